@@ -1,0 +1,234 @@
+#include "pdf_document.h"
+
+#include <gtest/gtest.h>
+
+#include "pdf_page_setup.h"
+#include "pdf_test_util.h"
+#include "pdf_truetype.h"
+
+using namespace twpdf;
+using twpdf_test::DejaVu;
+using twpdf_test::OutputFolder;
+
+namespace {
+
+// Passes |limit| bytes on, then fails like a full disk.
+class FullDisk : public OutputStage {
+ public:
+  explicit FullDisk(size_t limit) : limit_(limit) {}
+  using OutputStage::Write;
+  bool Write(const void*, size_t size) override {
+    if (written_ + size > limit_) {
+      error_ = "There is not enough space on the disk.";
+      return false;
+    }
+    written_ += size;
+    return true;
+  }
+  bool Finish() override { return error_.empty(); }
+  const std::string& error() const override { return error_; }
+
+ private:
+  size_t limit_, written_ = 0;
+  std::string error_;
+};
+
+PageSetup TestSetup() {
+  PageSetup s;
+  s.width_in = 21.0 / 2.54;  // A4
+  s.height_in = 29.7 / 2.54;
+  s.margin_left_in = s.margin_right_in = 1;
+  s.margin_top_in = s.margin_bottom_in = 0.75;
+  s.header_separator = s.footer_separator = true;
+  s.header_left = "Left head";
+  s.header_center = "Tomewise help";
+  s.header_right = "\xCE\xA9 right";  // Ω
+  s.footer_center = "Footer centre";
+  return s;
+}
+
+// The document the native checks look at: two A4 pages with header and
+// footer, text with characters outside the ANSI code page, an image, an
+// internal link to an anchor on page 2, a link to a missing anchor, a URI
+// link, a nested outline with a non-ANSI title and document information.
+bool WriteSample(OutputStage* memory, const std::string& path, const WriterOptions& options,
+                 std::string* error) {
+  DocumentWriter w(options);
+  if (memory ? !w.Open(*memory) : !w.Open(path)) {
+    *error = w.error();
+    return false;
+  }
+  int font = w.AddFont(DejaVu(), error);
+  if (font < 0) return false;
+  PageSetup setup = TestSetup();
+  PageGeometry g = ComputeGeometry(setup);
+  int image = w.AddJpeg(twpdf_test::TinyJpeg(), error);
+  if (image < 0) return false;
+  std::string rgb;
+  for (int i = 0; i < 16 * 16; ++i) rgb += std::string{char(i), char(255 - i), char(i * 7)};
+  std::string alpha(256, '\x80');
+  int raw = w.AddRgbImage(16, 16, rgb, &alpha, error);
+  if (raw < 0) return false;
+
+  Page& p1 = w.BeginPage(g.width, g.height);
+  DecoratePage(w, p1, setup, g, font);
+  double y = g.top - 20;
+  p1.ShowText(font, 16, g.left, y, "Chapter One");
+  p1.ShowText(font, 11, g.left, y - 24, "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln f\xC3\xBCr \xCE\xA9mega");
+  double w1 = p1.ShowText(font, 11, g.left, y - 48, "Go to the anchor");
+  p1.AddLink(g.left, y - 52, g.left + w1, y - 38, LinkTarget::Named("page2.htm#anchor"));
+  p1.AddLink(g.left, y - 70, g.left + 50, y - 60, LinkTarget::Named("missing.htm"));
+  p1.AddLink(g.left, y - 90, g.left + 50, y - 80, LinkTarget::PageAt(7));
+  p1.AddUriLink(g.left, y - 110, g.left + 50, y - 100, "http://example.com/a?b=(c)");
+  p1.DrawImage(image, g.left, y - 200, 64, 64);
+  p1.DrawImage(raw, g.left + 80, y - 200, 64, 64);
+  if (!w.EndPage()) return false;
+
+  Page& p2 = w.BeginPage(g.width, g.height);
+  DecoratePage(w, p2, setup, g, font);
+  p2.ShowText(font, 11, g.left, g.top - 300, "Second page text");
+  p2.DefineDestination("page2.htm#anchor", g.left, g.top - 290);
+  p2.DefineDestination("page2.htm#anchor", g.left, g.top - 10);  // the first definition counts
+
+  int top = w.AddOutlineItem(0, "Chapter One", LinkTarget::PageAt(0));
+  w.AddOutlineItem(top, "\xC3\x9C" "berblick \xE2\x80\x93 \xCE\xA9", LinkTarget::Named("page2.htm#anchor"));
+  w.AddOutlineItem(top, "Nowhere", LinkTarget::Named("missing.htm"));
+  w.AddOutlineItem(0, "Appendix", LinkTarget::PageAt(1));
+  DocumentInfo info;
+  info.title = "Sample \xCE\xA9 title";
+  info.author = "Ann Author";
+  info.subject = "Subject line";
+  info.keywords = "one, two";
+  info.creator = "Creator app";
+  info.producer = "DER ov AZA voderezev 1.1";
+  w.SetInfo(info);
+  if (!w.Close()) {
+    *error = w.error();
+    return false;
+  }
+  return true;
+}
+
+class Document : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!DejaVu()) GTEST_SKIP() << "DejaVu Sans is not installed on the host";
+  }
+};
+
+}  // namespace
+
+TEST_F(Document, SampleIsWrittenAndLinksToMissingTargetsAreLeftOut) {
+  std::string path = OutputFolder() + "sample.pdf", error;
+  ASSERT_TRUE(WriteSample(nullptr, path, WriterOptions(), &error)) << error;
+  std::string pdf = twpdf_test::ReadFile(path);
+  EXPECT_EQ(pdf.compare(0, 8, "%PDF-1.4"), 0);
+  EXPECT_EQ(pdf.compare(pdf.size() - 6, 6, "%%EOF\n"), 0);
+  // Uncompressed copy for the native checks to read structure from.
+  WriterOptions plain;
+  plain.compress = false;
+  plain.reproducible = true;
+  ASSERT_TRUE(WriteSample(nullptr, OutputFolder() + "sample-plain.pdf", plain, &error)) << error;
+}
+
+TEST_F(Document, ReproducibleOutputIsByteIdentical) {
+  WriterOptions options;
+  options.reproducible = true;
+  MemoryOutput a, b;
+  std::string error;
+  ASSERT_TRUE(WriteSample(&a, "", options, &error)) << error;
+  ASSERT_TRUE(WriteSample(&b, "", options, &error)) << error;
+  EXPECT_EQ(a.data(), b.data());
+  EXPECT_EQ(a.data().find("CreationDate"), std::string::npos);
+}
+
+TEST_F(Document, EmptyDocumentAndEmptyPageStillOpen) {
+  {
+    DocumentWriter w;
+    ASSERT_TRUE(w.Open(OutputFolder() + "empty.pdf"));
+    EXPECT_TRUE(w.Close()) << w.error();
+    EXPECT_EQ(w.page_count(), 1);
+  }
+  DocumentWriter w;
+  ASSERT_TRUE(w.Open(OutputFolder() + "blank-page.pdf"));
+  w.BeginPage(0, -5);  // clamped to the smallest page readers take
+  w.BeginPage(612, 792);
+  w.AddOutlineItem(0, "Only title");
+  EXPECT_TRUE(w.Close()) << w.error();
+  EXPECT_EQ(w.page_count(), 2);
+}
+
+TEST_F(Document, WriteFailuresAreReportedAndLeaveNoFile) {
+  // A full disk at every stage of the file: the header, a page, the fonts,
+  // the cross-reference table, the last byte.
+  auto write = [](OutputStage& out, DocumentWriter& w) {
+    w.Open(out);
+    int font = w.AddFont(DejaVu());
+    for (int i = 0; i < 3; ++i) {
+      Page& p = w.BeginPage(300, 300);
+      p.ShowText(font, 10, 10, 10, "Page text \xCE\xA9");
+      w.EndPage();
+    }
+    return w.Close();
+  };
+  MemoryOutput whole;
+  DocumentWriter measure;
+  ASSERT_TRUE(write(whole, measure));
+  size_t size = whole.data().size();
+  for (size_t limit : {size_t(5), size / 10, size / 2, size - 200, size - 1}) {
+    FullDisk disk(limit);
+    DocumentWriter w;
+    EXPECT_FALSE(write(disk, w)) << limit;
+    EXPECT_TRUE(w.failed());
+    EXPECT_EQ(w.error(), "There is not enough space on the disk.");
+  }
+  // A location that cannot be written: a missing folder, a folder itself.
+  for (const std::string& path : {OutputFolder() + "no-such-folder\\x.pdf", OutputFolder()}) {
+    DocumentWriter w;
+    EXPECT_FALSE(w.Open(path));
+    EXPECT_NE(w.error().find("Cannot create the PDF file"), std::string::npos) << w.error();
+    EXPECT_FALSE(w.Close());
+  }
+  // A document given up, or dropped unclosed, removes its file.
+  std::string path = OutputFolder() + "abandoned.pdf";
+  {
+    DocumentWriter w;
+    ASSERT_TRUE(w.Open(path));
+    w.BeginPage(100, 100);
+    EXPECT_TRUE(twpdf_test::FileExists(path));
+  }
+  EXPECT_FALSE(twpdf_test::FileExists(path));
+}
+
+TEST(PageSetupGeometry, PaperOrientationAndMarginsAreSanitised) {
+  struct Case {
+    double w, h;
+    bool landscape;
+    double ml, mt, mr, mb;
+    double pw, ph, left, bottom, right, top;
+  } cases[] = {
+      {8.5, 11, false, 0.5, 0.5, 0.5, 0.5, 612, 792, 36, 36, 576, 756},          // Letter
+      {8.5, 11, true, 1, 0.5, 1, 0.5, 792, 612, 72, 36, 720, 576},               // landscape
+      {0, 0, false, 0, 0, 0, 0, 595.2756, 841.8898, 0, 0, 595.2756, 841.8898},   // unknown paper: A4
+      {-3, 11, false, -1, -1, -1, -1, 595.2756, 841.8898, 0, 0, 595.2756, 841.8898},
+      {8.5, 11, false, 5, 6, 5, 6, 612, 792, 153, 198, 459, 594},                // margins too big
+      {1000, 1000, false, 0, 0, 0, 0, 14400, 14400, 0, 0, 14400, 14400},         // too big a page
+  };
+  for (const Case& c : cases) {
+    PageSetup s;
+    s.width_in = c.w;
+    s.height_in = c.h;
+    s.landscape = c.landscape;
+    s.margin_left_in = c.ml;
+    s.margin_top_in = c.mt;
+    s.margin_right_in = c.mr;
+    s.margin_bottom_in = c.mb;
+    PageGeometry g = ComputeGeometry(s);
+    EXPECT_NEAR(g.width, c.pw, 0.01) << c.w;
+    EXPECT_NEAR(g.height, c.ph, 0.01) << c.h;
+    EXPECT_NEAR(g.left, c.left, 0.01);
+    EXPECT_NEAR(g.bottom, c.bottom, 0.01);
+    EXPECT_NEAR(g.right, c.right, 0.01);
+    EXPECT_NEAR(g.top, c.top, 0.01);
+  }
+}
