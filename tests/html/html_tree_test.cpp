@@ -1,0 +1,234 @@
+// The tree the parser builds from well-formed and malformed pages.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "parser.h"
+
+using namespace tw::html;
+
+namespace {
+
+// Dump of the body's children, indented from the body's level.
+std::string bodyDump(const std::string& html) {
+  auto doc = parseHtmlUtf8(html);
+  std::string out;
+  Element* body = doc->body();
+  if (!body) return "(no body)";
+  for (Node* n = body->firstChild(); n; n = n->nextSibling()) out += dumpTree(*n);
+  return out;
+}
+
+struct TreeCase {
+  const char* name;
+  const char* html;
+  const char* body;  // expected dump of the body's children
+};
+
+const TreeCase kCases[] = {
+    {"p closes p and is closed by a block", "<p>a<p>b<div>c</div>d",
+     "<p>\n  \"a\"\n<p>\n  \"b\"\n<div>\n  \"c\"\n\"d\"\n"},
+    {"li closes li but not across a nested list", "<ul><li>a<li>b<ul><li>c</ul><li>d</ul>",
+     "<ul>\n  <li>\n    \"a\"\n  <li>\n    \"b\"\n    <ul>\n      <li>\n        \"c\"\n  <li>\n    \"d\"\n"},
+    {"li closes li through a div", "<ul><li><div>a<li>b</ul>",
+     "<ul>\n  <li>\n    <div>\n      \"a\"\n  <li>\n    \"b\"\n"},
+    {"dt and dd close each other", "<dl><dt>a<dd>b<dt>c</dl>",
+     "<dl>\n  <dt>\n    \"a\"\n  <dd>\n    \"b\"\n  <dt>\n    \"c\"\n"},
+    {"option and optgroup", "<select><option>a<option>b<optgroup><option>c</select>x",
+     "<select>\n  <option>\n    \"a\"\n  <option>\n    \"b\"\n  <optgroup>\n    <option>\n      \"c\"\n\"x\"\n"},
+    {"rows and cells close each other, tbody implied",
+     "<table><tr><td>a<td>b<tr><th>c</table>after",
+     "<table>\n  <tbody>\n    <tr>\n      <td>\n        \"a\"\n      <td>\n        \"b\"\n    <tr>\n"
+     "      <th>\n        \"c\"\n\"after\"\n"},
+    {"sections close each other",
+     "<table><thead><tr><th>h<tbody><tr><td>d<tfoot><tr><td>f</table>",
+     "<table>\n  <thead>\n    <tr>\n      <th>\n        \"h\"\n  <tbody>\n    <tr>\n      <td>\n"
+     "        \"d\"\n  <tfoot>\n    <tr>\n      <td>\n        \"f\"\n"},
+    {"cell without row", "<table><td>y</table>",
+     "<table>\n  <tbody>\n    <tr>\n      <td>\n        \"y\"\n"},
+    {"text in a table goes in front of it", "<table>x<tr><td>y</table>",
+     "\"x\"\n<table>\n  <tbody>\n    <tr>\n      <td>\n        \"y\"\n"},
+    {"table parts outside a table are dropped", "<tr><td>h</td></tr>", "\"h\"\n"},
+    {"nested table in a cell", "<table><tr><td><table><tr><td>i</table>o</table>",
+     "<table>\n  <tbody>\n    <tr>\n      <td>\n        <table>\n          <tbody>\n            <tr>\n"
+     "              <td>\n                \"i\"\n        \"o\"\n"},
+    {"unclosed elements end with the page", "<p>unclosed <b>bold",
+     "<p>\n  \"unclosed \"\n  <b>\n    \"bold\"\n"},
+    {"stray end tags are dropped", "</span></div>text</td></table>", "\"text\"\n"},
+    {"stray </p> is an empty paragraph", "a</p>b", "\"a\"\n<p>\n\"b\"\n"},
+    {"misnested inline closes up to its start", "<b><i>x</b>y</i>z",
+     "<b>\n  <i>\n    \"x\"\n\"yz\"\n"},
+    {"end tag does not cross a block", "<font><p>x</font>y</p>z",
+     "<font>\n  <p>\n    \"xy\"\n  \"z\"\n"},
+    {"headings close headings", "<h1>a<h2>b</h1>c",
+     "<h1>\n  \"a\"\n<h2>\n  \"b\"\n\"c\"\n"},
+    {"links do not nest", "<a name=x>1<a href=y>2</a>3",
+     "<a name=\"x\">\n  \"1\"\n<a href=\"y\">\n  \"2\"\n\"3\"\n"},
+    {"attributes: unquoted, no value, quotes, duplicates, case",
+     "<IMG SRC=a.gif ALT='it''s' Border=0 ismap src=\"b.gif\" data-x=\"a>b\">",
+     "<img src=\"a.gif\" alt=\"it\" 's'=\"\" border=\"0\" ismap=\"\" data-x=\"a>b\">\n"},
+    {"void elements take no content", "<br>a<hr>b<input>c<param name=n>d<br/>e",
+     "<br>\n\"a\"\n<hr>\n\"b\"\n<input>\n\"c\"\n<param name=\"n\">\n\"d\"\n<br>\n\"e\"\n"},
+    {"self-closing syntax on a normal element is ignored", "<div/>a</div>b",
+     "<div>\n  \"a\"\n\"b\"\n"},
+    {"script and style are raw text",
+     "-<script>if (a<b && c) document.write(\"</p>&amp;\")</script><style>p>a{}</style>x",
+     "\"-\"\n<script>\n  \"if (a<b && c) document.write(\\\"</p>&amp;\\\")\"\n<style>\n  \"p>a{}\"\n\"x\"\n"},
+    {"unterminated script runs to the end", "-<script>a<b", "\"-\"\n<script>\n  \"a<b\"\n"},
+    {"title and textarea decode references but hold no tags",
+     "<textarea>\ny&amp;<b></textarea>", "<textarea>\n  \"y&<b>\"\n"},
+    {"pre drops its first line break", "<pre>\nx\n</pre>", "<pre>\n  \"x\\n\"\n"},
+    {"comments", "a<!-- c -- d -->b<!-->c<!--->d<!bogus>e<?pi x?>f<!-- open",
+     "\"a\"\n<!-- c -- d -->\n\"b\"\n<!---->\n\"c\"\n<!---->\n\"d\"\n<!--bogus-->\n\"e\"\n"
+     "<!--?pi x?-->\n\"f\"\n<!-- open-->\n"},
+    {"unfinished tag at the end is dropped", "a<p class", "\"a\"\n"},
+    {"unterminated quoted value drops the tag", "a<a href=\"x>b</a>", "\"a\"\n"},
+    {"lone < and </> are text or nothing", "a < b <3 </> c</ d>e",
+     "\"a < b <3  c\"\n<!-- d-->\n\"e\"\n"},
+    {"unknown elements nest and close by name", "<foo x=1><bar>a</foo>b",
+     "<foo x=\"1\">\n  <bar>\n    \"a\"\n\"b\"\n"},
+    {"object with params, as contents files have",
+     "<ul><li><object type=\"text/sitemap\"><param name=\"Name\" value=\"A\">"
+     "<param name=\"Local\" value=\"a.htm\"></object><ul><li>x</ul></ul>",
+     "<ul>\n  <li>\n    <object type=\"text/sitemap\">\n      <param name=\"Name\" value=\"A\">\n"
+     "      <param name=\"Local\" value=\"a.htm\">\n    <ul>\n      <li>\n        \"x\"\n"},
+    {"line ends normalised, NUL replaced", "a\r\nb\rc\0d", "\"a\\nb\\nc\xEF\xBF\xBD" "d\"\n"},
+};
+
+class TreeTable : public ::testing::TestWithParam<TreeCase> {};
+
+TEST_P(TreeTable, BodyMatches) {
+  const TreeCase& c = GetParam();
+  std::string html(c.html);
+  if (std::string(c.name).find("NUL") != std::string::npos) html = std::string("a\r\nb\rc\0d", 8);
+  EXPECT_EQ(bodyDump(html), c.body) << c.name << "\ninput: " << c.html;
+}
+
+INSTANTIATE_TEST_SUITE_P(Html, TreeTable, ::testing::ValuesIn(kCases));
+
+TEST(HtmlDocument, ImpliedStructureAndHeadContent) {
+  auto doc = parseHtmlUtf8(
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+      "<title>T &amp; U</title><meta charset=x><link rel=stylesheet href=s.css>Body text"
+      "<meta name=late><body bgcolor=red><body text=blue bgcolor=green>");
+  EXPECT_EQ(dumpTree(*doc),
+            "<!DOCTYPE html>\n"
+            "<html>\n"
+            "  <head>\n"
+            "    <title>\n"
+            "      \"T & U\"\n"
+            "    <meta charset=\"x\">\n"
+            "    <link rel=\"stylesheet\" href=\"s.css\">\n"
+            "  <body bgcolor=\"red\" text=\"blue\">\n"
+            "    \"Body text\"\n"
+            "    <meta name=\"late\">\n");
+  ASSERT_NE(doc->doctype(), nullptr);
+  EXPECT_EQ(doc->doctype()->publicId(), "-//W3C//DTD HTML 4.01 Transitional//EN");
+  // A second <body> adds the attributes the first lacked.
+  EXPECT_EQ(doc->body()->getAttribute("text"), "blue");
+  EXPECT_EQ(doc->body()->getAttribute("bgcolor"), "red");
+}
+
+TEST(HtmlDocument, EmptyAndWhitespaceInputsStillHaveHtmlHeadBody) {
+  for (const char* in : {"", "   \n", "<!-- only -->", "</html>", "<html>"}) {
+    auto doc = parseHtmlUtf8(in);
+    ASSERT_NE(doc->documentElement(), nullptr) << in;
+    EXPECT_NE(doc->head(), nullptr) << in;
+    EXPECT_NE(doc->body(), nullptr) << in;
+  }
+}
+
+TEST(HtmlDocument, ContentAfterEndOfHtmlStaysInBody) {
+  auto doc = parseHtmlUtf8("<html><body>a</body></html><p>b");
+  EXPECT_EQ(dumpTree(*doc->body()), "<body>\n  \"a\"\n  <p>\n    \"b\"\n");
+}
+
+TEST(HtmlDocument, FramesetDocumentHasNoBody) {
+  auto doc = parseHtmlUtf8("<html><head></head><frameset cols=*,*><frame src=a><frame src=b></frameset>");
+  EXPECT_EQ(doc->body(), nullptr);
+  ASSERT_NE(doc->frameset(), nullptr);
+  EXPECT_EQ(doc->frameset()->getElementsByTagName("FRAME").size(), 2u);
+}
+
+TEST(HtmlDom, NamesAreCaseInsensitiveAndLowerCase) {
+  auto doc = parseHtmlUtf8("<DIV ID=Top CLASS=c><OBJECT><PARAM NAME=Name VALUE=V></OBJECT></DIV>");
+  auto objects = doc->getElementsByTagName("OBJECT");
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(objects[0]->tagName(), "object");
+  EXPECT_EQ(objects[0]->tag(), Tag::Object);
+  auto params = objects[0]->getElementsByTagName("Param");
+  ASSERT_EQ(params.size(), 1u);
+  EXPECT_EQ(params[0]->attributes()[0].name(), "name");
+  EXPECT_EQ(params[0]->getAttribute("NAME"), "Name");
+  EXPECT_EQ(params[0]->getAttribute("vAlUe"), "V");
+  EXPECT_EQ(params[0]->findAttribute("missing"), nullptr);
+  EXPECT_EQ(doc->getElementById("Top"), objects[0]->parentElement());
+  EXPECT_EQ(doc->getElementById("top"), nullptr);  // ids are case-sensitive
+}
+
+TEST(HtmlDom, AnchorsByIdOrName) {
+  auto doc = parseHtmlUtf8("<a name=one>1</a><h2 id=two>2</h2><a name=two>x</a><p id=three>"
+                           "<a name=four></a>");
+  EXPECT_EQ(doc->findAnchor("one")->tag(), Tag::A);
+  EXPECT_EQ(doc->findAnchor("two")->tag(), Tag::H2);  // an id wins over a name
+  EXPECT_EQ(doc->findAnchor("four")->parentElement()->id(), "three");
+  EXPECT_EQ(doc->findAnchor("five"), nullptr);
+  EXPECT_EQ(doc->findAnchor(""), nullptr);
+  EXPECT_EQ(doc->getElementsByName("two").size(), 1u);
+  // The id index follows changes.
+  doc->findAnchor("one")->setAttribute("ID", "new");
+  EXPECT_EQ(doc->getElementById("new"), doc->findAnchor("one"));
+}
+
+TEST(HtmlDom, TreeWalkAndEdits) {
+  auto doc = parseHtmlUtf8("<div><p>a<b>b</b></p>c</div><span>d</span>");
+  Element* body = doc->body();
+  std::string order;
+  for (Node* n = body->firstChild(); n; n = n->nextInTree(body))
+    order += n->isText() ? std::string(n->asText()->data()) : std::string(n->asElement()->tagName()) + ",";
+  EXPECT_EQ(order, "div,p,ab,bcspan,d");
+  EXPECT_EQ(body->textContent(), "abcd");
+  Element* div = body->firstChild()->asElement();
+  Element* span = div->nextSibling()->asElement();
+  EXPECT_EQ(div->firstChild()->nextSkippingChildren(body), div->lastChild());
+  // Moving a node, and refusing a cycle.
+  body->insertBefore(span, div);
+  EXPECT_EQ(body->firstChild(), span);
+  EXPECT_EQ(span->nextSibling(), div);
+  div->firstChild()->appendChild(div);  // would put div inside itself: ignored
+  EXPECT_EQ(div->parent(), body);
+  body->removeChild(span);
+  EXPECT_EQ(span->parent(), nullptr);
+  EXPECT_EQ(body->firstChild(), div);
+  EXPECT_EQ(div->previousSibling(), nullptr);
+}
+
+// Deep nesting and long runs of tags must neither overflow the stack nor
+// take quadratic time, in parsing, walking and destruction.
+TEST(HtmlDom, DeepNestingIsSafe) {
+  const int kDepth = 100000;
+  std::string html;
+  for (int i = 0; i < kDepth; ++i) html += "<div>";
+  html += "x";
+  for (int i = 0; i < kDepth; ++i) html += "</span>";  // stray
+  html += "<b><table>";
+  for (int i = 0; i < kDepth; ++i) html += "<i>";
+  for (int i = 0; i < kDepth; ++i) html += "</b>";  // b is outside the table's scope
+  auto doc = parseHtmlUtf8(html);
+  int depth = 0;
+  Node* deepest = doc->body();
+  while (deepest->firstChild()) {
+    deepest = deepest->firstChild();
+    ++depth;
+  }
+  EXPECT_EQ(depth, kDepth + 1);
+  EXPECT_EQ(deepest->asText()->data(), "x");
+  EXPECT_EQ(doc->body()->textContent(), "x");
+  EXPECT_EQ(doc->getElementsByTagName("i").size(), size_t(kDepth));
+  size_t count = 0;
+  for (Node* n = doc.get(); n; n = n->nextInTree(doc.get())) ++count;
+  EXPECT_EQ(count, doc->nodeCount());
+  doc.reset();  // destruction is flat
+}
+
+}  // namespace
