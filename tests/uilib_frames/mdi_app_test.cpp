@@ -1,0 +1,517 @@
+// A library MDI application as a program builds one: a menu bar made from
+// the frame's menu, a toolbar with an edit box, a status bar, a docking pane
+// and two documents with tabs. The keys and clicks the frame routes, the
+// document tabs and the Window menu, and the whole user interface saved at
+// exit and brought back by a new process.
+#include "afxwin.h"
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "MessagePump.h"
+#include "SPDockingControlBar.h"
+#include "SPKeyboardManager.h"
+#include "SPMDIChildWnd.h"
+#include "SPMDIFrameWnd.h"
+#include "SPMenuBar.h"
+#include "SPPopupMenu.h"
+#include "SPStatusBar.h"
+#include "SPToolBar.h"
+#include "SPToolbarButton.h"
+#include "SPToolbarEditBoxButton.h"
+#include "SPToolbarState.h"
+#include "SPWorkspace.h"
+#include "TestRegistry.h"
+#include "WindowPicture.h"
+#include "frames_test_ids.h"
+
+namespace {
+
+// --- the application -------------------------------------------------------------------
+
+// A pane that holds a list of the document's topics.
+class CContentsPane : public CSPDockingControlBar {
+public:
+    CListBox m_wndList;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        const LRESULT lResult = CSPDockingControlBar::WindowProc(message, wParam, lParam);
+        if (message == WM_CREATE && lResult != -1 &&
+            m_wndList.Create(WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, CRect(0, 0, 10, 10), this, 1)) {
+            m_wndList.SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+            for (LPCTSTR lpszTopic : {_T("Introduction"), _T("Installation"), _T("Reference"), _T("Index")})
+                m_wndList.AddString(lpszTopic);
+        }
+        if (message == WM_SIZE && m_wndList.GetSafeHwnd() != NULL) {
+            CRect rect;
+            GetClientRect(rect);
+            m_wndList.MoveWindow(rect);
+        }
+        return lResult;
+    }
+};
+
+class CTestMDIFrame : public CSPMDIFrameWnd {
+public:
+    CSPMenuBar m_wndMenuBar;
+    CSPToolBar m_wndToolBar;
+    CSPStatusBar m_wndStatusBar;
+    CContentsPane m_wndPane;
+    std::vector<UINT> commands;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs) {
+        if (CSPMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
+        // The menu bar takes the frame's menu over.
+        if (!m_wndMenuBar.Create(this)) return -1;
+        if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY,
+                                 AFX_IDW_TOOLBAR))
+            return -1;
+        for (const auto& b : {std::make_pair(ID_TEST_RUN, _T("&Run")), std::make_pair(ID_TEST_STOP, _T("S&top"))}) {
+            CSPToolbarButton button(b.first, -1, b.second);
+            button.m_bText = TRUE;
+            button.m_bImage = FALSE;
+            m_wndToolBar.InsertButtonCopy(button);
+        }
+        m_wndToolBar.InsertButtonCopy(CSPToolbarEditBoxButton(ID_TEST_EDIT, -1, ES_AUTOHSCROLL, 90));
+        m_wndToolBar.SetWindowText(_T("Standard"));
+        static const UINT indicators[] = {0, 0x7101};
+        if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(indicators, 2)) return -1;
+        m_wndStatusBar.SetPaneText(0, _T("Ready"));
+        if (!m_wndPane.Create(_T("Contents"), this, CRect(0, 0, 170, 200), TRUE, ID_TEST_PANE,
+                              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_LEFT))
+            return -1;
+        EnableDocking(CBRS_ALIGN_ANY);
+        m_wndMenuBar.EnableDocking(CBRS_ALIGN_ANY);
+        m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+        m_wndPane.EnableDocking(CBRS_ALIGN_ANY);
+        DockControlBar(&m_wndMenuBar);
+        DockControlBar(&m_wndToolBar);
+        DockControlBar(&m_wndPane, AFX_IDW_DOCKBAR_LEFT);
+        EnableWindowsDialog(ID_TEST_WINDOWS, _T("&Windows..."), TRUE);
+        return 0;
+    }
+    afx_msg void OnTestCommand(UINT nID) { commands.push_back(nID); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTestMDIFrame, CSPMDIFrameWnd)
+    ON_WM_CREATE()
+    ON_COMMAND_RANGE(ID_TEST_FIRST, ID_TEST_LAST, OnTestCommand)
+END_MESSAGE_MAP()
+
+// A document window with a white view.
+CSPMDIChildWnd* NewDocument(CMDIFrameWnd* pFrame, LPCTSTR lpszTitle, HICON hIcon) {
+    CSPMDIChildWnd* pChild = new CSPMDIChildWnd;
+    if (!pChild->Create(NULL, lpszTitle, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 420, 300), pFrame))
+        return NULL;
+    CWnd* pView = new CWnd;
+    pView->CreateEx(WS_EX_CLIENTEDGE, _T("EDIT"), _T("Compiled help: the contents and the pages of the document."),
+                    WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 10, 10), pChild, AFX_IDW_PANE_FIRST);
+    if (hIcon != NULL) pChild->SendMessage(WM_SETICON, ICON_SMALL, (LPARAM)hIcon);
+    pChild->RecalcLayout();
+    return pChild;
+}
+
+// The modifier keys as the frame reads them, and as the accelerators and
+// the help key read them.
+std::set<int> g_keysDown;
+SHORT WINAPI FakeAsyncKeyState(int vKey) { return g_keysDown.count(vKey) ? (SHORT)0x8000 : 0; }
+void SetKeysDown(std::set<int> keys) {
+    g_keysDown = keys;
+    BYTE state[256] = {};
+    for (int vk : keys) state[vk] = 0x80;
+    if (keys.count(VK_CONTROL)) state[VK_LCONTROL] = 0x80;
+    if (keys.count(VK_SHIFT)) state[VK_LSHIFT] = 0x80;
+    if (keys.count(VK_MENU)) state[VK_LMENU] = 0x80;
+    ::SetKeyboardState(state);
+}
+
+const char szChildVariable[] = "TW_FRAMES_MDI_CHILD";
+const char szExpectedVariable[] = "TW_FRAMES_MDI_EXPECTED";
+
+struct MdiAppFixture : ::testing::Test {
+    CSPWorkspace ws;
+    CTestMDIFrame* pFrame = NULL;
+    CSPMDIChildWnd* pGuide = NULL;
+    CSPMDIChildWnd* pReference = NULL;
+    HICON hDocIcon = NULL;
+
+    static BOOL IsChild() { return getenv(szChildVariable) != NULL; }
+
+    void SetUp() override {
+        ws.SetRegistryBase(_T("MdiAppTest"));
+        ws.InitKeyboardManager();
+        // A new process finds what the last one saved; any other run starts
+        // on an empty registry.
+        if (!IsChild()) DeleteRegTree(ws.GetRegSectionPath());
+        CSPFrameImpl::m_pfnGetAsyncKeyState = &FakeAsyncKeyState;
+        SetKeysDown({});
+        hDocIcon = ::LoadIcon(NULL, IDI_APPLICATION);
+        pFrame = new CTestMDIFrame;
+        ASSERT_TRUE(pFrame->LoadFrame(IDR_TESTMDI, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+        pFrame->EnableMDITabs(TRUE, TRUE, CSPTabWnd::LOCATION_TOP);
+        pGuide = NewDocument(pFrame, _T("Guide.chm"), hDocIcon);
+        pReference = NewDocument(pFrame, _T("Reference.chm"), hDocIcon);
+        ASSERT_TRUE(pGuide != NULL && pReference != NULL);
+        pFrame->ShowWindow(AfxGetApp()->m_nCmdShow == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+        pFrame->RecalcLayout();
+        PumpPending();
+    }
+    void TearDown() override {
+        SPCloseActivePopupMenu();
+        PumpPending();
+        SetKeysDown({});
+        CSPFrameImpl::m_pfnGetAsyncKeyState = &::GetAsyncKeyState;
+        g_bCustomizeMode = FALSE;
+        if (pFrame != NULL && ::IsWindow(pFrame->GetSafeHwnd())) pFrame->DestroyWindow();
+        PumpPending();
+        if (!IsChild()) DeleteRegTree(ws.GetRegSectionPath());
+        AfxGetApp()->m_nCmdShow = SW_SHOWNORMAL;
+    }
+
+    // The frame's PreTranslateMessage for a key message to the window.
+    BOOL Route(UINT message, WPARAM wParam, HWND hwnd = NULL) {
+        MSG msg = {hwnd != NULL ? hwnd : pFrame->GetSafeHwnd(), message, wParam, 0};
+        if (message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) msg.lParam = 1 << 29;  // Alt held
+        const BOOL bUsed = pFrame->PreTranslateMessage(&msg);
+        PumpPending();
+        return bUsed;
+    }
+    CSPPopupMenu* OpenPopup() {
+        CSPPopupMenu* pPopup = SPPopupMenuClient::GetActivePopupMenu();
+        return pPopup != NULL && ::IsWindow(pPopup->GetSafeHwnd()) ? pPopup : NULL;
+    }
+    CSPTabWnd& Tabs() { return pFrame->GetClientArea().GetMDITabs(); }
+    CString TabLabel(CWnd* pWnd) {
+        CString strLabel;
+        Tabs().GetTabLabel(Tabs().GetTabFromHwnd(pWnd->GetSafeHwnd()), strLabel);
+        return strLabel;
+    }
+    CRect InFrame(CWnd* pWnd) {
+        CRect rect;
+        pWnd->GetWindowRect(rect);
+        pFrame->ScreenToClient(rect);
+        return rect;
+    }
+};
+
+// --- keys and clicks ------------------------------------------------------------------------
+
+TEST_F(MdiAppFixture, TheKeysTheFrameRoutes) {
+    CEdit* pEdit = ((CSPToolbarEditBoxButton*)pFrame->m_wndToolBar.GetButton(2))->GetEditBox();
+    ASSERT_TRUE(pEdit != NULL);
+    struct Case {
+        const char* name;
+        std::set<int> keys;        // held while the key goes down
+        BOOL bPopupOpen;           // File menu open first
+        BOOL bFocusInEdit;         // the toolbar's edit box has the focus
+        BOOL bMinimised;
+        UINT message;
+        WPARAM key;
+        BOOL bUsed;                // PreTranslateMessage's answer
+        std::vector<UINT> commands;  // what ran
+        BOOL bPopupAfter;          // a popup is open afterwards
+    } cases[] = {
+        {"accelerator", {VK_CONTROL}, FALSE, FALSE, FALSE, WM_KEYDOWN, 'C', TRUE, {ID_TEST_COPY}, FALSE},
+        {"accelerator in a focused toolbar edit", {VK_CONTROL}, FALSE, TRUE, FALSE, WM_KEYDOWN, 'C', FALSE, {}, FALSE},
+        {"key to the open popup", {}, TRUE, FALSE, FALSE, WM_KEYDOWN, VK_DOWN, TRUE, {}, TRUE},
+        {"accelerator with a popup open", {VK_CONTROL}, TRUE, FALSE, FALSE, WM_KEYDOWN, 'N', TRUE, {}, TRUE},
+        {"Alt closes the open popup", {VK_MENU}, TRUE, FALSE, FALSE, WM_SYSKEYDOWN, VK_MENU, TRUE, {}, FALSE},
+        {"F1 is left to the help", {}, TRUE, FALSE, FALSE, WM_KEYDOWN, VK_F1, FALSE, {}, TRUE},
+        {"Shift+F1 goes to the popup", {VK_SHIFT}, TRUE, FALSE, FALSE, WM_KEYDOWN, VK_F1, TRUE, {}, TRUE},
+        {"Alt and a menu letter", {VK_MENU}, FALSE, FALSE, FALSE, WM_SYSKEYDOWN, 'E', TRUE, {}, TRUE},
+        {"Alt and a toolbar letter", {VK_MENU}, FALSE, FALSE, FALSE, WM_SYSKEYDOWN, 'T', TRUE, {ID_TEST_STOP}, FALSE},
+        {"Alt and a letter nobody has", {VK_MENU}, FALSE, FALSE, FALSE, WM_SYSKEYDOWN, 'Q', FALSE, {}, FALSE},
+        {"minimised", {VK_CONTROL}, FALSE, FALSE, TRUE, WM_KEYDOWN, 'C', TRUE, {}, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pFrame->commands.clear();
+        if (c.bMinimised) pFrame->ShowWindow(SW_MINIMIZE);
+        if (c.bPopupOpen) {
+            SetKeysDown({VK_MENU});
+            ASSERT_TRUE(Route(WM_SYSKEYDOWN, 'F'));
+            ASSERT_TRUE(OpenPopup() != NULL);
+        }
+        if (c.bFocusInEdit) pEdit->SetFocus();
+        PumpPending();
+        SetKeysDown(c.keys);
+        EXPECT_EQ(c.bUsed, Route(c.message, c.key, c.bFocusInEdit ? pEdit->GetSafeHwnd() : NULL));
+        SetKeysDown({});
+        PumpPending();
+        EXPECT_EQ(c.commands, pFrame->commands);
+        EXPECT_EQ(c.bPopupAfter, OpenPopup() != NULL);
+        SPCloseActivePopupMenu();
+        if (c.bMinimised) pFrame->ShowWindow(SW_RESTORE);
+        pFrame->SetFocus();
+        PumpPending();
+    }
+}
+
+TEST_F(MdiAppFixture, AltAloneMovesTheKeysToTheMenuBarAndBack) {
+    pGuide->SetFocus();
+    // (Alt's press goes on to the frame's base as any system key)
+    SetKeysDown({VK_MENU});
+    Route(WM_SYSKEYDOWN, VK_MENU);
+    SetKeysDown({});
+    EXPECT_TRUE(Route(WM_SYSKEYUP, VK_MENU));
+    EXPECT_EQ(pFrame->m_wndMenuBar.GetSafeHwnd(), ::GetFocus());
+    EXPECT_EQ(0, pFrame->m_wndMenuBar.GetHotIndex());  // the first menu is the one the arrows start from
+    SetKeysDown({VK_MENU});
+    Route(WM_SYSKEYDOWN, VK_MENU);
+    SetKeysDown({});
+    Route(WM_SYSKEYUP, VK_MENU);
+    EXPECT_NE(pFrame->m_wndMenuBar.GetSafeHwnd(), ::GetFocus());
+    EXPECT_EQ(-1, pFrame->m_wndMenuBar.GetHotIndex());
+
+    // Alt with a letter between is no lone Alt: its release leaves the keys
+    // where the letter put them.
+    pFrame->SetFocus();
+    SetKeysDown({VK_MENU});
+    Route(WM_SYSKEYDOWN, VK_MENU);
+    Route(WM_SYSKEYDOWN, 'Q');
+    SetKeysDown({});
+    EXPECT_TRUE(Route(WM_SYSKEYUP, VK_MENU));
+    EXPECT_NE(pFrame->m_wndMenuBar.GetSafeHwnd(), ::GetFocus());
+}
+
+TEST_F(MdiAppFixture, AClickOnTheOpeningButtonClosesTheMenuAndOneOutsideIsProcessed) {
+    SetKeysDown({VK_MENU});
+    ASSERT_TRUE(Route(WM_SYSKEYDOWN, 'F'));
+    SetKeysDown({});
+    CSPPopupMenu* pPopup = OpenPopup();
+    ASSERT_TRUE(pPopup != NULL);
+    // On the File button: the menu closes and does not open again.
+    CRect rectButton = pFrame->m_wndMenuBar.GetButton(0)->Rect();
+    MSG msg = {pFrame->m_wndMenuBar.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON,
+               MAKELPARAM(rectButton.CenterPoint().x, rectButton.CenterPoint().y)};
+    EXPECT_TRUE(pFrame->PreTranslateMessage(&msg));
+    PumpPending();
+    EXPECT_TRUE(OpenPopup() == NULL);
+
+    // Over the document: the menu closes and the click goes on.
+    SetKeysDown({VK_MENU});
+    ASSERT_TRUE(Route(WM_SYSKEYDOWN, 'F'));
+    SetKeysDown({});
+    ASSERT_TRUE(OpenPopup() != NULL);
+    MSG msgDoc = {pGuide->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5)};
+    EXPECT_FALSE(pFrame->PreTranslateMessage(&msgDoc));
+    PumpPending();
+    EXPECT_TRUE(OpenPopup() == NULL);
+    // Moves away from an open menu are swallowed; none is open now.
+    MSG msgMove = {pGuide->GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)};
+    EXPECT_FALSE(pFrame->PreTranslateMessage(&msgMove));
+}
+
+TEST_F(MdiAppFixture, AcceleratorCommandsAreCountedAndNotRunWhileCustomising) {
+    CSPToolBar::m_UsageCount.Reset();
+    g_bCustomizeMode = TRUE;
+    pFrame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TEST_FIND, 1), 0);  // from an accelerator
+    pFrame->SendMessage(WM_COMMAND, ID_TEST_FIND);
+    g_bCustomizeMode = FALSE;
+    EXPECT_TRUE(pFrame->commands.empty());
+    pFrame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TEST_FIND, 1), 0);
+    EXPECT_EQ(std::vector<UINT>{ID_TEST_FIND}, pFrame->commands);
+    EXPECT_EQ(1u, CSPToolBar::m_UsageCount.GetCount(ID_TEST_FIND));
+}
+
+// --- document tabs and the Window menu ------------------------------------------------------
+
+TEST_F(MdiAppFixture, TabsFollowActivationRenamingAndHiding) {
+    ASSERT_EQ(2, Tabs().GetTabsNum());
+    EXPECT_TRUE(Tabs().IsWindowVisible());
+    EXPECT_EQ(_T("Guide.chm"), TabLabel(pGuide));
+    EXPECT_EQ(pReference, Tabs().GetActiveWnd());
+    // The two documents share their class icon, and so one image.
+    EXPECT_EQ(1, pFrame->GetClientArea().GetTabImages().GetImageCount());
+    EXPECT_EQ(0u, Tabs().GetTabIcon(0));
+    EXPECT_EQ(0u, Tabs().GetTabIcon(1));
+
+    pFrame->MDIActivate(pGuide);
+    EXPECT_EQ(pGuide, Tabs().GetActiveWnd());
+    pGuide->SetWindowText(_T("User Guide.chm"));
+    EXPECT_EQ(_T("User Guide.chm"), TabLabel(pGuide));
+
+    // A click on a tab activates its document.
+    CRect rectTab;
+    ASSERT_TRUE(Tabs().GetTabRect(Tabs().GetTabFromHwnd(pReference->GetSafeHwnd()), rectTab));
+    Tabs().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rectTab.CenterPoint().x, rectTab.CenterPoint().y));
+    Tabs().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rectTab.CenterPoint().x, rectTab.CenterPoint().y));
+    PumpPending();
+    EXPECT_EQ(pReference, pFrame->MDIGetActive());
+
+    // A hidden document has no tab; shown again, it gets it back.
+    pGuide->ShowWindow(SW_HIDE);
+    PumpPending();
+    EXPECT_EQ(1, Tabs().GetTabsNum());
+    EXPECT_LT(Tabs().GetTabFromHwnd(pGuide->GetSafeHwnd()), 0);
+    pGuide->ShowWindow(SW_SHOWNOACTIVATE);
+    PumpPending();
+    EXPECT_EQ(2, Tabs().GetTabsNum());
+
+    // The client lies in the tab window's display area, below the tabs.
+    CRect rectClient = InFrame(CWnd::FromHandle(pFrame->m_hWndMDIClient));
+    CRect rectTabs = InFrame(&Tabs());
+    EXPECT_GT(rectClient.top, rectTabs.top);
+    EXPECT_LE(rectClient.bottom, rectTabs.bottom);
+
+    // A document that goes takes its tab along.
+    pGuide->MDIDestroy();
+    PumpPending();
+    EXPECT_EQ(1, Tabs().GetTabsNum());
+}
+
+TEST_F(MdiAppFixture, TheWindowMenuListsTheDocumentsAndTheWindowsItem) {
+    SetKeysDown({VK_MENU});
+    ASSERT_TRUE(Route(WM_SYSKEYDOWN, 'W'));
+    SetKeysDown({});
+    CSPPopupMenu* pPopup = OpenPopup();
+    ASSERT_TRUE(pPopup != NULL);
+    std::vector<UINT> ids;
+    for (int i = 0; i < pPopup->GetMenuItemCount(); i++) ids.push_back(pPopup->GetMenuItem(i)->m_nID);
+    EXPECT_EQ((std::vector<UINT>{ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, 0, AFX_IDM_FIRST_MDICHILD,
+                                 AFX_IDM_FIRST_MDICHILD + 1, ID_TEST_WINDOWS}),
+              ids);
+    // The active document is checked.
+    const UINT uiActive = (UINT)pFrame->MDIGetActive()->GetDlgCtrlID();
+    for (int i = 0; i < pPopup->GetMenuItemCount(); i++)
+        if (pPopup->GetMenuItem(i)->m_nID >= AFX_IDM_FIRST_MDICHILD)
+            EXPECT_EQ(pPopup->GetMenuItem(i)->m_nID == uiActive, (pPopup->GetMenuItem(i)->m_nStyle & TBBS_CHECKED) != 0);
+}
+
+TEST_F(MdiAppFixture, AMaximisedDocumentPutsItsButtonsOnTheMenuBarAndTheBarTogglesWork) {
+    pFrame->MDIMaximize(pReference);
+    PumpPending();
+    EXPECT_TRUE(pFrame->m_wndMenuBar.IsMaximizeMode());
+    pFrame->MDIRestore(pReference);
+    PumpPending();
+    EXPECT_FALSE(pFrame->m_wndMenuBar.IsMaximizeMode());
+
+    // The toolbar and status bar commands show and hide their bars.
+    pFrame->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR);
+    EXPECT_FALSE(pFrame->m_wndToolBar.IsWindowVisible());
+    pFrame->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR);
+    EXPECT_TRUE(pFrame->m_wndToolBar.IsWindowVisible());
+    pFrame->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);
+    EXPECT_FALSE(pFrame->m_wndStatusBar.IsWindowVisible());
+}
+
+TEST_F(MdiAppFixture, ThePictureOfTheApplication) {
+    const char* pszDir = getenv("TW_FRAMES_SCREENSHOT_DIR");
+    if (pszDir == NULL || *pszDir == 0) return;
+    pFrame->SetWindowPos(NULL, 40, 40, 760, 520, SWP_NOZORDER);
+    pFrame->MDIMaximize(pReference);
+    pFrame->RecalcLayout();
+    pFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpPending();
+    EXPECT_TRUE(WriteWindowBitmap(pFrame->m_hWnd, (std::string(pszDir) + "\\mdi-document-tabs.bmp").c_str(), TRUE));
+}
+
+// --- the whole user interface from one process to the next -----------------------------------
+
+// What the second process must find, as "name=l,t,r,b;..." .
+std::map<std::string, CRect> ParseRects(const std::string& str) {
+    std::map<std::string, CRect> rects;
+    size_t pos = 0;
+    while (pos < str.size()) {
+        size_t end = str.find(';', pos);
+        if (end == std::string::npos) end = str.size();
+        const std::string item = str.substr(pos, end - pos);
+        const size_t eq = item.find('=');
+        CRect rect;
+        if (eq != std::string::npos &&
+            sscanf(item.c_str() + eq + 1, "%ld,%ld,%ld,%ld", &rect.left, &rect.top, &rect.right, &rect.bottom) == 4)
+            rects[item.substr(0, eq)] = rect;
+        pos = end + 1;
+    }
+    return rects;
+}
+
+std::map<std::string, CRect> Layout(MdiAppFixture& f) {
+    std::map<std::string, CRect> rects;
+    CRect rectFrame;
+    f.pFrame->GetWindowRect(rectFrame);
+    rects["frame"] = rectFrame;
+    rects["menubar"] = f.InFrame(&f.pFrame->m_wndMenuBar);
+    rects["toolbar"] = f.InFrame(&f.pFrame->m_wndToolBar);
+    rects["statusbar"] = f.InFrame(&f.pFrame->m_wndStatusBar);
+    rects["pane"] = f.InFrame(&f.pFrame->m_wndPane);
+    rects["tabs"] = f.InFrame(&f.Tabs());
+    rects["client"] = f.InFrame(CWnd::FromHandle(f.pFrame->m_hWndMDIClient));
+    // Counts go as the width of an empty rectangle.
+    rects["toolbar buttons"] = CRect(0, 0, f.pFrame->m_wndToolBar.GetCount(), 0);
+    HACCEL hAccel = f.pFrame->m_hAccelTable;
+    rects["accelerators"] = CRect(0, 0, hAccel != NULL ? ::CopyAcceleratorTable(hAccel, NULL, 0) : 0, 0);
+    rects["tooltips"] = CRect(0, 0, CSPToolbarSharedState::m_bShowTooltips, 0);
+    rects["status bar shown"] = CRect(0, 0, f.pFrame->m_wndStatusBar.IsWindowVisible(), 0);
+    return rects;
+}
+
+std::string FormatRects(const std::map<std::string, CRect>& rects) {
+    std::string str;
+    for (const auto& r : rects) {
+        char sz[128];
+        sprintf(sz, "%s=%ld,%ld,%ld,%ld;", r.first.c_str(), r.second.left, r.second.top, r.second.right,
+                r.second.bottom);
+        str += sz;
+    }
+    return str;
+}
+
+TEST_F(MdiAppFixture, TheWholeUserInterfaceComesBackInANewProcess) {
+    // The user moves and sizes the window, puts the pane on the right and
+    // hides the status bar, removes a toolbar button, drops an accelerator
+    // and switches the tooltips off.
+    pFrame->SetWindowPos(NULL, 70, 60, 700, 480, SWP_NOZORDER | SWP_NOACTIVATE);
+    pFrame->m_wndPane.UnDockControlBar();
+    ASSERT_TRUE(pFrame->m_wndPane.DockToFrameSide(CBRS_ALIGN_RIGHT));
+    pFrame->m_wndStatusBar.ShowControlBar(FALSE, FALSE, FALSE);
+    ASSERT_TRUE(pFrame->m_wndToolBar.RemoveButton(1));
+    pFrame->m_wndToolBar.AdjustLayout();
+    ACCEL accel[8];
+    const int nAccel = ::CopyAcceleratorTable(pFrame->m_hAccelTable, accel, 8);
+    ASSERT_EQ(3, nAccel);
+    ASSERT_TRUE(g_pKeyboardManager->UpdateAccelTable(NULL, accel + 1, nAccel - 1, pFrame));
+    CSPToolbarSharedState::m_bShowTooltips = FALSE;
+    pFrame->RecalcLayout();
+    PumpPending();
+    const std::map<std::string, CRect> expected = Layout(*this);
+
+    // Closing the frame saves it all.
+    pFrame->SendMessage(WM_CLOSE);
+    PumpPending();
+    EXPECT_FALSE(::IsWindow(pFrame->GetSafeHwnd()));
+    pFrame = NULL;
+    CSPToolbarSharedState::m_bShowTooltips = TRUE;
+    EXPECT_EQ(6, ReadRegDword(ws.GetRegSectionPath(_T("SControlBarVersion")), "Major"));
+
+    ::SetEnvironmentVariableA(szExpectedVariable, FormatRects(expected).c_str());
+    EXPECT_EQ(0u, RunThisProgramAsChild(szChildVariable, "MdiAppChild.*"));
+    ::SetEnvironmentVariableA(szExpectedVariable, NULL);
+}
+
+class MdiAppChild : public MdiAppFixture {};
+
+// Disabled in ordinary runs: the test above runs it in its child process.
+TEST_F(MdiAppChild, DISABLED_FindsTheLayoutItsParentLeft) {
+    ASSERT_TRUE(IsChild());
+    const char* pszExpected = getenv(szExpectedVariable);
+    ASSERT_TRUE(pszExpected != NULL);
+    const std::map<std::string, CRect> expected = ParseRects(pszExpected);
+    ASSERT_EQ(11u, expected.size());
+    const std::map<std::string, CRect> found = Layout(*this);
+    for (const auto& r : expected) {
+        SCOPED_TRACE(r.first);
+        ASSERT_TRUE(found.count(r.first));
+        EXPECT_EQ(FormatRects({r}), FormatRects({{r.first, found.at(r.first)}}));
+    }
+    CSPToolbarSharedState::m_bShowTooltips = TRUE;
+}
+
+}  // namespace
