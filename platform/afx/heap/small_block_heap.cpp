@@ -321,11 +321,15 @@ bool SmallFree(void* p) {
 // its 49 MB were free after a conversion). A block of kOwnPagesMin bytes or
 // more has pages of its own instead, in sizes of two steps to each
 // doubling. A freed one is kept for the next request of its size while
-// those kept come to at most kKeptOwnPagesBytes (taking fresh pages from
-// the system and giving them back costs more than filling them), else
-// given back to the system.
+// those kept come to at most kKeptOwnPagesBytes, else given back to the
+// system. Fresh pages cost more than filling them: the system maps them,
+// zeroes each one at its first touch, and when they go back it stops every
+// processor that runs one of the process's threads to forget them. Under a
+// hypervisor that makes those stops dear, keeping 16 MB rather than 4 MB
+// took a fifth off a conversion's time (six layout threads) and added about
+// 5 MB to its peak, about as much to a short help file's as to a long one's.
 constexpr size_t kOwnPagesMin = 16 * 1024;
-constexpr size_t kKeptOwnPagesBytes = size_t(4) << 20;
+constexpr size_t kKeptOwnPagesBytes = size_t(16) << 20;
 constexpr size_t kKeptOwnPagesMax = size_t(4) << 20;  // larger ones are never kept
 // The sizes kept: kOwnPagesMin, 1.5 and 2 times it, ... kKeptOwnPagesMax.
 constexpr size_t kOwnPagesClasses = 2 * Log2(kKeptOwnPagesMax / kOwnPagesMin) + 1;
