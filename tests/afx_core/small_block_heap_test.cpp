@@ -64,6 +64,48 @@ TEST(SmallBlockHeap, BlocksOfAllSizesFromSeveralThreadsStayApart) {
     for (const auto& f : faults) EXPECT_TRUE(f.empty()) << f.front();
 }
 
+// A thread takes fresh memory a span at a time and cuts blocks from it as
+// they are asked for; what is left of its spans when it ends is handed out
+// to other threads, once, and never over a block still in use.
+TEST(SmallBlockHeap, AnEndedThreadsUncutMemoryIsHandedOutOnce) {
+    std::vector<unsigned char*> kept;
+    std::thread([&] {
+        for (size_t size : {24u, 200u, 1000u}) {
+            kept.push_back(static_cast<unsigned char*>(::operator new(size)));
+            std::memset(kept.back(), 0xA5, size);
+        }
+    }).join();
+    std::vector<std::string> faults;
+    std::thread([&] {
+        std::vector<std::pair<unsigned char*, size_t>> made;
+        for (int i = 0; i < 400; ++i)
+            for (size_t size : {24u, 200u, 1000u}) {
+                unsigned char* p = static_cast<unsigned char*>(::operator new(size));
+                std::memset(p, 0x5A, size);
+                for (unsigned char* k : kept)
+                    if (p == k) faults.push_back("a block in use was handed out again");
+                made.emplace_back(p, size);
+            }
+        for (auto& m : made)
+            for (size_t i = 0; i < m.second; ++i)
+                if (m.first[i] != 0x5A) {
+                    faults.push_back("blocks overlap");
+                    break;
+                }
+        for (auto& m : made) ::operator delete(m.first);
+    }).join();
+    const size_t sizes[] = {24, 200, 1000};
+    for (size_t k = 0; k < kept.size(); ++k) {
+        for (size_t i = 0; i < sizes[k]; ++i)
+            if (kept[k][i] != 0xA5) {
+                faults.push_back("a block in use was overwritten");
+                break;
+            }
+        ::operator delete(kept[k]);
+    }
+    EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
 TEST(SmallBlockHeap, FreedBlockIsReusedAndCounted) {
     const unsigned long long before = SmallBlockHeapAllocations();
     void* a = ::operator new(40);

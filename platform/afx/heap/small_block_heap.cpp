@@ -18,7 +18,8 @@
 //
 // Several threads lay pages out at once: each keeps a small cache of free
 // blocks per class, filled from and given back to the shared lists a batch
-// at a time, so that most calls take no lock at all. A block freed on
+// at a time, and a span of fresh memory per class that it cuts into blocks
+// as they are asked for, so that most calls take no lock at all. A block freed on
 // another thread than the one that made it goes to the freeing thread's
 // cache. What a thread's cache holds goes back to the shared lists when the
 // thread ends.
@@ -92,6 +93,11 @@ std::atomic<unsigned long long> g_largeAllocations{0};
 struct ThreadCache {
   FreeBlock* list[kClasses];
   uint32_t count[kClasses];
+  // A span of a run not yet cut into blocks, handed out from its start once
+  // the list is empty: taking fresh memory costs the lock one step, and no
+  // block is written before its caller writes it.
+  char* spanNext[kClasses];
+  char* spanEnd[kClasses];
   std::atomic<unsigned long long> allocations;
   ThreadCache* nextLive;  // in g_live, under the heap's lock
 };
@@ -144,17 +150,10 @@ char* NewRun(size_t c) {
   return run;
 }
 
-// Carves or takes up to |want| blocks of class c from the shared lists onto
-// an empty *list (the lock held); the number given. A whole chain given back
-// by a thread is taken when there is one.
-uint32_t TakeShared(size_t c, uint32_t want, FreeBlock** list) {
+// Takes up to |want| single freed blocks of class c, or carves fresh ones,
+// onto *list (the lock held); the number given.
+uint32_t TakeFreed(size_t c, uint32_t want, FreeBlock** list) {
   const size_t size = ClassSize(c);
-  if (want > 1 && !*list)
-    if (FreeBlock* chain = g_heap.chains[c]) {
-      g_heap.chains[c] = chain->nextChain;
-      *list = chain;
-      return Batch(c);
-    }
   uint32_t got = 0;
   while (got < want) {
     FreeBlock* b = g_heap.freeList[c];
@@ -182,6 +181,35 @@ void GiveShared(size_t c, FreeBlock* first, FreeBlock* last) {
   g_heap.freeList[c] = first;
 }
 
+// Refills an empty cache list of class c (the lock held): a chain another
+// thread gave back, else single freed blocks, else a span of fresh memory
+// of about a batch. False when the range is used up.
+bool Refill(ThreadCache* cache, size_t c) {
+  const size_t size = ClassSize(c);
+  if (FreeBlock* chain = g_heap.chains[c]) {
+    g_heap.chains[c] = chain->nextChain;
+    cache->list[c] = chain;
+    cache->count[c] += Batch(c);
+    return true;
+  }
+  if (g_heap.freeList[c]) {
+    cache->count[c] += TakeFreed(c, Batch(c), &cache->list[c]);
+    return true;
+  }
+  if (size_t(g_heap.end[c] - g_heap.next[c]) < size) {
+    char* run = NewRun(c);
+    if (!run) return false;
+    g_heap.next[c] = run;
+    g_heap.end[c] = run + kRunBytes;
+  }
+  const size_t left = size_t(g_heap.end[c] - g_heap.next[c]) / size;
+  const size_t take = left < Batch(c) ? left : Batch(c);
+  cache->spanNext[c] = g_heap.next[c];
+  cache->spanEnd[c] = g_heap.next[c] + take * size;
+  g_heap.next[c] += take * size;
+  return true;
+}
+
 void RetireCache(void* data) {
   ThreadCache* cache = static_cast<ThreadCache*>(data);
   if (!cache) return;
@@ -191,6 +219,12 @@ void RetireCache(void* data) {
   {
     Lock lock;
     for (size_t c = 0; c < kClasses; ++c) {
+      // The span's blocks, cut now, join the list.
+      for (char* q = cache->spanNext[c]; q < cache->spanEnd[c]; q += ClassSize(c)) {
+        FreeBlock* b = reinterpret_cast<FreeBlock*>(q);
+        b->next = cache->list[c];
+        cache->list[c] = b;
+      }
       FreeBlock* first = cache->list[c];
       if (!first) continue;
       FreeBlock* last = first;
@@ -266,10 +300,16 @@ void* SmallAlloc(size_t n) {
                              std::memory_order_relaxed);
     FreeBlock* b = cache->list[c];
     if (!b) {
-      Lock lock;
-      cache->count[c] += TakeShared(c, Batch(c), &cache->list[c]);
+      if (cache->spanNext[c] == cache->spanEnd[c]) {
+        Lock lock;
+        if (!Refill(cache, c)) return nullptr;
+      }
       b = cache->list[c];
-      if (!b) return nullptr;
+      if (!b) {
+        b = reinterpret_cast<FreeBlock*>(cache->spanNext[c]);
+        cache->spanNext[c] += ClassSize(c);
+        return b;
+      }
     }
     cache->list[c] = b->next;
     --cache->count[c];
@@ -278,7 +318,7 @@ void* SmallAlloc(size_t n) {
   Lock lock;
   ++g_heap.smallAllocations;
   FreeBlock* b = nullptr;
-  TakeShared(c, 1, &b);
+  TakeFreed(c, 1, &b);
   return b;
 }
 
