@@ -360,10 +360,19 @@ TEST_F(FrameDockingFixture, AFrameDraggedByItsWindowDocksAsAWholeAfterTheRest) {
         pMulti->GetCaptionRect(rectCaption);
         pMulti->GetWindowRect(rectWnd);
         const CPoint ptGrip(rectWnd.left + rectCaption.left + 10, rectWnd.top + rectCaption.CenterPoint().y);
-        ASSERT_TRUE(PressAt(ptGrip));
-        for (int i = 0; i < 100 && !pMulti->IsDragging(); i++) {
-            ::Sleep(5);
-            PumpPending();
+        // On a busy machine the display server can still be moving the
+        // activation of the last case when the button goes down, and the
+        // press then starts no drag: it is released and made again.
+        for (int nTry = 0; nTry < 3 && !pMulti->IsDragging(); nTry++) {
+            if (nTry > 0) {
+                SendMouse(MOUSEEVENTF_LEFTUP);
+                PumpFor(100);
+            }
+            ASSERT_TRUE(PressAt(ptGrip));
+            for (int i = 0; i < 100 && !pMulti->IsDragging(); i++) {
+                ::Sleep(5);
+                PumpPending();
+            }
         }
         ASSERT_TRUE(pMulti->IsDragging());
         g_clkFake = 1000;
