@@ -46,7 +46,11 @@ bool PdfLayoutHost::StampOf(const std::string& url, FileStamp* stamp) {
 }
 
 std::string PdfLayoutHost::ResolveFamily(const std::string& css) {
-  std::lock_guard<std::recursive_mutex> hold(lock_);
+  std::lock_guard<Mutex> hold(lock_);
+  return ResolveFamilyLocked(css);
+}
+
+std::string PdfLayoutHost::ResolveFamilyLocked(const std::string& css) {
   auto it = families_.find(css);
   if (it != families_.end()) return it->second;
   std::string face = gdi_.resolveFamily(css);
@@ -56,7 +60,12 @@ std::string PdfLayoutHost::ResolveFamily(const std::string& css) {
 
 std::shared_ptr<const TrueTypeFont> PdfLayoutHost::FontFor(const std::string& face, int weight,
                                                            bool italic, std::string* used_face) {
-  std::lock_guard<std::recursive_mutex> hold(lock_);
+  std::lock_guard<Mutex> hold(lock_);
+  return FontForLocked(face, weight, italic, used_face);
+}
+
+std::shared_ptr<const TrueTypeFont> PdfLayoutHost::FontForLocked(const std::string& face, int weight,
+                                                                 bool italic, std::string* used_face) {
   std::string used;
   std::shared_ptr<const TrueTypeFont> font = fonts_.Load(face, weight, italic, &used);
   if (used_face) *used_face = font ? used : face;
@@ -68,7 +77,7 @@ const PdfLayoutHost::Fallback* PdfLayoutHost::FallbackFor(const TrueTypeFont* fo
   if (!font || cp <= 0x20 || (cp >= 0x7F && cp <= 0xA0) || cp == 0x200B || cp == 0xFEFF ||
       (cp >= 0x2000 && cp <= 0x200F) || font->GlyphForCodePoint(cp) != 0)
     return nullptr;
-  std::lock_guard<std::recursive_mutex> hold(lock_);
+  std::lock_guard<Mutex> hold(lock_);
   auto key = std::make_tuple(cp, weight, italic);
   auto it = fallback_choice_.find(key);
   int choice = -1;
@@ -103,8 +112,8 @@ tw::layout::FontHandle PdfLayoutHost::openFont(const tw::layout::FontRequest& re
                                                tw::layout::FontMetrics* metrics) {
   const int weight = std::max(100, std::min(900, request.weight));
   const float size = std::max(1.0f, std::min(2000.0f, request.size));
-  std::lock_guard<std::recursive_mutex> hold(lock_);
-  const std::string face = ResolveFamily(request.family);
+  std::lock_guard<Mutex> hold(lock_);
+  const std::string face = ResolveFamilyLocked(request.family);
   auto key = std::make_tuple(face, weight, request.italic, size);
   auto it = open_.find(key);
   PdfHostFont* f;
@@ -113,7 +122,7 @@ tw::layout::FontHandle PdfLayoutHost::openFont(const tw::layout::FontRequest& re
   } else {
     tw::stats::count(tw::stats::Count::FontOpens);
     std::unique_ptr<PdfHostFont> made(new PdfHostFont());
-    made->ttf = FontFor(face, weight, request.italic, &made->face);
+    made->ttf = FontForLocked(face, weight, request.italic, &made->face);
     made->size = size;
     made->weight = weight;
     made->italic = request.italic;
@@ -179,7 +188,7 @@ tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* wi
   // ask for theirs meanwhile.
   FileStamp stamp;
   const bool stamped = StampOf(url, &stamp);
-  std::lock_guard<std::recursive_mutex> hold(lock_);
+  std::lock_guard<Mutex> hold(lock_);
   if (!stamped) return gdi_.loadImage(url, width, height);
   auto it = images_.find(url);
   if (it != images_.end() && it->second.stamp == stamp) {
@@ -214,7 +223,7 @@ void PdfLayoutHost::DeferReleasesOnThisThread(std::vector<tw::layout::ImageHandl
 }
 
 void PdfLayoutHost::ReleaseLater(const std::vector<tw::layout::ImageHandle>& later) {
-  std::lock_guard<std::recursive_mutex> hold(lock_);
+  std::lock_guard<Mutex> hold(lock_);
   for (tw::layout::ImageHandle image : later)
     if (image && !cached_handles_.count(image)) gdi_.releaseImage(image);
 }
@@ -225,7 +234,7 @@ void PdfLayoutHost::releaseImage(tw::layout::ImageHandle image) {
     t_deferred_releases->push_back(image);
     return;
   }
-  std::lock_guard<std::recursive_mutex> hold(lock_);
+  std::lock_guard<Mutex> hold(lock_);
   if (cached_handles_.count(image)) return;  // kept for later pages
   gdi_.releaseImage(image);
 }
@@ -238,7 +247,7 @@ std::shared_ptr<const tw::layout::StyleSheet> PdfLayoutHost::loadStyleSheet(cons
   FileStamp stamp;
   if (!StampOf(url, &stamp)) return nullptr;
   {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<Mutex> hold(lock_);
     auto it = sheets_.find(url);
     if (it != sheets_.end() && it->second.stamp == stamp) return it->second.sheet;
     if (sheet_bytes_ + stamp.size > tw::layout::GdiHost::kMaxCachedSheetBytes ||
@@ -251,7 +260,7 @@ std::shared_ptr<const tw::layout::StyleSheet> PdfLayoutHost::loadStyleSheet(cons
   if (!tw::layout::GdiHost::readText(url, &bytes)) return nullptr;
   auto sheet = std::make_shared<tw::layout::StyleSheet>();
   tw::layout::parseStyleSheet(bytes, sheet.get());
-  std::lock_guard<std::recursive_mutex> hold(lock_);
+  std::lock_guard<Mutex> hold(lock_);
   CachedSheet& c = sheets_[url];
   if (c.sheet && c.stamp == stamp) return c.sheet;
   if (c.sheet) sheet_bytes_ -= c.sheet->sourceBytes;

@@ -38,6 +38,7 @@
 #include "gdi/gdi_host.h"
 #include "layout/host.h"
 #include "pdf_gdi_fonts.h"
+#include "thread_sync.h"
 
 namespace twpdf {
 
@@ -110,9 +111,18 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   // Limits of what is kept; beyond them files are read as without a cache.
   static constexpr uint64_t kMaxCachedPixels = 16u << 20;  // 64 MB of BGRA
 
-  // Guards everything below; recursive since the public operations call
-  // one another.
-  std::recursive_mutex lock_;
+  // The same, the lock held.
+  std::string ResolveFamilyLocked(const std::string& css_families);
+  std::shared_ptr<const TrueTypeFont> FontForLocked(const std::string& face, int weight, bool italic,
+                                                    std::string* used_face);
+
+  // Guards everything below. Layouts on every thread ask for fonts and
+  // images through it, tens of thousands of times a conversion: a slim
+  // lock, which sleeps without a round trip to a server where the system
+  // is emulated (the C++ library's mutex of this tool chain is a kernel
+  // event underneath: its waits came to a second, summed over six layout
+  // threads, in a conversion of 539 pages).
+  Mutex lock_;
   tw::layout::GdiHost gdi_;
   GdiFontSource fonts_;
   std::map<std::tuple<std::string, int, bool, float>, std::unique_ptr<PdfHostFont>> open_;
