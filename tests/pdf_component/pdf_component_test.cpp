@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PageSetupRec.h"
@@ -23,6 +24,7 @@
 #include "nsString.h"
 #include "nsXPCOM.h"
 #include "pdf_conversion.h"
+#include "pdf_layout_host.h"
 #include "pdf_output.h"
 #include "pdf_test_util.h"
 
@@ -678,4 +680,30 @@ TEST_F(PdfComponentTest, DottedAndDashedBordersAreDashedLines) {
 
     DeleteFileA((dir + "\\d.htm").c_str());
     RemoveDirectoryA(dir.c_str());
+}
+
+// Layouts on several threads meet one new image at once: the host decodes
+// it outside its lock, once, and every thread gets the image it keeps.
+TEST(PdfLayoutHostImages, ThreadsMeetingOneNewImageShareOneDecode) {
+    const std::string path = ExeDir() + "pdfcomp_fixtures\\images\\dot.png";
+    twpdf::PdfLayoutHost host;
+    const int n = 8;
+    std::vector<tw::layout::ImageHandle> got(n);
+    std::vector<int> w(n), h(n);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < n; ++i)
+        threads.emplace_back([&, i] { got[i] = host.loadImage(path, &w[i], &h[i]); });
+    for (std::thread& t : threads) t.join();
+    ASSERT_NE(got[0], tw::layout::ImageHandle(0));
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(got[i], got[0]) << i;
+        EXPECT_EQ(w[i], 16) << i;
+        EXPECT_EQ(h[i], 16) << i;
+    }
+    // A file that is no image: no handle, and the next thread is not kept
+    // waiting for it.
+    const std::string bad = ExeDir() + "pdfcomp_fixtures\\help\\page1.htm";
+    int bw = -1, bh = -1;
+    EXPECT_EQ(host.loadImage(bad, &bw, &bh), tw::layout::ImageHandle(0));
+    EXPECT_EQ(host.loadImage(bad, &bw, &bh), tw::layout::ImageHandle(0));
 }

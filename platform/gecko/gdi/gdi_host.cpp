@@ -434,6 +434,8 @@ ImageHandle GdiHost::loadSvgImage(const std::string& url, int* width, int* heigh
   return reinterpret_cast<ImageHandle>(img);
 }
 
+bool GdiHost::decodesApart(const std::string& url) { return !endsWithSvg(pathFromUrl(url)); }
+
 ImageHandle GdiHost::loadImage(const std::string& url, int* width, int* height) {
   auto* wic = static_cast<IWICImagingFactory*>(wic_);
   std::string path = pathFromUrl(url);

@@ -65,6 +65,11 @@ class GdiHost : public LayoutHost {
   // names no file.
   static bool fileStamp(const std::string& url, uint64_t* time, uint64_t* size);
 
+  // Whether loadImage decodes the URL's image without touching the host's
+  // own state (a raster image, any thread); an SVG one is drawn through the
+  // host's fonts.
+  static bool decodesApart(const std::string& url);
+
   // The decoded image behind a handle this host returned (or null).
   static const GdiImage* image(ImageHandle h) { return reinterpret_cast<const GdiImage*>(h); }
 

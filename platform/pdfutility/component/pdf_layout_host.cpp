@@ -184,12 +184,19 @@ void PdfLayoutHost::measureChars(tw::layout::FontHandle handle, const char16_t* 
 }
 
 tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* width, int* height) {
-  // The file's stamp is asked outside the lock: layouts on other threads
-  // ask for theirs meanwhile.
+  // The file's stamp is asked, and a new raster image decoded, outside the
+  // lock: layouts on other threads ask for theirs meanwhile (doxygen's
+  // pages bring dozens of diagrams). A thread that meets an image another
+  // one is decoding waits for it rather than decoding it too.
+  const bool apart = tw::layout::GdiHost::decodesApart(url);
+  std::unique_lock<Mutex> hold(lock_, std::defer_lock);
+  if (!apart) hold.lock();
   FileStamp stamp;
-  const bool stamped = StampOf(url, &stamp);
-  std::lock_guard<Mutex> hold(lock_);
-  if (!stamped) return gdi_.loadImage(url, width, height);
+  if (!StampOf(url, &stamp)) return gdi_.loadImage(url, width, height);
+  if (apart) {
+    hold.lock();
+    decoded_.wait(hold, [&] { return !decoding_.count(url); });
+  }
   auto it = images_.find(url);
   if (it != images_.end() && it->second.stamp == stamp) {
     if (width) *width = it->second.width;
@@ -197,7 +204,24 @@ tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* wi
     return it->second.handle;
   }
   int w = 0, h = 0;
-  tw::layout::ImageHandle handle = gdi_.loadImage(url, &w, &h);
+  tw::layout::ImageHandle handle;
+  if (apart) {
+    decoding_.insert(url);
+    hold.unlock();
+    try {
+      handle = gdi_.loadImage(url, &w, &h);
+    } catch (...) {
+      hold.lock();
+      decoding_.erase(url);
+      decoded_.notify_all();
+      throw;
+    }
+    hold.lock();
+    decoding_.erase(url);
+    decoded_.notify_all();
+  } else {
+    handle = gdi_.loadImage(url, &w, &h);
+  }
   if (width) *width = w;
   if (height) *height = h;
   const uint64_t pixels = handle ? uint64_t(w) * uint64_t(h) : 0;

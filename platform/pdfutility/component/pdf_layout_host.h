@@ -123,6 +123,8 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   // event underneath: its waits came to a second, summed over six layout
   // threads, in a conversion of 539 pages).
   Mutex lock_;
+  std::set<std::string> decoding_;  // image URLs a thread is decoding, the lock let go
+  Condition decoded_;
   tw::layout::GdiHost gdi_;
   GdiFontSource fonts_;
   std::map<std::tuple<std::string, int, bool, float>, std::unique_ptr<PdfHostFont>> open_;
