@@ -188,13 +188,32 @@ TEST_F(Document, ManyPagesAndDestinationsFormBalancedTrees) {
   EXPECT_TRUE(w.Close()) << w.error();
 }
 
+namespace {
+
+// Every stream of a file, inflated where it inflates, in file order.
+std::vector<std::string> InflatedStreams(const std::string& pdf) {
+  std::vector<std::string> out;
+  for (size_t at = 0; (at = pdf.find("stream\n", at)) != std::string::npos;) {
+    at += 7;
+    const size_t end = pdf.find("\nendstream", at);
+    if (end == std::string::npos) break;
+    std::string plain;
+    out.push_back(Inflate(pdf.substr(at, end - at), plain) ? plain : pdf.substr(at, end - at));
+    at = end + 10;
+  }
+  return out;
+}
+
+}  // namespace
+
 // Pages painted away from the writer, in any order, give the file that
 // painting each in place gives: they name their own fonts and images, and
 // their links, positions and glyphs reach the document when it takes them.
 // An image a page leaves unbound draws nothing and the file stays sound. A
-// page trimmed while it waits, then painted on, is the same page.
+// page trimmed while it waits, then painted on, is the same page; one
+// packed while it waits, then painted on, the same once inflated.
 TEST_F(Document, PagesPaintedApartInAnyOrderWriteTheSameFile) {
-  enum Mode { kInPlace, kApartInOrder, kApartReversed, kApartUnbound, kApartTrimmed };
+  enum Mode { kInPlace, kApartInOrder, kApartReversed, kApartUnbound, kApartTrimmed, kApartPacked };
   const std::shared_ptr<const TrueTypeFont> dejavu = DejaVu();
   auto paint = [&](Page& p, int i, int font, bool trim) {  // font: a writer font, or -1 for the page's own
     const std::u32string text = i == 0 ? U"First \u00e9t\u00e9" : U"Second \u03a9 page";
@@ -225,6 +244,7 @@ TEST_F(Document, PagesPaintedApartInAnyOrderWriteTheSameFile) {
       for (int n = 0; n < 2; ++n) {
         const int i = mode == kApartReversed ? 1 - n : n;
         paint(painted[i], i, -1, mode == kApartTrimmed);
+        if (mode == kApartPacked) EXPECT_TRUE(painted[i].Pack());
         painted[i].DrawUsedImage(painted[i].UseImage(7), 100, 20, 40, 40);
       }
     }
@@ -250,6 +270,11 @@ TEST_F(Document, PagesPaintedApartInAnyOrderWriteTheSameFile) {
   EXPECT_TRUE(write(kApartInOrder, "painted-apart.pdf") == in_place);
   EXPECT_TRUE(write(kApartReversed, "painted-apart.pdf") == in_place);
   EXPECT_TRUE(write(kApartTrimmed, "painted-apart.pdf") == in_place);
+  // Packed while it waits, then painted on: compressed in parts, the same
+  // streams once inflated.
+  const std::string packed = write(kApartPacked, "painted-packed.pdf");
+  EXPECT_EQ(InflatedStreams(packed), InflatedStreams(in_place));
+  EXPECT_EQ(InflatedStreams(packed).size(), 6u);  // two pages, font file, widths, unicode map, image
   const std::string unbound = write(kApartUnbound, "painted-unbound.pdf");
   EXPECT_NE(unbound.find("/Subtype /Form"), std::string::npos);
 }

@@ -103,6 +103,44 @@ TEST(PdfOutput, DeflateRoundTripsAndCountingFollowsBytes) {
   EXPECT_EQ(memory.data(), "abczzzzz");
 }
 
+// A stream compressed a part at a time (a page as it is painted, its header
+// and footer later) inflates to the parts in order, with the header zlib
+// itself writes; an empty part adds nothing, and the same parts give the
+// same bytes.
+TEST(PdfOutput, PackedPartsJoinIntoOneStream) {
+  std::string page;
+  for (int i = 0; i < 3000; ++i) page += "BT /F1 12 Tf 72 " + std::to_string(700 - i % 600) + " Td (line) Tj ET\n";
+  const struct {
+    std::vector<std::string> parts;
+    std::string last;
+  } cases[] = {
+      {{page}, "q 0.5 g 72 20 m 500 20 l S Q\n"},
+      {{page, "", page.substr(0, 7)}, "(tail) Tj\n"},
+      {{"x"}, ""},
+      {{}, "only the last part"},
+  };
+  std::string plain_head;
+  ASSERT_TRUE(Deflate("x", plain_head));
+  for (const auto& c : cases) {
+    auto pack = [&] {
+      PackedParts packed;
+      for (const std::string& p : c.parts) EXPECT_TRUE(packed.Add(p));
+      std::string out;
+      EXPECT_TRUE(packed.Finish(c.last, out));
+      EXPECT_TRUE(packed.empty());
+      return out;
+    };
+    const std::string out = pack();
+    std::string whole, back;
+    for (const std::string& p : c.parts) whole += p;
+    whole += c.last;
+    ASSERT_TRUE(Inflate(out, back)) << whole.size();
+    EXPECT_EQ(back, whole);
+    EXPECT_EQ(out.substr(0, 2), plain_head.substr(0, 2));
+    EXPECT_EQ(pack(), out);
+  }
+}
+
 TEST(PdfJpeg, FrameHeaderIsReadAndBadDataRefused) {
   JpegInfo info;
   std::string error;

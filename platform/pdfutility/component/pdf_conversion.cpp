@@ -764,6 +764,9 @@ void PdfConversion::Paint(PendingPage& page) {
     PagePainting resources(*host_, pdf, page.image_requests[i]);
     PdfPagePainter(resources, *host_, pdf, geometry_, page.scale).Paint(part);
     pdf.Trim();
+    // It waits for the writer compressed (pages behind a long one wait
+    // long); the work is the same as the writer's.
+    if (options_.compress) pdf.Pack();
     // Of the list only its links and positions are still wanted, when the
     // page is taken: the rest goes now, on this thread.
     std::vector<tw::layout::DisplayItem>().swap(part.items);

@@ -103,6 +103,12 @@ void Page::Trim() {
   for (UsedFont& u : used_fonts_) std::vector<uint64_t>().swap(u.seen);
 }
 
+bool Page::Pack() {
+  if (!packed_.Add(content_)) return false;
+  std::string().swap(content_);
+  return true;
+}
+
 void Page::Op(const std::string& op) {
   content_ += op;
   content_ += '\n';
@@ -678,6 +684,7 @@ struct DocumentWriter::PendingStream {
   int number = 0;
   std::string data;    // as painted
   std::string packed;  // compressed, once |done|
+  bool early = false;  // compressed before the page ended (Page::Pack)
   bool ok = false;
   bool done = false;
   Mutex lock;
@@ -688,12 +695,14 @@ bool DocumentWriter::WritePendingStream() {
   std::shared_ptr<PendingStream> ps = std::move(pending_streams_.front());
   pending_streams_.pop_front();
   if (failed_) return false;
-  if (!(options_.compress)) return WriteStream(ps->number, Object::Dictionary(), ps->data, false);
-  if (post_) {
-    std::unique_lock<Mutex> hold(ps->lock);
-    ps->finished.wait(hold, [&] { return ps->done; });
-  } else {
-    ps->ok = deflater_.Pack(ps->data, ps->packed);
+  if (!ps->early) {
+    if (!options_.compress) return WriteStream(ps->number, Object::Dictionary(), ps->data, false);
+    if (post_) {
+      std::unique_lock<Mutex> hold(ps->lock);
+      ps->finished.wait(hold, [&] { return ps->done; });
+    } else {
+      ps->ok = deflater_.Pack(ps->data, ps->packed);
+    }
   }
   if (!ps->ok) {
     Fail("compression failed (out of memory?)");
@@ -751,7 +760,14 @@ bool DocumentWriter::EndPage() {
     auto ps = std::make_shared<PendingStream>();
     ps->number = content;
     ps->data = std::move(page->content_);
-    if (post_ && options_.compress) {
+    if (!page->packed_.empty()) {
+      // Compressed as it was painted: what was painted since (the header
+      // and footer) joins it here.
+      ps->early = true;
+      ps->ok = page->packed_.Finish(ps->data, ps->packed);
+      ps->done = true;
+      std::string().swap(ps->data);
+    } else if (post_ && options_.compress) {
       post_([ps] {
         // One stream a thread, reset for each page: zlib's 270 KB of state
         // made and freed for every page fragments the system heap, where

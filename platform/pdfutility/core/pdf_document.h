@@ -98,6 +98,13 @@ class Page {
   // met for the first time needs (a table of 8 KB per font) goes. Painting
   // on afterwards (the header and footer) gives the same page as without it.
   void Trim();
+  // Compresses what is painted so far, for a page that is to wait for the
+  // writer (its content stream is then compressed whatever the writer's
+  // options). What is painted afterwards (the header and footer) is
+  // compressed after it when the page ends, into the one stream; a page
+  // packed at the same point gives the same bytes. False (the page stays
+  // as it was) when zlib fails.
+  bool Pack();
 
   // Graphics state.
   void SaveState();
@@ -166,6 +173,7 @@ class Page {
   int index_ = -1;
   double width_, height_;
   std::string content_;
+  PackedParts packed_;  // content compressed before content_ (Pack)
   std::vector<std::string> fill_;  // fill colour operands per saved state
   struct UsedFont {
     std::shared_ptr<const TrueTypeFont> font;  // null: the standard font

@@ -126,6 +126,83 @@ bool Deflater::Pack(const std::string& in, std::string& out) {
   return true;
 }
 
+namespace {
+
+// Raw deflate blocks of |in| appended to |out|: ended at a byte boundary
+// (Z_SYNC_FLUSH, an empty stored block) when more parts follow, else as
+// the final block. One zlib state a thread, reset for each part.
+bool PackBlocks(const std::string& in, bool last, std::string& out) {
+  struct RawStream {
+    z_stream zs;
+    bool ready = false;
+    ~RawStream() {
+      if (ready) deflateEnd(&zs);
+    }
+  };
+  static thread_local RawStream raw;
+  if (in.size() > 0x7FFFFFFFu) return false;
+  if (!raw.ready) {
+    std::memset(&raw.zs, 0, sizeof raw.zs);
+    if (deflateInit2(&raw.zs, kDeflateLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+    raw.ready = true;
+  } else if (deflateReset(&raw.zs) != Z_OK) {
+    return false;
+  }
+  z_stream& zs = raw.zs;
+  const size_t start = out.size();
+  // The bound covers the final block; a flush adds at most a stored block's
+  // header and a few bits more.
+  out.resize(start + deflateBound(&zs, static_cast<uLong>(in.size())) + 16);
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  zs.avail_in = static_cast<uInt>(in.size());
+  zs.next_out = reinterpret_cast<Bytef*>(&out[start]);
+  zs.avail_out = static_cast<uInt>(out.size() - start);
+  const int rc = deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH);
+  if (last ? rc != Z_STREAM_END : (rc != Z_OK || zs.avail_in != 0 || zs.avail_out == 0)) {
+    out.resize(start);
+    return false;
+  }
+  out.resize(start + zs.total_out);
+  return true;
+}
+
+}  // namespace
+
+bool PackedParts::Add(const std::string& in) {
+  if (in.empty()) return true;
+  // Packed into a buffer kept by the thread, then copied at its size: the
+  // parts are kept while the page waits, and a bound's worth of room each
+  // would be as large as what was packed.
+  static thread_local std::string scratch;
+  scratch.clear();
+  if (!PackBlocks(in, false, scratch)) return false;
+  blocks_ += scratch;
+  adler_ = adler32(adler_, reinterpret_cast<const Bytef*>(in.data()), static_cast<uInt>(in.size()));
+  return true;
+}
+
+bool PackedParts::Finish(const std::string& last, std::string& out) {
+  out.clear();
+  // The header zlib writes for a 32 KB window at this level (RFC 1950).
+  const unsigned cmf = 0x78;
+  const unsigned flevel = kDeflateLevel < 2 ? 0 : kDeflateLevel < 6 ? 1 : kDeflateLevel == 6 ? 2 : 3;
+  unsigned flg = flevel << 6;
+  flg += 31 - (cmf * 256 + flg) % 31;
+  std::string tail;
+  if (!PackBlocks(last, true, tail)) return false;
+  const unsigned long adler =
+      adler32(adler_, reinterpret_cast<const Bytef*>(last.data()), static_cast<uInt>(last.size()));
+  out.reserve(2 + blocks_.size() + tail.size() + 4);
+  out += static_cast<char>(cmf);
+  out += static_cast<char>(flg);
+  out += blocks_;
+  out += tail;
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((adler >> shift) & 0xFF);
+  std::string().swap(blocks_);
+  adler_ = 1;
+  return true;
+}
+
 bool Inflate(const std::string& in, std::string& out, size_t limit) {
   out.clear();
   z_stream zs;

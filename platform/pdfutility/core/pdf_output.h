@@ -9,6 +9,7 @@
 //   Deflate         zlib compression of a whole buffer
 //   Deflater        the same with one zlib state kept from buffer to buffer
 //                   (a document compresses thousands of streams)
+//   PackedParts     one zlib stream compressed a part at a time
 //
 // Errors stick: after a failed Write every later Write fails too, and
 // error() keeps the first message.
@@ -106,6 +107,29 @@ class Deflater {
   int level_;
   void* stream_ = nullptr;  // z_stream, made at the first Pack
 };
+// A zlib stream compressed a part at a time, each part when it is ready and
+// on any thread: a page's painting as soon as it is painted (so that pages
+// waiting for the writer hold their content compressed), its header and
+// footer when the writer ends the page. Each part is raw deflate blocks
+// ended at a byte boundary, and none refers back into another, so that the
+// parts joined under one header and one checksum inflate to their bytes in
+// order. The same parts give the same bytes on every run.
+class PackedParts {
+ public:
+  bool empty() const { return blocks_.empty(); }
+  size_t size() const { return blocks_.size(); }
+  // Compresses |in| after the parts so far (nothing for an empty |in|);
+  // false (nothing added) when zlib fails.
+  bool Add(const std::string& in);
+  // The whole zlib stream: the parts so far, then |last| as the final
+  // part. Leaves this empty; false when zlib fails.
+  bool Finish(const std::string& last, std::string& out);
+
+ private:
+  std::string blocks_;
+  unsigned long adler_ = 1;  // Adler-32 of the bytes of the parts so far
+};
+
 // Inflates a zlib stream; false on damaged input or output beyond |limit|.
 bool Inflate(const std::string& in, std::string& out, size_t limit = 64u << 20);
 
