@@ -1,7 +1,8 @@
 // Lays out arbitrary pages: the first byte picks the width and page height,
 // the rest is the page. A sheet linked as "s.css" and an @import of it
 // serve the page's own bytes as CSS, so that the cascade sees author rules
-// of every shape (the CSS parser on its own is the css target's).
+// of every shape (the CSS parser on its own is the css target's). The
+// document goes right after load(), as a conversion lets it go.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     opt.extraCss = "@import 's.css'; p { margin: 1em } td { padding: 2px }";
     layout::HtmlLayout l(host, opt);
     l.load(*doc, "file:///C:/t/page.htm");
+    doc.reset();  // the boxes keep what they need of it
     l.layout(width);
     if (!(l.height() >= 0) || !std::isfinite(l.height()) || !std::isfinite(l.width())) std::abort();
     layout::DisplayList d = l.paint();

@@ -141,7 +141,8 @@ TEST(Paint, CollapsedBordersKeepTheirCellsColour) {
 
 TEST(Paint, TextsOfSiblingsWithTheSameStyleStayRunsOfTheirOwn) {
   Laid p("<p><b>ab</b><b>cd</b></p>", 400);
-  auto t = texts(p.l->paint());
+  const DisplayList d = p.l->paint();  // (texts() points into it)
+  auto t = texts(d);
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(utf8(t[0]->text), "ab");
   EXPECT_EQ(utf8(t[1]->text), "cd");
@@ -477,3 +478,107 @@ TEST(Paginate, AllPagesInOnePassMatchOnePageAtATime) {
   EXPECT_GT(clipsSaved, 0u);  // the clips of other pages are left out
   EXPECT_GT(rounded, 0u);
 }
+
+namespace {
+
+// Everything a page's lists show, as text, to compare two layouts of it.
+std::string describe(const DisplayList& d) {
+  std::string o = std::to_string(d.width) + "x" + std::to_string(d.height) + "\n";
+  for (const layout::DisplayItem& it : d.items) {
+    o += std::to_string(int(it.kind)) + " " + std::to_string(it.rect.x) + "," + std::to_string(it.rect.y) + " " +
+         std::to_string(it.rect.w) + "x" + std::to_string(it.rect.h) + " #" + std::to_string(it.color.r) + "." +
+         std::to_string(it.color.g) + "." + std::to_string(it.color.b) + " \"" + utf8(it.text) + "\"";
+    if (it.font >= 0) o += " " + d.fonts[size_t(it.font)].face + std::to_string(d.fonts[size_t(it.font)].weight);
+    if (it.image >= 0) o += " " + d.images[size_t(it.image)].url;
+    o += "\n";
+  }
+  for (const layout::DisplayLink& l : d.links)
+    o += "link " + l.href + " " + l.url + " " + std::to_string(l.rect.x) + "," + std::to_string(l.rect.y) + " " +
+         std::to_string(l.rect.w) + "x" + std::to_string(l.rect.h) + "\n";
+  for (const layout::DisplayAnchor& a : d.anchors)
+    o += "anchor " + a.name + " " + std::to_string(a.x) + "," + std::to_string(a.y) + "\n";
+  return o;
+}
+
+// A page in quirks mode whose lists rest on what the boxes keep of its
+// elements: texts of sibling elements of one style, inline boxes nested in
+// boxes of the same style, generated text, links (with an empty href, around
+// an image, around a block), anchors from id= and <a name>, column widths
+// from <col> and <colgroup>, an element of no known tag.
+const char kKeptPage[] = R"(<html><head><style>
+    q::after { content: "!" }  x-note { display: block; border: 1px solid red }
+    .bg { background: #eee; padding: 0 2px }</style></head>
+  <body style="margin:0">
+  <p>plain <b>bold</b><b>again</b> <a href="other.htm#x">go <i>there</i></a> <a href="">here</a>
+    <span class=bg>one <span class=bg>two</span> three</span> <q>quoted</q> <span id=inl>marked</span></p>
+  <h2 id=sec>Sec</h2><a name=top></a><a name="">unnamed</a>
+  <a href="#sec"><img src="a.gif"></a>
+  <a href="pics/b.htm"><div>block link</div></a>
+  <x-note id=note>of no known tag</x-note>
+  <table cellspacing=0 cellpadding=0><col width=120><colgroup span=2 width=40></colgroup>
+    <colgroup><col width=30><col width="50%"></colgroup>
+    <tr><td>a</td><td>b</td><td>c</td><td>d</td><td>e</td></tr></table>
+  </body></html>)";
+
+struct KeptResult {
+  std::string boxes, pages, positions;
+  DisplayList whole;
+};
+
+// Lays kKeptPage out; with dropDocument, its document is destroyed right
+// after load() and another page takes the memory it had.
+KeptResult layOutKeptPage(bool dropDocument) {
+  layout::FixedHost host;
+  host.images["file:///C:/t/a.gif"] = {40, 30};
+  auto doc = html::parseHtmlUtf8(kKeptPage);
+  layout::HtmlLayout l(host);
+  l.load(*doc, "file:///C:/t/page.htm");
+  std::unique_ptr<html::Document> other;
+  if (dropDocument) {
+    doc.reset();
+    std::string elsewhere = kKeptPage;
+    for (char& c : elsewhere)
+      if (c >= 'a' && c <= 'z') c = char('a' + 'z' - c);
+    other = html::parseHtmlUtf8(elsewhere);
+  }
+  l.layout(600);
+  KeptResult r;
+  r.boxes = l.dumpBoxes();
+  r.whole = l.paint();
+  for (const DisplayList& page : l.paintPages(120)) r.pages += describe(page) + "--\n";
+  for (const char* name : {"sec", "top", "inl", "note", "x", ""}) {
+    float x = -1, y = -1;
+    const bool found = l.anchorPosition(name, &x, &y);
+    r.positions += std::string(name) + (found ? " at " + std::to_string(x) + "," + std::to_string(y) : " none") + "\n";
+  }
+  return r;
+}
+
+TEST(Paint, SameListsOnceTheDocumentIsGone) {
+  const KeptResult alive = layOutKeptPage(false);
+  // what the page shows with its document alive
+  const std::string whole = describe(alive.whole);
+  for (const char* shown : {"link other.htm#x file:///C:/t/other.htm#x ", "link  file:///C:/t/page.htm ",
+                            "link #sec file:///C:/t/page.htm#sec ", "link pics/b.htm file:///C:/t/pics/b.htm ",
+                            "\"quoted\"", "\"!\""})
+    EXPECT_NE(whole.find(shown), std::string::npos) << shown;
+  EXPECT_EQ(whole.find("anchor  "), std::string::npos);  // <a name=""> names nothing
+  EXPECT_EQ(alive.positions, "sec at 0.000000,35.919998\ntop at 0.000000,79.839996\ninl at 424.000000,0.000000\n"
+                             "note at 0.000000,129.039993\nx none\n none\n");
+  EXPECT_NE(alive.boxes.find("    block x-note 0,129.04 "), std::string::npos) << alive.boxes;
+  // the columns: 120 px, two of 40 from the colgroup's span, then 30
+  std::map<std::string, float> cellX;
+  for (const layout::DisplayItem* t : texts(alive.whole)) cellX[utf8(t->text)] = t->rect.x;
+  EXPECT_EQ(cellX["b"], 120);
+  EXPECT_EQ(cellX["c"], 160);
+  EXPECT_EQ(cellX["d"], 200);
+  EXPECT_EQ(cellX["e"], 230);
+
+  const KeptResult dropped = layOutKeptPage(true);
+  EXPECT_EQ(dropped.boxes, alive.boxes);
+  EXPECT_EQ(describe(dropped.whole), whole);
+  EXPECT_EQ(dropped.pages, alive.pages);
+  EXPECT_EQ(dropped.positions, alive.positions);
+}
+
+}  // namespace

@@ -1,5 +1,8 @@
 // box.h - the box tree the layout works on (internal to the layout core).
 //
+//   ElementInfo  what the boxes keep of an element of the document (its
+//                tag, link, anchor name, column widths): the document is
+//                not needed once the boxes are built
 //   Box          one box: a block container, a line container (anonymous
 //                block holding inline content), a table part, or a
 //                replaced image. Coordinates of a box are relative to its
@@ -19,6 +22,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +48,67 @@ enum class BoxKind : uint8_t {
   Image,     // replaced element
   Marker,    // list marker (outside): painted beside the first line
 };
+
+// A width given by a <col> or <colgroup> of a table (width="120" or "25%"),
+// for `span` columns.
+struct ColumnWidth {
+  float value = 0;       // the digits as written
+  int32_t span = 1;
+  bool given = false;    // the width has digits: else the columns take none
+  bool percent = false;
+};
+
+// What the layout keeps of an element it made boxes or inline items of, or
+// whose text it took. Made by the box builder once per element, in the box
+// arena: the record's address stands for the element (an inline box's Close
+// item finds its Open item by it, texts of one element stay one item), so
+// it is compared, never copied. Kept small, as a long page has tens of
+// thousands of them; the rare element with more to keep has Extras.
+struct ElementInfo {
+  // The sizes of an element's strings and the number of its column widths;
+  // the widths, then the strings' bytes, follow it in the arena.
+  struct Extras {
+    uint32_t anchorSize = 0;   // its id, else an <a>'s name
+    uint32_t hrefSize = 0;     // <a href>: the attribute as written
+    uint32_t nameSize = 0;     // the tag name, when not tagNameOf(tag)
+    uint32_t columnCount = 0;  // a table's <col>/<colgroup>, in order
+    const ColumnWidth* columns() const { return reinterpret_cast<const ColumnWidth*>(this + 1); }
+    const char* chars() const { return reinterpret_cast<const char*>(columns() + columnCount); }
+  };
+  struct Columns {
+    const ColumnWidth* first;
+    const ColumnWidth* last;
+    const ColumnWidth* begin() const { return first; }
+    const ColumnWidth* end() const { return last; }
+  };
+
+  html::Tag tag = html::Tag::Unknown;
+  bool link = false;                // an <a href> (the href may be empty)
+  const Extras* extras = nullptr;
+
+  bool is(html::Tag t) const { return tag == t; }
+  // The name a fragment finds it by ("" for none).
+  std::string_view anchor() const {
+    return extras ? std::string_view(extras->chars(), extras->anchorSize) : std::string_view();
+  }
+  std::string_view href() const {
+    return extras ? std::string_view(extras->chars() + extras->anchorSize, extras->hrefSize) : std::string_view();
+  }
+  // Lower-case tag name, for dumps.
+  std::string_view name() const {
+    if (!extras || !extras->nameSize) return html::tagNameOf(tag);
+    return std::string_view(extras->chars() + extras->anchorSize + extras->hrefSize, extras->nameSize);
+  }
+  Columns columns() const {
+    if (!extras) return Columns{nullptr, nullptr};
+    return Columns{extras->columns(), extras->columns() + extras->columnCount};
+  }
+};
+static_assert(sizeof(ElementInfo) <= 16, "one record per element of a long page");
+static_assert(sizeof(ElementInfo::Extras) % alignof(ColumnWidth) == 0, "column widths follow the extras");
+// The arena frees the records without destructors.
+static_assert(std::is_trivially_destructible<ElementInfo>::value, "records are freed with their arena");
+static_assert(std::is_trivially_destructible<ColumnWidth>::value, "records are freed with their arena");
 
 struct FontEntry {
   FontHandle handle = 0;
@@ -76,13 +142,13 @@ struct InlineItem {
   Kind kind = Text;
   float shift = 0;                         // baseline shift (px, up) from sub/super
   const ComputedStyle* style = nullptr;
-  const html::Element* element = nullptr;  // Open/Close: the inline element
+  const ElementInfo* element = nullptr;    // Open/Close: the inline element
   Box* box = nullptr;                      // Atomic/Float
   std::u16string text;                     // Text: processed white space
-  const html::Element* link = nullptr;     // nearest <a href> around this item
+  const ElementInfo* link = nullptr;       // nearest <a href> around this item
   // Text: the element whose text this is. Elements may share one computed
   // style; the texts of two of them stay two items, as when each had its own.
-  const html::Element* owner = nullptr;
+  const ElementInfo* owner = nullptr;
 };
 
 struct Fragment {
@@ -111,8 +177,8 @@ struct LineBox {
 struct Box {
   BoxKind kind = BoxKind::Block;
   const ComputedStyle* style = nullptr;
-  const html::Element* element = nullptr;  // null for anonymous boxes
-  const html::Element* link = nullptr;     // nearest <a href> around it
+  const ElementInfo* element = nullptr;  // null for anonymous boxes
+  const ElementInfo* link = nullptr;     // nearest <a href> around it
   Box* parent = nullptr;
   std::vector<Box*> children;
 
@@ -160,7 +226,7 @@ struct Box {
   float contentH() const { return h - border[0] - border[2] - padding[0] - padding[2]; }
 };
 
-// Owns every box of a layout.
+// Owns every box of a layout, and the records of elements they refer to.
 class BoxArena {
  public:
   BoxArena() = default;
@@ -170,7 +236,7 @@ class BoxArena {
     for (Box* b : boxes_)
       if (b) b->~Box();
   }
-  Box* make(BoxKind kind, const ComputedStyle* style, const html::Element* e) {
+  Box* make(BoxKind kind, const ComputedStyle* style, const ElementInfo* e) {
     boxes_.push_back(nullptr);  // room first: a box made is always destroyed
     Box* b = boxes_.back() = memory_.make<Box>();
     b->kind = kind;
@@ -178,6 +244,9 @@ class BoxArena {
     b->element = e;
     return b;
   }
+  // Room that lives as long as the boxes, for records of elements (and
+  // their strings): objects made here must not need destructors.
+  void* allocate(size_t bytes) { return memory_.allocate(bytes); }
   // Styles made by the layout itself (anonymous boxes, markers).
   const ComputedStyle* keep(std::shared_ptr<const ComputedStyle> s) {
     styles_.push_back(std::move(s));

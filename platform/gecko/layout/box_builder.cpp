@@ -2,6 +2,8 @@
 // line containers with their inline items, table structure (with the
 // anonymous boxes CSS 2.1 17.2.1 asks for), list markers and images.
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <unordered_map>
 
 #include "layout/layout_internal.h"
@@ -123,13 +125,96 @@ class Builder {
   struct Frame {
     const html::Node* node;
     Box* container;
-    const html::Element* link;
+    const ElementInfo* link;
     float shift;
     int depth;
     bool exit;
     bool openedInline;
     Box* content = nullptr;  // exit of an element: the box its content went to (for ::after)
+    // A text: its element's record; the exit of an element: the element's
+    // own (when it has one)
+    const ElementInfo* owner = nullptr;
   };
+
+  // The widths a table's <col> and <colgroup> children give (a colgroup
+  // without cols gives its own), as many as there can be columns.
+  static void readColumns(const html::Element* table, std::vector<ColumnWidth>* out) {
+    int cols = 0;
+    auto add = [&](const html::Element* e) {
+      ColumnWidth c;
+      std::string_view w = e->getAttribute("width");
+      size_t i = 0;
+      while (i < w.size() && w[i] == ' ') ++i;
+      while (i < w.size() && w[i] >= '0' && w[i] <= '9' && c.value < 1e6f)
+        c.value = c.value * 10 + float(w[i++] - '0'), c.given = true;
+      c.percent = i < w.size() && w[i] == '%';
+      int n = 0;
+      for (char ch : e->getAttribute("span")) {
+        if (ch < '0' || ch > '9') break;
+        n = std::min(n * 10 + (ch - '0'), kMaxColumns);
+      }
+      c.span = std::max(1, n);
+      cols += c.span;
+      out->push_back(c);
+    };
+    for (const html::Node* n = table->firstChild(); n && cols < kMaxColumns; n = n->nextSibling()) {
+      const html::Element* e = n->asElement();
+      if (!e) continue;
+      if (e->is(Tag::Col)) {
+        add(e);
+      } else if (e->is(Tag::Colgroup)) {
+        bool any = false;
+        for (const html::Node* c = e->firstChild(); c && cols < kMaxColumns; c = c->nextSibling())
+          if (const html::Element* ce = c->asElement())
+            if (ce->is(Tag::Col)) {
+              add(ce);
+              any = true;
+            }
+        if (!any) add(e);
+      }
+    }
+  }
+
+  // The record the boxes keep of e, in the box arena; its column widths
+  // (of a table box: `table`) and strings follow it in one block.
+  const ElementInfo* record(const html::Element* e, bool table) {
+    ElementInfo* r = new (arena_.allocate(sizeof(ElementInfo))) ElementInfo();
+    r->tag = e->tag();
+    r->link = e->is(Tag::A) && e->hasAttribute("href");
+    std::string_view anchor = e->id();
+    if (anchor.empty() && e->is(Tag::A)) anchor = e->getAttribute("name");
+    std::string_view href = r->link ? e->getAttribute("href") : std::string_view();
+    std::string_view name = e->tagName() == html::tagNameOf(e->tag()) ? std::string_view() : e->tagName();
+    columns_.clear();
+    if (table) readColumns(e, &columns_);
+    if (anchor.empty() && href.empty() && name.empty() && columns_.empty()) return r;
+    // (sizes are kept in 32 bits: a longer value is cut, as nothing real has one)
+    const size_t kMax = std::numeric_limits<uint32_t>::max();
+    anchor = anchor.substr(0, kMax), href = href.substr(0, kMax), name = name.substr(0, kMax);
+    const size_t colBytes = columns_.size() * sizeof(ColumnWidth);
+    char* p = static_cast<char*>(
+        arena_.allocate(sizeof(ElementInfo::Extras) + colBytes + anchor.size() + href.size() + name.size()));
+    auto* x = new (p) ElementInfo::Extras();
+    x->anchorSize = uint32_t(anchor.size());
+    x->hrefSize = uint32_t(href.size());
+    x->nameSize = uint32_t(name.size());
+    x->columnCount = uint32_t(columns_.size());
+    p = reinterpret_cast<char*>(std::uninitialized_copy(columns_.begin(), columns_.end(),
+                                                        reinterpret_cast<ColumnWidth*>(x + 1)));
+    for (std::string_view v : {anchor, href, name}) {
+      if (!v.empty()) std::memcpy(p, v.data(), v.size());
+      p += v.size();
+    }
+    r->extras = x;
+    return r;
+  }
+
+  // True when e has a text child: the text's items name e as their owner.
+  static bool hasText(const html::Element* e) {
+    for (const html::Node* c = e->firstChild(); c; c = c->nextSibling())
+      if (c->isText()) return true;
+    return false;
+  }
 
   const ComputedStyle* anonStyle(const ComputedStyle& parent, Display d) {
     auto s = std::make_shared<ComputedStyle>();
@@ -234,10 +319,16 @@ class Builder {
     return l;
   }
 
-  // The text of an element's ::before or ::after, as inline content of c.
-  void generatedText(Box* c, const html::Element* e, PseudoElement which, const html::Element* link, float shift) {
+  // The style of an element's ::before or ::after when it shows text.
+  const ComputedStyle* generated(const html::Element* e, PseudoElement which) const {
     const ComputedStyle* st = e ? styles_.pseudoStyle(e, which) : nullptr;
-    if (st && !st->content.empty()) appendText(c, st->content, st, e, link, shift);
+    return st && !st->content.empty() ? st : nullptr;
+  }
+  // The text of an element's ::before or ::after, as inline content of c;
+  // owner is the element's record.
+  void generatedText(Box* c, const html::Element* e, const ElementInfo* owner, PseudoElement which,
+                     const ElementInfo* link, float shift) {
+    if (const ComputedStyle* st = generated(e, which)) appendText(c, st->content, st, owner, link, shift);
   }
 
   bool lastIsSpace(const Box* lines) const {
@@ -262,8 +353,8 @@ class Builder {
     lines->items.push_back(std::move(it));
   }
 
-  void appendText(Box* c, std::string_view s, const ComputedStyle* st, const html::Element* owner,
-                  const html::Element* link, float shift) {
+  void appendText(Box* c, std::string_view s, const ComputedStyle* st, const ElementInfo* owner,
+                  const ElementInfo* link, float shift) {
     if (isTableInner(c)) {
       bool blank = true;
       for (char ch : s)
@@ -351,8 +442,8 @@ class Builder {
     return s.margin[1].value != 0 || s.margin[3].value != 0;
   }
 
-  Box* makeImage(const html::Element* e, const ComputedStyle* st) {
-    Box* b = arena_.make(BoxKind::Image, st, e);
+  Box* makeImage(const html::Element* e, const ElementInfo* info, const ComputedStyle* st) {
+    Box* b = arena_.make(BoxKind::Image, st, info);
     std::string src(e->getAttribute("src"));
     while (!src.empty() && (unsigned char)src.back() <= ' ') src.pop_back();
     if (!src.empty()) {
@@ -415,28 +506,29 @@ class Builder {
   std::unordered_map<const html::Element*, int> counters_;
   Box* colLines_ = nullptr;
   size_t col_ = 0;
+  std::vector<ColumnWidth> columns_;  // record()'s list, kept for the next table
 };
 
 Box* Builder::build(const html::Document& doc) {
   const html::Element* rootEl = doc.documentElement();
   const ComputedStyle* rootStyle = &styles_.styleOf(rootEl);
-  Box* root = arena_.make(BoxKind::Block, rootStyle, rootEl);
-  if (!rootEl) return root;
+  if (!rootEl) return arena_.make(BoxKind::Block, rootStyle, nullptr);
+  Box* root = arena_.make(BoxKind::Block, rootStyle, record(rootEl, false));
 
   std::vector<Frame> stack;
   for (const html::Node* c = rootEl->lastChild(); c; c = c->previousSibling())
-    stack.push_back(Frame{c, root, nullptr, 0, 1, false, false});
+    stack.push_back(Frame{c, root, nullptr, 0, 1, false, false, nullptr, root->element});
   while (!stack.empty()) {
     Frame f = stack.back();
     stack.pop_back();
     if (f.exit) {
-      if (f.content) generatedText(f.content, f.node->asElement(), PseudoElement::After, f.link, f.shift);
+      const html::Element* e = f.node->asElement();
+      if (f.content) generatedText(f.content, e, f.owner, PseudoElement::After, f.link, f.shift);
       if (f.openedInline) {
-        const html::Element* e = f.node->asElement();
         Box* lines = linesOf(f.container);
         InlineItem it;
         it.kind = InlineItem::Close;
-        it.element = e;
+        it.element = f.owner;
         it.style = &styles_.styleOf(e);
         it.link = f.link;
         lines->items.push_back(it);
@@ -447,15 +539,23 @@ Box* Builder::build(const html::Document& doc) {
     }
     if (const html::Text* t = f.node->asText()) {
       const html::Element* pe = t->parentElement();
-      appendText(f.container, t->data(), pe ? &styles_.styleOf(pe) : rootStyle, pe, f.link, f.shift);
+      appendText(f.container, t->data(), pe ? &styles_.styleOf(pe) : rootStyle, f.owner, f.link, f.shift);
       continue;
     }
     const html::Element* e = f.node->asElement();
     if (!e) continue;
     const ComputedStyle* st = &styles_.styleOf(e);
     if (st->display == Display::None) continue;
-    const html::Element* link = f.link;
-    if (e->is(Tag::A) && e->hasAttribute("href")) link = e;
+    // e's record, made on first need: when e gets a box or inline items,
+    // is a link, or has text of its own
+    const ElementInfo* self = nullptr;
+    const bool table = st->display == Display::Table || st->display == Display::InlineTable;
+    auto info = [&]() {
+      if (!self) self = record(e, table);
+      return self;
+    };
+    const ElementInfo* link = f.link;
+    if (e->is(Tag::A) && e->hasAttribute("href")) link = info();
     const bool flat = f.depth > maxDepth_;
 
     if (e->is(Tag::Br)) {
@@ -467,12 +567,12 @@ Box* Builder::build(const html::Document& doc) {
       continue;
     }
     if (e->is(Tag::Img)) {
-      Box* img = makeImage(e, st);
+      Box* img = makeImage(e, info(), st);
       img->link = link;
       std::string_view alt = e->getAttribute("alt");
       if (!img->image && !alt.empty()) {
         // an image that cannot be shown gives way to its text, as in browsers
-        appendText(f.container, alt, st, e, link, f.shift);
+        appendText(f.container, alt, st, info(), link, f.shift);
         continue;
       }
       if (flat || (st->floating == FloatKind::None && !st->isBlockLevel())) {
@@ -480,7 +580,7 @@ Box* Builder::build(const html::Document& doc) {
         it.kind = InlineItem::Atomic;
         it.box = img;
         it.style = st;
-        it.element = e;
+        it.element = info();
         it.link = link;
         it.shift = f.shift;
         Box* lines = linesOf(f.container);
@@ -500,8 +600,9 @@ Box* Builder::build(const html::Document& doc) {
       continue;
     }
     auto pushChildren = [&](Box* container, float shift) {
+      const ElementInfo* owner = hasText(e) ? info() : nullptr;
       for (const html::Node* c = e->lastChild(); c; c = c->previousSibling())
-        stack.push_back(Frame{c, container, link, shift, f.depth + 1, false, false});
+        stack.push_back(Frame{c, container, link, shift, f.depth + 1, false, false, nullptr, owner});
     };
     if (flat) {
       pushChildren(f.container, f.shift);
@@ -515,19 +616,22 @@ Box* Builder::build(const html::Document& doc) {
       else if (st->verticalAlign == VAlign::Super) shift += st->fontSize * 0.45f;
       else if (st->verticalAlign == VAlign::Length) shift += st->verticalAlignPx;
       bool span = needsSpan(e, *st);
-      stack.push_back(Frame{e, f.container, link, shift, f.depth, true, span, f.container});
+      // (the exit's Close item and ::after text name e as the rest does)
+      if (span || hasText(e) || generated(e, PseudoElement::After)) info();
+      stack.push_back(Frame{e, f.container, link, shift, f.depth, true, span, f.container, self});
       if (span) {
         Box* lines = linesOf(f.container);
         InlineItem it;
         it.kind = InlineItem::Open;
-        it.element = e;
+        it.element = self;
         it.style = st;
         it.link = link;
         it.shift = shift;
         lines->items.push_back(it);
         openInline_[containerFor(f.container, BoxKind::Block)].push_back(it);
       }
-      generatedText(f.container, e, PseudoElement::Before, link, shift);
+      if (const ComputedStyle* before = generated(e, PseudoElement::Before))
+        appendText(f.container, before->content, before, info(), link, shift);
       pushChildren(f.container, shift);
       continue;
     }
@@ -541,7 +645,7 @@ Box* Builder::build(const html::Document& doc) {
       case Display::TableCell: kind = BoxKind::Cell; break;
       default: kind = BoxKind::Block; break;
     }
-    Box* b = arena_.make(kind, st, e);
+    Box* b = arena_.make(kind, st, info());
     b->link = link;
     if (kind == BoxKind::Cell) {
       b->colspan = int(parseIntAttr(e->getAttribute("colspan"), 1, 1, 1000));
@@ -574,7 +678,7 @@ Box* Builder::build(const html::Document& doc) {
       it.kind = InlineItem::Atomic;
       it.box = b;
       it.style = st;
-      it.element = e;
+      it.element = self;
       it.link = link;
       it.shift = f.shift;
       b->parent = lines;
@@ -591,8 +695,8 @@ Box* Builder::build(const html::Document& doc) {
       lines->items.push_back(it);
       b->markerText.clear();
     }
-    stack.push_back(Frame{e, f.container, link, f.shift, f.depth, true, false, b});
-    generatedText(b, e, PseudoElement::Before, link, 0);
+    stack.push_back(Frame{e, f.container, link, f.shift, f.depth, true, false, b, self});
+    generatedText(b, e, self, PseudoElement::Before, link, 0);
     pushChildren(b, 0);
   }
   return root;

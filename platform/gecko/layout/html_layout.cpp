@@ -32,8 +32,9 @@ void HtmlLayout::load(const html::Document& doc, const std::string& docUrl) {
   fonts_.reset();
   releaseImages();
   anchorsValid_ = false;
-  doc_ = &doc;
   docUrl_ = docUrl;
+  quirks_ = isQuirksMode(doc);
+  lineHeightQuirk_ = quirks_ || isLimitedQuirksMode(doc);
   stats::count(stats::Count::Pages);
   stats::StageTimer styleTime(stats::Stage::Style);
   styles_ = std::make_unique<StyleEngine>(&host_, docUrl, options_.media);
@@ -54,6 +55,9 @@ void HtmlLayout::load(const html::Document& doc, const std::string& docUrl) {
     const ComputedStyle& bs = styles_->styleOf(doc.body());
     if (!bs.backgroundColor.isTransparent()) canvas_ = bs.backgroundColor;
   }
+  // The boxes hold every style they use: the look-ups by element go with
+  // the document.
+  styles_->keepStylesOnly();
   docWidth_ = docHeight_ = 0;
 }
 
@@ -86,8 +90,8 @@ void HtmlLayout::layout(float width) {
   LayoutContext ctx;
   ctx.fonts = fonts_.get();
   ctx.host = &host_;
-  ctx.quirks = doc_ && isQuirksMode(*doc_);
-  ctx.lineHeightQuirk = ctx.quirks || (doc_ && isLimitedQuirksMode(*doc_));
+  ctx.quirks = quirks_;
+  ctx.lineHeightQuirk = lineHeightQuirk_;
   docHeight_ = layoutDocument(root_, width, ctx);
   // wide tables, long words and nowrap text widen the document (scrolling)
   docWidth_ = std::min(std::max({width, root_->x + root_->w + root_->margin[1], contentRight(root_)}), 10 * kMaxLength);

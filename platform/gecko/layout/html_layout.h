@@ -4,9 +4,10 @@
 //
 //   HtmlLayout   one laid-out document
 //
-// Units are CSS px (see display_list.h). The document and the host must
-// outlive the HtmlLayout; the display lists it paints refer to the host's
-// image handles.
+// Units are CSS px (see display_list.h). The document is read by load()
+// only: it may be destroyed as soon as load() returns (the boxes keep what
+// they need of it). The host must outlive the HtmlLayout; the display lists
+// it paints refer to the host's image handles.
 //
 // Bounded work on hostile input: elements nested deeper than
 // LayoutOptions::maxDepth are laid out flat inside their deepest allowed
@@ -46,7 +47,8 @@ class HtmlLayout {
 
   // Styles the document and builds its boxes. docUrl is the document's own
   // url (file:///C:/dir/page.htm): relative links, images and style sheets
-  // are resolved against it (or against <base href>).
+  // are resolved against it (or against <base href>). Nothing keeps `doc`
+  // after this returns.
   void load(const html::Document& doc, const std::string& docUrl);
 
   // Lays the document out for a viewport (or page content) width in px.
@@ -93,6 +95,8 @@ class HtmlLayout {
   //     line x,y wxh "text"      each line of a line container
   std::string dumpBoxes() const;
 
+  // The styles the boxes use. Once load() returns the engine has dropped
+  // its look-ups by element (see StyleEngine::keepStylesOnly()).
   const StyleEngine* styles() const { return styles_.get(); }
   // Number of boxes (diagnostics, benchmarks).
   size_t boxCount() const;
@@ -103,8 +107,9 @@ class HtmlLayout {
 
   LayoutHost& host_;
   LayoutOptions options_;
-  const html::Document* doc_ = nullptr;
   std::string docUrl_;
+  // The document's mode, decided by load() (see LayoutContext).
+  bool quirks_ = false, lineHeightQuirk_ = false;
   std::unique_ptr<StyleEngine> styles_;
   std::unique_ptr<BoxArena> arena_;
   std::unique_ptr<FontCache> fonts_;

@@ -345,7 +345,7 @@ void LineBuilder::finishLine(bool forced, bool last) {
       stack.push_back(s);
     } else if (f.kind == Fragment::Close) {
       // find the matching open box (normally the innermost)
-      const html::Element* e = lb_->items[f.item].element;
+      const ElementInfo* e = lb_->items[f.item].element;
       for (size_t k = stack.size(); k-- > 0;) {
         if (lb_->items[stack[k].item].element == e) {
           InlineSpan s = stack[k];

@@ -22,6 +22,9 @@ namespace layout {
 Box* buildBoxes(const html::Document& doc, const StyleEngine& styles, BoxArena& arena, LayoutHost& host,
                 int maxDepth, std::vector<ImageHandle>* images);
 
+// Columns of a table past this many are not laid out (nor are their cells).
+constexpr int kMaxColumns = 1000;
+
 // Floats of one block formatting context, in its coordinates.
 class FloatManager {
  public:

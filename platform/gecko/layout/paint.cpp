@@ -21,27 +21,13 @@ Color shade(Color c, float f) {
   return Color{ch(c.r), ch(c.g), ch(c.b), c.a};
 }
 
-bool hasAnchorName(const html::Element* e, std::string* name) {
-  if (!e) return false;
-  std::string_view id = e->id();
-  if (!id.empty()) {
-    *name = std::string(id);
-    return true;
-  }
-  if (e->is(html::Tag::A) && e->hasAttribute("name")) {
-    *name = std::string(e->getAttribute("name"));
-    return !name->empty();
-  }
-  return false;
-}
-
 class Painter {
  public:
   Painter(DisplayList* out, PageCutter* cutter, FontCache& fonts, const std::string& baseUrl,
           const std::function<const DisplayImage*(const std::string&)>& bgImage)
       : out_(out), cutter_(cutter), fonts_(fonts), baseUrl_(baseUrl), bgImage_(bgImage) {}
 
-  void paintBox(const Box* b, float X, float Y, const html::Element* parentLink);
+  void paintBox(const Box* b, float X, float Y, const ElementInfo* parentLink);
 
  private:
   // The next item in painting order: into the list, or straight to its pages.
@@ -145,11 +131,11 @@ class Painter {
   void borders(const float bw[4], const BorderStyle* bs, const Color* bc, RectF r);
   void paintLines(const Box* lb, float X, float Y);
   void marker(const Box* li, float X, float Y);
-  void link(const html::Element* a, RectF r) {
+  void link(const ElementInfo* a, RectF r) {
     if (!a || r.empty()) return;
     DisplayLink l;
     l.rect = r;
-    l.href = std::string(a->getAttribute("href"));
+    l.href = std::string(a->href());
     // A link broken over lines paints a rectangle per line, and pages link
     // the same targets again and again: each href is resolved once.
     auto known = resolved_.find(l.href);
@@ -157,10 +143,11 @@ class Painter {
     l.url = known->second;
     out_->links.push_back(std::move(l));
   }
-  void anchor(const html::Element* e, float x, float y) {
-    std::string name;
-    if (!hasAnchorName(e, &name)) return;
-    out_->anchors.push_back(DisplayAnchor{name, x, y});
+  // An element found by a fragment (by its id, or an <a>'s name) marks its
+  // position.
+  void anchor(const ElementInfo* e, float x, float y) {
+    if (!e || e->anchor().empty()) return;
+    out_->anchors.push_back(DisplayAnchor{std::string(e->anchor()), x, y});
   }
   int fontIndex(FontEntry* f) {
     if (f->displayIndex < 0) {
@@ -368,8 +355,7 @@ void Painter::paintLines(const Box* lb, float X, float Y) {
                        sp.first ? s.borderWidth[3] : 0};
         if (!whole || !roundBorders(s, bw, r)) borders(bw, s.borderStyle, s.borderColor, r);
       }
-      if (it.element && it.element->is(html::Tag::A) && it.element->hasAttribute("href"))
-        link(it.element, RectF{r.x, top, r.w, bottom - top});
+      if (it.element && it.element->link) link(it.element, RectF{r.x, top, r.w, bottom - top});
       if (sp.first) anchor(it.element, X + sp.x0, ly);
     }
     for (const Fragment& fr : line.frags) {
@@ -416,7 +402,7 @@ void Painter::paintLines(const Box* lb, float X, float Y) {
   }
 }
 
-void Painter::paintBox(const Box* b, float X, float Y, const html::Element* parentLink) {
+void Painter::paintBox(const Box* b, float X, float Y, const ElementInfo* parentLink) {
   const ComputedStyle& s = *b->style;
   if (b->kind == BoxKind::Cell && b->col < 0) return;
   if (b->kind == BoxKind::Lines) {
@@ -539,7 +525,7 @@ void dumpBox(const Box* b, float X, float Y, int depth, std::string& o) {
   o += kindName(b->kind);
   if (b->element) {
     o += ' ';
-    o += std::string(b->element->tagName());
+    o += std::string(b->element->name());
   }
   o += ' ' + num(X) + ',' + num(Y) + ' ' + num(b->w) + 'x' + num(b->h) + '\n';
   if (b->kind == BoxKind::Lines) {
@@ -586,7 +572,7 @@ std::string dumpBoxTree(const Box* root) {
 namespace {
 
 bool isHeading(const Box* b) {
-  const html::Element* e = b->element;
+  const ElementInfo* e = b->element;
   return e && (e->is(html::Tag::H1) || e->is(html::Tag::H2) || e->is(html::Tag::H3) || e->is(html::Tag::H4) ||
                e->is(html::Tag::H5) || e->is(html::Tag::H6));
 }

@@ -424,6 +424,28 @@ void StyleEngine::computeStyles(const html::Document& doc, int maxDepth) {
   if (const StylePtr* rootStyle = storedStyle(root)) root_ = *rootStyle;
 }
 
+void StyleEngine::keepStylesOnly() {
+  // Elements share styles: each is kept once, sorted out in the list by
+  // element itself (on a long page no other list of that length is made).
+  std::vector<StylePtr> all = std::move(styles_);
+  all.erase(std::remove(all.begin(), all.end(), nullptr), all.end());
+  for (StylePtr& s : kept_) all.push_back(std::move(s));
+  for (auto* map : {&before_, &after_})
+    for (auto& e : *map) all.push_back(std::move(e.second));
+  std::sort(all.begin(), all.end(), [](const StylePtr& a, const StylePtr& b) { return a.get() < b.get(); });
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  all.shrink_to_fit();
+  kept_ = std::move(all);
+  styles_ = std::vector<StylePtr>();
+  std::unordered_map<const html::Element*, StylePtr>().swap(before_);
+  std::unordered_map<const html::Element*, StylePtr>().swap(after_);
+  // Styles shared by parent style and declarations, and the parsed style=
+  // and hint texts, serve the styling of a document only.
+  std::unordered_map<std::string, StylePtr>().swap(shared_);
+  std::unordered_map<std::string, std::vector<Declaration>>().swap(declCache_);
+  styledDoc_ = nullptr;
+}
+
 StylePtr StyleEngine::computeFor(const html::Element* e, const ComputedStyle& parent) const {
   return computeStyle(e, parent, false);
 }
@@ -621,7 +643,7 @@ const std::vector<Declaration>& StyleEngine::cachedDeclarations(const std::strin
 }
 
 const StylePtr* StyleEngine::storedStyle(const html::Element* e) const {
-  if (!e || e->ownerDocument() != styledDoc_ || e->index() >= styles_.size()) return nullptr;
+  if (!e || !styledDoc_ || e->ownerDocument() != styledDoc_ || e->index() >= styles_.size()) return nullptr;
   const StylePtr& s = styles_[e->index()];
   return s ? &s : nullptr;
 }

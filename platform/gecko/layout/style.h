@@ -144,7 +144,8 @@ class StyleEngine {
   // Adds an author sheet (before computeStyles): for tests and the host.
   void addAuthorSheet(const std::string& css, const std::string& baseUrl);
 
-  // The style of an element; the root style for elements without one.
+  // The style of an element; the root style for elements without one, and
+  // for every element after keepStylesOnly().
   const ComputedStyle& styleOf(const html::Element* e) const;
   StylePtr stylePtr(const html::Element* e) const;
   const ComputedStyle& rootStyle() const { return *root_; }
@@ -153,8 +154,14 @@ class StyleEngine {
   const std::string& baseUrl() const { return baseUrl_; }
 
   // The style of an element's ::before or ::after box; null when it has
-  // none (no rule gives it content).
+  // none (no rule gives it content), and after keepStylesOnly().
   const ComputedStyle* pseudoStyle(const html::Element* e, PseudoElement which) const;
+
+  // Keeps every style computed so far alive (the boxes built from them
+  // point to them) and drops the look-ups by element, which are as long as
+  // the document, so that the document may go. The element pointers are
+  // not read again: they may dangle.
+  void keepStylesOnly();
 
   // Exposed for tests: the computed style of an element given its parent's.
   StylePtr computeFor(const html::Element* e, const ComputedStyle& parent) const;
@@ -200,6 +207,7 @@ class StyleEngine {
   // Styles by the element's index in its document (null: none computed).
   std::vector<StylePtr> styles_;
   const html::Document* styledDoc_ = nullptr;
+  std::vector<StylePtr> kept_;  // keepStylesOnly(): each style once
   const StylePtr* storedStyle(const html::Element* e) const;
   StylePtr root_;
   mutable std::unordered_map<std::string, std::vector<Declaration>> declCache_;

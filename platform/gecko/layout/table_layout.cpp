@@ -12,8 +12,6 @@ namespace layout {
 
 namespace {
 
-constexpr int kMaxColumns = 1000;
-
 struct Slot {
   Box* cell;
   int row, col, rowspan, colspan;
@@ -164,51 +162,21 @@ void columnWidths(Grid& g, LayoutContext& ctx) {
   for (int k = 0; k < g.cols; ++k) g.maxC[k] = std::max(g.maxC[k], g.minC[k]);
 }
 
-// Widths given by <col>/<colgroup> elements (width="120" or "25%", span=n).
+// Widths given by <col>/<colgroup> elements (width="120" or "25%", span=n),
+// as the box builder read them.
 void columnElements(const Box* t, Grid& g) {
   if (!t->element) return;
   int col = 0;
-  auto apply = [&](const html::Element* e, int span) {
-    std::string_view w = e->getAttribute("width");
-    size_t i = 0;
-    float v = 0;
-    bool digits = false;
-    while (i < w.size() && w[i] == ' ') ++i;
-    while (i < w.size() && w[i] >= '0' && w[i] <= '9' && v < 1e6f) v = v * 10 + float(w[i++] - '0'), digits = true;
-    bool pct = i < w.size() && w[i] == '%';
-    for (int k = 0; k < span && col < g.cols; ++k, ++col) {
-      if (!digits) continue;
-      if (pct) {
-        g.pct[col] = std::max(g.pct[col], std::min(v, 100.0f));
+  for (const ColumnWidth& c : t->element->columns()) {
+    if (col >= g.cols) break;
+    for (int k = 0; k < c.span && col < g.cols; ++k, ++col) {
+      if (!c.given) continue;
+      if (c.percent) {
+        g.pct[col] = std::max(g.pct[col], std::min(c.value, 100.0f));
       } else {
-        g.maxC[col] = std::max(g.maxC[col], std::min(v, kMaxLength));
+        g.maxC[col] = std::max(g.maxC[col], std::min(c.value, kMaxLength));
         g.fixed[col] = 1;
       }
-    }
-  };
-  auto spanOf = [](const html::Element* e) {
-    std::string_view sv = e->getAttribute("span");
-    int n = 0;
-    for (char c : sv) {
-      if (c < '0' || c > '9') break;
-      n = std::min(n * 10 + (c - '0'), kMaxColumns);
-    }
-    return std::max(1, n);
-  };
-  for (const html::Node* n = t->element->firstChild(); n && col < g.cols; n = n->nextSibling()) {
-    const html::Element* e = n->asElement();
-    if (!e) continue;
-    if (e->is(html::Tag::Col)) {
-      apply(e, spanOf(e));
-    } else if (e->is(html::Tag::Colgroup)) {
-      bool cols = false;
-      for (const html::Node* c = e->firstChild(); c && col < g.cols; c = c->nextSibling())
-        if (const html::Element* ce = c->asElement())
-          if (ce->is(html::Tag::Col)) {
-            apply(ce, spanOf(ce));
-            cols = true;
-          }
-      if (!cols) apply(e, spanOf(e));
     }
   }
   for (int k = 0; k < g.cols; ++k) g.maxC[k] = std::max(g.maxC[k], g.minC[k]);
