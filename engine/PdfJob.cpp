@@ -57,11 +57,16 @@ JobState g_job;  // zero-initialised
 // per record. An index is rebuilt when it is marked stale or no longer
 // matches its list's length; the search result is the same as a walk from
 // the cursor would give.
+// Records by the hash of their URL's equality key: a conversion keeps tens
+// of thousands of link targets, and their keys (long absolute URLs) would
+// cost more than the records. A record found by the hash is compared by its
+// key, made again from its URL (the index is dropped whenever keys would
+// come out differently: a new base folder).
 struct UrlIndex {
     bool valid = false;
     PRInt32 count = 0;
     unsigned generation = 0;  // changes whenever the index is dropped
-    std::unordered_multimap<std::string, PRInt32> byKey;
+    std::unordered_multimap<size_t, PRInt32> byKey;
     void Invalidate() {
         valid = false;
         byKey.clear();
@@ -291,15 +296,17 @@ public:
         if (cursor < 0 || cursor >= count) cursor = 0;
         Rebuild<Rec>(list, index);
         // Of the records with that key, the first one after the cursor. URIs
-        // share an equality key exactly when they are Equals, so the records
-        // need not be parsed again.
+        // share an equality key exactly when they are Equals: a record whose
+        // key has the same hash is compared by its key.
         PRInt32 best = -1, bestDistance = count;
-        auto range = index.byKey.equal_range(key);
+        auto range = index.byKey.equal_range(std::hash<std::string>()(key));
+        std::string found;
         for (auto it = range.first; it != range.second; ++it) {
             PRInt32 i = it->second;
             if (i >= count) continue;
             PRInt32 distance = (i - cursor - 1 + 2 * count) % count;
             if (distance >= bestDistance) continue;
+            if (!Key(static_cast<Rec*>(list->ElementAt(i))->url, &found) || found != key) continue;
             best = i;
             bestDistance = distance;
         }
@@ -314,7 +321,7 @@ public:
             index.Invalidate();
             return;
         }
-        index.byKey.emplace(key, i);
+        index.byKey.emplace(std::hash<std::string>()(key), i);
         index.count = i + 1;
     }
 
@@ -328,7 +335,8 @@ private:
         index.byKey.reserve(std::max<size_t>(static_cast<size_t>(list->Count()), 1u << 16));
         std::string key;
         for (PRInt32 i = 0; i < list->Count(); ++i)
-            if (Key(static_cast<Rec*>(list->ElementAt(i))->url, &key)) index.byKey.emplace(key, i);
+            if (Key(static_cast<Rec*>(list->ElementAt(i))->url, &key))
+                index.byKey.emplace(std::hash<std::string>()(key), i);
         index.count = list->Count();
         index.valid = true;
     }

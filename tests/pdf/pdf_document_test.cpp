@@ -244,7 +244,9 @@ TEST_F(Document, PagesPaintedApartInAnyOrderWriteTheSameFile) {
       for (int n = 0; n < 2; ++n) {
         const int i = mode == kApartReversed ? 1 - n : n;
         paint(painted[i], i, -1, mode == kApartTrimmed);
-        if (mode == kApartPacked) EXPECT_TRUE(painted[i].Pack());
+        if (mode == kApartPacked) {
+          EXPECT_TRUE(painted[i].Pack());
+        }
         painted[i].DrawUsedImage(painted[i].UseImage(7), 100, 20, 40, 40);
       }
     }

@@ -707,3 +707,52 @@ TEST(PdfLayoutHostImages, ThreadsMeetingOneNewImageShareOneDecode) {
     EXPECT_EQ(host.loadImage(bad, &bw, &bh), tw::layout::ImageHandle(0));
     EXPECT_EQ(host.loadImage(bad, &bw, &bh), tw::layout::ImageHandle(0));
 }
+
+// The host keeps small images (icons every page shows) decoded for the
+// pages to come, but a large one (a class diagram) only once a second page
+// has asked for it: shown by one page, it goes when that page lets it go
+// and is decoded again if another asks.
+TEST(PdfLayoutHostImages, LargeImagesShownByOnePageAreNotKept) {
+    const unsigned W = 200, H = 100;
+    const std::string large = ExeDir() + "large-" + std::to_string(GetCurrentProcessId()) + ".bmp";
+    WriteAll(large, TinyBmp(W, H));
+    const std::string small = ExeDir() + "pdfcomp_fixtures\\images\\dot.png";
+    const uint64_t kSmall = 16 * 16, kLarge = uint64_t(W) * H;
+
+    twpdf::PdfLayoutHost host;
+    int w = 0, h = 0;
+    const tw::layout::ImageHandle dot = host.loadImage(small, &w, &h);
+    ASSERT_NE(dot, tw::layout::ImageHandle(0));
+    host.releaseImage(dot);
+    EXPECT_EQ(host.CachedImagePixels(), kSmall);  // kept
+    EXPECT_EQ(host.loadImage(small, &w, &h), dot);
+    host.releaseImage(dot);
+
+    // One page: kept while it shows it, then gone.
+    const tw::layout::ImageHandle first = host.loadImage(large, &w, &h);
+    ASSERT_NE(first, tw::layout::ImageHandle(0));
+    EXPECT_EQ(w, int(W));
+    EXPECT_EQ(h, int(H));
+    EXPECT_EQ(host.CachedImagePixels(), kSmall + kLarge);
+    host.releaseImage(first);
+    EXPECT_EQ(host.CachedImagePixels(), kSmall);
+    // A second page decodes it again; two pages showing it at once share
+    // it; and from then on it stays.
+    const tw::layout::ImageHandle second = host.loadImage(large, &w, &h);
+    ASSERT_NE(second, tw::layout::ImageHandle(0));
+    EXPECT_EQ(w, int(W));
+    EXPECT_EQ(host.loadImage(large, &w, &h), second);
+    host.releaseImage(second);
+    host.releaseImage(second);
+    EXPECT_EQ(host.CachedImagePixels(), kSmall + kLarge);
+    EXPECT_EQ(host.loadImage(large, &w, &h), second);
+    // Released while the writer still wants its pixels: freed only then.
+    std::vector<tw::layout::ImageHandle> later;
+    twpdf::PdfLayoutHost::DeferReleasesOnThisThread(&later);
+    host.releaseImage(second);
+    twpdf::PdfLayoutHost::DeferReleasesOnThisThread(nullptr);
+    EXPECT_EQ(later.size(), 1u);
+    host.ReleaseLater(later);
+    EXPECT_EQ(host.CachedImagePixels(), kSmall + kLarge);
+    DeleteFileA(large.c_str());
+}

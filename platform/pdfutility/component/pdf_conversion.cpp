@@ -122,6 +122,7 @@ struct PdfConversion::PendingPage {
   bool use_current = false;
   int top_id = 0;
   size_t bytes = 0;
+  bool read_ahead = false;  // its file was read before its layout started
 
   // Laid out (a worker's; read by others once |laid_out| is set).
   bool laid_out = false;
@@ -482,28 +483,23 @@ void PdfConversion::Bind(Page& page, const PendingPage& pending, size_t part) {
   }
 }
 
+PdfConversion::UrlDigest PdfConversion::DigestOf(const std::string& url) {
+  UrlDigest d;
+  d.a = std::hash<std::string>()(url);
+  d.b = 14695981039346656037ull;  // FNV-1a, a hash of another kind
+  for (unsigned char c : url) d.b = (d.b ^ c) * 1099511628211ull;
+  return d;
+}
+
 int PdfConversion::TargetId(IPdfJob* job, const std::string& url) {
   tw::stats::count(tw::stats::Count::LinkIds);
-  // Kept without the folder all the pages share: a help file's links
-  // name tens of thousands of targets, each by a long absolute URL.
-  if (target_prefix_.empty()) {
-    const size_t slash = url.rfind('/', url.find('#'));
-    target_prefix_ = slash == std::string::npos ? std::string(1, '\0') : url.substr(0, slash + 1);
-  }
-  std::string key;
-  if (url.compare(0, target_prefix_.size(), target_prefix_) == 0) {
-    key.reserve(url.size() - target_prefix_.size() + 1);
-    key += '\0';  // no URL starts with it: the two forms never meet
-    key.append(url, target_prefix_.size(), std::string::npos);
-  } else {
-    key = url;
-  }
+  const UrlDigest key = DigestOf(url);
   auto it = target_ids_.find(key);
   if (it != target_ids_.end()) return it->second;
   tw::stats::count(tw::stats::Count::JobLinkIds);
   int id = 0;
   if (NS_FAILED(job->AddLinkTarget(url.c_str(), &id)) || id < 0) id = 0;
-  target_ids_.emplace(std::move(key), id);
+  target_ids_.emplace(key, id);
   return id;
 }
 
@@ -637,11 +633,18 @@ int PdfConversion::AddPage(IPdfJob* job, Parser parse, size_t bytes, const std::
         layout_pool_->Post([this, raw] { LayOut(*raw); });
     };
     if (read)
-      reader_thread_->Post([read, post_layout] {
-        // A read that fails leaves it to the parse to find out.
-        try {
-          read();
-        } catch (const std::exception&) {
+      reader_thread_->Post([this, raw, bytes, read, post_layout] {
+        // Read ahead while what waits read for the layout threads is
+        // little: behind a long page the queue grows, and its pages need
+        // not wait in memory (their layout reads them). A read that fails
+        // leaves it to the parse to find out.
+        if (read_ahead_bytes_.load() + bytes <= kMaxReadAheadBytes) {
+          read_ahead_bytes_ += bytes;
+          raw->read_ahead = true;
+          try {
+            read();
+          } catch (const std::exception&) {
+          }
         }
         post_layout();
       });
@@ -689,6 +692,7 @@ void PdfConversion::LayOut(PendingPage& page) {
   using tw::stats::Stage;
   using tw::stats::StageTimer;
   bool failed = false;
+  if (page.read_ahead) read_ahead_bytes_ -= page.bytes;
   try {
     const double content_w = (geometry_.right - geometry_.left) / kPointsPerPx;
     const double content_h = (geometry_.top - geometry_.bottom) / kPointsPerPx;

@@ -36,6 +36,7 @@
 // file is.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -104,6 +105,8 @@ class PdfConversion {
   static constexpr size_t kMaxBytesInFlight = 24u << 20;
   static constexpr int kTakeLag = 48;
   static constexpr size_t kTakeLagBytes = 8u << 20;  // of the pages' HTML
+  // The HTML read ahead of the layout threads, at most.
+  static constexpr size_t kMaxReadAheadBytes = 2u << 20;
   // Pages of at least this much HTML are laid out before smaller ones.
   static constexpr size_t kLongPageBytes = 256u << 10;
   // A page of many PDF pages has a layout thread help paint them for every
@@ -119,6 +122,8 @@ class PdfConversion {
   // threads, |read| (when given) is called first on the reading thread, so
   // that the layout threads do not wait for the file: opening a file costs
   // round trips to the system that take longer than parsing a small page.
+  // It is not called while the pages read and waiting for a layout thread
+  // come to kMaxReadAheadBytes.
   using Parser = std::function<std::shared_ptr<const tw::html::Document>()>;
   int AddPage(IPdfJob* job, Parser parse, size_t bytes, const std::string& url,
               std::function<void()> read = nullptr);
@@ -197,8 +202,19 @@ class PdfConversion {
   std::unordered_map<std::string, int> fonts_;   // face|weight|italic, or the font's name -> font id
   std::unordered_map<std::string, int> images_;  // image url -> image id (-1: unusable)
   std::vector<bool> defined_;  // by link id
-  std::unordered_map<std::string, int> target_ids_;  // link target URL -> job id
-  std::string target_prefix_;  // the folder of the first URL asked for
+  // Link target URLs by a digest of 128 bits (two hashes of different
+  // kinds): a help file's links name tens of thousands of targets, each by
+  // a long absolute URL, and two of them meet one digest with a chance
+  // below one in 10^28.
+  struct UrlDigest {
+    uint64_t a = 0, b = 0;
+    bool operator==(const UrlDigest& o) const { return a == o.a && b == o.b; }
+  };
+  struct UrlDigestHash {
+    size_t operator()(const UrlDigest& d) const { return size_t(d.a); }
+  };
+  static UrlDigest DigestOf(const std::string& url);
+  std::unordered_map<UrlDigest, int, UrlDigestHash> target_ids_;  // -> job id
   // The job's string A as read by BelongsTo (a buffer kept from call to call).
   class MarkText {
    public:
@@ -213,6 +229,7 @@ class PdfConversion {
   // The pipeline. |untaken_| is the job thread's own; the rest is guarded
   // by |lock_|.
   int layout_threads_ = 0;
+  std::atomic<size_t> read_ahead_bytes_{0};  // read, their layout not started
   std::deque<PagePtr> untaken_;
   size_t untaken_bytes_ = 0;
   mutable Mutex lock_;

@@ -38,7 +38,7 @@ bool SameFace(const std::string& a, const std::string& b) {
 PdfLayoutHost::PdfLayoutHost() = default;
 
 PdfLayoutHost::~PdfLayoutHost() {
-  for (tw::layout::ImageHandle h : cached_handles_) gdi_.releaseImage(h);
+  for (const auto& h : cached_handles_) gdi_.releaseImage(h.first);
 }
 
 bool PdfLayoutHost::StampOf(const std::string& url, FileStamp* stamp) {
@@ -198,7 +198,9 @@ tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* wi
     decoded_.wait(hold, [&] { return !decoding_.count(url); });
   }
   auto it = images_.find(url);
-  if (it != images_.end() && it->second.stamp == stamp) {
+  if (it != images_.end() && it->second.stamp == stamp && !it->second.freed) {
+    ++it->second.loads;
+    if (it->second.handle) ++cached_handles_[it->second.handle].refs;
     if (width) *width = it->second.width;
     if (height) *height = it->second.height;
     return it->second.handle;
@@ -226,16 +228,44 @@ tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* wi
   if (height) *height = h;
   const uint64_t pixels = handle ? uint64_t(w) * uint64_t(h) : 0;
   if (image_pixels_ + pixels > kMaxCachedPixels || images_.size() >= 4096) return handle;
-  // The handle of an older version of the file stays with the host: a page
-  // may still show it.
-  image_pixels_ += pixels;
-  if (handle) cached_handles_.insert(handle);
+  // The handle of an older version of the file stays until no page shows it.
   CachedImage& c = images_[url];
+  const int loads = c.freed && c.stamp == stamp ? c.loads : 0;
+  c = CachedImage();
   c.stamp = stamp;
   c.handle = handle;
   c.width = w;
   c.height = h;
+  c.loads = loads + 1;
+  if (handle) {
+    image_pixels_ += pixels;
+    cached_handles_[handle] = HandleUse{url, 1, pixels};
+  }
   return handle;
+}
+
+uint64_t PdfLayoutHost::CachedImagePixels() const {
+  std::lock_guard<Mutex> hold(lock_);
+  return image_pixels_;
+}
+
+void PdfLayoutHost::ReleaseLocked(tw::layout::ImageHandle image) {
+  auto use = cached_handles_.find(image);
+  if (use == cached_handles_.end()) {
+    gdi_.releaseImage(image);
+    return;
+  }
+  if (--use->second.refs > 0) return;
+  auto it = images_.find(use->second.url);
+  const bool current = it != images_.end() && it->second.handle == image;
+  if (current && (use->second.pixels <= kKeptImagePixels || it->second.loads > 1)) return;  // kept for later pages
+  if (current) {
+    it->second.handle = 0;
+    it->second.freed = true;
+  }
+  image_pixels_ -= use->second.pixels;
+  cached_handles_.erase(use);
+  gdi_.releaseImage(image);
 }
 
 namespace {
@@ -249,7 +279,7 @@ void PdfLayoutHost::DeferReleasesOnThisThread(std::vector<tw::layout::ImageHandl
 void PdfLayoutHost::ReleaseLater(const std::vector<tw::layout::ImageHandle>& later) {
   std::lock_guard<Mutex> hold(lock_);
   for (tw::layout::ImageHandle image : later)
-    if (image && !cached_handles_.count(image)) gdi_.releaseImage(image);
+    if (image) ReleaseLocked(image);
 }
 
 void PdfLayoutHost::releaseImage(tw::layout::ImageHandle image) {
@@ -259,8 +289,7 @@ void PdfLayoutHost::releaseImage(tw::layout::ImageHandle image) {
     return;
   }
   std::lock_guard<Mutex> hold(lock_);
-  if (cached_handles_.count(image)) return;  // kept for later pages
-  gdi_.releaseImage(image);
+  ReleaseLocked(image);
 }
 
 bool PdfLayoutHost::loadText(const std::string& url, std::string* bytes) {

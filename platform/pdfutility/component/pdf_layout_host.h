@@ -14,7 +14,9 @@
 //                  conversion (every page of a help file links the same
 //                  sheets and shows the same icons): a file is read or
 //                  decoded again only when its time or size has changed,
-//                  and a sheet is parsed once per version of its file.
+//                  and a sheet is parsed once per version of its file. A
+//                  large image that one page alone has shown goes once no
+//                  page shows it (kKeptImagePixels).
 //                  Pages of one conversion are laid out on several threads
 //                  at once: every operation may be called from any thread.
 //                  Measuring takes no lock while the font has the
@@ -83,6 +85,9 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   // The installed face for a CSS family list.
   std::string ResolveFamily(const std::string& css_families);
 
+  // Pixels of the images the cache holds decoded (tests, benchmarks).
+  uint64_t CachedImagePixels() const;
+
   // While set, images that layouts on the calling thread release are put
   // into |later| instead of being freed: a page's display lists may still
   // show them after its layout is gone. ReleaseLater frees them.
@@ -105,11 +110,18 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   static bool StampOf(const std::string& url, FileStamp* stamp);
   struct CachedImage {
     FileStamp stamp;
-    tw::layout::ImageHandle handle = 0;
+    tw::layout::ImageHandle handle = 0;  // 0: the file gives no image, or |freed|
     int width = 0, height = 0;
+    int loads = 0;       // layouts that asked for this version
+    bool freed = false;  // a large image no layout shows now: decoded again when asked for
   };
   // Limits of what is kept; beyond them files are read as without a cache.
   static constexpr uint64_t kMaxCachedPixels = 16u << 20;  // 64 MB of BGRA
+  // An image of more pixels than this (a diagram, a screenshot) is kept
+  // once no layout shows it only when more than one page has asked for it:
+  // doxygen draws a diagram for nearly every class, and a help file's
+  // pages would otherwise hold all of them decoded to the end.
+  static constexpr uint64_t kKeptImagePixels = 16384;  // 64 KB of BGRA
 
   // The same, the lock held.
   std::string ResolveFamilyLocked(const std::string& css_families);
@@ -122,7 +134,7 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   // is emulated (the C++ library's mutex of this tool chain is a kernel
   // event underneath: its waits came to a second, summed over six layout
   // threads, in a conversion of 539 pages).
-  Mutex lock_;
+  mutable Mutex lock_;
   std::set<std::string> decoding_;  // image URLs a thread is decoding, the lock let go
   Condition decoded_;
   tw::layout::GdiHost gdi_;
@@ -140,10 +152,19 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   };
   std::unordered_map<std::string, CachedSheet> sheets_;  // by url
   size_t sheet_bytes_ = 0;
-  // Every handle the cache handed out (also those of files since changed,
-  // which a page may still show): released with the host.
-  std::set<tw::layout::ImageHandle> cached_handles_;
-  uint64_t image_pixels_ = 0;
+  // Every handle the cache handed out that is still decoded (also those of
+  // files since changed, which a page may still show), with the layouts
+  // that hold it: released when the last lets it go, unless the cache
+  // keeps it, and with the host.
+  struct HandleUse {
+    std::string url;
+    int refs = 0;
+    uint64_t pixels = 0;
+  };
+  std::unordered_map<tw::layout::ImageHandle, HandleUse> cached_handles_;
+  uint64_t image_pixels_ = 0;  // of the handles above
+  // A layout let |image| go (the lock held).
+  void ReleaseLocked(tw::layout::ImageHandle image);
 };
 
 }  // namespace twpdf
