@@ -701,9 +701,10 @@ void PdfConversion::LayOut(PendingPage& page) {
     layout_options.media.type = tw::layout::MediaContext::Type::Print;
     layout_options.media.width = float(content_w);
     layout_options.media.height = float(content_h);
-    // The layout and the document go as soon as the page's lists are made,
-    // before they are painted (a long page's boxes and nodes take as much
-    // memory as its lists), on the thread that made the layout (freeing
+    // The document goes as soon as its boxes are built (the layout keeps
+    // nothing of it), and the layout as soon as the page's lists are made,
+    // before they are painted (a long page's nodes, boxes and lists each
+    // take about as much memory), on the thread that made them (freeing
     // here is cheaper than on the writer's); the images the lists show stay
     // until the page is written.
     std::unique_ptr<tw::layout::HtmlLayout> made(new tw::layout::HtmlLayout(*host_, layout_options));
@@ -723,6 +724,8 @@ void PdfConversion::LayOut(PendingPage& page) {
     if (!page.doc) throw std::bad_alloc();  // the page could not be parsed
     tw::layout::HtmlLayout& layout = *made;
     layout.load(*page.doc, page.page_url);
+    page.doc.reset();
+    page.parse = nullptr;  // the parsed page it holds
     StageTimer layout_time(Stage::Layout);
     // Content wider than the page (wide tables, long preformatted lines) is
     // scaled down to the page's width, within limits, rather than cut off.
