@@ -90,4 +90,43 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Geometry, ::testing::ValuesIn(fixtureNames())
 
 TEST(Geometry, FixturesArePresent) { EXPECT_GE(fixtureNames().size(), 8u); }
 
+// White space between blocks that collapses away makes no boxes: a long
+// page has a run of it between every two blocks. Where white space shows
+// (pre) it still makes lines.
+TEST(Geometry, CollapsedWhiteSpaceBetweenBlocksMakesNoBoxes) {
+  const struct {
+    const char* spaced;
+    const char* compact;
+    bool same;
+  } cases[] = {
+      {"<div>\n  <p>a</p>\n  <p>b</p>\n</div>\n", "<div><p>a</p><p>b</p></div>", true},
+      {"<ul>\n <li>one</li>\n <li>two</li>\n</ul>\n<div>\t\r\n</div>", "<ul><li>one</li><li>two</li></ul><div></div>",
+       true},
+      {"<div style=\"white-space:nowrap\"> <p>a</p> </div>", "<div style=\"white-space:nowrap\"><p>a</p></div>", true},
+      {"<div style=\"white-space:pre\"><p>a</p>\n<p>b</p></div>", "<div style=\"white-space:pre\"><p>a</p><p>b</p></div>",
+       false},
+      {"<span style=\"border:1px solid\">x<p>a</p> </span>", "<span style=\"border:1px solid\">x<p>a</p></span>", true},
+  };
+  auto laidOut = [](const std::string& body, size_t* boxes) {
+    auto doc = html::parseHtmlUtf8("<!DOCTYPE html><html><body>" + body + "</body></html>");
+    layout::FixedHost host;
+    layout::HtmlLayout l(host);
+    l.load(*doc, "file:///C:/t/page.htm");
+    l.layout(400);
+    *boxes = l.boxCount();
+    return l.dumpBoxes();
+  };
+  for (const auto& c : cases) {
+    size_t spacedBoxes = 0, compactBoxes = 0;
+    const std::string spaced = laidOut(c.spaced, &spacedBoxes);
+    const std::string compact = laidOut(c.compact, &compactBoxes);
+    if (c.same) {
+      EXPECT_EQ(spacedBoxes, compactBoxes) << c.spaced;
+      EXPECT_EQ(spaced, compact) << c.spaced;
+    } else {
+      EXPECT_GT(spacedBoxes, compactBoxes) << c.spaced;
+    }
+  }
+}
+
 }  // namespace

@@ -249,6 +249,7 @@ class Builder {
   }
 
   void addChild(Box* parent, Box* child) {
+    if (parent == blankIn_) blankIn_ = nullptr;
     child->parent = parent;
     parent->children.push_back(child);
   }
@@ -303,6 +304,18 @@ class Builder {
   void appendBlockLevel(Box* c, Box* b) {
     Box* p = containerFor(c, BoxKind::Block);
     addChild(p, b);
+  }
+
+  // True when text s would start a new line container of c and collapse
+  // away in it entirely: white space that collapses, with no inline box
+  // continuing there.
+  bool collapsesAway(const Box* c, std::string_view s, WhiteSpace ws) const {
+    if (ws != WhiteSpace::Normal && ws != WhiteSpace::Nowrap) return false;
+    if (!c->children.empty() && c->children.back()->kind == BoxKind::Lines) return false;
+    for (char ch : s)
+      if (ch != ' ' && ch != '\t' && ch != '\n' && ch != '\r' && ch != '\f') return false;
+    auto open = openInline_.find(c);
+    return open == openInline_.end() || open->second.empty();
   }
 
   // The line container that receives inline content of block container c.
@@ -360,6 +373,13 @@ class Builder {
       for (char ch : s)
         if ((unsigned char)ch > ' ') blank = false;
       if (blank) return;
+    }
+    if (collapsesAway(c, s, st->whiteSpace)) {
+      // Nothing to show: the line container it would start (one between
+      // every two blocks of a page) is made only if a float comes next,
+      // which goes into it.
+      blankIn_ = c;
+      return;
     }
     Box* lines = linesOf(c);
     WhiteSpace ws = st->whiteSpace;
@@ -507,6 +527,9 @@ class Builder {
   Box* colLines_ = nullptr;
   size_t col_ = 0;
   std::vector<ColumnWidth> columns_;  // record()'s list, kept for the next table
+  // The container whose last text collapsed away before any line
+  // container of it followed (see appendText).
+  Box* blankIn_ = nullptr;
 };
 
 Box* Builder::build(const html::Document& doc) {
@@ -662,6 +685,7 @@ Box* Builder::build(const html::Document& doc) {
       Box* lines = nullptr;
       Box* c = containerFor(f.container, BoxKind::Block);
       if (!c->children.empty() && c->children.back()->kind == BoxKind::Lines) lines = c->children.back();
+      else if (c == blankIn_) lines = linesOf(c);
       if (lines) {
         InlineItem it;
         it.kind = InlineItem::Float;
