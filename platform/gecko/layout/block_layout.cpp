@@ -350,7 +350,7 @@ void intrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
         FontEntry* f = ctx.fonts->get(*it.style);
         bool wrap = it.style->whiteSpace == WhiteSpace::Normal || it.style->whiteSpace == WhiteSpace::PreWrap ||
                     it.style->whiteSpace == WhiteSpace::PreLine;
-        const std::u16string& t = it.text;
+        const std::u16string_view t = lb->textOf(it);
         size_t i = 0;
         while (i < t.size()) {
           size_t j = i;
@@ -678,7 +678,7 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
   b->collapsedBottomPos = out.pos;
   b->collapsedBottomNeg = out.neg;
   b->emptyCollapsible = b->kind == BoxKind::Block && first && b->h == 0 && collapsesTop(b) && throughBottom &&
-                        b->markerText.empty() && !b->markerBox;
+                        b->text.empty() && !b->markerBox;
   if (b->emptyCollapsible) {
     // top and bottom margins collapse into one
     out.add(b->margin[0]);

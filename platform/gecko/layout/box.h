@@ -137,18 +137,22 @@ class FontCache {
   std::unordered_map<const ComputedStyle*, FontEntry*> byStyle_;
 };
 
+// (A long page has a hundred thousand of them: its text is kept in its line
+// container, one string for all its items.)
 struct InlineItem {
   enum Kind : uint8_t { Text, Open, Close, Atomic, Break, Float };
   Kind kind = Text;
   float shift = 0;                         // baseline shift (px, up) from sub/super
   const ComputedStyle* style = nullptr;
-  const ElementInfo* element = nullptr;    // Open/Close: the inline element
+  // Open/Close/Atomic: the inline element. Text: the element whose text
+  // this is; elements may share one computed style, and the texts of two of
+  // them stay two items, as when each had its own.
+  const ElementInfo* element = nullptr;
   Box* box = nullptr;                      // Atomic/Float
-  std::u16string text;                     // Text: processed white space
   const ElementInfo* link = nullptr;       // nearest <a href> around this item
-  // Text: the element whose text this is. Elements may share one computed
-  // style; the texts of two of them stay two items, as when each had its own.
-  const ElementInfo* owner = nullptr;
+  // Text: processed white space, the range [textStart, textStart + textLen)
+  // of the line container's text (Box::textOf).
+  uint32_t textStart = 0, textLen = 0;
 };
 
 struct Fragment {
@@ -205,8 +209,9 @@ struct Box {
   float gridY = 0, gridH = 0;    // table: the part of the box below/above captions
                                  // that holds the rows (its border is drawn there)
 
-  // list item marker
-  std::u16string markerText;
+  // Lines: the texts of its items, side by side. A list item: the text of
+  // its marker (outside).
+  std::u16string text;
   Box* markerBox = nullptr;  // list-style-image
 
   // intrinsic widths of the border box, computed once
@@ -224,6 +229,10 @@ struct Box {
   float contentY() const { return border[0] + padding[0]; }
   float contentW() const { return w - border[1] - border[3] - padding[1] - padding[3]; }
   float contentH() const { return h - border[0] - border[2] - padding[0] - padding[2]; }
+  // The text of one of its items (Lines).
+  std::u16string_view textOf(const InlineItem& it) const {
+    return std::u16string_view(text.data() + it.textStart, it.textLen);
+  }
 };
 
 // Owns every box of a layout, and the records of elements they refer to.

@@ -347,23 +347,25 @@ class Builder {
   bool lastIsSpace(const Box* lines) const {
     for (size_t i = lines->items.size(); i-- > 0;) {
       const InlineItem& it = lines->items[i];
-      if (it.kind == InlineItem::Text) return it.text.empty() || it.text.back() == u' ';
+      if (it.kind == InlineItem::Text) return it.textLen == 0 || lines->textOf(it).back() == u' ';
       if (it.kind == InlineItem::Atomic) return false;
       if (it.kind == InlineItem::Break) return true;
     }
     return true;  // start of the container
   }
 
-  void addItem(Box* lines, InlineItem it) {
+  // A text item, its text already the last of the container's: it joins
+  // the item before it when that one is text of the same kind.
+  void addItem(Box* lines, const InlineItem& it) {
     if (it.kind == InlineItem::Text && !lines->items.empty()) {
       InlineItem& last = lines->items.back();
-      if (last.kind == InlineItem::Text && last.style == it.style && last.owner == it.owner && last.link == it.link &&
-          last.shift == it.shift) {
-        last.text += it.text;
+      if (last.kind == InlineItem::Text && last.style == it.style && last.element == it.element &&
+          last.link == it.link && last.shift == it.shift && last.textStart + last.textLen == it.textStart) {
+        last.textLen += it.textLen;
         return;
       }
     }
-    lines->items.push_back(std::move(it));
+    lines->items.push_back(it);
   }
 
   void appendText(Box* c, std::string_view s, const ComputedStyle* st, const ElementInfo* owner,
@@ -394,12 +396,14 @@ class Builder {
       InlineItem it;
       it.kind = InlineItem::Text;
       it.style = st;
-      it.owner = owner;
+      it.element = owner;
       it.link = link;
       it.shift = shift;
-      it.text = std::move(out);
+      it.textStart = uint32_t(lines->text.size());
+      it.textLen = uint32_t(out.size());
+      lines->text += out;
       out.clear();
-      addItem(lines, std::move(it));
+      addItem(lines, it);
     };
     if (colLines_ != lines) colLines_ = lines, col_ = 0;
     size_t i = 0;
@@ -514,7 +518,7 @@ class Builder {
       }
       if (img) host_.releaseImage(img);
     }
-    li->markerText = markerFor(s.listType, n);
+    li->text = markerFor(s.listType, n);
   }
 
   const StyleEngine& styles_;
@@ -710,14 +714,17 @@ Box* Builder::build(const html::Document& doc) {
     } else {
       appendBlockLevel(f.container, b);
     }
-    if (d == Display::ListItem && st->listInside && !b->markerText.empty()) {
+    if (d == Display::ListItem && st->listInside && !b->text.empty()) {
       Box* lines = linesOf(b);
       InlineItem it;
       it.kind = InlineItem::Text;
       it.style = st;
-      it.text = b->markerText + u" ";
+      it.textStart = uint32_t(lines->text.size());
+      it.textLen = uint32_t(b->text.size() + 1);
+      lines->text += b->text;
+      lines->text += u' ';
       lines->items.push_back(it);
-      b->markerText.clear();
+      b->text.clear();
     }
     stack.push_back(Frame{e, f.container, link, f.shift, f.depth, true, false, b, self});
     generatedText(b, e, self, PseudoElement::Before, link, 0);

@@ -402,7 +402,7 @@ void LineBuilder::run() {
         const ComputedStyle& s = *it.style;
         FontEntry* f = ctx_.fonts->get(s);
         bool wrap = wraps(s.whiteSpace);
-        const std::u16string& t = it.text;
+        const std::u16string_view t = lb_->textOf(it);
         size_t p = 0;
         while (p < t.size()) {
           size_t q = p;

@@ -274,7 +274,7 @@ void Painter::imageBox(const Box* b, float X, float Y) {
 }
 
 void Painter::marker(const Box* li, float X, float Y) {
-  if (li->markerText.empty() && !li->markerBox) return;
+  if (li->text.empty() && !li->markerBox) return;
   // the baseline of the first line inside the list item
   const Box* b = li;
   float ax = X, ay = Y;
@@ -317,12 +317,12 @@ void Painter::marker(const Box* li, float X, float Y) {
     emit(std::move(it));
     return;
   }
-  float w = fonts_.width(f, li->markerText.data(), li->markerText.size());
+  float w = fonts_.width(f, li->text.data(), li->text.size());
   DisplayItem it;
   it.kind = ItemKind::Text;
   it.font = fontIndex(f);
   it.color = s.color;
-  it.text = li->markerText;
+  it.text = li->text;
   it.baseline = baseline;
   it.rect = RectF{left - w - f->size * 0.5f, baseline - f->metrics.ascent, w, f->metrics.ascent + f->metrics.descent};
   emit(std::move(it));
@@ -379,7 +379,7 @@ void Painter::paintLines(const Box* lb, float X, float Y) {
         t.font = fontIndex(f);
         t.color = s.color;
         t.baseline = bl;
-        t.text = it.text.substr(fr.start, fr.len);
+        t.text.assign(lb->textOf(it).substr(fr.start, fr.len));
         // trailing spaces carry no ink: the run ends at its last glyph
         float w = fr.w;
         size_t keep = t.text.size();
@@ -483,7 +483,7 @@ std::string num(float v) {
   return s;
 }
 
-void utf8(std::string& o, const std::u16string& s) {
+void utf8(std::string& o, std::u16string_view s) {
   for (size_t i = 0; i < s.size(); ++i) {
     uint32_t c = s[i];
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size()) c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
@@ -538,7 +538,7 @@ void dumpBox(const Box* b, float X, float Y, int depth, std::string& o) {
       o += "line " + num(X + x0) + ',' + num(Y + l.y) + ' ' + num(x1 - x0) + 'x' + num(l.height) + " \"";
       for (const Fragment& f : l.frags) {
         const InlineItem& it = b->items[f.item];
-        if (f.kind == Fragment::Text) utf8(o, it.text.substr(f.start, f.len));
+        if (f.kind == Fragment::Text) utf8(o, b->textOf(it).substr(f.start, f.len));
         else if (f.kind == Fragment::Atomic) o += "[" + std::string(kindName(it.box->kind)) + "]";
       }
       o += "\"\n";
