@@ -254,7 +254,7 @@ TEST(GdiPaint, FillsTextImagesAndClips) {
   text.kind = ItemKind::Text;
   text.font = d.addFont(fd);
   text.color = Color::rgb(0, 0, 0);
-  text.text = u"Hi";
+  d.setText(text, u"Hi");
   text.baseline = 56;
   text.rect = {60, 42, 20, 18};
   d.items.push_back(text);

@@ -29,7 +29,7 @@ struct Laid {
   }
 };
 
-std::string utf8(const std::u16string& s) {
+std::string utf8(std::u16string_view s) {
   std::string o;
   for (char16_t c : s) o += c < 0x80 ? char(c) : '?';
   return o;
@@ -144,8 +144,8 @@ TEST(Paint, TextsOfSiblingsWithTheSameStyleStayRunsOfTheirOwn) {
   const DisplayList d = p.l->paint();  // (texts() points into it)
   auto t = texts(d);
   ASSERT_EQ(t.size(), 2u);
-  EXPECT_EQ(utf8(t[0]->text), "ab");
-  EXPECT_EQ(utf8(t[1]->text), "cd");
+  EXPECT_EQ(utf8(d.textOf(*t[0])), "ab");
+  EXPECT_EQ(utf8(d.textOf(*t[1])), "cd");
 }
 
 TEST(Paint, TextRunsFontsLinksAnchorsAndMarkers) {
@@ -154,18 +154,18 @@ TEST(Paint, TextRunsFontsLinksAnchorsAndMarkers) {
   DisplayList d = p.l->paint();
   auto t = texts(d);
   ASSERT_GE(t.size(), 5u);
-  EXPECT_EQ(utf8(t[0]->text), "plain");
+  EXPECT_EQ(utf8(d.textOf(*t[0])), "plain");
   EXPECT_EQ(t[0]->rect.x, 0);
   EXPECT_EQ(t[0]->rect.w, 40);
   EXPECT_FLOAT_EQ(t[0]->baseline, 12.8f);
   EXPECT_EQ(d.fonts[t[0]->font].weight, 400);
-  EXPECT_EQ(utf8(t[1]->text), "bold");
+  EXPECT_EQ(utf8(d.textOf(*t[1])), "bold");
   EXPECT_EQ(d.fonts[t[1]->font].weight, 700);
   EXPECT_EQ(t[1]->rect.x, 48);
   EXPECT_EQ(d.fonts[t[1]->font].face, "serif");
   bool marker = false;
   for (auto* x : t)
-    if (utf8(x->text) == "1.") {
+    if (utf8(d.textOf(*x)) == "1.") {
       marker = true;
       EXPECT_LT(x->rect.right(), 40);  // outside, left of the item's content
     }
@@ -267,7 +267,7 @@ TEST(Paginate, ForcedBreaksAvoidAndTableRows) {
   DisplayList d = p.l->paint();
   float chapterTop = -1, keptTop = -1, keptBottom = -1, lastTop = -1;
   for (auto* t : texts(d)) {
-    std::string x = utf8(t->text);
+    std::string x = utf8(d.textOf(*t));
     if (x == "Chapter") chapterTop = t->rect.y;
     if (x.rfind("kept line 0", 0) == 0) keptTop = t->rect.y;
     if (x.rfind("kept line 7", 0) == 0) keptBottom = t->rect.bottom();
@@ -378,7 +378,7 @@ TEST(Extent, PrintScalesWideContentDownOnlySoFar) {
     const DisplayList d = p.l->paint();
     float line = 0;
     for (const layout::DisplayItem* t : texts(d))
-      if (utf8(t->text).rfind("word", 0) == 0) {
+      if (utf8(d.textOf(*t)).rfind("word", 0) == 0) {
         line = t->rect.w;
         break;
       }
@@ -414,7 +414,7 @@ TEST(Paginate, AllPagesInOnePassMatchOnePageAtATime) {
   auto key = [](const DisplayList& l, const layout::DisplayItem& it) {
     std::string k = std::to_string(int(it.kind)) + ":" + std::to_string(it.rect.x) + "," +
                     std::to_string(it.rect.y) + "," + std::to_string(it.rect.w) + "," +
-                    std::to_string(it.rect.h) + ":" + std::to_string(it.hole.y) + ":" + utf8(it.text);
+                    std::to_string(it.rect.h) + ":" + std::to_string(it.hole.y) + ":" + utf8(l.textOf(it));
     if (it.font >= 0) k += ":" + l.fonts[size_t(it.font)].face + std::to_string(l.fonts[size_t(it.font)].weight);
     if (it.image >= 0) k += ":" + l.images[size_t(it.image)].url;
     return k;
@@ -487,7 +487,7 @@ std::string describe(const DisplayList& d) {
   for (const layout::DisplayItem& it : d.items) {
     o += std::to_string(int(it.kind)) + " " + std::to_string(it.rect.x) + "," + std::to_string(it.rect.y) + " " +
          std::to_string(it.rect.w) + "x" + std::to_string(it.rect.h) + " #" + std::to_string(it.color.r) + "." +
-         std::to_string(it.color.g) + "." + std::to_string(it.color.b) + " \"" + utf8(it.text) + "\"";
+         std::to_string(it.color.g) + "." + std::to_string(it.color.b) + " \"" + utf8(d.textOf(it)) + "\"";
     if (it.font >= 0) o += " " + d.fonts[size_t(it.font)].face + std::to_string(d.fonts[size_t(it.font)].weight);
     if (it.image >= 0) o += " " + d.images[size_t(it.image)].url;
     o += "\n";
@@ -568,7 +568,7 @@ TEST(Paint, SameListsOnceTheDocumentIsGone) {
   EXPECT_NE(alive.boxes.find("    block x-note 0,129.04 "), std::string::npos) << alive.boxes;
   // the columns: 120 px, two of 40 from the colgroup's span, then 30
   std::map<std::string, float> cellX;
-  for (const layout::DisplayItem* t : texts(alive.whole)) cellX[utf8(t->text)] = t->rect.x;
+  for (const layout::DisplayItem* t : texts(alive.whole)) cellX[utf8(alive.whole.textOf(*t))] = t->rect.x;
   EXPECT_EQ(cellX["b"], 120);
   EXPECT_EQ(cellX["c"], 160);
   EXPECT_EQ(cellX["d"], 200);

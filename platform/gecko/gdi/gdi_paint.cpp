@@ -88,11 +88,12 @@ HFONT DevicePainter::font(int i) {
 }
 
 void DevicePainter::text(const DisplayItem& it) {
-  if (it.text.empty() || !it.rect.intersects(clip_)) return;
+  const std::u16string_view text = list_.textOf(it);
+  if (text.empty() || !it.rect.intersects(clip_)) return;
   SelectScope sf(dc_, font(it.font));
   SetTextColor(dc_, ref(it.color));
-  const wchar_t* s = reinterpret_cast<const wchar_t*>(it.text.data());
-  int n = int(std::min<size_t>(it.text.size(), 1u << 30));
+  const wchar_t* s = reinterpret_cast<const wchar_t*>(text.data());
+  int n = int(std::min<size_t>(text.size(), 1u << 30));
   int x = dx(it.rect.x);
   // Very long runs (a megabyte without a space) are cut by their average
   // advance: bounded work, positions approximate only on such input.

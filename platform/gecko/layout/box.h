@@ -161,9 +161,8 @@ struct Fragment {
   bool space = false;     // Text: this fragment is collapsible white space only
   uint32_t item = 0;      // index into the line container's items
   uint32_t start = 0, len = 0;  // Text: range of the item's text
-  float x = 0, w = 0;     // relative to the line container
-  float baselineShift = 0;
-  float justifyExtra = 0; // Text: extra px after each space (justify)
+  float x = 0, w = 0;     // relative to the line container (the baseline
+                          // shift is its item's)
 };
 
 struct InlineSpan {

@@ -80,7 +80,7 @@ const DisplayAnchor* DisplayList::findAnchor(const std::string& name) const {
 
 DisplayList sliceDisplayList(const DisplayList& whole, const PageSlice& slice, float width) {
   PageCutter cutter({slice}, width, whole.background);
-  for (const DisplayItem& it : whole.items) cutter.add(it, whole);
+  for (const DisplayItem& it : whole.items) cutter.add(it, whole.textOf(it), whole);
   return std::move(cutter.finish(whole).front());
 }
 
@@ -93,7 +93,7 @@ std::vector<DisplayList> sliceDisplayListPages(const DisplayList& whole,
     return pages;
   }
   PageCutter cutter(slices, width, whole.background);
-  for (const DisplayItem& it : whole.items) cutter.add(it, whole);
+  for (const DisplayItem& it : whole.items) cutter.add(it, whole.textOf(it), whole);
   return cutter.finish(whole);
 }
 
@@ -130,7 +130,7 @@ size_t PageCutter::firstBelow(float y) const {
   return lo;
 }
 
-void PageCutter::place(size_t p, DisplayItem c, const DisplayList& whole) {
+void PageCutter::place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole) {
   const float top = slices_[p].top;
   c.rect.y -= top;
   c.hole.y -= top;
@@ -148,14 +148,15 @@ void PageCutter::place(size_t p, DisplayItem c, const DisplayList& whole) {
     if (m[c.image] < 0) m[c.image] = pages_[p].addImage(whole.images[c.image]);
     c.image = m[c.image];
   }
-  pages_[p].items.push_back(std::move(c));
+  pages_[p].setText(c, text);
+  pages_[p].items.push_back(c);
 }
 
 // Page p is about to get an item: the clips open around it that the page
 // does not have yet come first.
 void PageCutter::enter(size_t p, const DisplayList& whole) {
   for (size_t level = depth_[p]; level < open_.size(); ++level) {
-    place(p, open_[level].item, whole);
+    place(p, open_[level].item, std::u16string_view(), whole);
     open_[level].pages.push_back(p);
   }
   depth_[p] = open_.size();
@@ -171,8 +172,7 @@ void PageCutter::closeClip() {
   open_.pop_back();
 }
 
-template <class Item>
-void PageCutter::route(Item&& it, const DisplayList& whole) {
+void PageCutter::add(const DisplayItem& it, std::u16string_view text, const DisplayList& whole) {
   if (it.kind == ItemKind::ClipBegin) {
     open_.push_back(OpenClip{it, {}});
     return;
@@ -193,12 +193,9 @@ void PageCutter::route(Item&& it, const DisplayList& whole) {
       if (it.rect.intersects(RectF{-1e9f, s.top, 2e9f, s.bottom - s.top})) targets_.push_back(p);
     }
   }
-  // The last page the item goes to takes it as it is (a run's text is not
-  // copied once more), the others a copy.
-  for (size_t i = 0; i < targets_.size(); ++i) {
-    enter(targets_[i], whole);
-    if (i + 1 < targets_.size()) place(targets_[i], it, whole);
-    else place(targets_[i], std::forward<Item>(it), whole);
+  for (size_t p : targets_) {
+    enter(p, whole);
+    place(p, it, text, whole);
   }
 }
 
@@ -226,8 +223,6 @@ std::vector<DisplayList> PageCutter::finish(const DisplayList& whole) {
   return std::move(pages_);
 }
 
-void PageCutter::add(const DisplayItem& it, const DisplayList& whole) { route(it, whole); }
-void PageCutter::add(DisplayItem&& it, const DisplayList& whole) { route(std::move(it), whole); }
 
 }  // namespace layout
 }  // namespace tw

@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tw {
@@ -120,9 +121,10 @@ struct DisplayItem {
   // RoundFill
   float radii[4] = {0, 0, 0, 0};  // top-left, top-right, bottom-right, bottom-left
   RectF hole;
-  // Text
-  std::u16string text;  // UTF-16, already transformed (text-transform) and
-                        // with collapsed white space; no control characters
+  // Text: the range [textStart, textStart + textLen) of its list's text
+  // (DisplayList::textOf): UTF-16, already transformed (text-transform) and
+  // with collapsed white space; no control characters.
+  uint32_t textStart = 0, textLen = 0;
 };
 
 // A link: clicking inside rect follows it. `href` is the attribute as
@@ -149,6 +151,20 @@ struct DisplayList {
   std::vector<DisplayItem> items;
   std::vector<DisplayLink> links;
   std::vector<DisplayAnchor> anchors;
+  // The texts of the text items, side by side (a long page has tens of
+  // thousands of runs: one string for all of them).
+  std::u16string text;
+
+  // A text item's text.
+  std::u16string_view textOf(const DisplayItem& it) const {
+    return std::u16string_view(text.data() + it.textStart, it.textLen);
+  }
+  // Gives `it` the text s, added to the list's text.
+  void setText(DisplayItem& it, std::u16string_view s) {
+    it.textStart = uint32_t(text.size());
+    it.textLen = uint32_t(s.size());
+    text.append(s.data(), s.size());
+  }
 
   // Adds a font (or finds an equal one) and returns its index.
   int addFont(const FontDesc& f);
@@ -215,17 +231,15 @@ class PageCutter {
   PageCutter(const std::vector<PageSlice>& slices, float width, Color background);
   static bool inOrder(const std::vector<PageSlice>& slices);
 
-  // The next item of the document, in painting order.
-  void add(const DisplayItem& it, const DisplayList& whole);
-  void add(DisplayItem&& it, const DisplayList& whole);
+  // The next item of the document, in painting order, with its text (the
+  // item's own range is not read).
+  void add(const DisplayItem& it, std::u16string_view text, const DisplayList& whole);
   // The pages, once every item is in; the links and anchors of `whole` are
   // cut here. The cutter is spent.
   std::vector<DisplayList> finish(const DisplayList& whole);
 
  private:
-  template <class Item>
-  void route(Item&& it, const DisplayList& whole);
-  void place(size_t p, DisplayItem c, const DisplayList& whole);
+  void place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole);
   void enter(size_t p, const DisplayList& whole);
   void closeClip();
   size_t firstBelow(float y) const;

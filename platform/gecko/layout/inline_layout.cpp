@@ -119,7 +119,6 @@ class LineBuilder {
     f.len = uint32_t(e - b);
     f.w = w;
     f.space = space;
-    f.baselineShift = lb_->items[item].shift;
     addToGroup(f);
   }
   bool lineHasContent() const {
@@ -241,7 +240,7 @@ void LineBuilder::finishLine(bool forced, bool last) {
     const InlineItem& it = lb_->items[f.item];
     float a = 0, d = 0;
     if (f.kind == Fragment::Text) {
-      halfLeading(*it.style, f.baselineShift, &a, &d);
+      halfLeading(*it.style, it.shift, &a, &d);
       if (!f.space) visible = true;
     } else if (f.kind == Fragment::Atomic) {
       visible = true;
@@ -260,7 +259,7 @@ void LineBuilder::finishLine(bool forced, bool last) {
         a = blockFont_->metrics.ascent;
         d = H - a;
       } else {
-        float shift = f.baselineShift + (va == VAlign::Length ? b->style->verticalAlignPx : 0);
+        float shift = it.shift + (va == VAlign::Length ? b->style->verticalAlignPx : 0);
         float base = lastBaseline(b);
         float above = base >= 0 ? b->margin[0] + base : H;  // inline-blocks sit on their last line
         a = above + shift;
@@ -271,7 +270,7 @@ void LineBuilder::finishLine(bool forced, bool last) {
       // keep their line height
       const ComputedStyle& is = *it.style;
       if (text || is.borderWidth[0] > 0 || is.borderWidth[2] > 0 || is.padding[0].value > 0 || is.padding[2].value > 0)
-        halfLeading(is, f.baselineShift, &a, &d);
+        halfLeading(is, it.shift, &a, &d);
       if (f.w > 0) visible = true;
     }
     A = std::max(A, a);
@@ -321,7 +320,7 @@ void LineBuilder::finishLine(bool forced, bool last) {
     else {
       float base = lastBaseline(b);
       float above = base >= 0 ? b->margin[0] + base : H;
-      topM = line.baseline - above - f.baselineShift - (va == VAlign::Length ? b->style->verticalAlignPx : 0);
+      topM = line.baseline - above - lb_->items[f.item].shift - (va == VAlign::Length ? b->style->verticalAlignPx : 0);
     }
     b->x = f.x + b->margin[3];
     b->y = y_ + topM + b->margin[0];
@@ -434,7 +433,6 @@ void LineBuilder::run() {
         f.kind = it.kind == InlineItem::Open ? Fragment::Open : Fragment::Close;
         f.item = i;
         f.w = edgeOf(*it.style, it.kind == InlineItem::Open ? 3 : 1, width_);
-        f.baselineShift = it.shift;
         addToGroup(f);
         break;
       }
@@ -446,7 +444,6 @@ void LineBuilder::run() {
         f.kind = Fragment::Atomic;
         f.item = i;
         f.w = it.box->w + it.box->margin[1] + it.box->margin[3];
-        f.baselineShift = it.shift;
         addToGroup(f);
         if (wrap) placeGroup();
         break;

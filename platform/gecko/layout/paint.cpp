@@ -30,10 +30,15 @@ class Painter {
   void paintBox(const Box* b, float X, float Y, const ElementInfo* parentLink);
 
  private:
-  // The next item in painting order: into the list, or straight to its pages.
-  void emit(DisplayItem&& it) {
-    if (cutter_) cutter_->add(std::move(it), *out_);
-    else out_->items.push_back(std::move(it));
+  // The next item in painting order, with its text: into the list, or
+  // straight to its pages.
+  void emit(DisplayItem&& it, std::u16string_view text = std::u16string_view()) {
+    if (cutter_) {
+      cutter_->add(it, text, *out_);
+      return;
+    }
+    out_->setText(it, text);
+    out_->items.push_back(it);
   }
   void fill(float x, float y, float w, float h, Color c) {
     if (c.isTransparent() || !(w > 0) || !(h > 0)) return;
@@ -322,10 +327,9 @@ void Painter::marker(const Box* li, float X, float Y) {
   it.kind = ItemKind::Text;
   it.font = fontIndex(f);
   it.color = s.color;
-  it.text = li->text;
   it.baseline = baseline;
   it.rect = RectF{left - w - f->size * 0.5f, baseline - f->metrics.ascent, w, f->metrics.ascent + f->metrics.descent};
-  emit(std::move(it));
+  emit(std::move(it), li->text);
 }
 
 void Painter::paintLines(const Box* lb, float X, float Y) {
@@ -372,24 +376,24 @@ void Painter::paintLines(const Box* lb, float X, float Y) {
       const ComputedStyle& s = *it.style;
       if (!s.visible) continue;
       FontEntry* f = fonts_.get(s);
-      float bl = base - fr.baselineShift;
+      float bl = base - it.shift;
       if (!fr.space) {
         DisplayItem t;
         t.kind = ItemKind::Text;
         t.font = fontIndex(f);
         t.color = s.color;
         t.baseline = bl;
-        t.text.assign(lb->textOf(it).substr(fr.start, fr.len));
+        std::u16string_view text = lb->textOf(it).substr(fr.start, fr.len);
         // trailing spaces carry no ink: the run ends at its last glyph
         float w = fr.w;
-        size_t keep = t.text.size();
-        while (keep > 0 && t.text[keep - 1] == u' ') --keep;
-        if (keep < t.text.size()) {
-          w -= fonts_.width(f, t.text.data() + keep, t.text.size() - keep);
-          t.text.resize(keep);
+        size_t keep = text.size();
+        while (keep > 0 && text[keep - 1] == u' ') --keep;
+        if (keep < text.size()) {
+          w -= fonts_.width(f, text.data() + keep, text.size() - keep);
+          text = text.substr(0, keep);
         }
         t.rect = RectF{X + fr.x, bl - f->metrics.ascent, std::max(0.0f, w), f->metrics.ascent + f->metrics.descent};
-        emit(std::move(t));
+        emit(std::move(t), text);
       }
       uint8_t deco = s.decorationsInEffect;
       if (deco) {

@@ -145,7 +145,8 @@ void PdfPagePainter::PaintRoundFill(const tw::layout::DisplayItem& it) {
 
 void PdfPagePainter::PaintText(const tw::layout::DisplayList& list,
                                const tw::layout::DisplayItem& it) {
-  if (it.text.empty() || it.font < 0 || size_t(it.font) >= list.fonts.size()) return;
+  const std::u16string_view text = list.textOf(it);
+  if (text.empty() || it.font < 0 || size_t(it.font) >= list.fonts.size()) return;
   tw::stats::count(tw::stats::Count::TextRuns);
   const tw::layout::FontDesc& fd = list.fonts[size_t(it.font)];
   int& font = fonts_[size_t(it.font)];
@@ -154,7 +155,7 @@ void PdfPagePainter::PaintText(const tw::layout::DisplayList& list,
     faces_[size_t(it.font)] = host_.FontFor(fd.face, fd.weight, fd.italic);
   }
   SetFill(it.color);
-  ShowRun(it.text, fd, faces_[size_t(it.font)].get(), font, fd.size * k_, X(it.rect.x),
+  ShowRun(text, fd, faces_[size_t(it.font)].get(), font, fd.size * k_, X(it.rect.x),
           Y(it.baseline));
 }
 
@@ -197,7 +198,7 @@ void PdfPagePainter::PaintImage(const tw::layout::DisplayList& list,
   Restore();
 }
 
-void PdfPagePainter::ShowRun(const std::u16string& text, const tw::layout::FontDesc& fd,
+void PdfPagePainter::ShowRun(std::u16string_view text, const tw::layout::FontDesc& fd,
                              const TrueTypeFont* main, int font, double size, double x,
                              double y) {
   // Most runs are all in their own font: one piece.

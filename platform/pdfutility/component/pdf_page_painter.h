@@ -69,7 +69,7 @@ class PdfPagePainter {
   void PaintImage(const tw::layout::DisplayList& list, const tw::layout::DisplayItem& it);
   // A text run at (x, y) in points, characters its font lacks in fallback
   // fonts.
-  void ShowRun(const std::u16string& text, const tw::layout::FontDesc& fd,
+  void ShowRun(std::u16string_view text, const tw::layout::FontDesc& fd,
                const TrueTypeFont* main, int font, double size, double x, double y);
 
   Resources& resources_;
