@@ -779,6 +779,7 @@ void PdfConversion::Paint(PendingPage& page) {
     std::vector<tw::layout::DisplayItem>().swap(part.items);
     std::vector<tw::layout::FontDesc>().swap(part.fonts);
     std::vector<tw::layout::DisplayImage>().swap(part.images);
+    std::u16string().swap(part.text);
   };
   const int helpers = layout_pool_ ? std::min<int>(layout_threads_ - 1, int(n / kPartsPerPainter)) : 0;
   if (helpers <= 0) {
