@@ -188,6 +188,51 @@ TEST_F(Document, ManyPagesAndDestinationsFormBalancedTrees) {
   EXPECT_TRUE(w.Close()) << w.error();
 }
 
+// Named positions: the first definition of a name counts, the name tree
+// lists the names once each in byte order, and a link finds a name defined
+// on a later page; a link to a name no page defines is left out.
+TEST_F(Document, NamedPositionsAreListedOnceInByteOrder) {
+  WriterOptions plain;
+  plain.compress = false;
+  plain.reproducible = true;
+  DocumentWriter w(plain);
+  MemoryOutput out;
+  ASSERT_TRUE(w.Open(out));
+  const struct {
+    const char* name;
+    double x;
+  } pages[][3] = {
+      {{"a9", 11}, {"b", 12}, {"\xC3\xA9", 13}},
+      {{"a9", 21}, {"a10", 22}, {"B", 23}},
+  };
+  for (const auto& names : pages) {
+    Page& p = w.BeginPage(200, 200);
+    for (const auto& n : names) p.DefineDestination(n.name, n.x, 150);
+    p.AddLink(10, 10, 50, 20, LinkTarget::Named("B"));
+    p.AddLink(10, 30, 50, 40, LinkTarget::Named("zz"));
+  }
+  ASSERT_TRUE(w.Close()) << w.error();
+  const std::string pdf = out.data();
+  const size_t tree = pdf.find("/Names [(");
+  ASSERT_NE(tree, std::string::npos);
+  const std::string names = pdf.substr(tree, pdf.find("]>>", tree) - tree);
+  std::vector<size_t> at;
+  for (const char* n : {"(B) [", "(a10) [", "(a9) [", "(b) ["}) {
+    at.push_back(names.find(n));
+    EXPECT_NE(at.back(), std::string::npos) << n;
+  }
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << names;
+  EXPECT_GT(names.size(), at.back() + 10);  // the non-ASCII name comes last
+  const std::string a9 = names.substr(at[2], names.find("null]", at[2]) - at[2]);
+  EXPECT_NE(a9.find("/XYZ 11 "), std::string::npos) << a9;  // the first page's
+  EXPECT_EQ(names.find("/XYZ 21 "), std::string::npos) << names;
+  size_t links = 0;
+  for (size_t i = 0; (i = pdf.find("/Dest (B)", i)) != std::string::npos; ++i) ++links;
+  EXPECT_EQ(links, 2u);
+  EXPECT_EQ(pdf.find("(zz)"), std::string::npos);
+  EXPECT_EQ(w.warnings().size(), 2u);
+}
+
 namespace {
 
 // Every stream of a file, inflated where it inflates, in file order.

@@ -249,8 +249,6 @@ PdfConversion::PdfConversion(IPdfJob* job, const WriterOptions& options)
   geometry_ = ComputeGeometry(setup_);
   date_ = options.reproducible ? std::string() : Today();
   token_ = "tomewise-pdf-" + std::to_string(++g_next_token);
-  // Help files ask for tens of thousands of link targets.
-  target_ids_.reserve(1u << 16);
   if (job) job->SetStringA(token_.c_str());
   layout_threads_ = options.threads == 1 ? 0 : options.threads > 1 ? std::min(options.threads, 64)
                                                                    : AutomaticLayoutThreads();
@@ -491,15 +489,38 @@ PdfConversion::UrlDigest PdfConversion::DigestOf(const std::string& url) {
   return d;
 }
 
+const int* PdfConversion::TargetIds::Find(const UrlDigest& key) const {
+  if (slots_.empty()) return nullptr;
+  for (size_t at = size_t(key.a) & (slots_.size() - 1); slots_[at]; at = (at + 1) & (slots_.size() - 1))
+    if (entries_[slots_[at] - 1].key == key) return &entries_[slots_[at] - 1].id;
+  return nullptr;
+}
+
+void PdfConversion::TargetIds::Add(const UrlDigest& key, int id) {
+  entries_.push_back(Entry{key, id});
+  if (entries_.size() * 2 > slots_.size()) {
+    // Grown at half full: every entry placed again.
+    std::vector<uint32_t>(std::max<size_t>(1024, slots_.size() * 2), 0).swap(slots_);
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+      size_t at = size_t(entries_[i].key.a) & (slots_.size() - 1);
+      while (slots_[at]) at = (at + 1) & (slots_.size() - 1);
+      slots_[at] = i + 1;
+    }
+    return;
+  }
+  size_t at = size_t(key.a) & (slots_.size() - 1);
+  while (slots_[at]) at = (at + 1) & (slots_.size() - 1);
+  slots_[at] = uint32_t(entries_.size());
+}
+
 int PdfConversion::TargetId(IPdfJob* job, const std::string& url) {
   tw::stats::count(tw::stats::Count::LinkIds);
   const UrlDigest key = DigestOf(url);
-  auto it = target_ids_.find(key);
-  if (it != target_ids_.end()) return it->second;
+  if (const int* known = target_ids_.Find(key)) return *known;
   tw::stats::count(tw::stats::Count::JobLinkIds);
   int id = 0;
   if (NS_FAILED(job->AddLinkTarget(url.c_str(), &id)) || id < 0) id = 0;
-  target_ids_.emplace(key, id);
+  target_ids_.Add(key, id);
   return id;
 }
 

@@ -210,11 +210,22 @@ class PdfConversion {
     uint64_t a = 0, b = 0;
     bool operator==(const UrlDigest& o) const { return a == o.a && b == o.b; }
   };
-  struct UrlDigestHash {
-    size_t operator()(const UrlDigest& d) const { return size_t(d.a); }
-  };
   static UrlDigest DigestOf(const std::string& url);
-  std::unordered_map<UrlDigest, int, UrlDigestHash> target_ids_;  // -> job id
+  // Their ids, in an open-addressing table of positions in |entries|.
+  class TargetIds {
+   public:
+    const int* Find(const UrlDigest& key) const;
+    void Add(const UrlDigest& key, int id);
+
+   private:
+    struct Entry {
+      UrlDigest key;
+      int id;
+    };
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> slots_;  // an entry's position + 1, 0 empty
+  };
+  TargetIds target_ids_;
   // The job's string A as read by BelongsTo (a buffer kept from call to call).
   class MarkText {
    public:

@@ -53,31 +53,41 @@ std::string ColorOp(double r, double g, double b, const char* op) {
 // The names of the document's destinations, for the many look-ups of the
 // end (a link and a bookmark each): a flat table of the map's own keys,
 // found by hash, instead of a walk down the map's tree per look-up.
-class DocumentWriter::NameTable {
- public:
-  template <typename Map>
-  explicit NameTable(const Map& names) {
-    size_t capacity = 16;
-    while (capacity < names.size() * 2) capacity *= 2;
-    slots_.assign(capacity, nullptr);
-    for (const auto& entry : names) {
-      size_t i = Slot(entry.first);
-      while (slots_[i]) i = (i + 1) & (slots_.size() - 1);
-      slots_[i] = &entry.first;
+uint32_t DocumentWriter::NamePool::Intern(std::string_view name) {
+  uint32_t id;
+  if (Find(name, &id)) return id;
+  id = uint32_t(size());
+  chars_.append(name.data(), name.size());
+  starts_.push_back(uint32_t(chars_.size()));
+  if (size() * 2 > slots_.size()) {
+    // Grown at half full: every name placed again.
+    std::vector<uint32_t>(std::max<size_t>(64, slots_.size() * 2), 0).swap(slots_);
+    for (uint32_t i = 0; i < size(); ++i) {
+      size_t at = Slot(Name(i));
+      while (slots_[at]) at = (at + 1) & (slots_.size() - 1);
+      slots_[at] = i + 1;
     }
+    return id;
   }
-  bool Contains(const std::string& name) const {
-    for (size_t i = Slot(name); slots_[i]; i = (i + 1) & (slots_.size() - 1))
-      if (*slots_[i] == name) return true;
-    return false;
-  }
+  size_t at = Slot(name);
+  while (slots_[at]) at = (at + 1) & (slots_.size() - 1);
+  slots_[at] = id + 1;
+  return id;
+}
 
- private:
-  size_t Slot(const std::string& name) const {
-    return std::hash<std::string>()(name) & (slots_.size() - 1);
-  }
-  std::vector<const std::string*> slots_;
-};
+bool DocumentWriter::NamePool::Find(std::string_view name, uint32_t* id) const {
+  if (slots_.empty()) return false;
+  for (size_t at = Slot(name); slots_[at]; at = (at + 1) & (slots_.size() - 1))
+    if (Name(slots_[at] - 1) == name) {
+      *id = slots_[at] - 1;
+      return true;
+    }
+  return false;
+}
+
+size_t DocumentWriter::NamePool::Slot(std::string_view name) const {
+  return std::hash<std::string_view>()(name) & (slots_.size() - 1);
+}
 
 LinkTarget LinkTarget::Named(const std::string& name) {
   LinkTarget t;
@@ -750,8 +760,14 @@ bool DocumentWriter::EndPage() {
     if (id < 0 || id >= static_cast<int>(images_.size())) id = EmptyImage();
     if (id >= 0) image_resources.Set("Im" + std::to_string(i + 1), Object::Ref(images_[id]));
   }
-  for (const Page::PendingDestination& d : page->destinations_)
-    destinations_.emplace(d.name, Destination{page->index_, d.x, d.top});
+  for (const Page::PendingDestination& d : page->destinations_) {
+    // The first definition of a name counts.
+    const uint32_t id = names_.Intern(d.name);
+    if (id >= destinations_.size()) destinations_.resize(id + 1);
+    if (destinations_[id].page >= 0) continue;
+    destinations_[id] = Destination{page->index_, d.x, d.top};
+    ++destination_count_;
+  }
   std::vector<int> uri_annotations;
   if (!failed_)
     for (const Page::PendingUri& u : page->uris_) uri_annotations.push_back(WriteUriAnnotation(u));
@@ -800,7 +816,17 @@ bool DocumentWriter::EndPage() {
     // Whether a link's target exists is known only at the end: the page
     // refers to an annotation array written then.
     DeferredAnnotations d{Allocate(), page->index_, std::move(uri_annotations),
-                          std::move(page->links_)};
+                          deferred_links_.size(), deferred_links_.size() + page->links_.size()};
+    for (const Page::PendingLink& link : page->links_) {
+      DeferredLink l;
+      std::copy(link.rect, link.rect + 4, l.rect);
+      l.kind = link.target.kind;
+      l.page = link.target.page;
+      l.top = link.target.top;
+      l.name = link.target.kind == LinkTarget::Kind::kNamed ? names_.Intern(link.target.name) : 0;
+      deferred_links_.push_back(l);
+    }
+    std::vector<Page::PendingLink>().swap(page->links_);
     dict.Set("Annots", Object::Ref(d.array_object));
     deferred_.push_back(std::move(d));
   } else if (!uri_annotations.empty()) {
@@ -837,12 +863,24 @@ void DocumentWriter::SetOutlineTarget(int item, const LinkTarget& target) {
 }
 
 bool DocumentWriter::ResolveTarget(const LinkTarget& target, Object& dest) {
+  uint32_t id = 0;
+  if (target.kind == LinkTarget::Kind::kNamed && !names_.Find(target.name, &id)) return false;
+  DeferredLink link;
+  link.kind = target.kind;
+  link.name = id;
+  link.page = target.page;
+  link.top = target.top;
+  return ResolveTarget(link, dest);
+}
+
+bool DocumentWriter::ResolveTarget(const DeferredLink& target, Object& dest) {
   int page;
   double x = 0, top;
   if (target.kind == LinkTarget::Kind::kNamed) {
-    if (names_ ? !names_->Contains(target.name) : destinations_.count(target.name) == 0) return false;
+    if (target.name >= destinations_.size() || destinations_[target.name].page < 0) return false;
     // Named destinations are listed in the catalog's name tree.
-    dest = Object::String(target.name);
+    const std::string_view name = names_.Name(target.name);
+    dest = Object::String(std::string(name.data(), name.size()));
     return true;
   } else if (target.kind == LinkTarget::Kind::kPage) {
     page = target.page;
@@ -1066,30 +1104,39 @@ int DocumentWriter::WritePageTree() {
 }
 
 int DocumentWriter::WriteDestinations() {
-  if (destinations_.empty()) return 0;
-  // A name tree: leaves of kFanOut sorted names (std::map's byte order is
-  // the order the format asks for), then nodes of kFanOut kids; every node
-  // below the root carries the first and last name under it. Help files
-  // name tens of thousands of positions: the nodes are written as text, as
-  // their objects would write them.
+  if (destination_count_ == 0) return 0;
+  // A name tree: leaves of kFanOut names in byte order, as the format asks,
+  // then nodes of kFanOut kids; every node below the root carries the first
+  // and last name under it. Help files name tens of thousands of
+  // positions: the nodes are written as text, as their objects would write
+  // them.
   struct Node {
     std::string body;  // the dictionary's entries but /Limits
     std::string first, last;
   };
+  std::vector<uint32_t> sorted;
+  sorted.reserve(destination_count_);
+  for (uint32_t id = 0; id < destinations_.size(); ++id)
+    if (destinations_[id].page >= 0) sorted.push_back(id);
+  std::sort(sorted.begin(), sorted.end(),
+            [this](uint32_t a, uint32_t b) { return names_.Name(a) < names_.Name(b); });
   std::vector<Node> level;
-  for (auto it = destinations_.begin(); it != destinations_.end();) {
-    Node node{"/Names [", it->first, it->first};
-    for (size_t n = 0; n < kFanOut && it != destinations_.end(); ++n, ++it) {
+  for (auto it = sorted.begin(); it != sorted.end();) {
+    const std::string name(names_.Name(*it));
+    Node node{"/Names [", name, name};
+    for (size_t n = 0; n < kFanOut && it != sorted.end(); ++n, ++it) {
+      const std::string_view name_n = names_.Name(*it);
+      const Destination& d = destinations_[*it];
       if (n) node.body += ' ';
-      AppendLiteral(node.body, it->first);
+      AppendLiteral(node.body, std::string(name_n.data(), name_n.size()));
       node.body += " [";
-      node.body += std::to_string(page_objects_[it->second.page]);
+      node.body += std::to_string(page_objects_[d.page]);
       node.body += " 0 R /XYZ ";
-      FormatNumber(node.body, it->second.x, 4);
+      FormatNumber(node.body, d.x, 4);
       node.body += ' ';
-      FormatNumber(node.body, it->second.top, 4);
+      FormatNumber(node.body, d.top, 4);
       node.body += " null]";
-      node.last = it->first;
+      node.last.assign(name_n.data(), name_n.size());
     }
     node.body += ']';
     level.push_back(std::move(node));
@@ -1140,7 +1187,6 @@ bool DocumentWriter::Close() {
     EndPage();
   }
   while (!pending_streams_.empty()) WritePendingStream();
-  names_.reset(new NameTable(destinations_));
   for (FontEntry& entry : fonts_)
     if (entry.object && !failed_) WriteFont(entry);
 
@@ -1161,8 +1207,9 @@ bool DocumentWriter::Close() {
       annots += " 0 R";
     }
     Object dest;
-    for (const Page::PendingLink& link : d.links) {
-      if (!ResolveTarget(link.target, dest)) {
+    for (size_t i = d.first_link; i < d.end_link; ++i) {
+      const DeferredLink& link = deferred_links_[i];
+      if (!ResolveTarget(link, dest)) {
         Warn("a link on page " + std::to_string(d.page + 1) + " leads nowhere and was left out");
         continue;
       }

@@ -35,6 +35,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pdf_object.h"
@@ -294,9 +295,37 @@ class DocumentWriter {
     std::map<uint16_t, char32_t> unicode;
     std::vector<bool> seen;  // by glyph id: already in |glyphs| (empty until the first text)
   };
+  // Names of positions and of links' targets, each kept once with the
+  // position it names (page -1: none yet): a help file names tens of
+  // thousands of positions, and its links name them again.
+  class NamePool {
+   public:
+    // The name's number, the name added when new.
+    uint32_t Intern(std::string_view name);
+    // False when the name was never added.
+    bool Find(std::string_view name, uint32_t* id) const;
+    std::string_view Name(uint32_t id) const {
+      return std::string_view(chars_.data() + starts_[id], starts_[id + 1] - starts_[id]);
+    }
+    size_t size() const { return starts_.size() - 1; }
+
+   private:
+    size_t Slot(std::string_view name) const;
+    std::string chars_;                    // the names side by side
+    std::vector<uint32_t> starts_{0};      // name i is chars_[starts_[i], starts_[i + 1])
+    std::vector<uint32_t> slots_;          // open addressing: a name's number + 1, 0 empty
+  };
   struct Destination {
-    int page;
-    double x, top;
+    int page = -1;  // -1: the name is only a link's target so far
+    double x = 0, top = 0;
+  };
+  // A link of a written page, its target resolved at Close.
+  struct DeferredLink {
+    double rect[4];
+    double top;         // kPage
+    int page;           // kPage
+    uint32_t name;      // kNamed: in names_
+    LinkTarget::Kind kind;
   };
   struct OutlineItem {
     int parent = 0, first = 0, last = 0, next = 0, prev = 0, children = 0;
@@ -307,7 +336,7 @@ class DocumentWriter {
     int array_object;
     int page;
     std::vector<int> uri_annotations;
-    std::vector<Page::PendingLink> links;
+    size_t first_link, end_link;  // in deferred_links_
   };
   Page& StartPage(std::unique_ptr<Page> page);
   int WriteUriAnnotation(const Page::PendingUri& uri);
@@ -324,6 +353,7 @@ class DocumentWriter {
   void Warn(const std::string& message);
   int FontObject(int font);
   bool ResolveTarget(const LinkTarget& target, Object& dest);
+  bool ResolveTarget(const DeferredLink& target, Object& dest);
   bool WriteFont(FontEntry& entry);
   bool WriteOutline(int& outline_root);
   static std::string ImageKey(const std::string& kind, const std::string& a, const std::string* b);
@@ -350,10 +380,11 @@ class DocumentWriter {
   int standard_font_ = -1;   // AddStandardFont's
   int empty_image_ = -1;     // what an unbound image of a page shows
   std::map<std::string, int> image_keys_;  // content digest -> image id
-  std::map<std::string, Destination> destinations_;
-  class NameTable;
-  std::unique_ptr<NameTable> names_;  // of destinations_, made at Close
+  NamePool names_;
+  std::vector<Destination> destinations_;  // by name number
+  size_t destination_count_ = 0;           // names with a position
   std::vector<DeferredAnnotations> deferred_;
+  std::vector<DeferredLink> deferred_links_;
   std::vector<OutlineItem> outline_;  // [0] is the root
   DocumentInfo info_;
 };
