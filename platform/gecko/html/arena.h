@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 namespace tw {
@@ -29,18 +30,25 @@ class Arena {
     }
   }
 
-  // Room for `bytes`, aligned to kAlign; throws std::bad_alloc as new does.
-  void* allocate(std::size_t bytes) {
-    bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
-    if (bytes > std::size_t(end_ - next_)) grow(bytes);
-    void* p = next_;
-    next_ += bytes;
+  // Room for `bytes`, aligned to `align` (a power of two, at most kAlign);
+  // throws std::bad_alloc as new does.
+  void* allocate(std::size_t bytes, std::size_t align = kAlign) {
+    std::size_t pad = std::size_t(-reinterpret_cast<std::uintptr_t>(next_)) & (align - 1);
+    if (bytes + pad > std::size_t(end_ - next_)) {
+      grow(bytes);
+      pad = 0;  // a chunk's room starts at kAlign
+    }
+    void* p = next_ + pad;
+    next_ += pad + bytes;
     return p;
   }
 
+  // Objects are packed at their own alignment: a page's nodes and boxes
+  // hold pointers, not vector types.
   template <class T, class... Args>
   T* make(Args&&... args) {
-    return new (allocate(sizeof(T))) T(static_cast<Args&&>(args)...);
+    static_assert(alignof(T) <= kAlign, "the arena aligns to kAlign at most");
+    return new (allocate(sizeof(T), alignof(T))) T(static_cast<Args&&>(args)...);
   }
 
  private:

@@ -167,7 +167,7 @@ void Node::removeChild(Node* child) {
 // ---------------------------------------------------------------- Element
 
 const Attribute* Element::findAttribute(std::string_view name) const {
-  for (const Attribute& a : attrs_)
+  for (const Attribute& a : attributes())
     if (equalsIgnoreCase(a.name(), name)) return &a;
   return nullptr;
 }
@@ -178,7 +178,8 @@ std::string_view Element::getAttribute(std::string_view name) const {
 }
 
 void Element::setAttribute(std::string_view name, std::string value) {
-  for (Attribute& a : attrs_) {
+  for (uint32_t i = 0; i < attrCount_; ++i) {
+    Attribute& a = attrs_[i];
     if (equalsIgnoreCase(a.name(), name)) {
       a.setValue(std::move(value));
       ownerDocument()->invalidateIndex();
@@ -205,12 +206,20 @@ Document::Document() : Node(NodeType::Document, this) {}
 Document::~Document() {
   // Every node is owned by nodes_, so freeing them is a flat loop whatever
   // the depth of the tree; their memory goes with the arena.
-  for (Node* n : nodes_) n->~Node();
+  for (Node* n : nodes_) {
+    switch (n->type()) {
+      case NodeType::Element: static_cast<Element*>(n)->~Element(); break;
+      case NodeType::Text: static_cast<Text*>(n)->~Text(); break;
+      case NodeType::Comment: static_cast<Comment*>(n)->~Comment(); break;
+      case NodeType::DocumentType: static_cast<DocumentType*>(n)->~DocumentType(); break;
+      case NodeType::Document: break;  // never made by adopt
+    }
+  }
 }
 
 template <class T, class... Args>
 T* Document::adopt(Args&&... args) {
-  T* node = new (nodeArena_.allocate(sizeof(T))) T(this, static_cast<Args&&>(args)...);
+  T* node = new (nodeArena_.allocate(sizeof(T), alignof(T))) T(this, static_cast<Args&&>(args)...);
   node->index_ = uint32_t(nodes_.size() + 1);
   try {
     nodes_.push_back(node);
@@ -255,8 +264,24 @@ DocumentType* Document::createDocumentType(std::string name, std::string publicI
   return adopt<DocumentType>(std::move(name), std::move(publicId), std::move(systemId));
 }
 
+void Document::reserveAttributes(Element* element, std::size_t count) {
+  if (count <= element->attrCapacity_) return;
+  // A new array in the arena, the attributes moved there; the old array's
+  // room stays with the arena (a builder reserves before it adds).
+  Attribute* moved = static_cast<Attribute*>(nodeArena_.allocate(count * sizeof(Attribute), alignof(Attribute)));
+  for (uint32_t i = 0; i < element->attrCount_; ++i) {
+    new (&moved[i]) Attribute(std::move(element->attrs_[i]));
+    element->attrs_[i].~Attribute();
+  }
+  element->attrs_ = moved;
+  element->attrCapacity_ = uint32_t(count);
+}
+
 void Document::addAttributeUnchecked(Element* element, std::string_view name, std::string value) {
-  element->attrs_.emplace_back(internName(name), std::move(value));
+  if (element->attrCount_ == element->attrCapacity_)
+    reserveAttributes(element, element->attrCapacity_ ? 2 * std::size_t(element->attrCapacity_) : 2);
+  new (&element->attrs_[element->attrCount_]) Attribute(internName(name), std::move(value));
+  ++element->attrCount_;
   invalidateIndex();
 }
 

@@ -76,11 +76,12 @@ bool isVoidTag(Tag tag);
 // ASCII case-insensitive equality, as every name look-up here uses.
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
+// (A long page has tens of thousands of nodes: they carry no table of
+// virtual functions; the Document destroys each by its type.)
 class Node {
  public:
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
-  virtual ~Node() = default;
 
   NodeType type() const { return type_; }
   bool isElement() const { return type_ == NodeType::Element; }
@@ -129,6 +130,7 @@ class Node {
 
  protected:
   Node(NodeType type, Document* doc) : type_(type), doc_(doc) {}
+  ~Node() = default;
 
  private:
   friend class Document;
@@ -155,6 +157,21 @@ class Attribute {
   std::string value_;
 };
 
+// An element's attributes in order, kept in its document's arena.
+class AttributeList {
+ public:
+  AttributeList(const Attribute* first, size_t n) : first_(first), n_(n) {}
+  size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  const Attribute& operator[](size_t i) const { return first_[i]; }
+  const Attribute* begin() const { return first_; }
+  const Attribute* end() const { return first_ + n_; }
+
+ private:
+  const Attribute* first_;
+  size_t n_;
+};
+
 class Element : public Node {
  public:
   Tag tag() const { return tag_; }
@@ -163,7 +180,7 @@ class Element : public Node {
 
   // Attributes in source order; names are unique (the first of duplicates
   // in the source wins).
-  const std::vector<Attribute>& attributes() const { return attrs_; }
+  AttributeList attributes() const { return AttributeList(attrs_, attrCount_); }
   // The attribute of that name in any case, or null.
   const Attribute* findAttribute(std::string_view name) const;
   bool hasAttribute(std::string_view name) const { return findAttribute(name) != nullptr; }
@@ -183,9 +200,13 @@ class Element : public Node {
   friend class Document;
   Element(Document* doc, Tag tag, const std::string* name)
       : Node(NodeType::Element, doc), tag_(tag), name_(name) {}
+  ~Element() {
+    for (uint32_t i = 0; i < attrCount_; ++i) attrs_[i].~Attribute();
+  }
   Tag tag_;
+  uint32_t attrCount_ = 0, attrCapacity_ = 0;
   const std::string* name_;
-  std::vector<Attribute> attrs_;
+  Attribute* attrs_ = nullptr;  // in the document's arena
 };
 
 class Text : public Node {
@@ -228,7 +249,7 @@ class DocumentType : public Node {
 class Document : public Node {
  public:
   Document();
-  ~Document() override;
+  ~Document();
 
   // The <html> element, and its <head> and <body> children. A parsed
   // document always has all three, except that a frameset document has no
@@ -268,7 +289,7 @@ class Document : public Node {
   // for builders that already checked (the parser). `name` is lower case.
   void addAttributeUnchecked(Element* element, std::string_view name, std::string value);
   // Room for that many attributes, made before a builder adds them.
-  void reserveAttributes(Element* element, std::size_t count) { element->attrs_.reserve(count); }
+  void reserveAttributes(Element* element, std::size_t count);
 
   // Number of nodes created (in or out of the tree), this Document included.
   std::size_t nodeCount() const { return nodes_.size() + 1; }

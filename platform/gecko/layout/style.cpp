@@ -249,8 +249,8 @@ namespace {
 
 bool sameTagAndAttributes(const html::Element& a, const html::Element& b) {
   if (a.tag() != b.tag() || a.tagName() != b.tagName()) return false;
-  const std::vector<html::Attribute>& x = a.attributes();
-  const std::vector<html::Attribute>& y = b.attributes();
+  const html::AttributeList x = a.attributes();
+  const html::AttributeList y = b.attributes();
   if (x.size() != y.size()) return false;
   for (size_t i = 0; i < x.size(); ++i)
     if (x[i].name() != y[i].name() || x[i].value() != y[i].value()) return false;
