@@ -4,10 +4,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "nsCOMPtr.h"
@@ -52,6 +54,152 @@ struct JobState {
 };
 JobState g_job;  // zero-initialised
 
+// ---- The job's own memory ---------------------------------------------------
+
+// Where the URL indexes take their blocks: malloc and free, or what a test
+// put in their place (SetJobAllocatorForTest).
+void* (*g_allocate)(size_t) = nullptr;
+void (*g_release)(void*) = nullptr;
+
+void* AllocateBlock(size_t bytes) { return g_allocate ? g_allocate(bytes) : std::malloc(bytes); }
+void ReleaseBlock(void* block) {
+    if (!block) return;
+    if (g_release) g_release(block);
+    else std::free(block);
+}
+
+// A growable array of plain values in blocks of AllocateBlock. Reserve and
+// Append return false when memory runs out, and leave the array as it was.
+template <class T>
+class PlainArray {
+    static_assert(std::is_trivially_copyable<T>::value, "items are moved as bytes");
+
+public:
+    PlainArray() = default;
+    PlainArray(const PlainArray&) = delete;
+    PlainArray& operator=(const PlainArray&) = delete;
+    ~PlainArray() { Free(); }
+
+    size_t Size() const { return m_size; }
+    T& operator[](size_t i) { return m_items[i]; }
+    const T& operator[](size_t i) const { return m_items[i]; }
+    const T* begin() const { return m_items; }
+    const T* end() const { return m_items + m_size; }
+
+    // Room for n items in all; grown by half again at the least, so that
+    // items appended one by one are copied a few times only.
+    bool Reserve(size_t n) {
+        if (n <= m_capacity) return true;
+        size_t capacity = std::max<size_t>({n, m_capacity + m_capacity / 2, 16});
+        if (capacity > SIZE_MAX / sizeof(T)) return false;
+        T* items = static_cast<T*>(AllocateBlock(capacity * sizeof(T)));
+        if (!items) return false;
+        if (m_size) std::memcpy(static_cast<void*>(items), m_items, m_size * sizeof(T));
+        ReleaseBlock(m_items);
+        m_items = items;
+        m_capacity = capacity;
+        return true;
+    }
+    bool Append(const T& item) {
+        if (!Reserve(m_size + 1)) return false;
+        m_items[m_size++] = item;
+        return true;
+    }
+    void Free() {
+        ReleaseBlock(m_items);
+        m_items = nullptr;
+        m_size = m_capacity = 0;
+    }
+
+private:
+    T* m_items = nullptr;
+    size_t m_size = 0, m_capacity = 0;
+};
+
+// Positions in a list by a 32-bit hash of theirs: open addressing with
+// linear probing, at most three quarters full, 8 bytes a slot (a node of a
+// hash map cost a heap block of its own for each). Several positions may
+// share a hash.
+class HashSlots {
+public:
+    HashSlots() = default;
+    HashSlots(const HashSlots&) = delete;
+    HashSlots& operator=(const HashSlots&) = delete;
+    ~HashSlots() { Free(); }
+
+    // Room for n positions in all; false when memory runs out (the table is
+    // then as it was).
+    bool Reserve(size_t n) {
+        if (n <= m_room) return true;
+        if (n > (SIZE_MAX / sizeof(Slot)) / 2) return false;
+        size_t slots = 16;
+        while (slots / 4 * 3 < n) slots *= 2;
+        Slot* table = static_cast<Slot*>(AllocateBlock(slots * sizeof(Slot)));
+        if (!table) return false;
+        for (size_t i = 0; i < slots; ++i) table[i].position = kEmpty;
+        Slot* old = m_slots;
+        const size_t oldSlots = m_slots ? m_mask + 1 : 0;
+        m_slots = table;
+        m_mask = slots - 1;
+        m_room = slots / 4 * 3;
+        for (size_t i = 0; i < oldSlots; ++i)
+            if (old[i].position != kEmpty) Place(old[i]);
+        ReleaseBlock(old);
+        return true;
+    }
+    // Adds a position; Reserve made room for it.
+    void Insert(uint32_t hash, uint32_t position) { Place(Slot{position, hash}); }
+    // Calls visit(position) for each position added under the hash, until
+    // it returns true.
+    template <class Visit>
+    void Find(uint32_t hash, Visit visit) const {
+        if (!m_slots) return;
+        for (size_t i = hash & m_mask; m_slots[i].position != kEmpty; i = (i + 1) & m_mask)
+            if (m_slots[i].hash == hash && visit(m_slots[i].position)) return;
+    }
+    void Free() {
+        ReleaseBlock(m_slots);
+        m_slots = nullptr;
+        m_mask = m_room = 0;
+    }
+
+private:
+    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+    struct Slot {
+        uint32_t position;
+        uint32_t hash;
+    };
+    void Place(const Slot& slot) {
+        size_t i = slot.hash & m_mask;
+        while (m_slots[i].position != kEmpty) i = (i + 1) & m_mask;
+        m_slots[i] = slot;
+    }
+    Slot* m_slots = nullptr;
+    size_t m_mask = 0;  // slots less one: their number is a power of two
+    size_t m_room = 0;  // positions that fit
+};
+
+uint32_t Fold(size_t h) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(h) ^ (static_cast<uint64_t>(h) >> 32));
+}
+
+// The link targets' URLs, as the searches read a list.
+struct LinkTargetRecs {
+    PRInt32 Count() const { return g_job.linkTargets ? g_job.linkTargets->Count() : 0; }
+    const char* Url(PRInt32 i, std::string*) const { return At(i)->url; }
+    LinkTargetRec* At(PRInt32 i) const {
+        return static_cast<LinkTargetRec*>(g_job.linkTargets->ElementAt(i));
+    }
+};
+
+// The folder files' URLs, as the searches read a list.
+struct FolderFileList {
+    PRInt32 Count() const { return g_job.folderFiles ? g_job.folderFiles->Count() : 0; }
+    const char* Url(PRInt32 i, std::string*) const {
+        return static_cast<FolderFileRec*>(g_job.folderFiles->ElementAt(i))->url;
+    }
+};
+
 // Hash indexes of the folder-file and link-target lists by the equality key
 // of each record's URI, so that a search costs one look-up instead of a URI
 // per record. An index is rebuilt when it is marked stale or no longer
@@ -66,10 +214,10 @@ struct UrlIndex {
     bool valid = false;
     PRInt32 count = 0;
     unsigned generation = 0;  // changes whenever the index is dropped
-    std::unordered_multimap<size_t, PRInt32> byKey;
+    HashSlots byKey;
     void Invalidate() {
         valid = false;
-        byKey.clear();
+        byKey.Free();
         count = 0;
         ++generation;
     }
@@ -288,57 +436,68 @@ public:
     // Searches a list from its cursor: the cursor steps forward (wrapping)
     // before each comparison and, on a match, steps back one, so that the next
     // search starts at the record found. Every record is looked at once.
-    // Returns the index found, or -1 (the cursor is then where it was).
-    template <class Rec>
-    PRInt32 Search(nsVoidArray* list, UrlIndex& index, int& cursor, const std::string& key) {
-        PRInt32 count = list ? list->Count() : 0;
-        if (count == 0) return -1;
+    // *found is the index found, or -1 (the cursor is then where it was);
+    // false when the index could not be made for want of memory.
+    template <class List>
+    bool Search(const List& list, UrlIndex& index, int& cursor, const std::string& key,
+                PRInt32* found) {
+        *found = -1;
+        PRInt32 count = list.Count();
+        if (count == 0) return true;
         if (cursor < 0 || cursor >= count) cursor = 0;
-        Rebuild<Rec>(list, index);
+        if (!Rebuild(list, index)) return false;
         // Of the records with that key, the first one after the cursor. URIs
         // share an equality key exactly when they are Equals: a record whose
         // key has the same hash is compared by its key.
         PRInt32 best = -1, bestDistance = count;
-        auto range = index.byKey.equal_range(std::hash<std::string>()(key));
-        std::string found;
-        for (auto it = range.first; it != range.second; ++it) {
-            PRInt32 i = it->second;
-            if (i >= count) continue;
+        std::string url, other;
+        index.byKey.Find(KeyHash(key), [&](uint32_t position) {
+            const PRInt32 i = static_cast<PRInt32>(position);
+            if (i >= count) return false;
             PRInt32 distance = (i - cursor - 1 + 2 * count) % count;
-            if (distance >= bestDistance) continue;
-            if (!Key(static_cast<Rec*>(list->ElementAt(i))->url, &found) || found != key) continue;
+            if (distance >= bestDistance) return false;
+            if (!Key(list.Url(i, &url), &other) || other != key) return false;
             best = i;
             bestDistance = distance;
-        }
-        if (best < 0) return -1;
+            return false;
+        });
+        if (best < 0) return true;
         cursor = (best + count - 1) % count;
-        return best;
+        *found = best;
+        return true;
+    }
+
+    // Room in a valid index for a list of count records; false when memory
+    // runs out. Made before a record is appended, so that Add cannot fail.
+    bool MakeRoom(UrlIndex& index, PRInt32 count) {
+        return !index.valid || index.byKey.Reserve(static_cast<size_t>(count));
     }
 
     // Adds the record at position i (just appended) to a valid index.
     void Add(UrlIndex& index, PRInt32 i, const std::string& key) {
-        if (!index.valid || i != index.count) {
+        if (!index.valid || i != index.count || !index.byKey.Reserve(static_cast<size_t>(i) + 1)) {
             index.Invalidate();
             return;
         }
-        index.byKey.emplace(std::hash<std::string>()(key), i);
+        index.byKey.Insert(KeyHash(key), static_cast<uint32_t>(i));
         index.count = i + 1;
     }
 
 private:
-    template <class Rec>
-    void Rebuild(nsVoidArray* list, UrlIndex& index) {
-        if (index.valid && index.count == list->Count()) return;
+    static uint32_t KeyHash(const std::string& key) { return Fold(std::hash<std::string>()(key)); }
+
+    // False when memory runs out (the index is then dropped).
+    template <class List>
+    bool Rebuild(const List& list, UrlIndex& index) {
+        if (index.valid && index.count == list.Count()) return true;
         index.Invalidate();
-        // A conversion adds tens of thousands of link targets one by one:
-        // room for them at once rather than the table grown again and again.
-        index.byKey.reserve(std::max<size_t>(static_cast<size_t>(list->Count()), 1u << 16));
-        std::string key;
-        for (PRInt32 i = 0; i < list->Count(); ++i)
-            if (Key(static_cast<Rec*>(list->ElementAt(i))->url, &key))
-                index.byKey.emplace(std::hash<std::string>()(key), i);
-        index.count = list->Count();
+        if (!index.byKey.Reserve(static_cast<size_t>(list.Count()))) return false;
+        std::string url, key;
+        for (PRInt32 i = 0; i < list.Count(); ++i)
+            if (Key(list.Url(i, &url), &key)) index.byKey.Insert(KeyHash(key), static_cast<uint32_t>(i));
+        index.count = list.Count();
         index.valid = true;
+        return true;
     }
 
     nsCOMPtr<nsIIOService> m_io;
@@ -519,7 +678,9 @@ NS_IMETHODIMP CPdfJob::ShouldLoadUrl(const char* url) {
     UrlMatcher matcher;
     std::string key;
     if (!matcher.Key(page.c_str(), &key)) return PDFJOB_E_NOTFOUND;
-    PRInt32 i = matcher.Search<FolderFileRec>(g_job.folderFiles, g_folderIndex, g_job.folderCursor, key);
+    PRInt32 i;
+    if (!matcher.Search(FolderFileList(), g_folderIndex, g_job.folderCursor, key, &i))
+        return NS_ERROR_OUT_OF_MEMORY;
     if (i < 0) return PDFJOB_E_NOTFOUND;
     FolderFileRec* rec = static_cast<FolderFileRec*>(g_job.folderFiles->ElementAt(i));
     if (rec->done) return NS_OK;
@@ -627,6 +788,8 @@ NS_IMETHODIMP CPdfJob::GetPageCount(int* count) {
 namespace {
 // Appends a link target with the next id; key is the equality key of the url's URI.
 nsresult AppendLinkTarget(UrlMatcher& matcher, const char* url, const std::string& key, int* id) {
+    const PRInt32 i = g_job.linkTargets->Count();
+    if (!matcher.MakeRoom(g_linkIndex, i + 1)) return NS_ERROR_OUT_OF_MEMORY;
     LinkTargetRec* rec = static_cast<LinkTargetRec*>(std::calloc(1, sizeof(LinkTargetRec)));
     if (rec) rec->url = CopyString(url);
     if (!rec || !rec->url || !g_job.linkTargets->AppendElement(rec)) {
@@ -636,7 +799,7 @@ nsresult AppendLinkTarget(UrlMatcher& matcher, const char* url, const std::strin
     }
     rec->id = ++g_job.linkIdCounter;
     *id = rec->id;
-    matcher.Add(g_linkIndex, g_job.linkTargets->Count() - 1, key);
+    matcher.Add(g_linkIndex, i, key);
     return NS_OK;
 }
 }  // namespace
@@ -649,9 +812,11 @@ NS_IMETHODIMP CPdfJob::GetLinkId(const char* anchor, int* id) {
     UrlMatcher matcher;
     std::string key;
     if (!matcher.Key(url.c_str(), &key)) return PDFJOB_E_NOTFOUND;
-    PRInt32 i = matcher.Search<LinkTargetRec>(g_job.linkTargets, g_linkIndex, g_job.linkCursor, key);
+    PRInt32 i;
+    if (!matcher.Search(LinkTargetRecs(), g_linkIndex, g_job.linkCursor, key, &i))
+        return NS_ERROR_OUT_OF_MEMORY;
     if (i >= 0) {
-        *id = static_cast<LinkTargetRec*>(g_job.linkTargets->ElementAt(i))->id;
+        *id = LinkTargetRecs().At(i)->id;
         return NS_OK;
     }
     return AppendLinkTarget(matcher, url.c_str(), key, id);
@@ -663,9 +828,11 @@ NS_IMETHODIMP CPdfJob::AddLinkTarget(const char* url, int* id) {
     UrlMatcher matcher;
     std::string key;
     if (!matcher.Key(url, &key)) return PDFJOB_E_NOTFOUND;
-    PRInt32 i = matcher.Search<LinkTargetRec>(g_job.linkTargets, g_linkIndex, g_job.linkCursor, key);
+    PRInt32 i;
+    if (!matcher.Search(LinkTargetRecs(), g_linkIndex, g_job.linkCursor, key, &i))
+        return NS_ERROR_OUT_OF_MEMORY;
     if (i >= 0) {
-        *id = static_cast<LinkTargetRec*>(g_job.linkTargets->ElementAt(i))->id;
+        *id = LinkTargetRecs().At(i)->id;
         return NS_OK;
     }
     std::string page(url);
@@ -678,8 +845,9 @@ NS_IMETHODIMP CPdfJob::AddLinkTarget(const char* url, int* id) {
     } else {
         std::string fileKey;
         if (hash == std::string::npos) fileKey = key;
-        if (hash == std::string::npos || matcher.Key(page.c_str(), &fileKey))
-            f = matcher.Search<FolderFileRec>(g_job.folderFiles, g_folderIndex, g_job.folderCursor, fileKey);
+        if ((hash == std::string::npos || matcher.Key(page.c_str(), &fileKey)) &&
+            !matcher.Search(FolderFileList(), g_folderIndex, g_job.folderCursor, fileKey, &f))
+            return NS_ERROR_OUT_OF_MEMORY;
         memo.page = page;
         memo.baseUrl = g_job.baseUrl ? g_job.baseUrl : "";
         memo.found = f;
@@ -820,3 +988,8 @@ NS_IMETHODIMP CPdfJobFactory::CreateInstance(nsISupports* outer, const nsIID& ii
 }
 
 NS_IMETHODIMP CPdfJobFactory::LockFactory(PRBool) { return NS_OK; }
+
+void SetJobAllocatorForTest(void* (*allocate)(size_t bytes), void (*release)(void* block)) {
+    g_allocate = allocate;
+    g_release = release;
+}
