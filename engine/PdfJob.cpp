@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 
@@ -48,7 +49,6 @@ struct JobState {
     int linkCursor;
     int tocCursor;  // every contents record before it is handled
     nsVoidArray* folderFiles;  // FolderFileRec*
-    nsVoidArray* linkTargets;  // LinkTargetRec*
     nsVoidArray* contents;     // TocRecord*
     int instances;             // live CPdfJob objects
 };
@@ -56,8 +56,8 @@ JobState g_job;  // zero-initialised
 
 // ---- The job's own memory ---------------------------------------------------
 
-// Where the URL indexes take their blocks: malloc and free, or what a test
-// put in their place (SetJobAllocatorForTest).
+// Where the link targets and the URL indexes take their blocks: malloc and
+// free, or what a test put in their place (SetJobAllocatorForTest).
 void* (*g_allocate)(size_t) = nullptr;
 void (*g_release)(void*) = nullptr;
 
@@ -183,14 +183,200 @@ uint32_t Fold(size_t h) {
     return static_cast<uint32_t>(static_cast<uint64_t>(h) ^ (static_cast<uint64_t>(h) >> 32));
 }
 
-// The link targets' URLs, as the searches read a list.
-struct LinkTargetRecs {
-    PRInt32 Count() const { return g_job.linkTargets ? g_job.linkTargets->Count() : 0; }
-    const char* Url(PRInt32 i, std::string*) const { return At(i)->url; }
-    LinkTargetRec* At(PRInt32 i) const {
-        return static_cast<LinkTargetRec*>(g_job.linkTargets->ElementAt(i));
+// Texts carved from blocks of the job's memory and freed together: a heap
+// block of its own for each URL cost as much again in headers and rounding
+// as the URLs' texts. A text is named by 32 bits, its block's number (high
+// 16) and its offset in the block (low 16); a text too long for a block
+// has one of its own.
+class TextBlocks {
+public:
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+
+    TextBlocks() = default;
+    TextBlocks(const TextBlocks&) = delete;
+    TextBlocks& operator=(const TextBlocks&) = delete;
+    ~TextBlocks() { Free(); }
+
+    // Copies head (headLength bytes) and text (length bytes) as one text,
+    // with a NUL after it; the text's name, or kNone when memory runs out.
+    uint32_t Add(const char* head, size_t headLength, const char* text, size_t length) {
+        const size_t need = headLength + length + 1;
+        if (need <= length) return kNone;
+        size_t block = m_current, offset = m_used;
+        if (m_size - m_used >= need) {
+            m_used += need;
+        } else {
+            if (m_blocks.Size() >= kMostBlocks || !m_blocks.Reserve(m_blocks.Size() + 1))
+                return kNone;
+            // Small help files keep few targets: blocks start small and
+            // double up to the largest.
+            const bool own = need > kLargest;
+            const size_t size = own ? need : std::max(need, m_nextSize);
+            char* memory = static_cast<char*>(AllocateBlock(size));
+            if (!memory) return kNone;
+            m_blocks.Append(memory);
+            block = m_blocks.Size() - 1;
+            offset = 0;
+            if (!own) {
+                m_current = block;
+                m_used = need;
+                m_size = size;
+                m_nextSize = std::min(m_nextSize * 2, kLargest);
+            }
+        }
+        char* p = m_blocks[block] + offset;
+        std::memcpy(p, head, headLength);
+        std::memcpy(p + headLength, text, length);
+        p[headLength + length] = '\0';
+        return static_cast<uint32_t>(block << 16 | offset);
     }
+    const char* At(uint32_t name) const { return m_blocks[name >> 16] + (name & 0xFFFF); }
+    void Free() {
+        for (char* block : m_blocks) ReleaseBlock(block);
+        m_blocks.Free();
+        m_current = m_used = m_size = 0;
+        m_nextSize = kSmallest;
+    }
+
+private:
+    static constexpr size_t kSmallest = 4096, kLargest = 65536, kMostBlocks = 65535;
+    PlainArray<char*> m_blocks;
+    size_t m_current = 0;  // the block that texts are carved from
+    size_t m_used = 0, m_size = 0;  // of that block
+    size_t m_nextSize = kSmallest;
 };
+
+// The link targets, in the order they were added. A conversion adds tens of
+// thousands of them (a doxygen help file: one for every line of its source
+// listings), and most of a target's URL is its page's, most of a page's its
+// folder's. So a folder (up to its last '/') and a page (up to and with its
+// '#') are kept once each, as prefixes, and a target keeps its prefix and
+// the rest of its URL: its fragment or, without one, its file name. Its URL
+// comes back exactly as it was given, to be keyed again when the base
+// folder changes. Every text, a target's or a page's, is the number of its
+// prefix plus one (0: none) as a variable-length number, then the rest. The
+// ids run on by one from target to target until the count restarts
+// (ClearIdBase), and are kept as those runs. A doxygen help file's target
+// takes about 17 bytes here (and 8 to 16 in the index), where a record and
+// a copy of its URL took about 170 bytes in two heap blocks.
+class LinkTargetList {
+public:
+    PRInt32 Count() const { return static_cast<PRInt32>(m_records.Size()); }
+
+    int Id(PRInt32 i) const {
+        const Run* run = std::upper_bound(m_runs.begin(), m_runs.end(), i,
+                                          [](PRInt32 at, const Run& r) { return at < r.first; }) - 1;
+        return run->id + (i - run->first);
+    }
+
+    // The URL of target i as it was given, made in *buffer.
+    const char* Url(PRInt32 i, std::string* buffer) const {
+        buffer->clear();
+        AppendText(m_records[i], buffer);
+        return buffer->c_str();
+    }
+
+    // Appends a target with the given id; false when memory runs out (the
+    // targets are then as they were).
+    bool Append(const char* url, int id) {
+        const size_t length = std::strlen(url);
+        if (m_records.Size() >= static_cast<size_t>(INT32_MAX) ||
+            !m_records.Reserve(m_records.Size() + 1) || !m_runs.Reserve(m_runs.Size() + 1))
+            return false;
+        const char* hash = static_cast<const char*>(std::memchr(url, '#', length));
+        const size_t pageEnd = hash ? static_cast<size_t>(hash - url) : length;
+        size_t folderEnd = pageEnd;
+        while (folderEnd > 0 && url[folderEnd - 1] != '/') --folderEnd;
+        uint32_t link = 0;
+        if (folderEnd > 0 && !Prefix(0, url, folderEnd, &link)) return false;
+        size_t rest = folderEnd;
+        if (hash) {
+            if (!Prefix(link, url + folderEnd, pageEnd + 1 - folderEnd, &link)) return false;
+            rest = pageEnd + 1;
+        }
+        const uint32_t text = AddText(link, url + rest, length - rest);
+        if (text == TextBlocks::kNone) return false;
+        const PRInt32 i = Count();
+        if (i == 0 || static_cast<long long>(Id(i - 1)) + 1 != id) m_runs.Append(Run{i, id});
+        m_records.Append(text);
+        return true;
+    }
+
+    void Free() {
+        m_records.Free();
+        m_runs.Free();
+        m_prefixes.Free();
+        m_prefixSlots.Free();
+        m_texts.Free();
+    }
+
+private:
+    struct Run {
+        PRInt32 first;  // the run's first target
+        int id;         // its id
+    };
+
+    uint32_t AddText(uint32_t link, const char* rest, size_t length) {
+        char head[5];
+        size_t n = 0;
+        do {
+            head[n++] = static_cast<char>((link & 0x7F) | (link > 0x7F ? 0x80 : 0));
+            link >>= 7;
+        } while (link);
+        return m_texts.Add(head, n, rest, length);
+    }
+    // The prefix number plus one at the start of a text; p moves past it.
+    static uint32_t ReadLink(const char*& p) {
+        uint32_t link = 0;
+        for (int shift = 0;; shift += 7) {
+            const unsigned char c = static_cast<unsigned char>(*p++);
+            link |= static_cast<uint32_t>(c & 0x7F) << shift;
+            if (!(c & 0x80)) return link;
+        }
+    }
+    void AppendText(uint32_t text, std::string* out) const {
+        const char* p = m_texts.At(text);
+        if (const uint32_t link = ReadLink(p)) AppendText(m_prefixes[link - 1], out);
+        out->append(p);
+    }
+    static uint32_t PrefixHash(uint32_t link, const char* text, size_t length) {
+        return Fold(std::hash<std::string_view>()(std::string_view(text, length)) +
+                    link * size_t(0x9E3779B97F4A7C15ull));
+    }
+    // *link becomes the number plus one of the prefix that is the prefix
+    // parent (a number plus one, 0: none) followed by text, which is added
+    // when new; false when memory runs out.
+    bool Prefix(uint32_t parent, const char* text, size_t length, uint32_t* link) {
+        const uint32_t hash = PrefixHash(parent, text, length);
+        uint32_t found = 0;
+        m_prefixSlots.Find(hash, [&](uint32_t i) {
+            const char* p = m_texts.At(m_prefixes[i]);
+            if (ReadLink(p) != parent || std::memcmp(p, text, length) != 0 || p[length] != '\0')
+                return false;
+            found = i + 1;
+            return true;
+        });
+        if (!found) {
+            const size_t i = m_prefixes.Size();
+            if (i >= UINT32_MAX - 1 || !m_prefixes.Reserve(i + 1) || !m_prefixSlots.Reserve(i + 1))
+                return false;
+            const uint32_t name = AddText(parent, text, length);
+            if (name == TextBlocks::kNone) return false;
+            m_prefixes.Append(name);
+            m_prefixSlots.Insert(hash, static_cast<uint32_t>(i));
+            found = static_cast<uint32_t>(i + 1);
+        }
+        *link = found;
+        return true;
+    }
+
+    PlainArray<uint32_t> m_records;   // each target's text
+    PlainArray<Run> m_runs;
+    PlainArray<uint32_t> m_prefixes;  // each prefix's text
+    HashSlots m_prefixSlots;          // the prefixes by their prefix and text
+    TextBlocks m_texts;
+};
+LinkTargetList g_links;
 
 // The folder files' URLs, as the searches read a list.
 struct FolderFileList {
@@ -282,7 +468,7 @@ char** const kResetStrings[] = {
 
 // False when the lists could not be made (no memory at construction).
 bool ListsReady() {
-    return g_job.folderFiles && g_job.linkTargets && g_job.contents;
+    return g_job.folderFiles && g_job.contents;
 }
 
 void FreeTocRecord(TocRecord* rec) {
@@ -294,13 +480,7 @@ void FreeTocRecord(TocRecord* rec) {
 
 void FreeLinkTargets() {
     g_linkIndex.Invalidate();
-    if (!g_job.linkTargets) return;
-    for (PRInt32 i = 0; i < g_job.linkTargets->Count(); ++i) {
-        LinkTargetRec* rec = static_cast<LinkTargetRec*>(g_job.linkTargets->ElementAt(i));
-        std::free(rec->url);
-        std::free(rec);
-    }
-    g_job.linkTargets->Clear();
+    g_links.Free();
 }
 
 void FreeContentsAndFiles() {
@@ -586,7 +766,6 @@ CPdfJob::CPdfJob() : m_nRefCount(0) {
     ++g_job.instances;
     g_job.idBaseSet = 0;
     if (!g_job.folderFiles) g_job.folderFiles = new (std::nothrow) nsVoidArray();
-    if (!g_job.linkTargets) g_job.linkTargets = new (std::nothrow) nsVoidArray();
     if (!g_job.contents) g_job.contents = new (std::nothrow) nsVoidArray();
 }
 
@@ -596,9 +775,8 @@ CPdfJob::~CPdfJob() {
     g_matcherCache.Clear();
     ClearContents();
     delete g_job.folderFiles;
-    delete g_job.linkTargets;
     delete g_job.contents;
-    g_job.folderFiles = g_job.linkTargets = g_job.contents = nullptr;
+    g_job.folderFiles = g_job.contents = nullptr;
 }
 
 NS_IMETHODIMP CPdfJob::QueryInterface(const nsIID& iid, void** result) {
@@ -788,17 +966,10 @@ NS_IMETHODIMP CPdfJob::GetPageCount(int* count) {
 namespace {
 // Appends a link target with the next id; key is the equality key of the url's URI.
 nsresult AppendLinkTarget(UrlMatcher& matcher, const char* url, const std::string& key, int* id) {
-    const PRInt32 i = g_job.linkTargets->Count();
-    if (!matcher.MakeRoom(g_linkIndex, i + 1)) return NS_ERROR_OUT_OF_MEMORY;
-    LinkTargetRec* rec = static_cast<LinkTargetRec*>(std::calloc(1, sizeof(LinkTargetRec)));
-    if (rec) rec->url = CopyString(url);
-    if (!rec || !rec->url || !g_job.linkTargets->AppendElement(rec)) {
-        if (rec) std::free(rec->url);
-        std::free(rec);
+    const PRInt32 i = g_links.Count();
+    if (!matcher.MakeRoom(g_linkIndex, i + 1) || !g_links.Append(url, g_job.linkIdCounter + 1))
         return NS_ERROR_OUT_OF_MEMORY;
-    }
-    rec->id = ++g_job.linkIdCounter;
-    *id = rec->id;
+    *id = ++g_job.linkIdCounter;
     matcher.Add(g_linkIndex, i, key);
     return NS_OK;
 }
@@ -813,10 +984,9 @@ NS_IMETHODIMP CPdfJob::GetLinkId(const char* anchor, int* id) {
     std::string key;
     if (!matcher.Key(url.c_str(), &key)) return PDFJOB_E_NOTFOUND;
     PRInt32 i;
-    if (!matcher.Search(LinkTargetRecs(), g_linkIndex, g_job.linkCursor, key, &i))
-        return NS_ERROR_OUT_OF_MEMORY;
+    if (!matcher.Search(g_links, g_linkIndex, g_job.linkCursor, key, &i)) return NS_ERROR_OUT_OF_MEMORY;
     if (i >= 0) {
-        *id = LinkTargetRecs().At(i)->id;
+        *id = g_links.Id(i);
         return NS_OK;
     }
     return AppendLinkTarget(matcher, url.c_str(), key, id);
@@ -829,10 +999,9 @@ NS_IMETHODIMP CPdfJob::AddLinkTarget(const char* url, int* id) {
     std::string key;
     if (!matcher.Key(url, &key)) return PDFJOB_E_NOTFOUND;
     PRInt32 i;
-    if (!matcher.Search(LinkTargetRecs(), g_linkIndex, g_job.linkCursor, key, &i))
-        return NS_ERROR_OUT_OF_MEMORY;
+    if (!matcher.Search(g_links, g_linkIndex, g_job.linkCursor, key, &i)) return NS_ERROR_OUT_OF_MEMORY;
     if (i >= 0) {
-        *id = LinkTargetRecs().At(i)->id;
+        *id = g_links.Id(i);
         return NS_OK;
     }
     std::string page(url);
