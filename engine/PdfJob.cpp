@@ -4,10 +4,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "nsCOMPtr.h"
@@ -46,11 +49,342 @@ struct JobState {
     int linkCursor;
     int tocCursor;  // every contents record before it is handled
     nsVoidArray* folderFiles;  // FolderFileRec*
-    nsVoidArray* linkTargets;  // LinkTargetRec*
     nsVoidArray* contents;     // TocRecord*
     int instances;             // live CPdfJob objects
 };
 JobState g_job;  // zero-initialised
+
+// ---- The job's own memory ---------------------------------------------------
+
+// Where the link targets and the URL indexes take their blocks: malloc and
+// free, or what a test put in their place (SetJobAllocatorForTest).
+void* (*g_allocate)(size_t) = nullptr;
+void (*g_release)(void*) = nullptr;
+
+void* AllocateBlock(size_t bytes) { return g_allocate ? g_allocate(bytes) : std::malloc(bytes); }
+void ReleaseBlock(void* block) {
+    if (!block) return;
+    if (g_release) g_release(block);
+    else std::free(block);
+}
+
+// A growable array of plain values in blocks of AllocateBlock. Reserve and
+// Append return false when memory runs out, and leave the array as it was.
+template <class T>
+class PlainArray {
+    static_assert(std::is_trivially_copyable<T>::value, "items are moved as bytes");
+
+public:
+    PlainArray() = default;
+    PlainArray(const PlainArray&) = delete;
+    PlainArray& operator=(const PlainArray&) = delete;
+    ~PlainArray() { Free(); }
+
+    size_t Size() const { return m_size; }
+    T& operator[](size_t i) { return m_items[i]; }
+    const T& operator[](size_t i) const { return m_items[i]; }
+    const T* begin() const { return m_items; }
+    const T* end() const { return m_items + m_size; }
+
+    // Room for n items in all; grown by half again at the least, so that
+    // items appended one by one are copied a few times only.
+    bool Reserve(size_t n) {
+        if (n <= m_capacity) return true;
+        size_t capacity = std::max<size_t>({n, m_capacity + m_capacity / 2, 16});
+        if (capacity > SIZE_MAX / sizeof(T)) return false;
+        T* items = static_cast<T*>(AllocateBlock(capacity * sizeof(T)));
+        if (!items) return false;
+        if (m_size) std::memcpy(static_cast<void*>(items), m_items, m_size * sizeof(T));
+        ReleaseBlock(m_items);
+        m_items = items;
+        m_capacity = capacity;
+        return true;
+    }
+    bool Append(const T& item) {
+        if (!Reserve(m_size + 1)) return false;
+        m_items[m_size++] = item;
+        return true;
+    }
+    void Free() {
+        ReleaseBlock(m_items);
+        m_items = nullptr;
+        m_size = m_capacity = 0;
+    }
+
+private:
+    T* m_items = nullptr;
+    size_t m_size = 0, m_capacity = 0;
+};
+
+// Positions in a list by a 32-bit hash of theirs: open addressing with
+// linear probing, at most three quarters full, 8 bytes a slot (a node of a
+// hash map cost a heap block of its own for each). Several positions may
+// share a hash.
+class HashSlots {
+public:
+    HashSlots() = default;
+    HashSlots(const HashSlots&) = delete;
+    HashSlots& operator=(const HashSlots&) = delete;
+    ~HashSlots() { Free(); }
+
+    // Room for n positions in all; false when memory runs out (the table is
+    // then as it was).
+    bool Reserve(size_t n) {
+        if (n <= m_room) return true;
+        if (n > (SIZE_MAX / sizeof(Slot)) / 2) return false;
+        size_t slots = 16;
+        while (slots / 4 * 3 < n) slots *= 2;
+        Slot* table = static_cast<Slot*>(AllocateBlock(slots * sizeof(Slot)));
+        if (!table) return false;
+        for (size_t i = 0; i < slots; ++i) table[i].position = kEmpty;
+        Slot* old = m_slots;
+        const size_t oldSlots = m_slots ? m_mask + 1 : 0;
+        m_slots = table;
+        m_mask = slots - 1;
+        m_room = slots / 4 * 3;
+        for (size_t i = 0; i < oldSlots; ++i)
+            if (old[i].position != kEmpty) Place(old[i]);
+        ReleaseBlock(old);
+        return true;
+    }
+    // Adds a position; Reserve made room for it.
+    void Insert(uint32_t hash, uint32_t position) { Place(Slot{position, hash}); }
+    // Calls visit(position) for each position added under the hash, until
+    // it returns true.
+    template <class Visit>
+    void Find(uint32_t hash, Visit visit) const {
+        if (!m_slots) return;
+        for (size_t i = hash & m_mask; m_slots[i].position != kEmpty; i = (i + 1) & m_mask)
+            if (m_slots[i].hash == hash && visit(m_slots[i].position)) return;
+    }
+    void Free() {
+        ReleaseBlock(m_slots);
+        m_slots = nullptr;
+        m_mask = m_room = 0;
+    }
+
+private:
+    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+    struct Slot {
+        uint32_t position;
+        uint32_t hash;
+    };
+    void Place(const Slot& slot) {
+        size_t i = slot.hash & m_mask;
+        while (m_slots[i].position != kEmpty) i = (i + 1) & m_mask;
+        m_slots[i] = slot;
+    }
+    Slot* m_slots = nullptr;
+    size_t m_mask = 0;  // slots less one: their number is a power of two
+    size_t m_room = 0;  // positions that fit
+};
+
+uint32_t Fold(size_t h) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(h) ^ (static_cast<uint64_t>(h) >> 32));
+}
+
+// Texts carved from blocks of the job's memory and freed together: a heap
+// block of its own for each URL cost as much again in headers and rounding
+// as the URLs' texts. A text is named by 32 bits, its block's number (high
+// 16) and its offset in the block (low 16); a text too long for a block
+// has one of its own.
+class TextBlocks {
+public:
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+
+    TextBlocks() = default;
+    TextBlocks(const TextBlocks&) = delete;
+    TextBlocks& operator=(const TextBlocks&) = delete;
+    ~TextBlocks() { Free(); }
+
+    // Copies head (headLength bytes) and text (length bytes) as one text,
+    // with a NUL after it; the text's name, or kNone when memory runs out.
+    uint32_t Add(const char* head, size_t headLength, const char* text, size_t length) {
+        const size_t need = headLength + length + 1;
+        if (need <= length) return kNone;
+        size_t block = m_current, offset = m_used;
+        if (m_size - m_used >= need) {
+            m_used += need;
+        } else {
+            if (m_blocks.Size() >= kMostBlocks || !m_blocks.Reserve(m_blocks.Size() + 1))
+                return kNone;
+            // Small help files keep few targets: blocks start small and
+            // double up to the largest.
+            const bool own = need > kLargest;
+            const size_t size = own ? need : std::max(need, m_nextSize);
+            char* memory = static_cast<char*>(AllocateBlock(size));
+            if (!memory) return kNone;
+            m_blocks.Append(memory);
+            block = m_blocks.Size() - 1;
+            offset = 0;
+            if (!own) {
+                m_current = block;
+                m_used = need;
+                m_size = size;
+                m_nextSize = std::min(m_nextSize * 2, kLargest);
+            }
+        }
+        char* p = m_blocks[block] + offset;
+        std::memcpy(p, head, headLength);
+        std::memcpy(p + headLength, text, length);
+        p[headLength + length] = '\0';
+        return static_cast<uint32_t>(block << 16 | offset);
+    }
+    const char* At(uint32_t name) const { return m_blocks[name >> 16] + (name & 0xFFFF); }
+    void Free() {
+        for (char* block : m_blocks) ReleaseBlock(block);
+        m_blocks.Free();
+        m_current = m_used = m_size = 0;
+        m_nextSize = kSmallest;
+    }
+
+private:
+    static constexpr size_t kSmallest = 4096, kLargest = 65536, kMostBlocks = 65535;
+    PlainArray<char*> m_blocks;
+    size_t m_current = 0;  // the block that texts are carved from
+    size_t m_used = 0, m_size = 0;  // of that block
+    size_t m_nextSize = kSmallest;
+};
+
+// The link targets, in the order they were added. A conversion adds tens of
+// thousands of them (a doxygen help file: one for every line of its source
+// listings), and most of a target's URL is its page's, most of a page's its
+// folder's. So a folder (up to its last '/') and a page (up to and with its
+// '#') are kept once each, as prefixes, and a target keeps its prefix and
+// the rest of its URL: its fragment or, without one, its file name. Its URL
+// comes back exactly as it was given, to be keyed again when the base
+// folder changes. Every text, a target's or a page's, is the number of its
+// prefix plus one (0: none) as a variable-length number, then the rest. The
+// ids run on by one from target to target until the count restarts
+// (ClearIdBase), and are kept as those runs. A doxygen help file's target
+// takes about 17 bytes here (and 8 to 16 in the index), where a record and
+// a copy of its URL took about 170 bytes in two heap blocks.
+class LinkTargetList {
+public:
+    PRInt32 Count() const { return static_cast<PRInt32>(m_records.Size()); }
+
+    int Id(PRInt32 i) const {
+        const Run* run = std::upper_bound(m_runs.begin(), m_runs.end(), i,
+                                          [](PRInt32 at, const Run& r) { return at < r.first; }) - 1;
+        return run->id + (i - run->first);
+    }
+
+    // The URL of target i as it was given, made in *buffer.
+    const char* Url(PRInt32 i, std::string* buffer) const {
+        buffer->clear();
+        AppendText(m_records[i], buffer);
+        return buffer->c_str();
+    }
+
+    // Appends a target with the given id; false when memory runs out (the
+    // targets are then as they were).
+    bool Append(const char* url, int id) {
+        const size_t length = std::strlen(url);
+        if (m_records.Size() >= static_cast<size_t>(INT32_MAX) ||
+            !m_records.Reserve(m_records.Size() + 1) || !m_runs.Reserve(m_runs.Size() + 1))
+            return false;
+        const char* hash = static_cast<const char*>(std::memchr(url, '#', length));
+        const size_t pageEnd = hash ? static_cast<size_t>(hash - url) : length;
+        size_t folderEnd = pageEnd;
+        while (folderEnd > 0 && url[folderEnd - 1] != '/') --folderEnd;
+        uint32_t link = 0;
+        if (folderEnd > 0 && !Prefix(0, url, folderEnd, &link)) return false;
+        size_t rest = folderEnd;
+        if (hash) {
+            if (!Prefix(link, url + folderEnd, pageEnd + 1 - folderEnd, &link)) return false;
+            rest = pageEnd + 1;
+        }
+        const uint32_t text = AddText(link, url + rest, length - rest);
+        if (text == TextBlocks::kNone) return false;
+        const PRInt32 i = Count();
+        if (i == 0 || static_cast<long long>(Id(i - 1)) + 1 != id) m_runs.Append(Run{i, id});
+        m_records.Append(text);
+        return true;
+    }
+
+    void Free() {
+        m_records.Free();
+        m_runs.Free();
+        m_prefixes.Free();
+        m_prefixSlots.Free();
+        m_texts.Free();
+    }
+
+private:
+    struct Run {
+        PRInt32 first;  // the run's first target
+        int id;         // its id
+    };
+
+    uint32_t AddText(uint32_t link, const char* rest, size_t length) {
+        char head[5];
+        size_t n = 0;
+        do {
+            head[n++] = static_cast<char>((link & 0x7F) | (link > 0x7F ? 0x80 : 0));
+            link >>= 7;
+        } while (link);
+        return m_texts.Add(head, n, rest, length);
+    }
+    // The prefix number plus one at the start of a text; p moves past it.
+    static uint32_t ReadLink(const char*& p) {
+        uint32_t link = 0;
+        for (int shift = 0;; shift += 7) {
+            const unsigned char c = static_cast<unsigned char>(*p++);
+            link |= static_cast<uint32_t>(c & 0x7F) << shift;
+            if (!(c & 0x80)) return link;
+        }
+    }
+    void AppendText(uint32_t text, std::string* out) const {
+        const char* p = m_texts.At(text);
+        if (const uint32_t link = ReadLink(p)) AppendText(m_prefixes[link - 1], out);
+        out->append(p);
+    }
+    static uint32_t PrefixHash(uint32_t link, const char* text, size_t length) {
+        return Fold(std::hash<std::string_view>()(std::string_view(text, length)) +
+                    link * size_t(0x9E3779B97F4A7C15ull));
+    }
+    // *link becomes the number plus one of the prefix that is the prefix
+    // parent (a number plus one, 0: none) followed by text, which is added
+    // when new; false when memory runs out.
+    bool Prefix(uint32_t parent, const char* text, size_t length, uint32_t* link) {
+        const uint32_t hash = PrefixHash(parent, text, length);
+        uint32_t found = 0;
+        m_prefixSlots.Find(hash, [&](uint32_t i) {
+            const char* p = m_texts.At(m_prefixes[i]);
+            if (ReadLink(p) != parent || std::memcmp(p, text, length) != 0 || p[length] != '\0')
+                return false;
+            found = i + 1;
+            return true;
+        });
+        if (!found) {
+            const size_t i = m_prefixes.Size();
+            if (i >= UINT32_MAX - 1 || !m_prefixes.Reserve(i + 1) || !m_prefixSlots.Reserve(i + 1))
+                return false;
+            const uint32_t name = AddText(parent, text, length);
+            if (name == TextBlocks::kNone) return false;
+            m_prefixes.Append(name);
+            m_prefixSlots.Insert(hash, static_cast<uint32_t>(i));
+            found = static_cast<uint32_t>(i + 1);
+        }
+        *link = found;
+        return true;
+    }
+
+    PlainArray<uint32_t> m_records;   // each target's text
+    PlainArray<Run> m_runs;
+    PlainArray<uint32_t> m_prefixes;  // each prefix's text
+    HashSlots m_prefixSlots;          // the prefixes by their prefix and text
+    TextBlocks m_texts;
+};
+LinkTargetList g_links;
+
+// The folder files' URLs, as the searches read a list.
+struct FolderFileList {
+    PRInt32 Count() const { return g_job.folderFiles ? g_job.folderFiles->Count() : 0; }
+    const char* Url(PRInt32 i, std::string*) const {
+        return static_cast<FolderFileRec*>(g_job.folderFiles->ElementAt(i))->url;
+    }
+};
 
 // Hash indexes of the folder-file and link-target lists by the equality key
 // of each record's URI, so that a search costs one look-up instead of a URI
@@ -66,10 +400,10 @@ struct UrlIndex {
     bool valid = false;
     PRInt32 count = 0;
     unsigned generation = 0;  // changes whenever the index is dropped
-    std::unordered_multimap<size_t, PRInt32> byKey;
+    HashSlots byKey;
     void Invalidate() {
         valid = false;
-        byKey.clear();
+        byKey.Free();
         count = 0;
         ++generation;
     }
@@ -134,7 +468,7 @@ char** const kResetStrings[] = {
 
 // False when the lists could not be made (no memory at construction).
 bool ListsReady() {
-    return g_job.folderFiles && g_job.linkTargets && g_job.contents;
+    return g_job.folderFiles && g_job.contents;
 }
 
 void FreeTocRecord(TocRecord* rec) {
@@ -146,13 +480,7 @@ void FreeTocRecord(TocRecord* rec) {
 
 void FreeLinkTargets() {
     g_linkIndex.Invalidate();
-    if (!g_job.linkTargets) return;
-    for (PRInt32 i = 0; i < g_job.linkTargets->Count(); ++i) {
-        LinkTargetRec* rec = static_cast<LinkTargetRec*>(g_job.linkTargets->ElementAt(i));
-        std::free(rec->url);
-        std::free(rec);
-    }
-    g_job.linkTargets->Clear();
+    g_links.Free();
 }
 
 void FreeContentsAndFiles() {
@@ -288,57 +616,68 @@ public:
     // Searches a list from its cursor: the cursor steps forward (wrapping)
     // before each comparison and, on a match, steps back one, so that the next
     // search starts at the record found. Every record is looked at once.
-    // Returns the index found, or -1 (the cursor is then where it was).
-    template <class Rec>
-    PRInt32 Search(nsVoidArray* list, UrlIndex& index, int& cursor, const std::string& key) {
-        PRInt32 count = list ? list->Count() : 0;
-        if (count == 0) return -1;
+    // *found is the index found, or -1 (the cursor is then where it was);
+    // false when the index could not be made for want of memory.
+    template <class List>
+    bool Search(const List& list, UrlIndex& index, int& cursor, const std::string& key,
+                PRInt32* found) {
+        *found = -1;
+        PRInt32 count = list.Count();
+        if (count == 0) return true;
         if (cursor < 0 || cursor >= count) cursor = 0;
-        Rebuild<Rec>(list, index);
+        if (!Rebuild(list, index)) return false;
         // Of the records with that key, the first one after the cursor. URIs
         // share an equality key exactly when they are Equals: a record whose
         // key has the same hash is compared by its key.
         PRInt32 best = -1, bestDistance = count;
-        auto range = index.byKey.equal_range(std::hash<std::string>()(key));
-        std::string found;
-        for (auto it = range.first; it != range.second; ++it) {
-            PRInt32 i = it->second;
-            if (i >= count) continue;
+        std::string url, other;
+        index.byKey.Find(KeyHash(key), [&](uint32_t position) {
+            const PRInt32 i = static_cast<PRInt32>(position);
+            if (i >= count) return false;
             PRInt32 distance = (i - cursor - 1 + 2 * count) % count;
-            if (distance >= bestDistance) continue;
-            if (!Key(static_cast<Rec*>(list->ElementAt(i))->url, &found) || found != key) continue;
+            if (distance >= bestDistance) return false;
+            if (!Key(list.Url(i, &url), &other) || other != key) return false;
             best = i;
             bestDistance = distance;
-        }
-        if (best < 0) return -1;
+            return false;
+        });
+        if (best < 0) return true;
         cursor = (best + count - 1) % count;
-        return best;
+        *found = best;
+        return true;
+    }
+
+    // Room in a valid index for a list of count records; false when memory
+    // runs out. Made before a record is appended, so that Add cannot fail.
+    bool MakeRoom(UrlIndex& index, PRInt32 count) {
+        return !index.valid || index.byKey.Reserve(static_cast<size_t>(count));
     }
 
     // Adds the record at position i (just appended) to a valid index.
     void Add(UrlIndex& index, PRInt32 i, const std::string& key) {
-        if (!index.valid || i != index.count) {
+        if (!index.valid || i != index.count || !index.byKey.Reserve(static_cast<size_t>(i) + 1)) {
             index.Invalidate();
             return;
         }
-        index.byKey.emplace(std::hash<std::string>()(key), i);
+        index.byKey.Insert(KeyHash(key), static_cast<uint32_t>(i));
         index.count = i + 1;
     }
 
 private:
-    template <class Rec>
-    void Rebuild(nsVoidArray* list, UrlIndex& index) {
-        if (index.valid && index.count == list->Count()) return;
+    static uint32_t KeyHash(const std::string& key) { return Fold(std::hash<std::string>()(key)); }
+
+    // False when memory runs out (the index is then dropped).
+    template <class List>
+    bool Rebuild(const List& list, UrlIndex& index) {
+        if (index.valid && index.count == list.Count()) return true;
         index.Invalidate();
-        // A conversion adds tens of thousands of link targets one by one:
-        // room for them at once rather than the table grown again and again.
-        index.byKey.reserve(std::max<size_t>(static_cast<size_t>(list->Count()), 1u << 16));
-        std::string key;
-        for (PRInt32 i = 0; i < list->Count(); ++i)
-            if (Key(static_cast<Rec*>(list->ElementAt(i))->url, &key))
-                index.byKey.emplace(std::hash<std::string>()(key), i);
-        index.count = list->Count();
+        if (!index.byKey.Reserve(static_cast<size_t>(list.Count()))) return false;
+        std::string url, key;
+        for (PRInt32 i = 0; i < list.Count(); ++i)
+            if (Key(list.Url(i, &url), &key)) index.byKey.Insert(KeyHash(key), static_cast<uint32_t>(i));
+        index.count = list.Count();
         index.valid = true;
+        return true;
     }
 
     nsCOMPtr<nsIIOService> m_io;
@@ -427,7 +766,6 @@ CPdfJob::CPdfJob() : m_nRefCount(0) {
     ++g_job.instances;
     g_job.idBaseSet = 0;
     if (!g_job.folderFiles) g_job.folderFiles = new (std::nothrow) nsVoidArray();
-    if (!g_job.linkTargets) g_job.linkTargets = new (std::nothrow) nsVoidArray();
     if (!g_job.contents) g_job.contents = new (std::nothrow) nsVoidArray();
 }
 
@@ -437,9 +775,8 @@ CPdfJob::~CPdfJob() {
     g_matcherCache.Clear();
     ClearContents();
     delete g_job.folderFiles;
-    delete g_job.linkTargets;
     delete g_job.contents;
-    g_job.folderFiles = g_job.linkTargets = g_job.contents = nullptr;
+    g_job.folderFiles = g_job.contents = nullptr;
 }
 
 NS_IMETHODIMP CPdfJob::QueryInterface(const nsIID& iid, void** result) {
@@ -519,7 +856,9 @@ NS_IMETHODIMP CPdfJob::ShouldLoadUrl(const char* url) {
     UrlMatcher matcher;
     std::string key;
     if (!matcher.Key(page.c_str(), &key)) return PDFJOB_E_NOTFOUND;
-    PRInt32 i = matcher.Search<FolderFileRec>(g_job.folderFiles, g_folderIndex, g_job.folderCursor, key);
+    PRInt32 i;
+    if (!matcher.Search(FolderFileList(), g_folderIndex, g_job.folderCursor, key, &i))
+        return NS_ERROR_OUT_OF_MEMORY;
     if (i < 0) return PDFJOB_E_NOTFOUND;
     FolderFileRec* rec = static_cast<FolderFileRec*>(g_job.folderFiles->ElementAt(i));
     if (rec->done) return NS_OK;
@@ -627,16 +966,11 @@ NS_IMETHODIMP CPdfJob::GetPageCount(int* count) {
 namespace {
 // Appends a link target with the next id; key is the equality key of the url's URI.
 nsresult AppendLinkTarget(UrlMatcher& matcher, const char* url, const std::string& key, int* id) {
-    LinkTargetRec* rec = static_cast<LinkTargetRec*>(std::calloc(1, sizeof(LinkTargetRec)));
-    if (rec) rec->url = CopyString(url);
-    if (!rec || !rec->url || !g_job.linkTargets->AppendElement(rec)) {
-        if (rec) std::free(rec->url);
-        std::free(rec);
+    const PRInt32 i = g_links.Count();
+    if (!matcher.MakeRoom(g_linkIndex, i + 1) || !g_links.Append(url, g_job.linkIdCounter + 1))
         return NS_ERROR_OUT_OF_MEMORY;
-    }
-    rec->id = ++g_job.linkIdCounter;
-    *id = rec->id;
-    matcher.Add(g_linkIndex, g_job.linkTargets->Count() - 1, key);
+    *id = ++g_job.linkIdCounter;
+    matcher.Add(g_linkIndex, i, key);
     return NS_OK;
 }
 }  // namespace
@@ -649,9 +983,10 @@ NS_IMETHODIMP CPdfJob::GetLinkId(const char* anchor, int* id) {
     UrlMatcher matcher;
     std::string key;
     if (!matcher.Key(url.c_str(), &key)) return PDFJOB_E_NOTFOUND;
-    PRInt32 i = matcher.Search<LinkTargetRec>(g_job.linkTargets, g_linkIndex, g_job.linkCursor, key);
+    PRInt32 i;
+    if (!matcher.Search(g_links, g_linkIndex, g_job.linkCursor, key, &i)) return NS_ERROR_OUT_OF_MEMORY;
     if (i >= 0) {
-        *id = static_cast<LinkTargetRec*>(g_job.linkTargets->ElementAt(i))->id;
+        *id = g_links.Id(i);
         return NS_OK;
     }
     return AppendLinkTarget(matcher, url.c_str(), key, id);
@@ -663,9 +998,10 @@ NS_IMETHODIMP CPdfJob::AddLinkTarget(const char* url, int* id) {
     UrlMatcher matcher;
     std::string key;
     if (!matcher.Key(url, &key)) return PDFJOB_E_NOTFOUND;
-    PRInt32 i = matcher.Search<LinkTargetRec>(g_job.linkTargets, g_linkIndex, g_job.linkCursor, key);
+    PRInt32 i;
+    if (!matcher.Search(g_links, g_linkIndex, g_job.linkCursor, key, &i)) return NS_ERROR_OUT_OF_MEMORY;
     if (i >= 0) {
-        *id = static_cast<LinkTargetRec*>(g_job.linkTargets->ElementAt(i))->id;
+        *id = g_links.Id(i);
         return NS_OK;
     }
     std::string page(url);
@@ -678,8 +1014,9 @@ NS_IMETHODIMP CPdfJob::AddLinkTarget(const char* url, int* id) {
     } else {
         std::string fileKey;
         if (hash == std::string::npos) fileKey = key;
-        if (hash == std::string::npos || matcher.Key(page.c_str(), &fileKey))
-            f = matcher.Search<FolderFileRec>(g_job.folderFiles, g_folderIndex, g_job.folderCursor, fileKey);
+        if ((hash == std::string::npos || matcher.Key(page.c_str(), &fileKey)) &&
+            !matcher.Search(FolderFileList(), g_folderIndex, g_job.folderCursor, fileKey, &f))
+            return NS_ERROR_OUT_OF_MEMORY;
         memo.page = page;
         memo.baseUrl = g_job.baseUrl ? g_job.baseUrl : "";
         memo.found = f;
@@ -820,3 +1157,8 @@ NS_IMETHODIMP CPdfJobFactory::CreateInstance(nsISupports* outer, const nsIID& ii
 }
 
 NS_IMETHODIMP CPdfJobFactory::LockFactory(PRBool) { return NS_OK; }
+
+void SetJobAllocatorForTest(void* (*allocate)(size_t bytes), void (*release)(void* block)) {
+    g_allocate = allocate;
+    g_release = release;
+}

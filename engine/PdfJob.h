@@ -99,3 +99,9 @@ private:
     ~CPdfJobFactory() = default;
     nsrefcnt m_nRefCount;
 };
+
+// For the tests: the job takes the memory of its link targets and URL
+// indexes from allocate (null when there is none) and gives it back with
+// release; both null: malloc and free again. Set while the job holds no link
+// targets and no folder list (after ClearContents and Reset).
+void SetJobAllocatorForTest(void* (*allocate)(size_t bytes), void (*release)(void* block));

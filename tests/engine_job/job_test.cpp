@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -459,4 +460,296 @@ TEST_F(JobTest, FactoryRefusesAggregationAndUnknownInterfaces) {
     // The refused instance is gone, and the service's job is untouched.
     TocRecord* rec = nullptr;
     EXPECT_EQ(NS_OK, m_job->AddTocRecord(&rec));
+}
+
+namespace {
+
+// A target as the PDF Utility asks for it: a URL (AddLinkTarget), or an
+// anchor of the current page (GetLinkId; no anchor: the page itself).
+struct Target {
+    std::string url;   // for AddLinkTarget, or empty
+    std::string page;  // for GetLinkId
+    std::string anchor;
+    bool hasAnchor;
+};
+
+Target Link(const std::string& url) { return {url, "", "", false}; }
+Target Anchor(const std::string& page, const char* anchor) {
+    return {"", page, anchor ? anchor : "", anchor != nullptr};
+}
+
+nsresult IdOf(IPdfJob* job, const Target& t, int* id) {
+    *id = 0;
+    if (!t.url.empty()) return job->AddLinkTarget(t.url.c_str(), id);
+    job->SetCurrentPage(t.page.c_str());
+    return job->GetLinkId(t.hasAnchor ? t.anchor.c_str() : nullptr, id);
+}
+
+std::string Describe(const Target& t) {
+    return t.url.empty() ? t.page + (t.hasAnchor ? " anchor " + t.anchor.substr(0, 40) : "") : t.url;
+}
+
+// Asks for each target in the order given; the ids that differ from the
+// expected ones (the first few) fail the test.
+void ExpectIds(IPdfJob* job, const std::vector<Target>& targets, const std::vector<size_t>& order,
+               const std::vector<int>& expected, const char* pass) {
+    int wrong = 0;
+    for (size_t i : order) {
+        int id = 0;
+        nsresult rv = IdOf(job, targets[i], &id);
+        if ((rv != NS_OK || id != expected[i]) && wrong++ < 5)
+            ADD_FAILURE() << pass << ": " << Describe(targets[i]) << " gave " << id << " (rv "
+                          << std::hex << rv << std::dec << "), not " << expected[i];
+    }
+    EXPECT_EQ(0, wrong) << pass;
+}
+
+}  // namespace
+
+// A help file's link targets: tens of thousands, most of them anchors of a
+// page after one another, pages of the same name in several folders, the
+// same anchors on several pages, targets on other hosts, relative to the
+// base, without a fragment, and a few longer than the blocks their texts
+// are kept in. Each keeps its id when asked for again in another order, and
+// after the base folder was set again (the index then made again from the
+// URLs kept).
+TEST_F(JobTest, ManyLinkTargetsKeepTheirIds) {
+    OpenFolder();
+    std::vector<Target> targets;
+    const std::string longAnchor(70000, 'q');
+    for (int d = 0; d < 6; ++d)
+        for (int p = 0; p < 10; ++p) {
+            const std::string dir = "d" + std::to_string(d), name = "p" + std::to_string(p) + ".htm";
+            if (d == 0 && p == 1)
+                for (const char* page : {"C:\\tw links\\d0\\p0.htm", "index.htm"}) {
+                    targets.push_back(Anchor(page, longAnchor.c_str()));
+                    targets.push_back(Anchor(page, (longAnchor + "r").c_str()));
+                }
+            for (const std::string& page : {"C:\\tw links\\" + dir + "\\" + name,
+                                            "http://h" + std::to_string(d) + ".example/" + dir + "/" + name,
+                                            dir + "\\" + name}) {
+                targets.push_back(Anchor(page, nullptr));
+                for (int a = 0; a < 160; ++a)
+                    targets.push_back(Anchor(page, ("l" + std::to_string(10000 + a)).c_str()));
+            }
+        }
+    for (const char* f : {"index.htm", "sub\\a.htm", "sub\\deeper\\b.htm"})
+        for (int a = 0; a < 500; ++a) targets.push_back(Link(Url(f) + "#a" + std::to_string(a * 7919)));
+    targets.push_back(Anchor("top.htm", nullptr));  // neither folder nor fragment
+    ASSERT_GT(targets.size(), 30000u);
+
+    std::vector<size_t> forward(targets.size()), backward, strided;
+    std::vector<int> expected(targets.size());
+    for (size_t i = 0; i < targets.size(); ++i) {
+        forward[i] = i;
+        expected[i] = static_cast<int>(i) + 1;
+    }
+    backward.assign(forward.rbegin(), forward.rend());
+    for (size_t i = 0; i < targets.size(); ++i) strided.push_back(i * 7919 % targets.size());
+
+    ExpectIds(m_job, targets, forward, expected, "added");
+    ExpectIds(m_job, targets, backward, expected, "asked again");
+    ASSERT_EQ(NS_OK, m_job->SetBaseFolder(g_folder.c_str()));
+    ExpectIds(m_job, targets, strided, expected, "after the base was set again");
+    int id = 0;
+    ASSERT_EQ(NS_OK, m_job->GetLinkId("new", &id));
+    EXPECT_EQ(static_cast<int>(targets.size()) + 1, id);
+}
+
+// Spellings of one target share its id: absolute or relative, the path's
+// case, separators and dot segments, escaped or not; targets that differ
+// only in a fragment's case, or in their folder, do not.
+TEST_F(JobTest, EverySpellingOfATargetGetsItsId) {
+    OpenFolder();
+    const std::string folderUrl = NS_BuildFileURL(g_folder.c_str());
+    const std::vector<std::vector<Target>> groups = {
+        {Link(Url("sub\\a.htm#x")), Link("sub/a.htm#x"), Anchor("sub\\a.htm", "x"),
+         Link(Url("SUB\\A.HTM") + "#x"), Link(Url("sub\\deeper\\..\\a.htm#x")),
+         Link(folderUrl + "/sub/./a.htm#x"), Link(folderUrl + "\\sub\\a.htm#x"),
+         Anchor(Url("sub\\a.htm"), "x"), Link("sub/%61.htm#x")},
+        {Link(Url("sub\\a.htm#X")), Anchor("SUB/a.htm", "X")},
+        {Link(Url("50% off.htm#a b")), Link("50%25%20off.htm#a%20b"), Anchor("50% off.htm", "a b"),
+         Anchor(Url("50% off.htm"), "a%20b")},
+        {Anchor("sub\\a.htm", nullptr), Link(Url("sub\\a.htm")), Link("./sub/a.htm")},
+        {Link(Url("sub\\deeper\\b.htm#x")), Link("sub/deeper/b.htm#x")},
+    };
+    std::vector<int> ids;
+    for (const auto& group : groups) {
+        int first = 0;
+        ASSERT_EQ(NS_OK, IdOf(m_job, group[0], &first)) << Describe(group[0]);
+        ids.push_back(first);
+        for (const Target& t : group) {
+            int id = 0;
+            EXPECT_EQ(NS_OK, IdOf(m_job, t, &id)) << Describe(t);
+            EXPECT_EQ(first, id) << Describe(t);
+        }
+    }
+    EXPECT_EQ(std::vector<int>({1, 2, 3, 4, 5}), ids);
+}
+
+// A new base folder keys every target again from its URL as it was given:
+// a relative one now names a page under the new folder, and where two
+// targets come to share a key, the first after the search cursor is found
+// (the cursor stays at the last target found).
+TEST_F(JobTest, NewBaseFolderKeysTargetsAgainFromTheirUrls) {
+    OpenFolder();
+    const std::string sub = g_folder + "\\sub";
+    int x = 0, a = 0, z = 0, b = 0, id = 0;
+    ASSERT_EQ(NS_OK, m_job->AddLinkTarget(Url("index.htm#x").c_str(), &x));  // 0
+    ASSERT_EQ(NS_OK, IdOf(m_job, Anchor("a.htm", "y"), &a));                  // 1: relative
+    ASSERT_EQ(NS_OK, m_job->AddLinkTarget(Url("sub\\deeper\\b.htm#z").c_str(), &z));  // 2
+    ASSERT_EQ(NS_OK, m_job->AddLinkTarget(Url("sub\\a.htm#y").c_str(), &b));  // 3
+    EXPECT_EQ(std::vector<int>({1, 2, 3, 4}), std::vector<int>({x, a, z, b}));
+
+    ASSERT_EQ(NS_OK, m_job->SetBaseFolder(sub.c_str()));
+    // Targets 1 and 3 are one page now; absolute targets keep their keys.
+    ASSERT_EQ(NS_OK, m_job->AddLinkTarget(Url("sub\\deeper\\b.htm#z").c_str(), &id));
+    EXPECT_EQ(z, id);
+    ASSERT_EQ(NS_OK, IdOf(m_job, Anchor("a.htm", "y"), &id));
+    EXPECT_EQ(b, id) << "the first after the cursor (at target 2)";
+    ASSERT_EQ(NS_OK, m_job->AddLinkTarget(Url("index.htm#x").c_str(), &id));
+    EXPECT_EQ(x, id);
+    ASSERT_EQ(NS_OK, m_job->AddLinkTarget(Url("sub\\a.htm#y").c_str(), &id));
+    EXPECT_EQ(a, id) << "the first after the cursor (at target 0)";
+    ASSERT_EQ(NS_OK, m_job->AddLinkTarget("a.htm#y", &id));
+    EXPECT_EQ(a, id) << "the cursor stays at the target found";
+
+    // Back to the first folder: each target as it was keyed at first.
+    ASSERT_EQ(NS_OK, m_job->SetBaseFolder(g_folder.c_str()));
+    ASSERT_EQ(NS_OK, IdOf(m_job, Anchor("a.htm", "y"), &id));
+    EXPECT_EQ(a, id);
+    ASSERT_EQ(NS_OK, m_job->AddLinkTarget(Url("sub\\a.htm#y").c_str(), &id));
+    EXPECT_EQ(b, id);
+}
+
+// Reset forgets the targets and counts the ids from 1 again; ClearContents
+// forgets them and goes on counting; ClearIdBase counts from 1 again and
+// keeps the targets and their ids.
+TEST_F(JobTest, ForgettingTargetsAndRestartingTheIds) {
+    OpenFolder();
+    int id = 0;
+    for (const char* f : {"index.htm#1", "index.htm#2", "sub\\a.htm#3"})
+        ASSERT_EQ(NS_OK, m_job->AddLinkTarget(Url(f).c_str(), &id));
+    EXPECT_EQ(3, id);
+
+    m_job->ClearContents();
+    OpenFolder();
+    ASSERT_EQ(NS_OK, m_job->AddLinkTarget(Url("sub\\a.htm#3").c_str(), &id));
+    EXPECT_EQ(4, id) << "a new target: the count goes on";
+    ASSERT_EQ(NS_OK, m_job->AddLinkTarget(Url("index.htm#1").c_str(), &id));
+    EXPECT_EQ(5, id);
+
+    m_job->ClearIdBase();
+    ASSERT_EQ(NS_OK, m_job->AddLinkTarget(Url("index.htm#2").c_str(), &id));
+    EXPECT_EQ(1, id);
+    ASSERT_EQ(NS_OK, m_job->AddLinkTarget(Url("index.htm#9").c_str(), &id));
+    EXPECT_EQ(2, id);
+    const struct {
+        const char* page;
+        int id;
+    } kept[] = {{"sub\\a.htm#3", 4}, {"index.htm#1", 5}, {"index.htm#2", 1}, {"index.htm#9", 2}};
+    for (const auto& k : kept) {
+        ASSERT_EQ(NS_OK, m_job->AddLinkTarget(Url(k.page).c_str(), &id));
+        EXPECT_EQ(k.id, id) << k.page;
+    }
+
+    m_job->Reset();
+    ASSERT_EQ(NS_OK, m_job->AddLinkTarget(Url("index.htm#9").c_str(), &id));
+    EXPECT_EQ(1, id);
+    ASSERT_EQ(NS_OK, m_job->AddLinkTarget(Url("index.htm#1").c_str(), &id));
+    EXPECT_EQ(2, id);
+}
+
+namespace {
+
+// The memory of the job's link targets and indexes, its blocks counted,
+// running out once a budget of blocks is spent.
+struct CountingAllocator {
+    static int live;    // blocks not given back
+    static int made;    // blocks given
+    static int budget;  // blocks still to give; -1: no limit
+    static void* Allocate(size_t bytes) {
+        if (budget == 0) return nullptr;
+        if (budget > 0) --budget;
+        void* block = std::malloc(bytes);
+        if (block) ++live, ++made;
+        return block;
+    }
+    static void Release(void* block) {
+        --live;
+        std::free(block);
+    }
+};
+int CountingAllocator::live = 0;
+int CountingAllocator::made = 0;
+int CountingAllocator::budget = -1;
+
+// Puts the counting allocator in for a test, and malloc back after it.
+struct UseCountingAllocator {
+    UseCountingAllocator() {
+        CountingAllocator::live = CountingAllocator::made = 0;
+        CountingAllocator::budget = -1;
+        SetJobAllocatorForTest(&CountingAllocator::Allocate, &CountingAllocator::Release);
+    }
+    ~UseCountingAllocator() { SetJobAllocatorForTest(nullptr, nullptr); }
+};
+
+}  // namespace
+
+// Memory running out at any one block of the job's link targets or of its
+// indexes: that call fails with NS_ERROR_OUT_OF_MEMORY and uses no id, the
+// targets before it keep theirs, the same call succeeds once there is
+// memory again, and ClearContents with Reset gives every block back.
+TEST_F(JobTest, OutOfMemoryLosesNoTargetAndNoBlock) {
+    UseCountingAllocator allocator;
+    std::vector<Target> targets;
+    const std::string longAnchor(70000, 'q');
+    for (int d = 0; d < 4; ++d)
+        for (int p = 0; p < 5; ++p) {
+            const std::string page =
+                "C:\\tw links\\d" + std::to_string(d) + "\\p" + std::to_string(p) + ".htm";
+            for (const char* anchor : {"a", "b", "c", "d", "e"}) targets.push_back(Anchor(page, anchor));
+            if (d == 2 && p == 0) targets.push_back(Anchor(page, longAnchor.c_str()));
+        }
+    for (const char* f : {"index.htm#x", "sub\\a.htm#x", "sub\\a.htm#y", "sub\\deeper\\b.htm"})
+        targets.push_back(Link(Url(f)));
+
+    // The blocks that the whole run takes.
+    OpenFolder();
+    for (const Target& t : targets) {
+        int id = 0;
+        ASSERT_EQ(NS_OK, IdOf(m_job, t, &id)) << Describe(t);
+    }
+    const int blocks = CountingAllocator::made;
+    EXPECT_GT(CountingAllocator::live, 0);
+    m_job->ClearContents();
+    m_job->Reset();
+    ASSERT_EQ(0, CountingAllocator::live) << "blocks kept after ClearContents and Reset";
+    ASSERT_GT(blocks, 10);
+
+    for (int budget = 0; budget < blocks; ++budget) {
+        OpenFolder();
+        CountingAllocator::budget = budget;
+        size_t failed = targets.size();
+        for (size_t i = 0; i < targets.size() && failed == targets.size(); ++i) {
+            int id = 0;
+            nsresult rv = IdOf(m_job, targets[i], &id);
+            if (rv == NS_ERROR_OUT_OF_MEMORY) {
+                failed = i;
+            } else {
+                ASSERT_EQ(NS_OK, rv) << Describe(targets[i]);
+                ASSERT_EQ(static_cast<int>(i) + 1, id) << Describe(targets[i]);
+            }
+        }
+        CountingAllocator::budget = -1;
+        ASSERT_LT(failed, targets.size()) << "no call failed with " << budget << " blocks";
+        for (size_t i = 0; i <= failed; ++i) {
+            int id = 0;
+            ASSERT_EQ(NS_OK, IdOf(m_job, targets[i], &id)) << budget << " blocks: " << Describe(targets[i]);
+            EXPECT_EQ(static_cast<int>(i) + 1, id) << budget << " blocks: " << Describe(targets[i]);
+        }
+        m_job->ClearContents();
+        m_job->Reset();
+        ASSERT_EQ(0, CountingAllocator::live) << budget << " blocks";
+    }
 }
