@@ -82,11 +82,23 @@ TEST(HtmlCharset, DeclarationsAndByteOrderMarks) {
       {"<meta charset=utf-16><p>\xC3\xA9", 65001, "\xC3\xA9"},  // ASCII bytes are not UTF-16
       {"<p>bad \xC3\x28 \xE2\x82 \xF8 end<meta charset=utf-8>", 65001,
        "bad \xEF\xBF\xBD( \xEF\xBF\xBD \xEF\xBF\xBD end"},
+      {"<meta charset=utf-8><p>cut \xE2\x82", 65001, "cut \xEF\xBF\xBD"},
+      {"<meta charset=utf-8><p>\xED\xA0\x80 \xC0\xAF", 65001,
+       "\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate, an overlong
+      {"\xEF\xBB\xBF<p>plain", 65001, "plain"},
+      {"<p>plain\r\nlines", 1252, "plain\nlines"},
+      {std::string("<p>a\0b", 6), 1252, "a\xEF\xBF\xBD" "b"},
   };
   for (const Case& c : cases) {
     auto doc = parseHtml(c.bytes);
     EXPECT_EQ(doc->codePage(), c.codePage) << c.bytes;
     EXPECT_EQ(bodyText(*doc), c.text) << c.bytes;
+    // Parsed from bytes it takes (without a second copy where the bytes
+    // are already UTF-8): the same document.
+    auto taken = parseHtmlTaking(std::string(c.bytes));
+    EXPECT_EQ(taken->codePage(), doc->codePage()) << c.bytes;
+    EXPECT_EQ(taken->charset(), doc->charset()) << c.bytes;
+    EXPECT_EQ(dumpTree(*taken), dumpTree(*doc)) << c.bytes;
   }
 }
 

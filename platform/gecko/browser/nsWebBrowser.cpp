@@ -487,7 +487,7 @@ std::shared_ptr<tw::html::Document> UnparsedDocument::Parse() {
     if (!read_) return;
     tw::stats::StageTimer parseTime(tw::stats::Stage::Parse);
     try {
-      doc_ = std::shared_ptr<tw::html::Document>(tw::html::parseHtml(bytes, options_));
+      doc_ = std::shared_ptr<tw::html::Document>(tw::html::parseHtmlTaking(std::move(bytes), options_));
     } catch (const std::bad_alloc&) {
       doc_.reset();
     }

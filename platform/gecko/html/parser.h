@@ -37,6 +37,10 @@ struct ParseOptions {
 // Picks the code page (byte-order mark, then the page's declaration, then
 // options.codePage), decodes and parses.
 std::unique_ptr<Document> parseHtml(std::string_view bytes, const ParseOptions& options = {});
+// The same for bytes the parser may take: a page whose bytes are already
+// what decoding gives (UTF-8, or ASCII in a single-byte code page) is
+// parsed from them without a second copy as long as the page.
+std::unique_ptr<Document> parseHtmlTaking(std::string&& bytes, const ParseOptions& options = {});
 
 // Parses text that is already UTF-8; the document's charset is "utf-8".
 std::unique_ptr<Document> parseHtmlUtf8(std::string_view utf8);

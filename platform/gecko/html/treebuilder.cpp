@@ -894,32 +894,95 @@ std::unique_ptr<Document> parseHtmlUtf8(std::string_view utf8) {
   return build(decodeToUtf8(utf8, 65001), 65001, "utf-8");
 }
 
-std::unique_ptr<Document> parseHtml(std::string_view bytes, const ParseOptions& options) {
+namespace {
+
+// Whether bytes of code page cp decode to themselves (see decodeToUtf8).
+bool decodesToItself(std::string_view bytes, unsigned cp) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  if (cp == 65001) {
+    // Valid UTF-8 (what decodeUtf8 keeps byte for byte).
+    for (size_t i = 0; i < n;) {
+      const unsigned char c = p[i];
+      if (c < 0x80) {
+        ++i;
+        continue;
+      }
+      size_t len = 0;
+      std::uint32_t v = 0, min = 0;
+      if (c >= 0xC2 && c <= 0xDF) { len = 2; v = c & 0x1F; min = 0x80; }
+      else if (c >= 0xE0 && c <= 0xEF) { len = 3; v = c & 0x0F; min = 0x800; }
+      else if (c >= 0xF0 && c <= 0xF4) { len = 4; v = c & 0x07; min = 0x10000; }
+      if (len == 0 || i + len > n) return false;
+      for (size_t k = 1; k < len; ++k) {
+        if ((p[i + k] & 0xC0) != 0x80) return false;
+        v = (v << 6) | (p[i + k] & 0x3F);
+      }
+      if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return false;
+      i += len;
+    }
+    return true;
+  }
+  // The code pages read as Windows-1252 keep ASCII as it is; others go
+  // through their decoder.
+  if (cp != 1252 && cp != 28591 && cp != 20127) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (p[i] >= 0x80) return false;
+  return true;
+}
+
+struct PageCharset {
   unsigned cp = 0;
   std::string name;
+  size_t bom = 0;  // bytes of a byte-order mark to skip
+};
+
+PageCharset charsetOf(std::string_view bytes, const ParseOptions& options) {
+  PageCharset c;
   if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-    cp = 65001;
-    bytes.remove_prefix(3);
+    c.cp = 65001;
+    c.bom = 3;
   } else if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0) {
-    cp = 1200;
-    bytes.remove_prefix(2);
+    c.cp = 1200;
+    c.bom = 2;
   } else if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFE\xFF") == 0) {
-    cp = 1201;
-    bytes.remove_prefix(2);
+    c.cp = 1201;
+    c.bom = 2;
   } else {
     std::string declared = sniffDeclaredCharset(bytes);
     unsigned dcp = codePageFromCharset(declared);
     // A page that can be read as ASCII cannot be UTF-16, whatever it says.
     if (dcp == 1200 || dcp == 1201) dcp = 65001;
     if (dcp != 0) {
-      cp = dcp;
-      name = declared;
+      c.cp = dcp;
+      c.name = declared;
     }
   }
-  if (cp == 0) cp = options.codePage ? options.codePage : 1252;
-  if (name.empty()) name = canonicalName(cp);
-  std::string utf8 = decodeToUtf8(bytes, cp, options.decoder);
-  return build(std::move(utf8), cp, std::move(name));
+  if (c.cp == 0) c.cp = options.codePage ? options.codePage : 1252;
+  if (c.name.empty()) c.name = canonicalName(c.cp);
+  return c;
+}
+
+}  // namespace
+
+std::unique_ptr<Document> parseHtmlTaking(std::string&& bytes, const ParseOptions& options) {
+  PageCharset c = charsetOf(bytes, options);
+  std::string utf8;
+  if (decodesToItself(std::string_view(bytes).substr(c.bom), c.cp)) {
+    utf8 = std::move(bytes);
+    utf8.erase(0, c.bom);
+  } else {
+    utf8 = decodeToUtf8(std::string_view(bytes).substr(c.bom), c.cp, options.decoder);
+  }
+  std::string().swap(bytes);  // the page is parsed from its decoded copy
+  return build(std::move(utf8), c.cp, std::move(c.name));
+}
+
+std::unique_ptr<Document> parseHtml(std::string_view bytes, const ParseOptions& options) {
+  PageCharset c = charsetOf(bytes, options);
+  bytes.remove_prefix(c.bom);
+  std::string utf8 = decodeToUtf8(bytes, c.cp, options.decoder);
+  return build(std::move(utf8), c.cp, std::move(c.name));
 }
 
 }  // namespace html
