@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstdio>
+#include <new>
 
 namespace tw {
 namespace html {
@@ -131,7 +133,7 @@ Node* Node::nextSkippingChildren(const Node* root) const {
 
 std::string Node::textContent() const {
   std::string out;
-  if (const Text* t = asText()) return t->data();
+  if (const Text* t = asText()) return std::string(t->data());
   for (const Node* n = first_; n; n = n->nextInTree(this))
     if (const Text* t = n->asText()) out += t->data();
   return out;
@@ -162,6 +164,34 @@ void Node::removeChild(Node* child) {
   if (child->next_) child->next_->prev_ = child->prev_; else last_ = child->prev_;
   child->parent_ = child->prev_ = child->next_ = nullptr;
   if (doc_) doc_->invalidateIndex();
+}
+
+// ---------------------------------------------------------------- Text
+
+void Text::setData(std::string_view data) {
+  if (data.size() > capacity_) {
+    if (data.size() > UINT32_MAX) throw std::bad_alloc();
+    data_ = ownerDocument()->allocateChars(data.size());
+    capacity_ = uint32_t(data.size());
+  }
+  std::copy(data.begin(), data.end(), data_);
+  size_ = uint32_t(data.size());
+}
+
+void Text::appendData(std::string_view more) {
+  const std::size_t need = std::size_t(size_) + more.size();
+  if (need > capacity_) {
+    // Grown by doubling: a text put together from many pieces takes at
+    // most twice its size of the arena.
+    if (need > UINT32_MAX) throw std::bad_alloc();
+    const std::size_t room = std::min<std::size_t>(UINT32_MAX, std::max(need, 2 * std::size_t(capacity_)));
+    char* grown = ownerDocument()->allocateChars(room);
+    std::copy(data_, data_ + size_, grown);
+    data_ = grown;
+    capacity_ = uint32_t(room);
+  }
+  std::copy(more.begin(), more.end(), data_ + size_);
+  size_ = uint32_t(need);
 }
 
 // ---------------------------------------------------------------- Element
@@ -209,7 +239,7 @@ Document::~Document() {
   for (Node* n : nodes_) {
     switch (n->type()) {
       case NodeType::Element: static_cast<Element*>(n)->~Element(); break;
-      case NodeType::Text: static_cast<Text*>(n)->~Text(); break;
+      case NodeType::Text: break;  // its characters go with the arena
       case NodeType::Comment: static_cast<Comment*>(n)->~Comment(); break;
       case NodeType::DocumentType: static_cast<DocumentType*>(n)->~DocumentType(); break;
       case NodeType::Document: break;  // never made by adopt
@@ -253,7 +283,11 @@ Element* Document::createElement(Tag tag) {
   return adopt<Element>(tag, &kTagNames[static_cast<size_t>(tag)]);
 }
 
-Text* Document::createText(std::string data) { return adopt<Text>(std::move(data)); }
+Text* Document::createText(std::string_view data) {
+  Text* t = adopt<Text>();
+  t->setData(data);
+  return t;
+}
 
 Comment* Document::createComment(std::string data) {
   return adopt<Comment>(std::move(data));

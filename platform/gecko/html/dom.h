@@ -211,14 +211,17 @@ class Element : public Node {
 
 class Text : public Node {
  public:
-  const std::string& data() const { return data_; }
-  void setData(std::string data) { data_ = std::move(data); }
-  void appendData(std::string_view more) { data_.append(more); }
+  std::string_view data() const { return std::string_view(data_, size_); }
+  void setData(std::string_view data);
+  void appendData(std::string_view more);
 
  private:
   friend class Document;
-  Text(Document* doc, std::string data) : Node(NodeType::Text, doc), data_(std::move(data)) {}
-  std::string data_;
+  explicit Text(Document* doc) : Node(NodeType::Text, doc) {}
+  // The characters, in the document's arena (a long page has tens of
+  // thousands of texts): [data_, data_ + size_), with room for capacity_.
+  char* data_ = nullptr;
+  uint32_t size_ = 0, capacity_ = 0;
 };
 
 class Comment : public Node {
@@ -282,7 +285,7 @@ class Document : public Node {
   // Node creation. The new node is not in the tree yet.
   Element* createElement(std::string_view name);  // any case; stored lower case
   Element* createElement(Tag tag);                // tag must not be Unknown
-  Text* createText(std::string data);
+  Text* createText(std::string_view data);
   Comment* createComment(std::string data);
   DocumentType* createDocumentType(std::string name, std::string publicId, std::string systemId);
   // Appends an attribute without looking for an existing one of that name;
@@ -297,7 +300,10 @@ class Document : public Node {
  private:
   friend class Node;
   friend class Element;
+  friend class Text;
   const std::string* internName(std::string_view lowerName);
+  // Room for n characters of a text, in the arena.
+  char* allocateChars(std::size_t n) { return static_cast<char*>(nodeArena_.allocate(n, 1)); }
   void invalidateIndex() const { idIndexValid_ = false; }
   template <class T, class... Args> T* adopt(Args&&... args);
 
