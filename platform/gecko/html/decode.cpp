@@ -54,6 +54,27 @@ const Alias kAliases[] = {
     {"ibm437", 437}, {"ibm850", 850}, {"ibm866", 866}, {"cp866", 866},
 };
 
+// The multi-byte sequence that starts at p[i] (p[i] >= 0x80): its length
+// when it is valid UTF-8, else 0 with *skip the bytes it spans (to resume
+// at the first byte not part of it).
+size_t utf8Sequence(const unsigned char* p, size_t i, size_t n, size_t* skip) {
+  const unsigned char c = p[i];
+  size_t len = 0;
+  std::uint32_t cp = 0, min = 0;
+  if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; min = 0x80; }
+  else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; min = 0x800; }
+  else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; min = 0x10000; }
+  size_t k = 1;
+  if (len) {
+    for (; k < len && i + k < n && (p[i + k] & 0xC0) == 0x80; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
+  }
+  if (len == 0 || k < len || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    *skip = (len == 0 || k == 0) ? 1 : k;
+    return 0;
+  }
+  return len;
+}
+
 // Appends a UTF-8 rendering of UTF-8 input, each invalid sequence replaced
 // by U+FFFD.
 void decodeUtf8(std::string& out, std::string_view in) {
@@ -69,24 +90,36 @@ void decodeUtf8(std::string& out, std::string_view in) {
       i = j;
       continue;
     }
-    size_t len = 0;
-    std::uint32_t cp = 0, min = 0;
-    if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; min = 0x80; }
-    else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; min = 0x800; }
-    else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; min = 0x10000; }
-    size_t k = 1;
-    if (len) {
-      for (; k < len && i + k < n && (p[i + k] & 0xC0) == 0x80; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    if (len == 0 || k < len || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    size_t skip = 0;
+    const size_t len = utf8Sequence(p, i, n, &skip);
+    if (len == 0) {
       appendUtf8(out, 0xFFFD);
-      i += (len == 0 || k == 0) ? 1 : k;  // resume at the first byte not part of the sequence
+      i += skip;
       continue;
     }
     out.append(in.data() + i, len);
     i += len;
   }
 }
+
+}  // namespace
+
+bool detail::isValidUtf8(std::string_view in) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(in.data());
+  size_t skip = 0;
+  for (size_t i = 0, n = in.size(); i < n;) {
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t len = utf8Sequence(p, i, n, &skip);
+    if (len == 0) return false;
+    i += len;
+  }
+  return true;
+}
+
+namespace {
 
 void decodeUtf16(std::string& out, std::string_view in, bool bigEndian) {
   size_t n = in.size() / 2;

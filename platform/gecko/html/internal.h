@@ -21,6 +21,9 @@ void appendUtf8(std::string& out, std::uint32_t cp);
 // written (so "?a=1&copy=2" keeps its text).
 void appendDecoded(std::string& out, std::string_view text, bool inAttribute);
 
+// True when the bytes are valid UTF-8, which decoding keeps as they are.
+bool isValidUtf8(std::string_view bytes);
+
 // The Windows-1252 mapping of bytes 0x80-0x9F (numeric references in that
 // range are read the same way, as browsers do).
 std::uint32_t cp1252High(unsigned char byte);

@@ -900,29 +900,7 @@ namespace {
 bool decodesToItself(std::string_view bytes, unsigned cp) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
-  if (cp == 65001) {
-    // Valid UTF-8 (what decodeUtf8 keeps byte for byte).
-    for (size_t i = 0; i < n;) {
-      const unsigned char c = p[i];
-      if (c < 0x80) {
-        ++i;
-        continue;
-      }
-      size_t len = 0;
-      std::uint32_t v = 0, min = 0;
-      if (c >= 0xC2 && c <= 0xDF) { len = 2; v = c & 0x1F; min = 0x80; }
-      else if (c >= 0xE0 && c <= 0xEF) { len = 3; v = c & 0x0F; min = 0x800; }
-      else if (c >= 0xF0 && c <= 0xF4) { len = 4; v = c & 0x07; min = 0x10000; }
-      if (len == 0 || i + len > n) return false;
-      for (size_t k = 1; k < len; ++k) {
-        if ((p[i + k] & 0xC0) != 0x80) return false;
-        v = (v << 6) | (p[i + k] & 0x3F);
-      }
-      if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return false;
-      i += len;
-    }
-    return true;
-  }
+  if (cp == 65001) return detail::isValidUtf8(bytes);
   // The code pages read as Windows-1252 keep ASCII as it is; others go
   // through their decoder.
   if (cp != 1252 && cp != 28591 && cp != 20127) return false;
