@@ -188,6 +188,26 @@ TEST(HtmlDom, AnchorsByIdOrName) {
   EXPECT_EQ(doc->getElementById("new"), doc->findAnchor("one"));
 }
 
+TEST(HtmlDom, AttributeValuesSurviveEditsAndGrowth) {
+  auto doc = parseHtmlUtf8("<p a=1 b=two>x</p><p c=3>y</p>");
+  Element* p = doc->body()->firstChild()->asElement();
+  Element* q = p->nextSibling()->asElement();
+  const std::string longValue(5000, 'v');
+  p->setAttribute("B", longValue);          // replaces, keeps its place
+  p->setAttribute("a", p->getAttribute("a"));  // its own value
+  for (int i = 0; i < 20; ++i) p->setAttribute("n" + std::to_string(i), std::to_string(i * i));
+  q->setAttribute("c", p->getAttribute("b"));  // another element's value
+  ASSERT_EQ(p->attributes().size(), 22u);
+  EXPECT_EQ(p->attributes()[1].name(), "b");
+  EXPECT_EQ(p->getAttribute("a"), "1");
+  EXPECT_EQ(p->getAttribute("b"), longValue);
+  EXPECT_EQ(p->getAttribute("n19"), "361");
+  EXPECT_EQ(q->getAttribute("c"), longValue);
+  p->setAttribute("b", "");
+  EXPECT_TRUE(p->hasAttribute("b"));
+  EXPECT_EQ(q->getAttribute("c"), longValue);
+}
+
 TEST(HtmlDom, TreeWalkAndEdits) {
   auto doc = parseHtmlUtf8("<div><p>a<b>b</b></p>c</div><span>d</span>");
   Element* body = doc->body();

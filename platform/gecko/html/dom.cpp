@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <type_traits>
 
 namespace tw {
 namespace html {
@@ -207,16 +208,16 @@ std::string_view Element::getAttribute(std::string_view name) const {
   return a ? std::string_view(a->value()) : std::string_view();
 }
 
-void Element::setAttribute(std::string_view name, std::string value) {
+void Element::setAttribute(std::string_view name, std::string_view value) {
   for (uint32_t i = 0; i < attrCount_; ++i) {
     Attribute& a = attrs_[i];
     if (equalsIgnoreCase(a.name(), name)) {
-      a.setValue(std::move(value));
+      a = ownerDocument()->makeAttribute(a.name_, value);
       ownerDocument()->invalidateIndex();
       return;
     }
   }
-  ownerDocument()->addAttributeUnchecked(this, toLower(name), std::move(value));
+  ownerDocument()->addAttributeUnchecked(this, toLower(name), value);
 }
 
 std::vector<Element*> Element::getElementsByTagName(std::string_view name) const {
@@ -234,29 +235,24 @@ std::vector<Element*> Element::getElementsByTagName(std::string_view name) const
 Document::Document() : Node(NodeType::Document, this) {}
 
 Document::~Document() {
-  // Every node is owned by nodes_, so freeing them is a flat loop whatever
-  // the depth of the tree; their memory goes with the arena.
-  for (Node* n : nodes_) {
-    switch (n->type()) {
-      case NodeType::Element: static_cast<Element*>(n)->~Element(); break;
-      case NodeType::Text: break;  // its characters go with the arena
-      case NodeType::Comment: static_cast<Comment*>(n)->~Comment(); break;
-      case NodeType::DocumentType: static_cast<DocumentType*>(n)->~DocumentType(); break;
-      case NodeType::Document: break;  // never made by adopt
-    }
+  // The nodes with members to destroy are listed, so freeing them is a flat
+  // loop whatever the depth of the tree; all nodes' memory goes with the
+  // arena.
+  for (Node* n : destroyed_) {
+    if (n->type() == NodeType::Comment) static_cast<Comment*>(n)->~Comment();
+    else if (n->type() == NodeType::DocumentType) static_cast<DocumentType*>(n)->~DocumentType();
   }
 }
 
 template <class T, class... Args>
 T* Document::adopt(Args&&... args) {
+  static_assert(std::is_trivially_destructible<Element>::value && std::is_trivially_destructible<Text>::value,
+                "elements and texts are freed with the arena, unlisted");
+  if (!std::is_trivially_destructible<T>::value && destroyed_.size() == destroyed_.capacity())
+    destroyed_.reserve(std::max<std::size_t>(16, 2 * destroyed_.capacity()));
   T* node = new (nodeArena_.allocate(sizeof(T), alignof(T))) T(this, static_cast<Args&&>(args)...);
-  node->index_ = uint32_t(nodes_.size() + 1);
-  try {
-    nodes_.push_back(node);
-  } catch (...) {
-    node->~T();
-    throw;
-  }
+  node->index_ = uint32_t(nodeCount_++);
+  if (!std::is_trivially_destructible<T>::value) destroyed_.push_back(node);  // room made above
   return node;
 }
 
@@ -303,18 +299,22 @@ void Document::reserveAttributes(Element* element, std::size_t count) {
   // A new array in the arena, the attributes moved there; the old array's
   // room stays with the arena (a builder reserves before it adds).
   Attribute* moved = static_cast<Attribute*>(nodeArena_.allocate(count * sizeof(Attribute), alignof(Attribute)));
-  for (uint32_t i = 0; i < element->attrCount_; ++i) {
-    new (&moved[i]) Attribute(std::move(element->attrs_[i]));
-    element->attrs_[i].~Attribute();
-  }
+  std::copy(element->attrs_, element->attrs_ + element->attrCount_, moved);
   element->attrs_ = moved;
   element->attrCapacity_ = uint32_t(count);
 }
 
-void Document::addAttributeUnchecked(Element* element, std::string_view name, std::string value) {
+Attribute Document::makeAttribute(const std::string* name, std::string_view value) {
+  if (value.size() > UINT32_MAX) throw std::bad_alloc();
+  char* chars = allocateChars(value.size());
+  std::copy(value.begin(), value.end(), chars);
+  return Attribute(name, chars, uint32_t(value.size()));
+}
+
+void Document::addAttributeUnchecked(Element* element, std::string_view name, std::string_view value) {
   if (element->attrCount_ == element->attrCapacity_)
     reserveAttributes(element, element->attrCapacity_ ? 2 * std::size_t(element->attrCapacity_) : 2);
-  new (&element->attrs_[element->attrCount_]) Attribute(internName(name), std::move(value));
+  new (&element->attrs_[element->attrCount_]) Attribute(makeAttribute(internName(name), value));
   ++element->attrCount_;
   invalidateIndex();
 }

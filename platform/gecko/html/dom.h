@@ -146,15 +146,17 @@ class Node {
 
 class Attribute {
  public:
-  Attribute(const std::string* name, std::string value)
-      : name_(name), value_(std::move(value)) {}
   std::string_view name() const { return *name_; }  // lower case
-  const std::string& value() const { return value_; }
-  void setValue(std::string value) { value_ = std::move(value); }
+  std::string_view value() const { return std::string_view(value_, size_); }
 
  private:
+  friend class Document;
+  friend class Element;
+  Attribute(const std::string* name, const char* value, uint32_t size)
+      : name_(name), value_(value), size_(size) {}
   const std::string* name_;  // interned by the Document, or a static name
-  std::string value_;
+  const char* value_;        // in the document's arena
+  uint32_t size_;
 };
 
 // An element's attributes in order, kept in its document's arena.
@@ -187,7 +189,7 @@ class Element : public Node {
   // The value, or "" when the attribute is missing.
   std::string_view getAttribute(std::string_view name) const;
   // Sets the value, adding the attribute at the end when it is missing.
-  void setAttribute(std::string_view name, std::string value);
+  void setAttribute(std::string_view name, std::string_view value);
 
   // Shortcuts for the attributes anchors are found by.
   std::string_view id() const { return getAttribute("id"); }
@@ -200,9 +202,6 @@ class Element : public Node {
   friend class Document;
   Element(Document* doc, Tag tag, const std::string* name)
       : Node(NodeType::Element, doc), tag_(tag), name_(name) {}
-  ~Element() {
-    for (uint32_t i = 0; i < attrCount_; ++i) attrs_[i].~Attribute();
-  }
   Tag tag_;
   uint32_t attrCount_ = 0, attrCapacity_ = 0;
   const std::string* name_;
@@ -290,12 +289,12 @@ class Document : public Node {
   DocumentType* createDocumentType(std::string name, std::string publicId, std::string systemId);
   // Appends an attribute without looking for an existing one of that name;
   // for builders that already checked (the parser). `name` is lower case.
-  void addAttributeUnchecked(Element* element, std::string_view name, std::string value);
+  void addAttributeUnchecked(Element* element, std::string_view name, std::string_view value);
   // Room for that many attributes, made before a builder adds them.
   void reserveAttributes(Element* element, std::size_t count);
 
   // Number of nodes created (in or out of the tree), this Document included.
-  std::size_t nodeCount() const { return nodes_.size() + 1; }
+  std::size_t nodeCount() const { return nodeCount_; }
 
  private:
   friend class Node;
@@ -304,11 +303,18 @@ class Document : public Node {
   const std::string* internName(std::string_view lowerName);
   // Room for n characters of a text, in the arena.
   char* allocateChars(std::size_t n) { return static_cast<char*>(nodeArena_.allocate(n, 1)); }
+  // A copy of s in the arena, for an attribute's value.
+  Attribute makeAttribute(const std::string* name, std::string_view value);
   void invalidateIndex() const { idIndexValid_ = false; }
   template <class T, class... Args> T* adopt(Args&&... args);
 
   Arena nodeArena_;
-  std::vector<Node*> nodes_;  // made in nodeArena_
+  // Nodes are made in nodeArena_; those with members to destroy (comments,
+  // document types) are listed for the destructor. Elements and texts keep
+  // everything in the arena: a long page's tens of thousands of them need
+  // no list.
+  std::vector<Node*> destroyed_;
+  std::size_t nodeCount_ = 1;  // this Document
   std::unordered_map<std::string_view, std::unique_ptr<std::string>> names_;
   unsigned codePage_ = 1252;
   std::string charset_ = "windows-1252";

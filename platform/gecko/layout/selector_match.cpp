@@ -59,7 +59,7 @@ bool matchCompound(const Compound& c, const html::Element* e) {
   for (const auto& a : c.attrs) {
     const html::Attribute* at = e->findAttribute(a.name);
     if (!at) return false;
-    const std::string& v = at->value();
+    std::string_view v = at->value();
     switch (a.op) {
       case AttrSelector::Exists: break;
       case AttrSelector::Equals: if (!html::equalsIgnoreCase(v, a.value)) return false; break;

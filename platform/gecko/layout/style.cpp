@@ -488,7 +488,7 @@ StylePtr StyleEngine::computeStyle(const html::Element* e, const ComputedStyle& 
   if (!hintText.empty())
     for (const Declaration& d : cachedDeclarations(hintText)) push(d, 1, 0, 0);
   if (const html::Attribute* st = e->findAttribute("style"))
-    for (const Declaration& d : cachedDeclarations(st->value())) push(d, d.important ? 5 : 3, 0, 0);
+    for (const Declaration& d : cachedDeclarations(std::string(st->value()))) push(d, d.important ? 5 : 3, 0, 0);
   std::stable_sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) { return a.key < b.key; });
   const Declaration* win[size_t(Prop::Count)] = {};
   for (const Match& m : matches) win[size_t(m.d->prop)] = m.d;

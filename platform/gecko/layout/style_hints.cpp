@@ -43,7 +43,7 @@ std::string presentationalHints(const html::Element& e, const html::Element* tab
   Tag t = e.tag();
   if (auto* a = attr("bgcolor")) {
     Color c;
-    if (parseColor(a->value(), &c)) {
+    if (parseColor(std::string(a->value()), &c)) {
       char buf[40];
       snprintf(buf, sizeof buf, "background-color:#%02x%02x%02x", c.r, c.g, c.b);
       add(buf);
@@ -51,7 +51,7 @@ std::string presentationalHints(const html::Element& e, const html::Element* tab
   }
   if (auto* a = attr("background")) {
     if (t == Tag::Body || t == Tag::Table || t == Tag::Td || t == Tag::Th || t == Tag::Tr) {
-      std::string u = a->value();
+      std::string u(a->value());
       std::string esc;
       for (char ch : u)
         if (ch != '"' && ch != '\\' && ch != '\n') esc += ch;
@@ -61,7 +61,7 @@ std::string presentationalHints(const html::Element& e, const html::Element* tab
   if (t == Tag::Body) {
     if (auto* a = attr("text")) {
       Color c;
-      if (parseColor(a->value(), &c)) {
+      if (parseColor(std::string(a->value()), &c)) {
         char buf[40];
         snprintf(buf, sizeof buf, "color:#%02x%02x%02x", c.r, c.g, c.b);
         add(buf);
@@ -77,7 +77,7 @@ std::string presentationalHints(const html::Element& e, const html::Element* tab
   if (t == Tag::Font || t == Tag::Basefont) {
     if (auto* a = attr("color")) {
       Color c;
-      if (parseColor(a->value(), &c)) {
+      if (parseColor(std::string(a->value()), &c)) {
         char buf[40];
         snprintf(buf, sizeof buf, "color:#%02x%02x%02x", c.r, c.g, c.b);
         add(buf);
@@ -190,7 +190,7 @@ std::string presentationalHints(const html::Element& e, const html::Element* tab
     if (noshade) add("border-style:solid;background-color:gray;border-color:gray");
     if (auto* a = attr("color")) {
       Color c;
-      if (parseColor(a->value(), &c)) {
+      if (parseColor(std::string(a->value()), &c)) {
         char buf[80];
         snprintf(buf, sizeof buf, "border-color:#%02x%02x%02x;background-color:#%02x%02x%02x", c.r, c.g, c.b, c.r,
                  c.g, c.b);
@@ -211,7 +211,7 @@ std::string presentationalHints(const html::Element& e, const html::Element* tab
     }
     if (auto* a = attr("bordercolor")) {
       Color c;
-      if (parseColor(a->value(), &c)) {
+      if (parseColor(std::string(a->value()), &c)) {
         char buf[40];
         snprintf(buf, sizeof buf, "border-color:#%02x%02x%02x", c.r, c.g, c.b);
         add(buf);
@@ -230,7 +230,7 @@ std::string presentationalHints(const html::Element& e, const html::Element* tab
   }
   if (t == Tag::Ol || t == Tag::Ul || t == Tag::Li) {
     if (auto* a = attr("type")) {
-      const std::string& v = a->value();
+      std::string_view v = a->value();
       std::string lv = lower(trim(v));
       const char* ty = nullptr;
       if (v == "1") ty = "decimal";
