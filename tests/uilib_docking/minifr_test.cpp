@@ -149,12 +149,19 @@ TEST_F(MiniFrameFixture, CaptionDragFollowsThePointerAndDocksAfterTheRest) {
     EXPECT_LT(::GetKeyState(VK_CONTROL), 0);
     EXPECT_EQ(pBar->GetParentMiniFrame(), pMini) << "nothing docks with Ctrl held";
 
-    // Moving on to the left dock bar starts the wait again.
+    // Moving on to the left dock bar starts the wait again. Ctrl comes up
+    // away from every dock bar and the rest over the top bar begins anew
+    // first: a late echo of the pointer there would otherwise find the old
+    // rest long over and dock the bar at the top.
+    ASSERT_TRUE(DragTo(ptGrip.x + 40, ptGrip.y - 30));
+    SendKey(VK_CONTROL, true);
+    ASSERT_TRUE(DragTo(ptOver.x, ptOver.y));
+    PumpFor(50);
+    EXPECT_EQ(pBar->GetParentMiniFrame(), pMini) << "a new rest over the top bar";
     pFrame->DockControlBar(MakeFixedBar(pFrame, 1431, 100), AFX_IDW_DOCKBAR_LEFT);
     CRect rectLeft;
     DockBar(CBRS_ALIGN_LEFT)->GetWindowRect(rectLeft);
     ASSERT_TRUE(DragTo(rectLeft.left + 5, rectLeft.top + 60));
-    SendKey(VK_CONTROL, true);
     PumpFor(150);
     EXPECT_EQ(pBar->GetParentMiniFrame(), pMini) << "the wait starts again on another dock bar";
     g_clkFake += 250;
