@@ -148,12 +148,19 @@ struct InlineItem {
   // this is; elements may share one computed style, and the texts of two of
   // them stay two items, as when each had its own.
   const ElementInfo* element = nullptr;
-  Box* box = nullptr;                      // Atomic/Float
   const ElementInfo* link = nullptr;       // nearest <a href> around this item
-  // Text: processed white space, the range [textStart, textStart + textLen)
-  // of the line container's text (Box::textOf).
-  uint32_t textStart = 0, textLen = 0;
+  // A long page has a hundred thousand items: the one field a kind uses
+  // shares its room with the other's.
+  union {
+    Box* box = nullptr;  // Atomic/Float
+    // Text: processed white space, the range [textStart, textStart +
+    // textLen) of the line container's text (Box::textOf).
+    struct {
+      uint32_t textStart, textLen;
+    };
+  };
 };
+static_assert(sizeof(InlineItem) == 40, "an item packs into 40 bytes");
 
 struct Fragment {
   enum Kind : uint8_t { Text, Atomic, Open, Close };
