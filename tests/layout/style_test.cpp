@@ -184,6 +184,21 @@ TEST(Cascade, AlikeSiblingsShareAStyleUnlessARuleLooksAtNeighbours) {
   EXPECT_EQ(e.pseudoStyle(p[2], layout::PseudoElement::After), e.pseudoStyle(p[3], layout::PseudoElement::After));
 }
 
+// More distinct style= texts than the engine keeps parsed: the styles of
+// the elements styled before it lets them go stay theirs.
+TEST(Cascade, StylesOutliveTheCacheOfStyleTexts) {
+  std::string page = "<body>";
+  const int n = 9000;
+  for (int i = 0; i < n; ++i)
+    page += "<p id=p" + std::to_string(i) + " style=\"margin-left:" + std::to_string(i) + "px\">x</p>";
+  Styled s(page);
+  s.compute();
+  for (int i : {0, 1, 4095, 8191, 8192, n - 1}) {
+    const std::string id = "p" + std::to_string(i);
+    EXPECT_EQ(s.of(id.c_str()).margin[3].value, i) << id;
+  }
+}
+
 // A host that hands out one parsed sheet, as the application's hosts do.
 struct SharedSheetHost : layout::FixedHost {
   std::shared_ptr<const layout::StyleSheet> sheet;

@@ -357,6 +357,7 @@ void StyleEngine::computeStyles(const html::Document& doc, int maxDepth) {
     }
   }
   styles_.clear();
+  owned_.clear();
   before_.clear();
   after_.clear();
   shared_.clear();
@@ -366,12 +367,13 @@ void StyleEngine::computeStyles(const html::Document& doc, int maxDepth) {
   // Iterative pre-order walk with a stack of (element, depth).
   struct Item {
     const html::Element* e;
-    StylePtr parent;
+    const ComputedStyle* parent;
     int depth;
     const html::Element* prev;  // the element sibling before it
   };
   std::vector<Item> stack;
-  stack.push_back({root, root_, 0, nullptr});
+  stack.push_back({root, root_.get(), 0, nullptr});
+  StylePtr rootStyle;  // the root element's
   std::vector<const html::Element*> kids;
   // Per depth, the element last styled there and whether an element just
   // like it (same parent, tag and attributes) may take its style: no rule
@@ -384,23 +386,29 @@ void StyleEngine::computeStyles(const html::Document& doc, int maxDepth) {
   while (!stack.empty()) {
     Item it = std::move(stack.back());
     stack.pop_back();
-    StylePtr st;
+    const ComputedStyle* st;
     const html::Element* twin = nullptr;
     if (it.depth > maxDepth + 1) {
       st = it.parent;  // already the flattened inline style of this depth
     } else if (it.depth > maxDepth) {
       auto s = std::make_shared<ComputedStyle>(inheritFrom(*it.parent));
       s->display = Display::Inline;
-      st = s;
+      owned_.push_back(s);
+      st = s.get();
     } else if (it.prev && size_t(it.depth) < lastAt.size() && lastAt[size_t(it.depth)].e == it.prev &&
                lastAt[size_t(it.depth)].twinsShare && sameTagAndAttributes(*it.prev, *it.e)) {
       // The same rules match it as its sibling (none looks at siblings or
       // children) and its attributes give the same hints: the same style,
       // without matching again.
       twin = it.prev;
-      st = stylePtr(twin);
+      st = styles_[twin->index()];
     } else {
-      st = computeStyle(it.e, *it.parent, true);
+      StylePtr computed = computeStyle(it.e, *it.parent, true);
+      // A style shared_ holds is held there (and kept by keepStylesOnly()
+      // or before shared_ is cleared); a style of its own is held here.
+      if (computed.use_count() == 1) owned_.push_back(computed);
+      if (it.e == root) rootStyle = computed;
+      st = computed.get();
     }
     styles_[it.e->index()] = st;
     if (it.depth <= maxDepth && !twin && st->display != Display::None && anyPseudo_) computePseudos(it.e, *st);
@@ -421,14 +429,15 @@ void StyleEngine::computeStyles(const html::Document& doc, int maxDepth) {
       if (c->isElement()) kids.push_back(c->asElement());
     for (size_t i = kids.size(); i-- > 0;) stack.push_back({kids[i], st, it.depth + 1, i ? kids[i - 1] : nullptr});
   }
-  if (const StylePtr* rootStyle = storedStyle(root)) root_ = *rootStyle;
+  if (rootStyle) root_ = std::move(rootStyle);
 }
 
 void StyleEngine::keepStylesOnly() {
   // Elements share styles: each is kept once, sorted out in the list by
   // element itself (on a long page no other list of that length is made).
-  std::vector<StylePtr> all = std::move(styles_);
-  all.erase(std::remove(all.begin(), all.end(), nullptr), all.end());
+  std::vector<StylePtr> all = std::move(owned_);
+  owned_ = std::vector<StylePtr>();
+  for (auto& e : shared_) all.push_back(std::move(e.second));
   for (StylePtr& s : kept_) all.push_back(std::move(s));
   for (auto* map : {&before_, &after_})
     for (auto& e : *map) all.push_back(std::move(e.second));
@@ -436,7 +445,7 @@ void StyleEngine::keepStylesOnly() {
   all.erase(std::unique(all.begin(), all.end()), all.end());
   all.shrink_to_fit();
   kept_ = std::move(all);
-  styles_ = std::vector<StylePtr>();
+  styles_ = std::vector<const ComputedStyle*>();
   std::unordered_map<const html::Element*, StylePtr>().swap(before_);
   std::unordered_map<const html::Element*, StylePtr>().swap(after_);
   // Styles shared by parent style and declarations, and the parsed style=
@@ -482,7 +491,9 @@ StylePtr StyleEngine::computeStyle(const html::Element* e, const ComputedStyle& 
   // (bounded: cleared here, never while this element's matches point into it)
   if (declCache_.size() >= 8192) {
     declCache_.clear();
-    shared_.clear();  // its keys name declarations of the cache
+    // Its keys name declarations of the cache; the styles go on in owned_.
+    for (auto& e : shared_) owned_.push_back(std::move(e.second));
+    shared_.clear();
   }
   std::string hintText = presentationalHints(*e, table);
   if (!hintText.empty())
@@ -642,20 +653,14 @@ const std::vector<Declaration>& StyleEngine::cachedDeclarations(const std::strin
   return declCache_.emplace(text, parseDeclarations(text)).first->second;
 }
 
-const StylePtr* StyleEngine::storedStyle(const html::Element* e) const {
+const ComputedStyle* StyleEngine::storedStyle(const html::Element* e) const {
   if (!e || !styledDoc_ || e->ownerDocument() != styledDoc_ || e->index() >= styles_.size()) return nullptr;
-  const StylePtr& s = styles_[e->index()];
-  return s ? &s : nullptr;
+  return styles_[e->index()];
 }
 
 const ComputedStyle& StyleEngine::styleOf(const html::Element* e) const {
-  const StylePtr* s = storedStyle(e);
-  return s ? **s : *root_;
-}
-
-StylePtr StyleEngine::stylePtr(const html::Element* e) const {
-  const StylePtr* s = storedStyle(e);
-  return s ? *s : root_;
+  const ComputedStyle* s = storedStyle(e);
+  return s ? *s : *root_;
 }
 
 }  // namespace layout

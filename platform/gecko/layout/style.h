@@ -147,7 +147,6 @@ class StyleEngine {
   // The style of an element; the root style for elements without one, and
   // for every element after keepStylesOnly().
   const ComputedStyle& styleOf(const html::Element* e) const;
-  StylePtr stylePtr(const html::Element* e) const;
   const ComputedStyle& rootStyle() const { return *root_; }
 
   // Base url for relative references (the document's, or <base href>).
@@ -204,11 +203,15 @@ class StyleEngine {
   uint32_t ruleCount_ = 0;
   bool anyPseudo_ = false;  // some sheet has ::before/::after rules
   std::unordered_map<const html::Element*, StylePtr> before_, after_;
-  // Styles by the element's index in its document (null: none computed).
-  std::vector<StylePtr> styles_;
+  // Styles by the element's index in its document (null: none computed),
+  // held by owned_, shared_, before_/after_ or root_ (a long page has a
+  // hundred thousand nodes: a pointer each, not a shared one).
+  std::vector<const ComputedStyle*> styles_;
+  // The styles of the document being styled that no map holds.
+  mutable std::vector<StylePtr> owned_;
   const html::Document* styledDoc_ = nullptr;
   std::vector<StylePtr> kept_;  // keepStylesOnly(): each style once
-  const StylePtr* storedStyle(const html::Element* e) const;
+  const ComputedStyle* storedStyle(const html::Element* e) const;
   StylePtr root_;
   mutable std::unordered_map<std::string, std::vector<Declaration>> declCache_;
   // Styles by parent style, element fix-ups and winning declarations (their
