@@ -386,16 +386,15 @@ struct FolderFileList {
     }
 };
 
-// Hash indexes of the folder-file and link-target lists by the equality key
-// of each record's URI, so that a search costs one look-up instead of a URI
-// per record. An index is rebuilt when it is marked stale or no longer
-// matches its list's length; the search result is the same as a walk from
-// the cursor would give.
-// Records by the hash of their URL's equality key: a conversion keeps tens
-// of thousands of link targets, and their keys (long absolute URLs) would
-// cost more than the records. A record found by the hash is compared by its
-// key, made again from its URL (the index is dropped whenever keys would
-// come out differently: a new base folder).
+// Indexes of the folder-file and link-target lists by a hash of the
+// equality key of each record's URI, so that a search costs one look-up
+// instead of a URI per record. Only the hash is kept: a conversion keeps
+// tens of thousands of link targets, and their keys (long absolute URLs)
+// would cost more than the records. A record found by the hash is compared
+// by its key, made again from its URL. An index is rebuilt when it is
+// marked stale (whenever keys would come out differently: a new base
+// folder) or no longer matches its list's length; the search result is the
+// same as a walk from the cursor would give.
 struct UrlIndex {
     bool valid = false;
     PRInt32 count = 0;

@@ -205,7 +205,7 @@ const Attribute* Element::findAttribute(std::string_view name) const {
 
 std::string_view Element::getAttribute(std::string_view name) const {
   const Attribute* a = findAttribute(name);
-  return a ? std::string_view(a->value()) : std::string_view();
+  return a ? a->value() : std::string_view();
 }
 
 void Element::setAttribute(std::string_view name, std::string_view value) {

@@ -627,7 +627,8 @@ Box* Builder::build(const html::Document& doc) {
       continue;
     }
     auto pushChildren = [&](Box* container, float shift) {
-      const ElementInfo* owner = hasText(e) ? info() : nullptr;
+      // (a record already made serves; else one is made for texts only)
+      const ElementInfo* owner = self ? self : hasText(e) ? info() : nullptr;
       for (const html::Node* c = e->lastChild(); c; c = c->previousSibling())
         stack.push_back(Frame{c, container, link, shift, f.depth + 1, false, false, nullptr, owner});
     };

@@ -223,6 +223,5 @@ std::vector<DisplayList> PageCutter::finish(const DisplayList& whole) {
   return std::move(pages_);
 }
 
-
 }  // namespace layout
 }  // namespace tw

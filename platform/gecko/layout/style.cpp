@@ -433,8 +433,7 @@ void StyleEngine::computeStyles(const html::Document& doc, int maxDepth) {
 }
 
 void StyleEngine::keepStylesOnly() {
-  // Elements share styles: each is kept once, sorted out in the list by
-  // element itself (on a long page no other list of that length is made).
+  // Every style the boxes may point to, each once (elements share styles).
   std::vector<StylePtr> all = std::move(owned_);
   owned_ = std::vector<StylePtr>();
   for (auto& e : shared_) all.push_back(std::move(e.second));

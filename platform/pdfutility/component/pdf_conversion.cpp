@@ -490,27 +490,14 @@ PdfConversion::UrlDigest PdfConversion::DigestOf(const std::string& url) {
 }
 
 const int* PdfConversion::TargetIds::Find(const UrlDigest& key) const {
-  if (slots_.empty()) return nullptr;
-  for (size_t at = size_t(key.a) & (slots_.size() - 1); slots_[at]; at = (at + 1) & (slots_.size() - 1))
-    if (entries_[slots_[at] - 1].key == key) return &entries_[slots_[at] - 1].id;
-  return nullptr;
+  uint32_t i;
+  if (!slots_.Find(size_t(key.a), [&](uint32_t at) { return entries_[at].key == key; }, &i)) return nullptr;
+  return &entries_[i].id;
 }
 
 void PdfConversion::TargetIds::Add(const UrlDigest& key, int id) {
   entries_.push_back(Entry{key, id});
-  if (entries_.size() * 2 > slots_.size()) {
-    // Grown at half full: every entry placed again.
-    std::vector<uint32_t>(std::max<size_t>(1024, slots_.size() * 2), 0).swap(slots_);
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
-      size_t at = size_t(entries_[i].key.a) & (slots_.size() - 1);
-      while (slots_[at]) at = (at + 1) & (slots_.size() - 1);
-      slots_[at] = i + 1;
-    }
-    return;
-  }
-  size_t at = size_t(key.a) & (slots_.size() - 1);
-  while (slots_[at]) at = (at + 1) & (slots_.size() - 1);
-  slots_[at] = uint32_t(entries_.size());
+  slots_.Add(entries_.size(), [this](uint32_t i) { return size_t(entries_[i].key.a); });
 }
 
 int PdfConversion::TargetId(IPdfJob* job, const std::string& url) {

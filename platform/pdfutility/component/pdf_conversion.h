@@ -47,6 +47,7 @@
 #include "pdf_document.h"
 #include "pdf_page_setup.h"
 #include "pdf_page_painter.h"
+#include "position_table.h"
 #include "thread_sync.h"
 
 class IPdfJob;
@@ -211,7 +212,7 @@ class PdfConversion {
     bool operator==(const UrlDigest& o) const { return a == o.a && b == o.b; }
   };
   static UrlDigest DigestOf(const std::string& url);
-  // Their ids, in an open-addressing table of positions in |entries|.
+  // Their ids, the entries found by a table of their positions.
   class TargetIds {
    public:
     const int* Find(const UrlDigest& key) const;
@@ -223,7 +224,7 @@ class PdfConversion {
       int id;
     };
     std::vector<Entry> entries_;
-    std::vector<uint32_t> slots_;  // an entry's position + 1, 0 empty
+    PositionTable slots_;  // the entries by the first half of their digest
   };
   TargetIds target_ids_;
   // The job's string A as read by BelongsTo (a buffer kept from call to call).

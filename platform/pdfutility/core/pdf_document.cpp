@@ -50,43 +50,19 @@ std::string ColorOp(double r, double g, double b, const char* op) {
 
 }  // namespace
 
-// The names of the document's destinations, for the many look-ups of the
-// end (a link and a bookmark each): a flat table of the map's own keys,
-// found by hash, instead of a walk down the map's tree per look-up.
+// Names are numbered in the order they first come, and found by their hash.
 uint32_t DocumentWriter::NamePool::Intern(std::string_view name) {
   uint32_t id;
   if (Find(name, &id)) return id;
   id = uint32_t(size());
   chars_.append(name.data(), name.size());
   starts_.push_back(uint32_t(chars_.size()));
-  if (size() * 2 > slots_.size()) {
-    // Grown at half full: every name placed again.
-    std::vector<uint32_t>(std::max<size_t>(64, slots_.size() * 2), 0).swap(slots_);
-    for (uint32_t i = 0; i < size(); ++i) {
-      size_t at = Slot(Name(i));
-      while (slots_[at]) at = (at + 1) & (slots_.size() - 1);
-      slots_[at] = i + 1;
-    }
-    return id;
-  }
-  size_t at = Slot(name);
-  while (slots_[at]) at = (at + 1) & (slots_.size() - 1);
-  slots_[at] = id + 1;
+  slots_.Add(size(), [this](uint32_t i) { return Hash(Name(i)); });
   return id;
 }
 
 bool DocumentWriter::NamePool::Find(std::string_view name, uint32_t* id) const {
-  if (slots_.empty()) return false;
-  for (size_t at = Slot(name); slots_[at]; at = (at + 1) & (slots_.size() - 1))
-    if (Name(slots_[at] - 1) == name) {
-      *id = slots_[at] - 1;
-      return true;
-    }
-  return false;
-}
-
-size_t DocumentWriter::NamePool::Slot(std::string_view name) const {
-  return std::hash<std::string_view>()(name) & (slots_.size() - 1);
+  return slots_.Find(Hash(name), [&](uint32_t i) { return Name(i) == name; }, id);
 }
 
 LinkTarget LinkTarget::Named(const std::string& name) {

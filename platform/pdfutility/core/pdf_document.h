@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "pdf_object.h"
+#include "position_table.h"
 #include "pdf_output.h"
 
 namespace twpdf {
@@ -310,10 +311,10 @@ class DocumentWriter {
     size_t size() const { return starts_.size() - 1; }
 
    private:
-    size_t Slot(std::string_view name) const;
-    std::string chars_;                    // the names side by side
-    std::vector<uint32_t> starts_{0};      // name i is chars_[starts_[i], starts_[i + 1])
-    std::vector<uint32_t> slots_;          // open addressing: a name's number + 1, 0 empty
+    static size_t Hash(std::string_view name) { return std::hash<std::string_view>()(name); }
+    std::string chars_;                // the names side by side
+    std::vector<uint32_t> starts_{0};  // name i is chars_[starts_[i], starts_[i + 1])
+    PositionTable slots_;              // the names' numbers by hash
   };
   struct Destination {
     int page = -1;  // -1: the name is only a link's target so far
