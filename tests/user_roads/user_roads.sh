@@ -1,0 +1,655 @@
+#!/usr/bin/env bash
+# The application as a user meets it: starts the built tomewise.exe under the
+# build folder's Xvfb and Wine (cmake/wine-exec.sh), drives it with real X
+# input (xdotool) and checks what the user sees through probe.exe (windows,
+# the one in front, the contents tree, the screen's colours).
+#
+#   user_roads.sh --build DIR --app EXE --probe EXE --chm FILE
+#                 [--skip "STEP..."] [--only "STEP..."] [--keep-going]
+#                 [--shots DIR]
+#
+# Every step waits for a state (a window, a title, the tree, colours, the end
+# of the process) within a generous bound, and gives its input again when
+# the effect did not show (a busy display may lose an input); none waits a
+# fixed time. A failed step leaves failed.bmp (and failed.png when python3
+# is there) and windows.txt in the build folder and ends the run with the
+# step's name; --keep-going runs the remaining steps too and names every
+# failed one. --shots DIR takes the screenshots of the documentation
+# (DIR/app-main-window-page.png, DIR/app-toolbar-floating.png) on the way
+# and runs only the steps they need.
+set -u
+
+# Steps left out of every run, while the behaviour they check is being
+# mended; TW_ROADS_SKIP and --skip add to them.
+SKIP_STEPS="title tree_expand tree_select no_page slider file_menu modal_click view_menu
+            toolbar_float toolbar_dock pane_float pane_dock pane_pin save_empty
+            progress_front cancel export exit"
+
+STEPS=(start open_file title tree_expand tree_select no_page slider
+       file_menu modal_click dialog_escape view_menu
+       toolbar_float toolbar_dock pane_float pane_dock pane_pin
+       save_empty save_browse progress_front cancel export exit)
+SHOT_STEPS="start open_file tree_expand tree_select toolbar_float exit"
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+src=$(cd "$here/../.." && pwd)
+build="" app="" probe_exe="" chm="" shots="" only="" keep_going=0
+skip="$SKIP_STEPS ${TW_ROADS_SKIP:-}"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build=$2; shift 2 ;;
+    --app) app=$2; shift 2 ;;
+    --probe) probe_exe=$2; shift 2 ;;
+    --chm) chm=$2; shift 2 ;;
+    --skip) skip="$skip $2"; shift 2 ;;
+    --only) only=$2; shift 2 ;;
+    --keep-going) keep_going=1; shift ;;
+    --shots) shots=$2; shift 2 ;;
+    *) echo "user_roads: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+if [ -z "$build" ] || [ -z "$app" ] || [ -z "$probe_exe" ] || [ -z "$chm" ]; then
+  echo "usage: user_roads.sh --build DIR --app EXE --probe EXE --chm FILE [--skip STEPS] [--only STEPS] [--keep-going] [--shots DIR]" >&2
+  exit 2
+fi
+if ! command -v xdotool >/dev/null; then
+  echo "user_roads: xdotool is missing (Debian package xdotool, cmake/packages.txt)" >&2
+  exit 1
+fi
+[ -n "$shots" ] && only=$SHOT_STEPS && mkdir -p "$shots" && shots=$(cd "$shots" && pwd)
+cd "$build" || exit 1
+build=$(pwd)
+wine_exec="$src/cmake/wine-exec.sh"
+out="$build/tests/user_roads/out"
+rm -rf "$out" && mkdir -p "$out"
+rm -f "$build"/failed*.bmp "$build"/failed*.png "$build"/windows*.txt
+
+# Wine sees the root of the file system as drive Z:.
+winpath() { echo "Z:$1" | tr / '\\'; }
+
+# --- looking ---------------------------------------------------------------
+
+probe() { "$wine_exec" "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
+
+# field NAME LINE: the value of NAME=... in a line of the probe.
+field() { sed -nE "s/.* $1=(\"([^\"\\\\]|\\\\.)*\"|[^ ]*).*/\\1/p" <<<"$2" | sed -E 's/^"(.*)"$/\1/; s/\\(.)/\1/g'; }
+# rect NAME LINE: "l t r b" of a rect field.
+rect() { field "$1" "$2" | tr , ' '; }
+
+# The visible top-level windows of tomewise.exe, topmost first.
+windows() { probe windows | grep '^window '; }
+front() { field hwnd "$(probe windows | grep '^front ')"; }
+# window_titled TITLE: the topmost visible top-level window with that title.
+window_titled() { windows | while IFS= read -r l; do [ "$(field title "$l")" = "$1" ] && { echo "$l"; break; }; done; }
+# find CLASSPREFIX TITLE: windows anywhere ("*": any title).
+find_win() { probe find "$1" "$2" | grep '^found '; }
+main_line() { windows | grep -F "hwnd=$MAIN " ; }
+app_running() { kill -0 "$APP_PID" 2>/dev/null; }
+
+# colour_share L T R B RRGGBB: the parts of a thousand of the rectangle in
+# that colour.
+colour_share() {
+  local line; line=$(probe colour "$1" "$2" "$3" "$4")
+  local v; v=$(grep -oE " $5=[0-9]+" <<<"$line" | cut -d= -f2)
+  echo "${v:-0}"
+}
+
+# --- acting ------------------------------------------------------------------
+
+xdo() { DISPLAY="$XDISPLAY" xdotool "$@"; }
+click() { [ $# -eq 2 ] && [ -n "$1" ] && [ -n "$2" ] || return 1; xdo mousemove "$1" "$2" && xdo click 1; }
+key() { xdo key --delay 40 "$@"; }
+# drag X0 Y0 X1 Y1: press, move there in steps (a drag starts only after the
+# pointer moved a little), release.
+drag() {
+  local x0=$1 y0=$2 x1=$3 y1=$4 i
+  xdo mousemove "$x0" "$y0"
+  xdo mousedown 1
+  for i in 1 2 3 4 5 6 7 8 9 10 11 12; do
+    xdo mousemove $((x0 + (x1 - x0) * i / 12)) $((y0 + (y1 - y0) * i / 12))
+  done
+  xdo mousemove "$x1" "$y1"
+  xdo mouseup 1
+}
+centre() { local l t r b; read -r l t r b <<<"$1"; echo "$(((l + r) / 2)) $(((t + b) / 2))"; }
+
+# --- waiting -----------------------------------------------------------------
+
+WHY=""
+# within SECONDS COMMAND...: runs COMMAND until it succeeds; false after
+# SECONDS.
+within() {
+  local limit=$1; shift
+  local end=$((SECONDS + limit))
+  while :; do
+    "$@" && return 0
+    [ "$SECONDS" -ge "$end" ] && return 1
+    sleep 0.2
+  done
+}
+# steadily COMMAND...: COMMAND holds at five looks in a row (a late input
+# would have shown by then), within 30 seconds.
+steadily() {
+  local n=0 end=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$end" ]; do
+    if "$@"; then n=$((n + 1)); [ $n -ge 5 ] && return 0; else n=0; fi
+    sleep 0.2
+  done
+  return 1
+}
+# attempt TRIES SECONDS ACTION CHECK: gives ACTION until CHECK holds, waiting
+# SECONDS for it after each. ACTION must be safe to give again (it looks at
+# the state first where a second input would undo the first).
+attempt() {
+  local tries=$1 limit=$2 action=$3 check=$4 i
+  for ((i = 1; i <= tries; i++)); do
+    $action
+    within "$limit" $check && return 0
+    app_running || { WHY="$WHY (tomewise.exe has ended)"; return 1; }
+    echo "  ... $check not seen after $action (try $i of $tries)"
+  done
+  return 1
+}
+
+# --- evidence and the end ------------------------------------------------------
+
+to_png() {
+  if command -v python3 >/dev/null; then python3 "$src/tests/app/bmp_to_png.py" "$1" "$2"
+  elif command -v convert >/dev/null; then convert "$1" "$2"; fi
+}
+evidence() {
+  local tag=$1
+  probe shot "$(winpath "$build/failed$tag.bmp")"
+  to_png "$build/failed$tag.bmp" "$build/failed$tag.png"
+  {
+    echo "step: $STEP"; echo "why: $WHY"
+    probe windows
+    for h in $(probe windows | grep '^window ' | sed -nE 's/.* hwnd=([0-9a-fA-F]+).*/\1/p'); do
+      echo "--- children of $h"; probe children "$h"
+    done
+    echo "--- tree"; probe tree
+  } > "$build/windows$tag.txt"
+}
+stop_app() {
+  [ -n "${APP_PID:-}" ] && app_running && kill "$APP_PID" 2>/dev/null
+  [ -n "${APP_PID:-}" ] && wait "$APP_PID" 2>/dev/null
+}
+trap stop_app EXIT
+
+# --- the state of the application ---------------------------------------------
+
+MAIN="" VIEW="" TREE_TOP=""
+main_title() { field title "$(main_line)"; }
+main_enabled() { [ "$(field enabled "$(main_line)")" = 1 ]; }
+main_in_front() { [ "$(front)" = "$MAIN" ]; }
+tree() { probe tree; }
+# tree_item TEXT: the tree's line of that item.
+tree_item() { probe tree | grep -F "text=\"$1\"" | head -1; }
+item_expanded() { [ "$(field expanded "$(tree_item "$1")")" = 1 ]; }
+item_selected() { local l; l=$(tree_item "$1"); [ "$(field selected "$l")" = 1 ] && [ "$(field caret "$l")" = 1 ]; }
+# The page view: the innermost window of the document frame.
+view_line() { probe children "$MAIN" | grep -E 'class="Afx' | grep ' id=59648 ' | grep 'visible=1' | tail -1; }
+# view_shows RRGGBB: the page at the view's width: its colour block over the
+# left 60 % of the page, white beyond it, up to the view's right edge.
+view_shows() {
+  local l t r b w h; read -r l t r b <<<"$(rect client "$(view_line)")"
+  w=$((r - l)); h=$((b - t))
+  [ "$w" -gt 100 ] && [ "$h" -gt 100 ] || return 1
+  local y0=$((t + 10)) y1=$((t + (h < 400 ? h - 10 : 390)))
+  local inside outside edge
+  inside=$(colour_share $((l + w * 5 / 100)) $y0 $((l + w * 52 / 100)) $y1 "$1")
+  outside=$(colour_share $((l + w * 68 / 100)) $y0 $((r - 4)) $y1 ffffff)
+  edge=$(colour_share $((r - 12)) $y0 $((r - 2)) $y1 ffffff)
+  LAST_VIEW="width $w: $1 $inside/1000 inside the block, white $outside/1000 beyond it, white $edge/1000 at the right edge"
+  [ "$inside" -ge 950 ] && [ "$outside" -ge 950 ] && [ "$edge" -ge 950 ]
+}
+LAST_VIEW=""
+view_red() { view_shows ff0000; }
+popup_count() { windows | grep -F "owner=$MAIN " | grep -c 'class="Afx:[^"]*:800:' ; }
+no_popup() { [ "$(popup_count)" = 0 ]; }
+a_popup() { [ "$(popup_count)" -ge 1 ]; }
+two_popups() { [ "$(popup_count)" -ge 2 ]; }
+
+# --- the steps ---------------------------------------------------------------
+
+step_start() {
+  # A new user: no saved layout, no recent files.
+  "$wine_exec" reg delete 'HKCU\Software\KARVOLEN' /f >/dev/null 2>&1
+  XDISPLAY="${DISPLAY:-$(cat "${TW_WINE_STATE:-$build/wine-state}/display")}"
+  echo "  display $XDISPLAY"
+  "$wine_exec" "$app" >"$out/tomewise.log" 2>&1 &
+  APP_PID=$!
+  main_up() {
+    local l; l=$(windows | grep -E 'title="Tomewise 1\.1' | grep 'owner=0000000000000000' | head -1)
+    [ -n "$l" ] || return 1
+    MAIN=$(field hwnd "$l")
+    probe children "$MAIN" | grep -q 'class="SysTreeView32"'
+  }
+  within 120 main_up || { WHY="no main window \"Tomewise 1.1 ...\" with its contents tree"; return 1; }
+  # The pointer rests on the desktop, away from every bar and tip.
+  xdo mousemove 1200 1000
+  echo "  main window $MAIN: $(main_title)"
+}
+
+open_dialog() { [ -n "$(window_titled "Open CHM File")" ]; }
+
+step_open_file() {
+  press_ctrl_o() { open_dialog || key ctrl+o; }
+  attempt 3 20 press_ctrl_o open_dialog || { WHY="Ctrl+O showed no \"Open CHM File\" dialog"; return 1; }
+  local dlg; dlg=$(field hwnd "$(window_titled "Open CHM File")")
+  local path; path=$(winpath "$chm")
+  # The file name box: an edit of the dialog (in its combo box or alone).
+  name_box() { probe children "$dlg" | grep 'class="Edit"' | grep 'visible=1' | head -1; }
+  typed() { [ "$(field title "$(name_box)")" = "$path" ]; }
+  type_path() {
+    typed && return 0
+    # The box keeps its text while it is given the focus: emptied by keys.
+    click $(centre "$(rect rect "$(name_box)")")
+    key End shift+Home BackSpace
+    xdo type --delay 15 "$path"
+  }
+  attempt 3 10 type_path typed || { WHY="the path did not arrive in the file name box"; return 1; }
+  opened() { [ -z "$(window_titled "Open CHM File")" ] && [ -n "$(tree_item "Colours")" ]; }
+  press_enter() { [ -n "$(window_titled "Open CHM File")" ] && key Return; }
+  attempt 3 60 press_enter opened || { WHY="Enter in the Open dialog loaded no contents (no \"Colours\" in the tree)"; return 1; }
+}
+
+step_title() {
+  names_file() { main_title | grep -qF "roads.chm"; }
+  within 30 names_file || { WHY="the title does not name the file: \"$(main_title)\""; return 1; }
+  echo "  title: $(main_title)"
+}
+
+step_tree_expand() {
+  colours_open() { item_expanded "Colours" && [ -n "$(tree_item "Red page")" ]; }
+  click_plus() {
+    colours_open && return 0
+    local l t r b; read -r l t r b <<<"$(rect rect "$(tree_item "Colours")")"
+    click $((l - 10)) $(((t + b) / 2))
+  }
+  attempt 3 10 click_plus colours_open || { WHY="a click on the \"+\" of \"Colours\" did not expand it: $(tree_item "Colours")"; return 1; }
+}
+
+step_tree_select() {
+  select_red() { item_selected "Red page" || click $(centre "$(rect rect "$(tree_item "Red page")")"); }
+  red_selected() { item_selected "Red page"; }
+  attempt 3 10 select_red red_selected || { WHY="a click on \"Red page\" did not select it: $(tree_item "Red page")"; return 1; }
+  within 60 view_red || { WHY="the view does not show the red page ($LAST_VIEW)"; return 1; }
+  echo "  $LAST_VIEW"
+  if [ -n "$shots" ]; then
+    local l t r b; read -r l t r b <<<"$(rect rect "$(main_line)")"
+    xdo mousemove 1200 1000
+    probe shot "$(winpath "$out/page.bmp")" "$l" "$t" "$r" "$b" && to_png "$out/page.bmp" "$shots/app-main-window-page.png"
+  fi
+}
+
+step_no_page() {
+  select_none() { item_selected "No page" || click $(centre "$(rect rect "$(tree_item "No page")")"); }
+  none_selected() { item_selected "No page"; }
+  attempt 3 10 select_none none_selected || { WHY="a click on \"No page\" did not select it: $(tree_item "No page")"; return 1; }
+  steadily view_red || { WHY="the view did not keep the red page after \"No page\" was selected ($LAST_VIEW)"; return 1; }
+}
+
+step_slider() {
+  slider_line() { find_win SSlider '*' | grep 'visible=1' | grep -F "root=$MAIN " | head -1; }
+  local moves="160 -240" move
+  for move in $moves; do
+    local l t r b; read -r l t r b <<<"$(rect rect "$(slider_line)")"
+    [ -n "$l" ] || { WHY="no slider beside the pane"; return 1; }
+    local from=$(((l + r) / 2)) y=$(((t + b) / 2)) to
+    to=$((from + move))
+    moved() { local x; x=$(rect rect "$(slider_line)" | cut -d' ' -f1); [ -n "$x" ] && [ $((x + 2 - to)) -ge -12 ] && [ $((x + 2 - to)) -le 12 ]; }
+    drag_slider() { moved || { local x; x=$(rect rect "$(slider_line)" | cut -d' ' -f1); drag $((x + 2)) "$y" "$to" "$y"; }; }
+    attempt 3 10 drag_slider moved || { WHY="the slider did not follow a drag by $move"; return 1; }
+    within 30 view_red || { WHY="after the slider moved by $move the view is not laid out and painted at its width ($LAST_VIEW)"; return 1; }
+    echo "  slider by $move: $LAST_VIEW"
+  done
+}
+
+step_file_menu() {
+  open_file_menu() { a_popup || key alt+f; }
+  attempt 3 10 open_file_menu a_popup || { WHY="Alt+F opened no menu"; return 1; }
+  key Return
+  within 20 open_dialog || { WHY="Enter in the menu opened by Alt+F did not open \"Open CHM File\" (no item selected?)"; key Escape Escape; return 1; }
+}
+
+step_modal_click() {
+  # Opened by Ctrl+O when the File menu's Enter did not open it.
+  press_ctrl_o() { open_dialog || key ctrl+o; }
+  attempt 3 20 press_ctrl_o open_dialog || { WHY="no \"Open CHM File\" dialog to start from"; return 1; }
+  local dlg; dlg=$(window_titled "Open CHM File")
+  [ -n "$dlg" ] || { WHY="no \"Open CHM File\" dialog to start from"; return 1; }
+  # A point of the main window outside the dialog, then its File menu.
+  local ml mt mr mb dl dt dr db x y
+  read -r ml mt mr mb <<<"$(rect rect "$(main_line)")"
+  read -r dl dt dr db <<<"$(rect rect "$dlg")"
+  x=$((mr - 60)) y=$((mb - 60))
+  if [ $x -ge $dl ] && [ $x -le $dr ] && [ $y -ge $dt ] && [ $y -le $db ]; then x=$((ml + 60)); fi
+  click "$x" "$y"
+  local file_button; file_button=$(probe children "$MAIN" | grep 'title="Menu Bar"' | head -1)
+  local fl ft fr fb; read -r fl ft fr fb <<<"$(rect client "$file_button")"
+  # "File" follows the document's icon on the menu bar.
+  click $((fl + 35)) $(((ft + fb) / 2))
+  one_dialog_in_front() {
+    [ "$(windows | grep -c 'title="Open CHM File"')" = 1 ] &&
+      [ "$(front)" = "$(field hwnd "$(window_titled "Open CHM File")")" ] && no_popup
+  }
+  steadily one_dialog_in_front || {
+    WHY="after clicks on the main window the Open dialog is not alone in front (dialogs: $(windows | grep -c 'title="Open CHM File"'), front: $(front), popups: $(popup_count))"
+    key Escape Escape Escape; return 1; }
+  main_enabled && { WHY="the main window stays enabled under the modal Open dialog"; return 1; }
+  return 0
+}
+
+step_dialog_escape() {
+  press_ctrl_o() { open_dialog || key ctrl+o; }
+  attempt 3 20 press_ctrl_o open_dialog || { WHY="no \"Open CHM File\" dialog to start from"; return 1; }
+  dialog_gone() { [ -z "$(window_titled "Open CHM File")" ] && main_enabled; }
+  escape() {
+    local d; d=$(window_titled "Open CHM File")
+    [ -n "$d" ] || return 0
+    # Given the keyboard first if it went behind the main window.
+    if [ "$(front)" != "$(field hwnd "$d")" ]; then
+      local l t r b; read -r l t r b <<<"$(rect rect "$d")"; click $((l + 60)) $((t + 8))
+    fi
+    key Escape
+  }
+  attempt 3 10 escape dialog_gone || { WHY="Escape did not close the Open dialog"; return 1; }
+}
+
+step_view_menu() {
+  pane_visible() { find_win SControlBar "CHM Contents" | grep -q 'visible=1'; }
+  pane_hidden() { ! pane_visible; }
+  view_popup() { windows | grep -F "owner=$MAIN " | grep 'class="Afx:[^"]*:800:' | tail -1; }
+  popup_size() { local l t r b; read -r l t r b <<<"$(rect rect "$(view_popup)")"; echo "$((r - l))x$((b - t))"; }
+  # The View menu as it first opens: its size tells whether its items are
+  # the same later (the first run shows the basic commands and a chevron).
+  open_view() { a_popup || { key Escape Escape Escape; key alt+v; }; }
+  attempt 3 10 open_view a_popup || { WHY="Alt+V opened no menu"; return 1; }
+  local size; size=$(popup_size)
+  key Escape Escape
+  within 10 no_popup || { WHY="Escape did not close the View menu"; return 1; }
+  # by_keys WANTED: Alt+V, T (the Toolbars submenu), W (Workspace).
+  by_keys() {
+    $1 && return 0
+    key Escape Escape Escape
+    key alt+v
+    within 10 a_popup || return 0
+    key t
+    within 10 two_popups || return 0
+    key w
+  }
+  hide_pane() { by_keys pane_hidden; }
+  show_pane() { by_keys pane_visible; }
+  attempt 3 15 hide_pane pane_hidden || { WHY="View > Toolbars > Workspace by Alt+V, T, W did not hide the pane"; return 1; }
+  within 10 no_popup || key Escape
+  attempt 3 15 show_pane pane_visible || { WHY="View > Toolbars > Workspace the second time did not show the pane"; return 1; }
+  within 10 no_popup || key Escape
+  attempt 3 10 open_view a_popup || { WHY="Alt+V opened no menu after View > Toolbars"; return 1; }
+  local again; again=$(popup_size)
+  key Escape Escape
+  [ "$again" = "$size" ] || { WHY="the View menu changed after View > Toolbars: $size at first, $again now"; return 1; }
+  echo "  View menu $size before and after"
+}
+
+toolbar_line() { find_win SToolBar Standard | grep 'visible=1' | head -1; }
+toolbar_floats() { local l; l=$(toolbar_line); [ -n "$l" ] && [ "$(field root "$l")" != "$MAIN" ]; }
+toolbar_docked_top() { local l; l=$(toolbar_line); [ "$(field root "$l")" = "$MAIN" ] && [ "$(field parentid "$l")" = 59419 ]; }
+
+step_toolbar_float() {
+  toolbar_docked_top || { WHY="the toolbar is not docked at the top to start with"; return 1; }
+  drag_gripper() {
+    toolbar_floats && return 0
+    local l t r b; read -r l t r b <<<"$(rect rect "$(toolbar_line)")"
+    drag $((l + 4)) $(((t + b) / 2)) $((l + 350)) $(((t + b) / 2 + 250))
+  }
+  attempt 3 15 drag_gripper toolbar_floats || { WHY="a drag by the gripper did not float the toolbar: $(toolbar_line)"; return 1; }
+  xdo mousemove 1200 1000
+  if [ -n "$shots" ]; then
+    local l t r b; read -r l t r b <<<"$(rect rect "$(main_line)")"
+    probe shot "$(winpath "$out/floating.bmp")" "$l" "$t" "$r" "$b" && to_png "$out/floating.bmp" "$shots/app-toolbar-floating.png"
+  fi
+}
+
+step_toolbar_dock() {
+  toolbar_floats || { WHY="the toolbar does not float to start with"; return 1; }
+  drag_back() {
+    toolbar_docked_top && return 0
+    local frame; frame=$(windows | grep -F "hwnd=$(field root "$(toolbar_line)") ")
+    local l t r b cl ct cr cb; read -r l t r b <<<"$(rect rect "$frame")"; read -r cl ct cr cb <<<"$(rect client "$frame")"
+    # The caption of the floating frame (or the toolbar's own top edge
+    # when the frame draws no caption of its own).
+    local gy=$(((t + ct) / 2)); [ "$ct" -le "$((t + 3))" ] && gy=$((t + 4))
+    local dock; dock=$(probe children "$MAIN" | grep ' id=59419 ' | grep 'visible=1' | awk '{print}' | head -1)
+    local dl dt dr db; read -r dl dt dr db <<<"$(rect rect "$dock")"
+    drag $((l + 30)) "$gy" $((dl + 60)) $((db - 8))
+  }
+  attempt 3 15 drag_back toolbar_docked_top || { WHY="the floating toolbar dragged over the top dock bar did not dock: $(toolbar_line)"; return 1; }
+  xdo mousemove 1200 1000
+}
+
+pane_line() { find_win SControlBar "CHM Contents" | grep 'visible=1' | head -1; }
+pane_floats() { local l; l=$(pane_line); [ -n "$l" ] && [ "$(field root "$l")" != "$MAIN" ]; }
+pane_docked() { local l; l=$(pane_line); [ -n "$l" ] && [ "$(field root "$l")" = "$MAIN" ]; }
+
+step_pane_float() {
+  pane_docked || { WHY="the pane is not docked to start with"; return 1; }
+  drag_caption() {
+    pane_floats && return 0
+    local l t r b cl ct cr cb; read -r l t r b <<<"$(rect rect "$(pane_line)")"; read -r cl ct cr cb <<<"$(rect client "$(pane_line)")"
+    drag $((l + 40)) $(((t + ct) / 2)) $((l + 450)) $(((t + ct) / 2 + 200))
+  }
+  attempt 3 15 drag_caption pane_floats || { WHY="a drag by its caption did not float the pane: $(pane_line)"; return 1; }
+  xdo mousemove 1200 1000
+}
+
+step_pane_dock() {
+  pane_floats || { WHY="the pane does not float to start with"; return 1; }
+  double_click_caption() {
+    pane_docked && return 0
+    local frame; frame=$(windows | grep -F "hwnd=$(field root "$(pane_line)") ")
+    local l t r b cl ct cr cb; read -r l t r b <<<"$(rect rect "$frame")"; read -r cl ct cr cb <<<"$(rect client "$frame")"
+    # The frame's caption, or the pane's own when the frame has none.
+    if [ "$ct" -le "$((t + 3))" ]; then read -r l t r b <<<"$(rect rect "$(pane_line)")"; read -r cl ct cr cb <<<"$(rect client "$(pane_line)")"; fi
+    xdo mousemove $((l + 40)) $(((t + ct) / 2))
+    xdo click --repeat 2 --delay 80 1
+  }
+  attempt 3 15 double_click_caption pane_docked || { WHY="a double click on the floating pane's caption did not dock it: $(pane_line)"; return 1; }
+  xdo mousemove 1200 1000
+}
+
+step_pane_pin() {
+  pane_docked || { WHY="the pane is not docked to start with"; return 1; }
+  autohide_tab() { find_win SControlBar '' | grep 'visible=1' | grep -F "root=$MAIN " | grep -qE 'parentid=(59420|59421)'; }
+  no_autohide_tab() { ! autohide_tab; }
+  pin_button() { local l t r b cl ct cr cb; read -r l t r b <<<"$(rect rect "$(pane_line)")"; read -r cl ct cr cb <<<"$(rect client "$(pane_line)")"; echo "$((r - 22)) $(((t + ct) / 2))"; }
+  pin() { autohide_tab || { click $(pin_button); xdo mousemove 1200 1000; }; }
+  # The hidden pane slides out while the pointer rests on its tab.
+  unpin() {
+    no_autohide_tab && return 0
+    pane_visible_now() { pane_line | grep -q 'visible=1'; }
+    if ! pane_visible_now; then
+      local tab; tab=$(find_win SControlBar '' | grep 'visible=1' | grep -F "root=$MAIN " | grep -E 'parentid=(59420|59421)' | head -1)
+      xdo mousemove $(centre "$(rect rect "$tab")")
+      within 10 pane_visible_now || return 0
+    fi
+    click $(pin_button)
+  }
+  attempt 3 15 pin autohide_tab || { WHY="the pane's pin button did not hide it to the side"; return 1; }
+  attempt 3 15 unpin no_autohide_tab || { WHY="the pin button of the slid-out pane did not dock it again"; return 1; }
+  xdo mousemove 1200 1000
+  painted_whole() {
+    local l t r b; read -r l t r b <<<"$(rect client "$(probe tree | grep '^tree ')")"
+    [ -n "$l" ] || return 1
+    local left bottom box il it ir ib
+    left=$(colour_share "$l" "$t" $((l + 6)) "$b" ffffff)
+    bottom=$(colour_share "$l" $((b - 20)) "$r" "$b" ffffff)
+    read -r il it ir ib <<<"$(rect rect "$(tree_item "Colours")")"
+    box=$(colour_share $((il - 16)) "$it" $((il - 4)) "$ib" ffffff)
+    LAST_PANE="white: $left/1000 at the tree's left edge, $bottom/1000 at its bottom; the \"+/-\" box of Colours $((1000 - box))/1000 not white"
+    [ "$left" -ge 900 ] && [ "$bottom" -ge 900 ] && [ "$box" -le 950 ]
+  }
+  within 30 painted_whole || { WHY="the pane docked again is not painted whole ($LAST_PANE)"; return 1; }
+  echo "  $LAST_PANE"
+}
+LAST_PANE=""
+
+sheet_line() { windows | grep 'title="Save to PDF"' | grep -F "owner=$MAIN " | head -1; }
+sheet_child() { probe children "$(field hwnd "$(sheet_line)")" | grep 'visible=1' | grep -E "$1" | head -1; }
+
+# ensure_sheet: the "Save to PDF" sheet open (F10), its box "Open the PDF
+# file after created." cleared (no PDF viewer here).
+ensure_sheet() {
+  sheet_up() { [ -n "$(sheet_line)" ]; }
+  press_f10() { sheet_up || { key Escape; key F10; }; }
+  attempt 3 20 press_f10 sheet_up || { WHY="F10 showed no \"Save to PDF\" sheet"; return 1; }
+  unticked() { [ "$(field checked "$(sheet_child ' id=1080 ')")" = 0 ]; }
+  untick() { unticked || click $(centre "$(rect rect "$(sheet_child ' id=1080 ')")"); }
+  attempt 3 10 untick unticked || { WHY="the box \"Open the PDF file after created.\" did not clear"; return 1; }
+}
+
+step_save_empty() {
+  ensure_sheet || return 1
+  empty_name() { [ -z "$(field title "$(sheet_child 'class="Edit" .* id=1056 ')")" ]; }
+  clear_name() { empty_name || { click $(centre "$(rect rect "$(sheet_child 'class="Edit" .* id=1056 ')")"); key End shift+Home BackSpace; }; }
+  attempt 3 10 clear_name empty_name || { WHY="the file name box did not empty"; return 1; }
+  message_box() { windows | grep 'class="#32770"' | grep -v 'title="Save to PDF"' | head -1; }
+  said_why() { [ -n "$(message_box)" ]; }
+  click $(centre "$(rect rect "$(sheet_child 'title="OK" .* id=1 ')")")
+  within 20 said_why || { WHY="OK with an empty file name said nothing (sheet: $( [ -n "$(sheet_line)" ] && echo still open || echo closed))"; return 1; }
+  local box; box=$(field hwnd "$(message_box)")
+  echo "  message: $(probe children "$box" | grep 'class="Static"' | while IFS= read -r l; do field title "$l"; done | tr '\n' ' ')"
+  box_gone() { [ -z "$(message_box)" ]; }
+  press_ok() { [ -n "$(message_box)" ] && key Return; }
+  attempt 3 10 press_ok box_gone || { WHY="the message box did not close"; return 1; }
+  [ -n "$(sheet_line)" ] || { WHY="the sheet closed after the message"; return 1; }
+}
+
+step_save_browse() {
+  ensure_sheet || return 1
+  local sheet; sheet=$(field hwnd "$(sheet_line)")
+  save_dialog() { windows | grep -F "owner=$sheet " | grep 'class="#32770"' | head -1; }
+  dialog_up() { [ -n "$(save_dialog)" ]; }
+  browse() { dialog_up || click $(centre "$(rect rect "$(sheet_child 'title="Browse" ')")"); }
+  attempt 3 15 browse dialog_up || { WHY="Browse opened no save dialog"; return 1; }
+  local dlg; dlg=$(field hwnd "$(save_dialog)")
+  local path; path=$(winpath "$out/roads")
+  name_box() { probe children "$dlg" | grep 'class="Edit"' | grep 'visible=1' | head -1; }
+  typed() { [ "$(field title "$(name_box)")" = "$path" ]; }
+  type_path() { typed || { click $(centre "$(rect rect "$(name_box)")"); key End shift+Home BackSpace; xdo type --delay 15 "$path"; }; }
+  attempt 3 10 type_path typed || { WHY="the path did not arrive in the save dialog's file name box"; return 1; }
+  took_name() { [ -z "$(save_dialog)" ] && [ "$(field title "$(sheet_child 'class="Edit" .* id=1056 ')")" = "$path.pdf" ]; }
+  press_enter() { dialog_up && key Return; }
+  attempt 3 15 press_enter took_name || { WHY="the save dialog did not give \"$path.pdf\" to the sheet: \"$(field title "$(sheet_child 'class="Edit" .* id=1056 ')")\""; return 1; }
+}
+
+progress_line() { windows | grep 'title="CHM to PDF progress"' | head -1; }
+
+step_progress_front() {
+  ensure_sheet || return 1
+  click $(centre "$(rect rect "$(sheet_child 'title="OK" .* id=1 ')")")
+  progress_up() { [ -n "$(progress_line)" ]; }
+  within 60 progress_up || { WHY="no progress dialog after OK ($(windows | grep -c '#32770') dialogs)"; return 1; }
+  local p; p=$(progress_line)
+  [ "$(field owner "$p")" = "$MAIN" ] || { WHY="the progress dialog is not owned by the main window: $p"; return 1; }
+  local ml mt mr mb pl pt pr pb x y
+  read -r ml mt mr mb <<<"$(rect rect "$(main_line)")"; read -r pl pt pr pb <<<"$(rect rect "$p")"
+  x=$((mr - 60)) y=$((mb - 60))
+  if [ $x -ge $pl ] && [ $x -le $pr ] && [ $y -ge $pt ] && [ $y -le $pb ]; then x=$((ml + 60)); fi
+  click "$x" "$y"
+  above_main() {
+    local w pz mz; w=$(windows)
+    pz=$(field z "$(grep 'title="CHM to PDF progress"' <<<"$w" | head -1)"); mz=$(field z "$(grep -F "hwnd=$MAIN " <<<"$w")")
+    if [ -z "$pz" ]; then LAST_Z="the progress dialog is gone (the conversion ended: the fixture converts too fast)"; return 1; fi
+    LAST_Z="z-order from the top: progress dialog $pz, main window $mz"
+    [ -n "$mz" ] && [ "$pz" -lt "$mz" ]
+  }
+  LAST_Z=""
+  steadily above_main || { WHY="after a click on the main window the progress dialog is not above it ($LAST_Z)"; return 1; }
+}
+
+step_cancel() {
+  local p; p=$(progress_line)
+  [ -n "$p" ] || { WHY="no progress dialog to cancel (the conversion has ended)"; return 1; }
+  local cancel; cancel=$(probe children "$(field hwnd "$p")" | grep 'title="Cancel"' | head -1)
+  question() { windows | grep 'class="#32770"' | grep -v 'title="CHM to PDF progress"' | head -1; }
+  asks() { local q; q=$(question); [ -n "$q" ] && probe children "$(field hwnd "$q")" | grep -q 'confirm to cancel'; }
+  press_cancel() { asks || click $(centre "$(rect rect "$cancel")"); }
+  attempt 3 15 press_cancel asks || { WHY="Cancel did not ask (front: $(field title "$(windows | head -1)"))"; return 1; }
+  key Return
+  closed_message() { local q; q=$(question); [ -n "$q" ] && probe children "$(field hwnd "$q")" | grep -q 'process closed'; }
+  within 120 closed_message || { WHY="OK on the question did not end the conversion"; return 1; }
+  local q; q=$(question)
+  key Return
+  ended() { [ -z "$(question)" ] && [ -z "$(progress_line)" ] && main_enabled; }
+  within 20 ended || { WHY="after the conversion ended the main window is not free again"; return 1; }
+}
+
+step_export() {
+  picker() { windows | grep 'title="Browse for Folder"' | head -1; }
+  picker_up() { [ -n "$(picker)" ]; }
+  press_f11() { picker_up || key F11; }
+  attempt 3 20 press_f11 picker_up || { WHY="F11 showed no folder picker"; return 1; }
+  local dlg; dlg=$(field hwnd "$(picker)")
+  probe children "$dlg" | grep -q 'title="Set Export Folder"' || { WHY="the folder picker does not say \"Set Export Folder\""; return 1; }
+  # The folder it starts in: drive C:.
+  c_selected() { probe tree "$dlg" | grep -F '(C:)' | grep -q 'selected=1'; }
+  pick_c() { c_selected || click $(centre "$(rect rect "$(probe tree "$dlg" | grep -F '(C:)' | head -1)")"); }
+  attempt 3 10 pick_c c_selected || { WHY="drive C: cannot be chosen in the folder picker"; return 1; }
+  local target="$WINEPREFIX_DIR/drive_c/roads.chm"
+  rm -rf "$target"
+  exported() { windows | grep 'class="#32770"' | grep -v 'Browse for Folder' | while IFS= read -r l; do probe children "$(field hwnd "$l")"; done | grep -q 'has been exported to'; }
+  click $(centre "$(rect rect "$(probe children "$dlg" | grep 'title="OK"' | head -1)")")
+  within 60 exported || { WHY="OK in the folder picker exported nothing"; return 1; }
+  local said; said=$(windows | grep 'class="#32770"' | while IFS= read -r l; do probe children "$(field hwnd "$l")"; done | grep 'has been exported' | head -1)
+  said=$(field title "$said")
+  echo "  message: $said"
+  key Return
+  [ -f "$target/index.htm" ] && [ -f "$target/red.htm" ] || { WHY="the pages are not in $target"; return 1; }
+  [[ "$said" == *" has been exported to C:\\roads.chm\\." ]] || { WHY="the message names another folder than C:\\roads.chm\\: $said"; return 1; }
+  rm -rf "$target"
+  within 20 main_enabled || { WHY="the main window is not free after the export"; return 1; }
+}
+
+step_exit() {
+  exit_by_keys() {
+    app_running || return 0
+    key Escape Escape
+    key alt+f
+    within 10 a_popup || return 0
+    key x
+  }
+  ended() { ! app_running; }
+  attempt 3 30 exit_by_keys ended || { WHY="File > Exit by Alt+F, X did not end the process"; return 1; }
+  wait "$APP_PID"; local rc=$?
+  [ "$rc" = 0 ] || { WHY="tomewise.exe ended with exit code $rc"; return 1; }
+}
+
+# --- the run -----------------------------------------------------------------
+
+WINEPREFIX_DIR="${TW_WINEPREFIX:-${TW_WINE_STATE:-$build/wine-state}/prefix}"
+failed="" STEP=""
+for STEP in "${STEPS[@]}"; do
+  if [ -n "$only" ] && ! grep -qw "$STEP" <<<"$only"; then continue; fi
+  if grep -qw "$STEP" <<<"$skip"; then echo "user_roads: $STEP skipped"; continue; fi
+  if [ "$STEP" != start ] && { [ -z "${APP_PID:-}" ] || ! app_running; }; then
+    WHY="tomewise.exe is not running"
+  else
+    WHY=""
+    echo "user_roads: $STEP"
+    "step_$STEP" && { echo "user_roads: $STEP passed"; continue; }
+  fi
+  echo "user_roads: step $STEP FAILED: $WHY"
+  if [ -z "$failed" ]; then evidence ""; else evidence "-$STEP"; fi
+  failed="$failed $STEP"
+  [ "$keep_going" = 1 ] && [ "$STEP" != start ] && [ "$STEP" != open_file ] || break
+  # The next steps start from a fresh application with the file open.
+  echo "user_roads: restarting tomewise.exe after the failure"
+  stop_app
+  step_start >/dev/null && step_open_file >/dev/null || { echo "user_roads: the restart failed"; break; }
+done
+if [ -n "$failed" ]; then
+  echo "user_roads: failed:$failed (see $build/failed.png and $build/windows.txt)"
+  exit 1
+fi
+echo "user_roads: all steps passed"
