@@ -254,6 +254,17 @@ MarginPair topChain(Box* b, bool quirks) {
   return m;
 }
 
+// The content size a width or height property gives once the box's edges
+// are resolved: under box-sizing: border-box the length holds the padding
+// and the border too.
+float contentSize(const Box* b, const Length& l, float cb, bool horizontal) {
+  float v = l.resolve(cb);
+  if (!b->style->borderBox) return v;
+  float edges = horizontal ? b->border[1] + b->border[3] + b->padding[1] + b->padding[3]
+                           : b->border[0] + b->border[2] + b->padding[0] + b->padding[2];
+  return std::max(0.0f, v - edges);
+}
+
 // Resolves width, horizontal margins of a block-level non-replaced box in
 // normal flow (10.3.3), including min/max-width.
 void widthBlock(Box* b, float cb) {
@@ -267,10 +278,10 @@ void widthBlock(Box* b, float cb) {
     if (autoR) b->margin[1] = 0;
     content = cb - b->margin[1] - b->margin[3] - mbpH;
   } else {
-    content = s.width.resolve(cb);
+    content = contentSize(b, s.width, cb, true);
   }
-  if (!s.maxWidth.isAuto()) content = std::min(content, s.maxWidth.resolve(cb));
-  content = std::max(content, s.minWidth.resolve(cb));
+  if (!s.maxWidth.isAuto()) content = std::min(content, contentSize(b, s.maxWidth, cb, true));
+  content = std::max(content, contentSize(b, s.minWidth, cb, true));
   content = clampf(content, 0, kMaxLength);
   b->w = content + mbpH;
   if (!s.width.isAuto() || !s.maxWidth.isAuto()) {
@@ -335,9 +346,23 @@ void imageSize(Box* b, float cb, float* w, float* h) {
   if (!known && !hasW && !hasH) W = H = 20;  // a placeholder frame for a missing image
   if (!known && hasW && !hasH) H = 20;
   if (!known && hasH && !hasW) W = 20;
-  if (!s.maxWidth.isAuto()) W = std::min(W, s.maxWidth.resolve(cb));
-  W = std::max(W, s.minWidth.resolve(cb));
-  if (!s.maxHeight.isAuto() && s.maxHeight.unit == Length::Px) H = std::min(H, s.maxHeight.value);
+  // A size the width or height does not fix follows the other through the
+  // image's ratio when min or max limits move it. For intrinsic widths (no
+  // containing block yet) a percentage maximum limits nothing.
+  bool ratio = known && iw > 0 && ih > 0;
+  bool maxWKnown = !s.maxWidth.isAuto() && (cb > 0 || s.maxWidth.unit == Length::Px);
+  if (maxWKnown && W > s.maxWidth.resolve(cb)) {
+    W = s.maxWidth.resolve(cb);
+    if (ratio && !hasH) H = W * ih / iw;
+  }
+  if (W < s.minWidth.resolve(cb)) {
+    W = s.minWidth.resolve(cb);
+    if (ratio && !hasH) H = W * ih / iw;
+  }
+  if (!s.maxHeight.isAuto() && s.maxHeight.unit == Length::Px && H > s.maxHeight.value) {
+    H = s.maxHeight.value;
+    if (ratio && !hasW) W = std::max(H * iw / ih, s.minWidth.resolve(cb));
+  }
   *w = clampf(W, 0, kMaxLength);
   *h = clampf(H, 0, kMaxLength);
 }
@@ -425,7 +450,7 @@ void computeIntrinsic(Box* b, LayoutContext& ctx) {
     imageSize(b, 0, &w, &h);
     float e = mbpFixed(b);
     b->maxW = w + e;
-    b->minW = s.width.unit == Length::Percent ? e : w + e;
+    b->minW = s.width.unit == Length::Percent || s.maxWidth.unit == Length::Percent ? e : w + e;
     return;
   }
   if (b->kind == BoxKind::Table) {
@@ -445,14 +470,17 @@ void computeIntrinsic(Box* b, LayoutContext& ctx) {
   }
   if (b->markerBox) computeIntrinsic(b->markerBox, ctx);
   float e = mbpFixed(b);
+  // lengths as content widths (border-box lengths hold the fixed edges)
+  auto content = [&](float v) { return s.borderBox ? std::max(0.0f, v - e) : v; };
   if (s.width.unit == Length::Px && b->kind != BoxKind::Cell) {
-    mn = mx = s.width.value;
+    mn = mx = content(s.width.value);
   } else if (s.width.unit == Length::Px && b->kind == BoxKind::Cell) {
-    mn = std::max(mn, s.width.value);
-    mx = std::max(mn, s.width.value);
+    mn = std::max(mn, content(s.width.value));
+    mx = std::max(mn, content(s.width.value));
   }
-  if (!s.maxWidth.isAuto() && s.maxWidth.unit == Length::Px) mx = std::min(mx, s.maxWidth.value), mn = std::min(mn, mx);
-  if (s.minWidth.unit == Length::Px) mn = std::max(mn, s.minWidth.value), mx = std::max(mx, mn);
+  if (!s.maxWidth.isAuto() && s.maxWidth.unit == Length::Px)
+    mx = std::min(mx, content(s.maxWidth.value)), mn = std::min(mn, mx);
+  if (s.minWidth.unit == Length::Px) mn = std::max(mn, content(s.minWidth.value)), mx = std::max(mx, mn);
   mx = std::max(mx, mn);
   b->minW = clampf(mn + e, 0, kMaxLength);
   b->maxW = clampf(mx + e, 0, kMaxLength);
@@ -481,14 +509,14 @@ void layoutAtomic(Box* b, float cb, LayoutContext& ctx) {
   }
   float content;
   if (!s.width.isAuto()) {
-    content = s.width.resolve(cb);
+    content = contentSize(b, s.width, cb, true);
   } else {
     computeIntrinsic(b, ctx);
     float avail = cb - b->margin[1] - b->margin[3];
     content = std::min(std::max(b->minW, avail), b->maxW) - mbpH;
   }
-  if (!s.maxWidth.isAuto()) content = std::min(content, s.maxWidth.resolve(cb));
-  content = std::max(content, s.minWidth.resolve(cb));
+  if (!s.maxWidth.isAuto()) content = std::min(content, contentSize(b, s.maxWidth, cb, true));
+  content = std::max(content, contentSize(b, s.minWidth, cb, true));
   b->w = clampf(content, 0, kMaxLength) + mbpH;
   FloatManager fm;
   layoutBlock(b, cb, 0, 0, &fm, ctx);
@@ -669,9 +697,10 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
   if (bfc) contentH = std::max(contentH, fm->bottom() - foy - top);
   contentH = std::max(0.0f, contentH);
   if (b->kind != BoxKind::Cell) {  // the table sizes its cells
-    if (s.height.unit == Length::Px) contentH = s.height.value;
-    if (!s.maxHeight.isAuto() && s.maxHeight.unit == Length::Px) contentH = std::min(contentH, s.maxHeight.value);
-    if (s.minHeight.unit == Length::Px) contentH = std::max(contentH, s.minHeight.value);
+    if (s.height.unit == Length::Px) contentH = contentSize(b, s.height, 0, false);
+    if (!s.maxHeight.isAuto() && s.maxHeight.unit == Length::Px)
+      contentH = std::min(contentH, contentSize(b, s.maxHeight, 0, false));
+    if (s.minHeight.unit == Length::Px) contentH = std::max(contentH, contentSize(b, s.minHeight, 0, false));
   }
   contentH = clampf(contentH, 0, 100.0f * kMaxLength);
   b->h = contentH + top + b->padding[2] + b->border[2];

@@ -333,6 +333,9 @@ struct PropEntry {
 const PropEntry kProps[] = {
     {"display", Prop::Display},
     {"position", Prop::Position},
+    {"box-sizing", Prop::BoxSizing},
+    {"-moz-box-sizing", Prop::BoxSizing},
+    {"-webkit-box-sizing", Prop::BoxSizing},
     {"float", Prop::Float},
     {"clear", Prop::Clear},
     {"visibility", Prop::Visibility},

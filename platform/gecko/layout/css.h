@@ -133,6 +133,7 @@ enum class Prop : uint8_t {
   BorderTopRightRadius,
   BorderBottomRightRadius,
   BorderBottomLeftRadius,
+  BoxSizing,
   Count
 };
 

@@ -66,6 +66,7 @@ struct ComputedStyle {
   FloatKind floating = FloatKind::None;
   ClearKind clear = ClearKind::None;
   bool overflowHidden = false;
+  bool borderBox = false;       // box-sizing: border-box (width and height hold padding and border)
   Length width = Length::autoLen(), height = Length::autoLen();
   Length minWidth, minHeight;
   Length maxWidth = Length::autoLen(), maxHeight = Length::autoLen();  // auto = none

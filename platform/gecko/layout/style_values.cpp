@@ -108,6 +108,9 @@ void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
     case Prop::Visibility:
       if (ident) s.visible = !(k == "hidden" || k == "collapse");
       return;
+    case Prop::BoxSizing:
+      if (ident) s.borderBox = k == "border-box";
+      return;
     case Prop::Overflow:
       if (ident) s.overflowHidden = k == "hidden" || k == "scroll" || k == "auto";
       return;
@@ -424,6 +427,7 @@ void inheritValue(Prop p, Ctx& c) {
     case Prop::Float: s.floating = ps.floating; break;
     case Prop::Clear: s.clear = ps.clear; break;
     case Prop::Overflow: s.overflowHidden = ps.overflowHidden; break;
+    case Prop::BoxSizing: s.borderBox = ps.borderBox; break;
     case Prop::Width: s.width = ps.width; break;
     case Prop::Height: s.height = ps.height; break;
     case Prop::MinWidth: s.minWidth = ps.minWidth; break;
