@@ -191,6 +191,37 @@ TEST(Paint, TextRunsFontsLinksAnchorsAndMarkers) {
   EXPECT_EQ(d.linkAt(5, 5), nullptr);
 }
 
+// Disc, circle and square markers are shapes left of the item's content,
+// a little above its baseline, never text: a bullet in the text layer
+// splits the words a reader copies or searches.
+TEST(Paint, SymbolMarkersAreShapes) {
+  Laid p(R"(<body style="margin:0"><ul style="margin:0;padding-left:40px;color:#f00"><li>disc</li>
+      <li style="list-style-type:circle">circle</li><li style="list-style-type:square">square</li></ul></body>)",
+         400);
+  DisplayList d = p.l->paint();
+  for (auto* x : texts(d)) EXPECT_NE(x->rect.right(), 40) << utf8(d.textOf(*x));
+  EXPECT_EQ(texts(d).size(), 3u);
+  std::vector<const layout::DisplayItem*> shapes;
+  for (auto& it : d.items)
+    if ((it.kind == ItemKind::RoundFill || it.kind == ItemKind::Fill) && it.color.r == 255 && it.rect.x < 40)
+      shapes.push_back(&it);
+  ASSERT_EQ(shapes.size(), 3u);
+  const layout::DisplayItem *disc = shapes[0], *circle = shapes[1], *square = shapes[2];
+  EXPECT_EQ(disc->kind, ItemKind::RoundFill);
+  EXPECT_TRUE(disc->hole.empty());
+  EXPECT_EQ(circle->kind, ItemKind::RoundFill);
+  EXPECT_FALSE(circle->hole.empty());  // a ring
+  EXPECT_EQ(square->kind, ItemKind::Fill);
+  auto t = texts(d);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_LT(shapes[i]->rect.right(), 40);
+    EXPECT_GT(shapes[i]->rect.right(), 30);
+    EXPECT_NEAR(shapes[i]->rect.w, shapes[i]->rect.h, 0.01);
+    EXPECT_LT(shapes[i]->rect.bottom(), t[i]->baseline);  // above the baseline
+    EXPECT_GT(shapes[i]->rect.y, t[i]->rect.y);            // below the ascent
+  }
+}
+
 TEST(Paint, BackgroundsBordersAndCanvas) {
   Laid p(R"(<body bgcolor=yellow style="margin:0"><div style="background:red;border:2px dotted blue;height:10px"></div>
       <table cellspacing=0><tr bgcolor=lime><td>x</td></tr></table></body>)", 200);

@@ -136,6 +136,7 @@ class Painter {
   void borders(const float bw[4], const BorderStyle* bs, const Color* bc, RectF r);
   void paintLines(const Box* lb, float X, float Y);
   void marker(const Box* li, float X, float Y);
+  void symbolMarker(ListType type, float right, float baseline, float ascent, Color c);
   void link(const ElementInfo* a, RectF r) {
     if (!a || r.empty()) return;
     DisplayLink l;
@@ -278,6 +279,22 @@ void Painter::imageBox(const Box* b, float X, float Y) {
   }
 }
 
+// A disc, a circle or a square drawn as a shape, as browsers draw them: a
+// third of the font's ascent wide, its right edge at `right`, centred a
+// little above the baseline. Shapes put nothing in the text layer.
+void Painter::symbolMarker(ListType type, float right, float baseline, float ascent, Color c) {
+  float d = std::max(2.0f, ascent / 3);
+  RectF r{right - d, baseline - ascent * 0.3f - d / 2, d, d};
+  if (type == ListType::Square) {
+    fill(r.x, r.y, r.w, r.h, c);
+    return;
+  }
+  float radii[4] = {d / 2, d / 2, d / 2, d / 2};
+  RectF hole;
+  if (type == ListType::Circle) hole = RectF{r.x + 1, r.y + 1, d - 2, d - 2};
+  roundFill(r, radii, c, hole);
+}
+
 void Painter::marker(const Box* li, float X, float Y) {
   if (li->text.empty() && !li->markerBox) return;
   // the baseline of the first line inside the list item
@@ -320,6 +337,10 @@ void Painter::marker(const Box* li, float X, float Y) {
     img.handle = m->image;
     it.image = out_->addImage(img);
     emit(std::move(it));
+    return;
+  }
+  if (s.listType == ListType::Disc || s.listType == ListType::Circle || s.listType == ListType::Square) {
+    symbolMarker(s.listType, left - f->size * 0.5f, baseline, f->metrics.ascent, s.color);
     return;
   }
   float w = fonts_.width(f, li->text.data(), li->text.size());
