@@ -286,6 +286,45 @@ TEST(Paginate, LongPageBreaksBetweenLinesAndCoversEverything) {
   EXPECT_EQ(runs, texts(d).size());
 }
 
+// A fixed bar is printed at its place on every page; an off-canvas menu is
+// on none, and none of its words reach the pages' text; an absolute box
+// neither moves the flow nor holds a page break back.
+TEST(Paginate, FixedOnEveryPageOffCanvasNowhere) {
+  std::string s = "<body style='margin:0'><div style='position:fixed;top:0;left:0'>bar</div>";
+  s += "<div style='position:absolute;left:-310px;top:0;width:300px'>hidden menu</div>";
+  s += "<div style='position:absolute;left:0;top:0;height:1000px'>tall</div>";
+  for (int i = 0; i < 40; ++i) s += "<p style='margin:0'>line " + std::to_string(i) + "</p>";
+  Laid p(s, 300);
+  auto pages = p.l->paginate(200);
+  ASSERT_GE(pages.size(), 3u);
+  for (auto& pg : pages) EXPECT_GT(pg.bottom - pg.top, 150);  // the tall box holds no break back
+  auto lists = p.l->paintPages(pages);
+  ASSERT_EQ(lists.size(), pages.size());
+  size_t lines = 0;
+  for (auto& pl : lists) {
+    int bars = 0;
+    for (auto* t : texts(pl)) {
+      std::string w = utf8(pl.textOf(*t));
+      EXPECT_NE(w, "hidden") << "off-canvas text on a page";
+      EXPECT_NE(w, "menu");
+      if (w == "bar") {
+        ++bars;
+        EXPECT_NEAR(t->rect.y, 0, 1);
+      }
+      if (w.rfind("line", 0) == 0) ++lines;
+    }
+    EXPECT_EQ(bars, 1);
+  }
+  EXPECT_EQ(lines, 40u);
+  // the flow starts at the top: the positioned boxes took no room
+  DisplayList d = p.l->paint();
+  for (auto* t : texts(d))
+    if (utf8(d.textOf(*t)).rfind("line", 0) == 0) {
+      EXPECT_NEAR(t->rect.y, 0, 1);
+      break;
+    }
+}
+
 TEST(Paginate, ForcedBreaksAvoidAndTableRows) {
   std::string s = "<body style='margin:0'><p>first</p><h1 style='page-break-before:always'>Chapter</h1>";
   s += "<div style='page-break-inside:avoid'>";

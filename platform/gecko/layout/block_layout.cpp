@@ -229,7 +229,7 @@ void widthBlock(Box* b, float cbWidth);
 
 Box* firstInFlow(Box* b) {
   for (Box* c : b->children)
-    if (!c->isFloat()) {
+    if (!c->isFloat() && !c->isOutOfFlow()) {
       if (c->kind == BoxKind::Lines && c->items.empty()) continue;
       return c;
     }
@@ -463,6 +463,7 @@ void computeIntrinsic(Box* b, LayoutContext& ctx) {
   }
   float mn = 0, mx = 0;
   for (Box* c : b->children) {
+    if (c->isOutOfFlow()) continue;  // adds nothing to its parent's widths
     computeIntrinsic(c, ctx);
     float m = c->kind == BoxKind::Lines ? 0 : marginsH(c);
     mn = std::max(mn, c->minW + m);
@@ -523,6 +524,104 @@ void layoutAtomic(Box* b, float cb, LayoutContext& ctx) {
 }
 
 // ---------------------------------------------------------------------------
+// Absolutely positioned and fixed boxes (10.3.7, 10.6.4)
+
+namespace {
+
+// The nearest ancestor that is positioned (relative, absolute or fixed); the
+// root when none is. A fixed box's is always the root (the page).
+const Box* containingBlockOf(const Box* b) {
+  const Box* p = b->parent;
+  if (b->style->position != Position::Fixed)
+    for (; p && p->parent; p = p->parent)
+      if (p->kind != BoxKind::Lines && p->style->position != Position::Static) return p;
+  while (p && p->parent) p = p->parent;
+  return p;
+}
+
+float paddingBoxWidth(const Box* cb, float layoutWidth) {
+  if (!cb || !cb->parent) return layoutWidth;  // the initial containing block
+  return std::max(0.0f, cb->w - cb->border[1] - cb->border[3]);
+}
+
+}  // namespace
+
+// Lays an absolute or fixed box out against its containing block's width and
+// leaves it at its static position (x, y in its parent); placePositioned()
+// moves it to its offsets once every height is known.
+void layoutOutOfFlow(Box* b, float staticX, float staticY, LayoutContext& ctx) {
+  const ComputedStyle& s = *b->style;
+  const float cbw = paddingBoxWidth(containingBlockOf(b), ctx.layoutWidth);
+  const bool stretch = s.width.isAuto() && !s.inset[1].isAuto() && !s.inset[3].isAuto() &&
+                       b->kind != BoxKind::Image && b->kind != BoxKind::Table;
+  if (!stretch) {
+    layoutAtomic(b, cbw, ctx);
+  } else {
+    // left and right given: the width is what they leave
+    resolveBoxEdges(b, cbw);
+    for (int i = 0; i < 4; ++i)
+      if (s.margin[i].isAuto()) b->margin[i] = 0;
+    float mbpH = b->border[1] + b->border[3] + b->padding[1] + b->padding[3];
+    float content = cbw - s.inset[1].resolve(cbw) - s.inset[3].resolve(cbw) - b->margin[1] - b->margin[3] - mbpH;
+    if (!s.maxWidth.isAuto()) content = std::min(content, contentSize(b, s.maxWidth, cbw, true));
+    content = std::max(content, contentSize(b, s.minWidth, cbw, true));
+    b->w = clampf(content, 0, kMaxLength) + mbpH;
+    FloatManager fm;
+    layoutBlock(b, cbw, 0, 0, &fm, ctx);
+  }
+  b->x = staticX + b->margin[3];
+  b->y = staticY + b->margin[0];
+}
+
+namespace {
+
+struct Area {
+  float x, y, w, h;
+};
+
+// Moves relative boxes by their offsets and puts absolute and fixed boxes at
+// theirs, walking down with each box's position in the document (X, Y).
+void placeIn(Box* b, float X, float Y, const Area& cb, const Area& page, int depth) {
+  if (depth > 2000) return;
+  for (Box* c : b->children) {
+    const ComputedStyle& s = *c->style;
+    if (c->kind != BoxKind::Lines && c->isOutOfFlow()) {
+      const Area& a = s.position == Position::Fixed ? page : cb;
+      float x = X + c->x, y = Y + c->y;  // the static position
+      if (!s.inset[3].isAuto()) x = a.x + s.inset[3].resolve(a.w) + c->margin[3];
+      else if (!s.inset[1].isAuto()) x = a.x + a.w - s.inset[1].resolve(a.w) - c->w - c->margin[1];
+      if (!s.inset[0].isAuto()) y = a.y + s.inset[0].resolve(a.h) + c->margin[0];
+      else if (!s.inset[2].isAuto()) y = a.y + a.h - s.inset[2].resolve(a.h) - c->h - c->margin[2];
+      c->x = clampf(x - X, -kMaxLength, kMaxLength);
+      c->y = clampf(y - Y, -kMaxLength, kMaxLength);
+    } else if (c->kind != BoxKind::Lines && s.position == Position::Relative) {
+      float dx = !s.inset[3].isAuto() ? s.inset[3].resolve(cb.w) : !s.inset[1].isAuto() ? -s.inset[1].resolve(cb.w) : 0;
+      float dy = !s.inset[0].isAuto() ? s.inset[0].resolve(cb.h) : !s.inset[2].isAuto() ? -s.inset[2].resolve(cb.h) : 0;
+      c->x = clampf(c->x + dx, -kMaxLength, kMaxLength);
+      c->y = clampf(c->y + dy, -kMaxLength, kMaxLength);
+    }
+    Area inner = cb;
+    if (c->kind != BoxKind::Lines && s.position != Position::Static)
+      inner = Area{X + c->x + c->border[3], Y + c->y + c->border[0], std::max(0.0f, c->w - c->border[1] - c->border[3]),
+                   std::max(0.0f, c->h - c->border[0] - c->border[2])};
+    placeIn(c, X + c->x, Y + c->y, inner, page, depth + 1);
+  }
+  // floats and atomic boxes met in text
+  if (b->kind == BoxKind::Lines)
+    for (const InlineItem& it : b->items)
+      if (it.box && (it.kind == InlineItem::Float || it.kind == InlineItem::Atomic))
+        placeIn(it.box, X + it.box->x, Y + it.box->y, cb, page, depth + 1);
+}
+
+}  // namespace
+
+void placePositioned(Box* root, float pageHeight, LayoutContext& ctx) {
+  if (!root) return;
+  Area page{0, 0, ctx.layoutWidth, pageHeight > 0 ? pageHeight : root->y + root->h};
+  placeIn(root, root->x, root->y, page, page, 0);
+}
+
+// ---------------------------------------------------------------------------
 // Block layout
 
 namespace {
@@ -576,6 +675,10 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
   layoutListMarker(b, ctx);
 
   for (Box* c : b->children) {
+    if (c->isOutOfFlow()) {
+      layoutOutOfFlow(c, cx, cursor + ms.value(), ctx);
+      continue;
+    }
     if (c->isFloat()) {
       layoutAtomic(c, cw, ctx);
       float mw = c->w + c->margin[1] + c->margin[3], mh = c->h + c->margin[0] + c->margin[2];
@@ -718,11 +821,13 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
 
 float layoutDocument(Box* root, float width, LayoutContext& ctx) {
   width = clampf(width, 1, kMaxLength);
+  ctx.layoutWidth = width;
   widthBlock(root, width);
   root->x = root->margin[3];
   root->y = root->margin[0];
   FloatManager fm;
   layoutBlock(root, width, root->x, root->y, &fm, ctx);
+  placePositioned(root, ctx.viewportHeight, ctx);
   return std::max(root->y + root->h + root->margin[2], fm.bottom());
 }
 

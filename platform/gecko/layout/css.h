@@ -134,6 +134,10 @@ enum class Prop : uint8_t {
   BorderBottomRightRadius,
   BorderBottomLeftRadius,
   BoxSizing,
+  Top,
+  Right,
+  Bottom,
+  Left,
   Count
 };
 

@@ -230,6 +230,7 @@ class PageCutter {
   // The slices must come in order down the document (inOrder()).
   PageCutter(const std::vector<PageSlice>& slices, float width, Color background);
   static bool inOrder(const std::vector<PageSlice>& slices);
+  const std::vector<PageSlice>& slices() const { return slices_; }
 
   // The next item of the document, in painting order, with its text (the
   // item's own range is not read).

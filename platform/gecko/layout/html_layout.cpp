@@ -92,6 +92,7 @@ void HtmlLayout::layout(float width) {
   ctx.host = &host_;
   ctx.quirks = quirks_;
   ctx.lineHeightQuirk = lineHeightQuirk_;
+  ctx.viewportHeight = options_.media.height;
   docHeight_ = layoutDocument(root_, width, ctx);
   // wide tables, long words and nowrap text widen the document (scrolling)
   docWidth_ = std::min(std::max({width, root_->x + root_->w + root_->margin[1], contentRight(root_)}), 10 * kMaxLength);

@@ -30,6 +30,9 @@ class Painter {
   void paintBox(const Box* b, float X, float Y, const ElementInfo* parentLink);
 
  private:
+  void paintPositioned(const Box* b, float X, float Y, const ElementInfo* parentLink);
+  bool offCanvas(const Box* b, float X, float Y) const;
+  bool inFixed_ = false;  // painting a fixed box's subtree once for each page
   // The next item in painting order, with its text: into the list, or
   // straight to its pages.
   void emit(DisplayItem&& it, std::u16string_view text = std::u16string_view()) {
@@ -427,6 +430,25 @@ void Painter::paintLines(const Box* lb, float X, float Y) {
   }
 }
 
+// An absolute or fixed box. One wholly left of or above the page is off the
+// canvas, as a menu slid out of view is: a browser shows none of it, so it
+// is not painted and none of its text reaches the page's text. A fixed box
+// shows at its place on every page of a printed document.
+void Painter::paintPositioned(const Box* b, float X, float Y, const ElementInfo* parentLink) {
+  if (offCanvas(b, X, Y)) return;
+  if (b->style->position != Position::Fixed || inFixed_ || !cutter_ || cutter_->slices().empty()) {
+    paintBox(b, X, Y, parentLink);
+    return;
+  }
+  inFixed_ = true;
+  for (const PageSlice& page : cutter_->slices()) paintBox(b, X, Y + page.top, parentLink);
+  inFixed_ = false;
+}
+
+bool Painter::offCanvas(const Box* b, float X, float Y) const {
+  return X + b->w + std::max(0.0f, b->margin[1]) <= 0 || Y + b->h <= 0;
+}
+
 void Painter::paintBox(const Box* b, float X, float Y, const ElementInfo* parentLink) {
   const ComputedStyle& s = *b->style;
   if (b->kind == BoxKind::Cell && b->col < 0) return;
@@ -471,11 +493,14 @@ void Painter::paintBox(const Box* b, float X, float Y, const ElementInfo* parent
     emit(std::move(c));
   }
   for (const Box* c : b->children) {
-    if (c->isFloat()) continue;
+    if (c->isFloat() || c->isOutOfFlow()) continue;
     paintBox(c, X + c->x, Y + c->y, b->link);
   }
   for (const Box* c : b->children)
     if (c->isFloat()) paintBox(c, X + c->x, Y + c->y, b->link);
+  // positioned boxes over the flow
+  for (const Box* c : b->children)
+    if (c->isOutOfFlow()) paintPositioned(c, X + c->x, Y + c->y, b->link);
   if (clip) {
     DisplayItem c;
     c.kind = ItemKind::ClipEnd;
@@ -648,6 +673,7 @@ struct BreakCollector {
     }
     for (const Box* c : b->children) {
       float cy = Y + c->y;
+      if (c->isOutOfFlow()) continue;  // breaks follow the flow
       if (c->isFloat()) {
         keepFloat(c, cy);
         walk(c, X + c->x, cy);

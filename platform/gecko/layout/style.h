@@ -48,6 +48,7 @@ enum class Display : uint8_t {
   TableFooterGroup, TableRow, TableCell, TableColumn, TableColumnGroup, TableCaption
 };
 enum class FloatKind : uint8_t { None, Left, Right };
+enum class Position : uint8_t { Static, Relative, Absolute, Fixed };
 enum class ClearKind : uint8_t { None, Left, Right, Both };
 enum class BorderStyle : uint8_t { None, Hidden, Dotted, Dashed, Solid, Double, Groove, Ridge, Inset, Outset };
 enum class TextAlign : uint8_t { Left, Right, Center, Justify };
@@ -64,6 +65,8 @@ struct ComputedStyle {
   // --- not inherited
   Display display = Display::Inline;
   FloatKind floating = FloatKind::None;
+  Position position = Position::Static;
+  Length inset[4] = {Length::autoLen(), Length::autoLen(), Length::autoLen(), Length::autoLen()};  // top, right, bottom, left
   ClearKind clear = ClearKind::None;
   bool overflowHidden = false;
   bool borderBox = false;       // box-sizing: border-box (width and height hold padding and border)
@@ -120,6 +123,9 @@ struct ComputedStyle {
   bool isBlockLevel() const {
     return display == Display::Block || display == Display::ListItem || display == Display::Table;
   }
+  // absolute and fixed boxes: out of the flow, placed against their
+  // containing block
+  bool isOutOfFlow() const { return position == Position::Absolute || position == Position::Fixed; }
   bool isTablePart() const { return display >= Display::TableRowGroup && display <= Display::TableCaption; }
 };
 

@@ -97,7 +97,18 @@ void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
       return;
     }
     case Prop::Position:
-      return;  // static positioning only: absolute/fixed boxes stay in the flow
+      if (ident)
+        s.position = k == "relative" ? Position::Relative
+                     : k == "absolute" ? Position::Absolute
+                     : k == "fixed" ? Position::Fixed
+                     : Position::Static;  // (sticky stays in the flow)
+      return;
+    case Prop::Top: case Prop::Right: case Prop::Bottom: case Prop::Left: {
+      Length& dst = s.inset[int(p) - int(Prop::Top)];
+      if (ident && k == "auto") dst = Length::autoLen();
+      else if (toLength(t, em, &len, true, true)) dst = len;
+      return;
+    }
     case Prop::Float:
       if (ident) s.floating = k == "left" ? FloatKind::Left : k == "right" ? FloatKind::Right : FloatKind::None;
       return;
@@ -428,6 +439,9 @@ void inheritValue(Prop p, Ctx& c) {
     case Prop::Clear: s.clear = ps.clear; break;
     case Prop::Overflow: s.overflowHidden = ps.overflowHidden; break;
     case Prop::BoxSizing: s.borderBox = ps.borderBox; break;
+    case Prop::Position: s.position = ps.position; break;
+    case Prop::Top: case Prop::Right: case Prop::Bottom: case Prop::Left:
+      s.inset[int(p) - int(Prop::Top)] = ps.inset[int(p) - int(Prop::Top)]; break;
     case Prop::Width: s.width = ps.width; break;
     case Prop::Height: s.height = ps.height; break;
     case Prop::MinWidth: s.minWidth = ps.minWidth; break;
