@@ -325,6 +325,25 @@ TEST(Paginate, FixedOnEveryPageOffCanvasNowhere) {
     }
 }
 
+// A box ending at a page's foot keeps its shadow on that page: the band
+// below it must not start the next page grey.
+TEST(Paginate, ShadowSlicedWithItsBox) {
+  Laid p("<body style='margin:0'><div style='height:200px;box-shadow:0 6px 0 #888'></div>"
+         "<p style='margin:0'>next</p>", 300);
+  std::vector<layout::PageSlice> pages = {{0, 200}, {200, 400}};
+  auto lists = p.l->paintPages(pages);
+  ASSERT_EQ(lists.size(), 2u);
+  for (auto& it : lists[1].items)
+    EXPECT_FALSE(it.kind == ItemKind::Fill && it.color == layout::Color::rgb(0x88, 0x88, 0x88))
+        << "shadow on the next page at " << it.rect.y;
+  // on screen (one long page) the whole shadow is drawn
+  DisplayList d = p.l->paint();
+  bool band = false;
+  for (auto& it : d.items)
+    if (it.kind == ItemKind::Fill && it.color == layout::Color::rgb(0x88, 0x88, 0x88) && it.rect.y >= 200) band = true;
+  EXPECT_TRUE(band);
+}
+
 TEST(Paginate, ForcedBreaksAvoidAndTableRows) {
   std::string s = "<body style='margin:0'><p>first</p><h1 style='page-break-before:always'>Chapter</h1>";
   s += "<div style='page-break-inside:avoid'>";

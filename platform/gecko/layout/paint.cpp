@@ -33,6 +33,7 @@ class Painter {
   void paintPositioned(const Box* b, float X, float Y, const ElementInfo* parentLink);
   bool offCanvas(const Box* b, float X, float Y) const;
   bool inFixed_ = false;  // painting a fixed box's subtree once for each page
+  float fillTop_ = -1e30f, fillBottom_ = 1e30f;  // fills are cut to this band (a shadow's pages)
   // The next item in painting order, with its text: into the list, or
   // straight to its pages.
   void emit(DisplayItem&& it, std::u16string_view text = std::u16string_view()) {
@@ -44,6 +45,9 @@ class Painter {
     out_->items.push_back(it);
   }
   void fill(float x, float y, float w, float h, Color c) {
+    float y1 = std::min(y + h, fillBottom_);
+    y = std::max(y, fillTop_);
+    h = y1 - y;
     if (c.isTransparent() || !(w > 0) || !(h > 0)) return;
     DisplayItem it;
     it.kind = ItemKind::Fill;
@@ -65,6 +69,25 @@ class Painter {
   // A box's outer shadow, outside its border box: the blur is drawn as a
   // paler band around a core of the shadow's colour.
   void shadow(const ComputedStyle& s, RectF r) {
+    // On paper the shadow is sliced with its box: none of it goes onto a
+    // page the box is not on.
+    if (cutter_ && !cutter_->slices().empty()) {
+      const std::vector<PageSlice>& pages = cutter_->slices();
+      fillTop_ = -1e30f;
+      fillBottom_ = 1e30f;
+      for (const PageSlice& p : pages)
+        if (p.top <= r.y && r.y < p.bottom) {
+          fillTop_ = p.top;
+          break;
+        }
+      for (const PageSlice& p : pages)
+        if (p.top < r.bottom() && r.bottom() <= p.bottom) fillBottom_ = p.bottom;
+    }
+    shadowBands(s, r);
+    fillTop_ = -1e30f;
+    fillBottom_ = 1e30f;
+  }
+  void shadowBands(const ComputedStyle& s, RectF r) {
     float dx = s.shadow[0], dy = s.shadow[1], blur = std::max(0.0f, s.shadow[2]), spread = s.shadow[3];
     RectF core{r.x + dx - spread + blur / 2, r.y + dy - spread + blur / 2, r.w + 2 * spread - blur,
                r.h + 2 * spread - blur};
