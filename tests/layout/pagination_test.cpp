@@ -344,6 +344,49 @@ TEST(Paginate, ShadowSlicedWithItsBox) {
   EXPECT_TRUE(band);
 }
 
+// A table's header rows are printed again at the top of every page it
+// goes on to, and never stand alone at a page's foot; every body row is on
+// one page only; the page after the table repeats nothing.
+TEST(Paginate, TableHeaderRowsRepeatOnEveryPage) {
+  std::string s = "<body style='margin:0'><p style='margin:0;height:150px'>before</p><table cellspacing=0>"
+                  "<thead><tr><th>Head</th></tr></thead><tbody>";
+  for (int i = 0; i < 40; ++i) s += "<tr><td>row" + std::to_string(i) + "</td></tr>";
+  s += "</tbody></table><p style='margin:0;page-break-before:always'>after</p>";
+  Laid p(s, 300);
+  auto pages = p.l->paginate(200);
+  ASSERT_GE(pages.size(), 5u);
+  auto lists = p.l->paintPages(pages);
+  std::map<std::string, int> seen;
+  for (size_t i = 0; i < lists.size(); ++i) {
+    EXPECT_LE(lists[i].height, 200.01f);
+    int heads = 0;
+    float headY = -1, firstRowY = 1e9f;
+    for (auto* t : texts(lists[i])) {
+      std::string w = utf8(lists[i].textOf(*t));
+      ++seen[w];
+      if (w == "Head") ++heads, headY = t->rect.y;
+      if (w.rfind("row", 0) == 0) {
+        firstRowY = std::min(firstRowY, t->rect.y);
+        EXPECT_LE(t->rect.bottom(), lists[i].height + 0.01f);
+      }
+    }
+    bool hasRows = firstRowY < 1e9f;
+    if (i == 0) {
+      EXPECT_FALSE(hasRows && heads == 0);
+      EXPECT_TRUE(heads == 0 || hasRows) << "the header alone at the foot of the first page";
+    } else if (hasRows) {
+      EXPECT_EQ(heads, 1) << "page " << i;
+      EXPECT_NEAR(headY, 0, 2);
+      EXPECT_GT(firstRowY, headY);
+    } else {
+      EXPECT_EQ(heads, 0) << "page " << i << " after the table";
+    }
+  }
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(seen["row" + std::to_string(i)], 1) << i;
+  EXPECT_GE(seen["Head"], 3);
+  EXPECT_EQ(seen["after"], 1);
+}
+
 TEST(Paginate, ForcedBreaksAvoidAndTableRows) {
   std::string s = "<body style='margin:0'><p>first</p><h1 style='page-break-before:always'>Chapter</h1>";
   s += "<div style='page-break-inside:avoid'>";

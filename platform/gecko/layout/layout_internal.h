@@ -114,8 +114,13 @@ struct BreakCandidate {
 // Candidates (tops and bottoms of blocks, lines and rows), the bands that
 // must not be cut (line boxes, images) and those better not cut
 // (page-break-inside: avoid), all in document px.
+// A table's header rows (thead), in document px: the band they fill, the
+// table's horizontal extent and where the table ends.
+struct TableHeader {
+  float top, bottom, left, right, tableBottom;
+};
 void collectBreaks(const Box* root, std::vector<BreakCandidate>* out, std::vector<std::pair<float, float>>* hard,
-                   std::vector<std::pair<float, float>>* soft);
+                   std::vector<std::pair<float, float>>* soft, std::vector<TableHeader>* headers = nullptr);
 
 std::string dumpBoxTree(const Box* root);
 

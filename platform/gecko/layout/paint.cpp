@@ -656,6 +656,7 @@ struct BreakCollector {
   std::vector<BreakCandidate>* out;
   std::vector<Band>* hard;  // line boxes: never cut
   std::vector<Band>* soft;  // better not cut
+  std::vector<TableHeader>* headers;
   // Bands whose ends are only known once every line is: a box kept with the
   // first line after it (headings, page-break-after: avoid), and the top of a
   // box kept with its first line (a border alone at a page's foot)
@@ -697,6 +698,7 @@ struct BreakCollector {
     for (const Box* c : b->children) {
       float cy = Y + c->y;
       if (c->isOutOfFlow()) continue;  // breaks follow the flow
+      if (c->kind == BoxKind::Table) tableHeader(c, X + c->x, cy);
       if (c->isFloat()) {
         keepFloat(c, cy);
         walk(c, X + c->x, cy);
@@ -713,6 +715,25 @@ struct BreakCollector {
       if ((c->style->pageBreakInsideAvoid || c->kind == BoxKind::Row) && c->kind != BoxKind::Lines)
         soft->push_back({cy, cy + c->h});
       walk(c, X + c->x, cy);
+    }
+  }
+
+  // The header rows of a table, repeated on the pages it goes on to, and
+  // kept with its first row.
+  void tableHeader(const Box* t, float X, float Y) {
+    const Box* head = nullptr;
+    const Box* next = nullptr;
+    for (const Box* g : t->children) {
+      if (g->kind != BoxKind::RowGroup) continue;
+      if (!head && g->style->display == Display::TableHeaderGroup && g->h > 0) head = g;
+      else if (head && !next && !g->children.empty()) next = g;
+    }
+    if (!head) return;
+    const float top = Y + head->y, bottom = top + head->h;
+    if (headers) headers->push_back(TableHeader{top, bottom, X, X + t->w, Y + t->h});
+    if (next) {
+      const Box* row = next->children.front();
+      soft->push_back({top, Y + next->y + row->y + row->h});
     }
   }
 
@@ -763,8 +784,8 @@ struct BreakCollector {
 }  // namespace
 
 void collectBreaks(const Box* root, std::vector<BreakCandidate>* out, std::vector<std::pair<float, float>>* hard,
-                   std::vector<std::pair<float, float>>* soft) {
-  BreakCollector c{out, hard, soft, {}, {}, {}};
+                   std::vector<std::pair<float, float>>* soft, std::vector<TableHeader>* headers) {
+  BreakCollector c{out, hard, soft, headers, {}, {}, {}};
   if (!root) return;
   c.walk(root, root->x, root->y);
   c.resolveKeeps();
