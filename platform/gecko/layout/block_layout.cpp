@@ -201,7 +201,7 @@ float clampf(float v, float lo, float hi) { return std::max(lo, std::min(v, hi))
 bool establishesBfc(const Box* b) {
   const ComputedStyle& s = *b->style;
   return b->kind == BoxKind::Cell || b->kind == BoxKind::Table || s.floating != FloatKind::None ||
-         s.overflowHidden || s.display == Display::InlineBlock || !b->parent;
+         s.overflowHidden || s.display == Display::InlineBlock || s.grid || !b->parent;
 }
 
 struct MarginPair {
@@ -441,6 +441,11 @@ void intrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
 // Table intrinsic widths live in table_layout.cpp.
 void tableIntrinsic(Box* t, LayoutContext& ctx, float* mn, float* mx);
 
+namespace {
+std::vector<Box*> gridItems(Box* b);
+std::vector<GridTrack> gridTracks(const ComputedStyle& s, float width, float gap);
+}  // namespace
+
 void computeIntrinsic(Box* b, LayoutContext& ctx) {
   if (b->intrinsicDone) return;
   b->intrinsicDone = true;
@@ -462,7 +467,30 @@ void computeIntrinsic(Box* b, LayoutContext& ctx) {
     return;
   }
   float mn = 0, mx = 0;
-  for (Box* c : b->children) {
+  if (s.grid) {
+    // the columns' widths side by side (each column as wide as its items)
+    std::vector<Box*> items = gridItems(b);
+    std::vector<GridTrack> tracks = gridTracks(s, 0, 0);
+    const size_t n = tracks.size();
+    const float gap = s.columnGap.unit == Length::Px ? s.columnGap.value * float(n - 1) : 0;
+    std::vector<float> cmn(n, 0), cmx(n, 0);
+    for (size_t i = 0; i < items.size(); ++i) {
+      computeIntrinsic(items[i], ctx);
+      float m = items[i]->kind == BoxKind::Lines ? 0 : marginsH(items[i]);
+      cmn[i % n] = std::max(cmn[i % n], items[i]->minW + m);
+      cmx[i % n] = std::max(cmx[i % n], items[i]->maxW + m);
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const TrackBreadth& t = tracks[i].max;
+      if (t.kind == TrackBreadth::Px) cmn[i] = cmx[i] = t.value;
+      mn += cmn[i];
+      mx += cmx[i];
+    }
+    mn += gap;
+    mx += gap;
+  }
+  static const std::vector<Box*> kCounted;
+  for (Box* c : s.grid ? kCounted : b->children) {
     if (c->isOutOfFlow()) continue;  // adds nothing to its parent's widths
     computeIntrinsic(c, ctx);
     float m = c->kind == BoxKind::Lines ? 0 : marginsH(c);
@@ -622,6 +650,195 @@ void placePositioned(Box* root, float pageHeight, LayoutContext& ctx) {
 }
 
 // ---------------------------------------------------------------------------
+// Grid containers: columns from grid-template-columns, items placed one a
+// cell in order, row by row, each row as tall as its tallest item.
+
+namespace {
+
+bool isBlankLines(const Box* c) {
+  if (c->kind != BoxKind::Lines) return false;
+  for (const InlineItem& it : c->items) {
+    if (it.kind != InlineItem::Text) return false;
+    for (char16_t ch : c->textOf(it))
+      if (ch != u' ' && ch != u'\n' && ch != u'\t' && ch != u'\r') return false;
+  }
+  return true;
+}
+
+// The grid's items in order: in-flow children, blank text left out.
+std::vector<Box*> gridItems(Box* b) {
+  std::vector<Box*> items;
+  for (Box* c : b->children)
+    if (!c->isOutOfFlow() && !isBlankLines(c)) items.push_back(c);
+  return items;
+}
+
+// The tracks for a content width: auto-fill/auto-fit repeats as many times
+// as fit (at least once).
+std::vector<GridTrack> gridTracks(const ComputedStyle& s, float width, float gap) {
+  if (!s.gridColumns) return {GridTrack{}};
+  const GridTemplate& t = *s.gridColumns;
+  if (t.autoRepeatAt < 0) return t.tracks;
+  auto fixedSize = [&](const GridTrack& g) {
+    const TrackBreadth& b = (g.max.kind == TrackBreadth::Px || g.max.kind == TrackBreadth::Percent) ? g.max : g.min;
+    if (b.kind == TrackBreadth::Px) return b.value;
+    if (b.kind == TrackBreadth::Percent) return width * b.value / 100;
+    return 0.0f;
+  };
+  float fixed = 0, repeat = 0;
+  for (size_t i = 0; i < t.tracks.size(); ++i) {
+    bool inRepeat = int(i) >= t.autoRepeatAt && int(i) < t.autoRepeatAt + t.autoRepeatCount;
+    (inRepeat ? repeat : fixed) += fixedSize(t.tracks[i]) + gap;
+  }
+  int n = 1;
+  if (repeat > gap + 0.5f) n = std::max(1, std::min(1000, int((width - fixed + gap) / repeat)));
+  std::vector<GridTrack> out(t.tracks.begin(), t.tracks.begin() + t.autoRepeatAt);
+  for (int r = 0; r < n; ++r)
+    out.insert(out.end(), t.tracks.begin() + t.autoRepeatAt, t.tracks.begin() + t.autoRepeatAt + t.autoRepeatCount);
+  out.insert(out.end(), t.tracks.begin() + t.autoRepeatAt + t.autoRepeatCount, t.tracks.end());
+  return out;
+}
+
+// Column widths for the content width W: fixed breadths first, then the
+// intrinsic tracks grow to what their items want, then the fr tracks share
+// what is left, or else auto tracks stretch into it.
+std::vector<float> gridColumnWidths(const std::vector<GridTrack>& tracks, const std::vector<Box*>& items, float W,
+                                    float gap, LayoutContext& ctx) {
+  const size_t n = tracks.size();
+  std::vector<float> minC(n, 0), maxC(n, 0);
+  for (size_t i = 0; i < items.size(); ++i) {
+    Box* c = items[i];
+    computeIntrinsic(c, ctx);
+    float m = c->kind == BoxKind::Lines ? 0 : marginsH(c);
+    size_t col = i % n;
+    minC[col] = std::max(minC[col], c->minW + m);
+    maxC[col] = std::max(maxC[col], c->maxW + m);
+  }
+  const float room = std::max(0.0f, W - gap * float(n - 1));
+  auto resolve = [&](const TrackBreadth& b, size_t i, bool isMax) -> float {
+    switch (b.kind) {
+      case TrackBreadth::Px: return b.value;
+      case TrackBreadth::Percent: return W * b.value / 100;
+      case TrackBreadth::MinContent: return minC[i];
+      case TrackBreadth::MaxContent: return maxC[i];
+      case TrackBreadth::Auto: return isMax ? maxC[i] : minC[i];
+      case TrackBreadth::Fr: return isMax ? 1e30f : minC[i];
+    }
+    return 0.0f;
+  };
+  std::vector<float> base(n), limit(n);
+  for (size_t i = 0; i < n; ++i) {
+    base[i] = resolve(tracks[i].min, i, false);
+    limit[i] = resolve(tracks[i].max, i, true);
+    if (tracks[i].fitContent) limit[i] = std::min(limit[i], std::max(base[i], tracks[i].limit.resolve(W)));
+    if (tracks[i].max.kind != TrackBreadth::Fr) limit[i] = std::max(limit[i], base[i]);
+  }
+  auto used = [&] {
+    float u = 0;
+    for (float v : base) u += v;
+    return u;
+  };
+  // intrinsic tracks grow towards their limits, evenly
+  for (int guard = 0; guard < 64; ++guard) {
+    float free = room - used();
+    std::vector<size_t> growing;
+    for (size_t i = 0; i < n; ++i)
+      if (tracks[i].max.kind != TrackBreadth::Fr && base[i] < limit[i] - 0.01f) growing.push_back(i);
+    if (free <= 0.01f || growing.empty()) break;
+    float share = free / float(growing.size());
+    for (size_t i : growing) base[i] = std::min(limit[i], base[i] + share);
+  }
+  float free = room - used();
+  bool flex = false;
+  for (size_t i = 0; i < n; ++i) flex |= tracks[i].max.kind == TrackBreadth::Fr;
+  if (flex) {
+    // the size of one fr: tracks whose base is more than their share keep it
+    std::vector<bool> fixedFlex(n, false);
+    for (int guard = 0; guard < 64; ++guard) {
+      float space = room, frs = 0;
+      for (size_t i = 0; i < n; ++i)
+        if (tracks[i].max.kind != TrackBreadth::Fr || fixedFlex[i]) space -= base[i];
+        else frs += tracks[i].max.value;
+      if (frs <= 0) break;
+      float unit = std::max(0.0f, space) / std::max(frs, 1.0f);
+      // (a sum below 1fr is taken as 1fr: the tracks leave the rest free)
+      bool again = false;
+      for (size_t i = 0; i < n; ++i)
+        if (tracks[i].max.kind == TrackBreadth::Fr && !fixedFlex[i] && base[i] > unit * tracks[i].max.value + 0.01f)
+          fixedFlex[i] = again = true;
+      if (again) continue;
+      for (size_t i = 0; i < n; ++i)
+        if (tracks[i].max.kind == TrackBreadth::Fr && !fixedFlex[i]) base[i] = unit * tracks[i].max.value;
+      break;
+    }
+  } else if (free > 0.01f) {
+    std::vector<size_t> autos;
+    for (size_t i = 0; i < n; ++i)
+      if (tracks[i].max.kind == TrackBreadth::Auto && !tracks[i].fitContent) autos.push_back(i);
+    for (size_t i : autos) base[i] += free / float(autos.size());
+  }
+  for (float& v : base) v = clampf(v, 0, kMaxLength);
+  return base;
+}
+
+}  // namespace
+
+float layoutGrid(Box* b, float top, LayoutContext& ctx) {
+  const ComputedStyle& s = *b->style;
+  const float cw = std::max(0.0f, b->contentW()), cx = b->contentX();
+  const float colGap = clampf(s.columnGap.resolve(cw), 0, cw), rowGap = clampf(s.rowGap.resolve(cw), 0, kMaxLength);
+  std::vector<Box*> items = gridItems(b);
+  std::vector<GridTrack> tracks = gridTracks(s, cw, colGap);
+  const size_t n = tracks.size();
+  std::vector<float> widths = gridColumnWidths(tracks, items, cw, colGap, ctx);
+  std::vector<float> left(n, 0);
+  for (size_t i = 1; i < n; ++i) left[i] = left[i - 1] + widths[i - 1] + colGap;
+  float y = top;
+  for (size_t row = 0; row * n < items.size(); ++row) {
+    float rowH = 0;
+    const size_t end = std::min(items.size(), row * n + n);
+    for (size_t i = row * n; i < end; ++i) {
+      Box* c = items[i];
+      const float w = widths[i % n];
+      FloatManager fm;
+      if (c->kind == BoxKind::Lines) {
+        c->x = cx + left[i % n];
+        c->y = y;
+        layoutLines(c, w, 0, 0, &fm, ctx, true);
+        c->w = w;
+      } else if (c->kind == BoxKind::Table) {
+        resolveBoxEdges(c, w);
+        layoutTable(c, w, ctx);
+        c->x = cx + left[i % n] + c->margin[3];
+        c->y = y + c->margin[0];
+      } else if (c->kind == BoxKind::Image) {
+        layoutAtomic(c, w, ctx);
+        c->x = cx + left[i % n] + c->margin[3];
+        c->y = y + c->margin[0];
+      } else {
+        widthBlock(c, w);
+        for (int k = 0; k < 4; k += 2)
+          if (c->style->margin[k].isAuto()) c->margin[k] = 0;
+        c->x = cx + left[i % n] + c->margin[3];
+        c->y = y + c->margin[0];
+        layoutBlock(c, w, 0, 0, &fm, ctx);
+      }
+      rowH = std::max(rowH, c->h + (c->kind == BoxKind::Lines ? 0 : c->margin[0] + c->margin[2]));
+    }
+    // items stretch to their row (their content stays at the top)
+    for (size_t i = row * n; i < end; ++i) {
+      Box* c = items[i];
+      if (c->kind == BoxKind::Block && c->style->height.isAuto())
+        c->h = std::max(c->h, rowH - c->margin[0] - c->margin[2]);
+    }
+    y += rowH + (end < items.size() ? rowGap : 0);
+  }
+  for (Box* c : b->children)
+    if (c->isOutOfFlow()) layoutOutOfFlow(c, cx, top, ctx);
+  return y;
+}
+
+// ---------------------------------------------------------------------------
 // Block layout
 
 namespace {
@@ -674,7 +891,12 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
   bool firstLines = true;
   layoutListMarker(b, ctx);
 
-  for (Box* c : b->children) {
+  if (s.grid) {
+    cursor = layoutGrid(b, top, ctx);
+    first = false;
+  }
+  static const std::vector<Box*> kLaidOut;
+  for (Box* c : s.grid ? kLaidOut : b->children) {
     if (c->isOutOfFlow()) {
       layoutOutOfFlow(c, cx, cursor + ms.value(), ctx);
       continue;

@@ -338,8 +338,11 @@ const PropEntry kProps[] = {
     {"right", Prop::Right},
     {"bottom", Prop::Bottom},
     {"left", Prop::Left},
-    {"-moz-box-sizing", Prop::BoxSizing},
-    {"-webkit-box-sizing", Prop::BoxSizing},
+    {"grid-template-columns", Prop::GridTemplateColumns},
+    {"column-gap", Prop::ColumnGap},
+    {"grid-column-gap", Prop::ColumnGap},
+    {"row-gap", Prop::RowGap},
+    {"grid-row-gap", Prop::RowGap},
     {"float", Prop::Float},
     {"clear", Prop::Clear},
     {"visibility", Prop::Visibility},
@@ -762,6 +765,12 @@ void ParseOneDeclaration(const std::vector<CssToken>& toks, size_t b, size_t e,
     ExpandBorderSpacing(out, v, imp);
   else if (name == "border-radius")
     ExpandBorderRadius(out, v, imp);
+  else if (name == "gap" || name == "grid-gap") {
+    auto w = SplitWords(v);
+    if (w.empty() || w.size() > 2) return;
+    Add(out, Prop::RowGap, w[0], imp);
+    Add(out, Prop::ColumnGap, w.size() > 1 ? w[1] : w[0], imp);
+  }
   else {
     Prop p;
     if (propFromName(name, &p) && name[0] != '-') Add(out, p, std::move(v), imp);

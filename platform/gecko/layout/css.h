@@ -138,6 +138,9 @@ enum class Prop : uint8_t {
   Right,
   Bottom,
   Left,
+  GridTemplateColumns,
+  ColumnGap,
+  RowGap,
   Count
 };
 

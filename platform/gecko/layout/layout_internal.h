@@ -88,6 +88,9 @@ float layoutDocument(Box* root, float width, LayoutContext& ctx);
 
 // Internal steps (used across the layout files)
 void layoutOutOfFlow(Box* b, float staticX, float staticY, LayoutContext& ctx);
+// Lays a grid container's items out from its content top; returns the y
+// below the last row.
+float layoutGrid(Box* b, float top, LayoutContext& ctx);
 // Moves relative boxes by their offsets and absolute and fixed ones to
 // theirs, once every box is laid out.
 void placePositioned(Box* root, float pageHeight, LayoutContext& ctx);
