@@ -10,6 +10,7 @@
 #include <stdlib.h>
 
 #include <string>
+#include <vector>
 
 #include "MessageBoxRecorder.h"
 #include "PageSetting.h"
@@ -317,4 +318,65 @@ TEST_F(PageSettingTest, HugeNegativeAndHalfTypedNumbers) {
     reloaded.Load();
     EXPECT_DOUBLE_EQ(1e300, reloaded.m_dPageWidth);
     EXPECT_DOUBLE_EQ(-2, reloaded.m_dMarginLeft);
+}
+
+// Each label ends clear of the box beside it, in the page's own font; a
+// header text longer than its narrow field, scrolled while typed, shows
+// from its first letter once the field is left.
+TEST_F(PageSettingTest, LabelsClearTheirBoxesAndALeftFieldShowsItsStart) {
+    Open();
+    std::vector<CRect> boxes;
+    std::vector<HWND> labels;
+    for (HWND h = ::GetWindow(page.m_hWnd, GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        char szClass[32] = "";
+        ::GetClassNameA(h, szClass, sizeof szClass);
+        CRect rect;
+        ::GetWindowRect(h, &rect);
+        page.ScreenToClient(&rect);
+        if (_stricmp(szClass, "Edit") == 0 || _stricmp(szClass, "ComboBox") == 0)
+            boxes.push_back(rect);
+        else if (_stricmp(szClass, "Static") == 0 && (::GetWindowLongA(h, GWL_STYLE) & SS_TYPEMASK) == SS_LEFT &&
+                 ::GetWindowTextLengthA(h) > 0)
+            labels.push_back(h);
+    }
+    HDC hdc = ::GetDC(page.m_hWnd);
+    HGDIOBJ hOld = ::SelectObject(hdc, (HFONT)page.SendMessage(WM_GETFONT));
+    int nBeside = 0;
+    for (HWND hLabel : labels) {
+        char szText[64] = "";
+        ::GetWindowTextA(hLabel, szText, sizeof szText);
+        std::string text;
+        for (const char* p = szText; *p; ++p)
+            if (*p != '&') text += *p;
+        SIZE extent = {};
+        ::GetTextExtentPoint32A(hdc, text.c_str(), (int)text.size(), &extent);
+        CRect rect;
+        ::GetWindowRect(hLabel, &rect);
+        page.ScreenToClient(&rect);
+        const CRect* pNearest = NULL;
+        for (const CRect& box : boxes)
+            if (box.top < rect.bottom && box.bottom > rect.top && box.left >= rect.left &&
+                (pNearest == NULL || box.left < pNearest->left))
+                pNearest = &box;
+        if (pNearest == NULL) continue;
+        ++nBeside;
+        EXPECT_LE(rect.left + extent.cx + 3, pNearest->left) << text;  // a gap one sees
+    }
+    ::SelectObject(hdc, hOld);
+    ::ReleaseDC(page.m_hWnd, hdc);
+    EXPECT_GE(nBeside, 12);
+
+    HWND hEdit = ::GetWindow(page.m_cbHeadLeft.m_hWnd, GW_CHILD);
+    ASSERT_TRUE(hEdit != NULL);
+    ::SetFocus(hEdit);
+    ::SendMessageA(hEdit, EM_SETSEL, 0, -1);
+    const char kTyped[] = "My Header of the whole manual";
+    for (const char* p = kTyped; *p; ++p) ::SendMessageA(hEdit, WM_CHAR, (WPARAM)(unsigned char)*p, 1);
+    EXPECT_LT((short)LOWORD(::SendMessageA(hEdit, EM_POSFROMCHAR, 0, 0)), 0) << "typed past the field's end";
+    ::SetFocus(page.GetDlgItem(IDC_MARGIN_LEFT)->m_hWnd);
+    Pump();
+    const short xFirst = (short)LOWORD(::SendMessageA(hEdit, EM_POSFROMCHAR, 0, 0));
+    EXPECT_GE(xFirst, 0);
+    EXPECT_LT(xFirst, 4);
+    EXPECT_STREQ(kTyped, Text(IDC_HEAD_LEFT));
 }
