@@ -474,6 +474,70 @@ TEST_F(App, TheAnalysingStepsAreTheDialogsRule) {
     ::DeleteFileA(file.c_str());
 }
 
+// Writes a small CHM made by ChmBuilder; answers its path.
+std::string WriteChm(const std::string& name, chmtest::ChmBuilder& builder) {
+    const std::vector<uint8_t> bytes = builder.build();
+    const std::string path = OutDir() + "\\" + name;
+    FILE* f = fopen(path.c_str(), "wb");
+    if (f == NULL) return std::string();
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    return path;
+}
+
+// An entry without a page of its own opens nothing: the view keeps the page
+// it shows (it does not borrow the first page below the entry).
+TEST_F(App, AnEntryWithoutAPageOpensNothing) {
+    chmtest::ChmBuilder builder;
+    builder.add("/toc.hhc",
+                "<HTML><BODY><UL>"
+                "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Group\"></OBJECT>"
+                "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"First\">"
+                "<param name=\"Local\" value=\"first.htm\"></OBJECT>"
+                "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Second\">"
+                "<param name=\"Local\" value=\"second.htm\"></OBJECT></UL>"
+                "</UL></BODY></HTML>");
+    builder.add("/first.htm", "<html><body><p>first</p></body></html>");
+    builder.add("/second.htm", "<html><body><p>second</p></body></html>");
+    const std::string chm = WriteChm("group.chm", builder);
+    MessageBoxRecorder boxes(IDOK);
+    g_fileAnswer = chm;
+    Command(ID_OPEN_CHM_FILE);
+    g_fileAnswer.clear();
+    ASSERT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+    HTREEITEM hGroup = Tree().GetRootItem();
+    ASSERT_NE(hGroup, nullptr);
+    EXPECT_STREQ(Tree().GetItemText(hGroup), "Group");
+    HTREEITEM hSecond = Tree().GetNextSiblingItem(Tree().GetChildItem(hGroup));
+    ASSERT_NE(hSecond, nullptr);
+    Tree().SelectItem(hSecond);
+    PumpPending();
+    CTomewiseView* pView = AfxGetContentsView();
+    ASSERT_NE(pView, nullptr);
+    const std::string shown = (LPCTSTR)pView->GetLocationURL();
+    EXPECT_NE(shown.find("/group.chm/second.htm"), std::string::npos) << shown;
+    Tree().SelectItem(hGroup);
+    PumpPending();
+    EXPECT_EQ(std::string(pView->GetLocationURL()), shown);
+    EXPECT_STREQ(Frame()->m_wndContentsBar.GetSelectedPageURL(), "");
+    Command(ID_CLOSE_CHM_FILE);
+    ::DeleteFileA(chm.c_str());
+}
+
+// A view made later (another window of the document) leaves the open CHM
+// open; a view that goes closes it.
+TEST_F(App, AViewMadeLaterLeavesTheOpenCHMOpen) {
+    MessageBoxRecorder boxes(IDOK);
+    OpenBasic(boxes);
+    ASSERT_NE(g_pszChmPath, nullptr);
+    CTomewiseView* pView = new CTomewiseView;
+    ASSERT_NE(g_pszChmPath, nullptr);
+    EXPECT_STRCASEEQ(g_pszChmPath, WinPath(TW_BASIC_CHM).c_str());
+    delete pView;
+    EXPECT_EQ(g_pszChmPath, nullptr);
+    EXPECT_EQ(MainTitle(), "Tomewise 1.1");
+}
+
 // An extraction that fails half-way removes what it wrote: the CHM holds a
 // file "x" and a page in a folder "x", which cannot both be written.
 TEST_F(App, AFailedExtractionLeavesNoFolderBehind) {
@@ -482,12 +546,7 @@ TEST_F(App, AFailedExtractionLeavesNoFolderBehind) {
     builder.add("/b.htm", "<p>b</p>");
     builder.add("/x", "a file named like a folder");
     builder.add("/x/y.htm", "<p>y</p>");
-    const std::vector<uint8_t> bytes = builder.build();
-    const std::string chm = OutDir() + "\\clash.chm";
-    FILE* f = fopen(chm.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
+    const std::string chm = WriteChm("clash.chm", builder);
     char szTemp[MAX_PATH] = "";
     ::GetTempPathA(sizeof(szTemp), szTemp);
     const std::string folder = WinPath(szTemp) + "\\clash.chm";
