@@ -184,6 +184,11 @@ TEST_F(App, OpensSelectsConvertsExportsAndClosesACHM) {
     Frame()->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     PumpPending();
     WriteWindowBitmap(Frame()->m_hWnd, (OutDir() + "\\main-window.bmp").c_str(), TRUE);
+    // The view gives the focus to the pane on every activation: it goes on
+    // to the tree, whose selection shows and which takes the keys.
+    ::SetFocus(NULL);
+    Frame()->m_wndContentsBar.SetFocus();
+    EXPECT_EQ(::GetFocus(), Tree().m_hWnd);
     // While converting, a selection shows nothing new.
     g_bConverting = TRUE;
     Tree().SelectItem(hRoot);
