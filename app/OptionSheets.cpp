@@ -234,7 +234,9 @@ void nsDocInfo::DoDataExchange(CDataExchange* pDX) {
 void nsDocInfo::OnBrowse() {
     char szName[1024];
     memset(szName, 0, sizeof(szName));
-    if (ShowFileDialog(::GetAncestor(m_hWnd, GA_ROOT), "*.pdf", "Adobe Portable Document Format(*.PDF)\0\0", "Save to PDF", szName, 1))
+    // Owned by the sheet, which it keeps from taking input while it is open.
+    if (ShowFileDialog(::GetAncestor(m_hWnd, GA_ROOT), "*.pdf", "Adobe Portable Document Format(*.PDF)\0\0",
+                       "Save to PDF", szName, 1))
         SetDlgItemText(IDC_PDF_FILENAME, szName);
 }
 

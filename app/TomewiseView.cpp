@@ -118,9 +118,11 @@ void CTomewiseView::OnOpenChmFile() {
 
     char szName[2048];
     memset(szName, 0, sizeof(szName));
+    // Owned by the main window: while it is open the main window takes no
+    // input, so no second Open dialog can start.
     CWnd* pMain = AfxGetMainWnd();
-    if (!ShowFileDialog(pMain != NULL ? pMain->m_hWnd : NULL, "*.chm", "Microsoft Html Help File(*.chm)\0\0", "Open CHM File", szName,
-                        0) ||
+    HWND hOwner = pMain != NULL ? pMain->m_hWnd : NULL;
+    if (!ShowFileDialog(hOwner, "*.chm", "Microsoft Html Help File(*.chm)\0\0", "Open CHM File", szName, 0) ||
         szName[0] == 0)
         return;
     CExtractScope busy;
