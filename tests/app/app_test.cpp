@@ -113,8 +113,11 @@ int ChildCount() {
 class App : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // Every run starts from the bars as the program makes them.
+        // Every run starts from the bars as the program makes them, and with
+        // the pointer off them (a toolbar button under it puts its prompt in
+        // the status bar).
         DeleteRegTree("Software\\KARVOLEN\\Tomewise\\Settings");
+        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         ASSERT_TRUE(theApp.InitInstance());
         g_pfnFileDialogForTest = &AnswerFileDialog;
         CFolderPicker::s_pfnBrowseForTest = &AnswerFolderPicker;
