@@ -68,6 +68,75 @@ bool WriteSheetPicture(HWND hwnd, const char* pszPath) {
     return fclose(f) == 0 && bOK;
 }
 
+// --- the real keyboard and pointer, each step waited for and given again
+// when a busy display lost it ---
+
+// Pumps until the condition holds, for at most about two seconds.
+template <class Condition>
+bool PumpUntil(Condition condition) {
+    for (int i = 0; i < 200; i++) {
+        Pump();
+        if (condition()) return true;
+        ::Sleep(10);
+    }
+    return false;
+}
+
+bool BringToFront(HWND hWnd) {
+    for (int i = 0; i < 5; i++) {
+        ::SetForegroundWindow(hWnd);
+        if (PumpUntil([hWnd] { return ::GetForegroundWindow() == hWnd; })) return true;
+    }
+    return false;
+}
+
+void SendButton(DWORD dwFlags) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = dwFlags;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+// A left click in the middle of the window, until it has the focus.
+bool ClickUntilFocused(HWND hWnd) {
+    RECT rect;
+    ::GetWindowRect(hWnd, &rect);
+    for (int i = 0; i < 5; i++) {
+        ::SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        Pump();
+        SendButton(MOUSEEVENTF_LEFTDOWN);
+        SendButton(MOUSEEVENTF_LEFTUP);
+        if (PumpUntil([hWnd] { return ::GetFocus() == hWnd; })) return true;
+    }
+    return false;
+}
+
+// Types the text into the focused edit key by key, until it holds the text.
+bool TypeInto(HWND hEdit, const char* pszText) {
+    for (int i = 0; i < 3; i++) {
+        ::SendMessageA(hEdit, EM_SETSEL, 0, -1);
+        ::SendMessageA(hEdit, WM_CLEAR, 0, 0);
+        for (const char* p = pszText; *p; ++p) {
+            INPUT keys[2] = {};
+            for (INPUT& key : keys) {
+                key.type = INPUT_KEYBOARD;
+                key.ki.wScan = (WORD)(unsigned char)*p;
+                key.ki.dwFlags = KEYEVENTF_UNICODE;
+            }
+            keys[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+            ::SendInput(2, keys, sizeof(INPUT));
+            Pump();
+        }
+        if (PumpUntil([hEdit, pszText] {
+                char sz[256] = "";
+                ::GetWindowTextA(hEdit, sz, sizeof sz);
+                return strcmp(sz, pszText) == 0;
+            }))
+            return true;
+    }
+    return false;
+}
+
 class PageSettingTest : public ::testing::Test {
 protected:
     PageSettingTest() : other(IDD_TEST_OTHER_PAGE), sheet("Options") {}
@@ -366,15 +435,16 @@ TEST_F(PageSettingTest, LabelsClearTheirBoxesAndALeftFieldShowsItsStart) {
     ::ReleaseDC(page.m_hWnd, hdc);
     EXPECT_GE(nBeside, 12);
 
+    // Typed and left with the real keyboard and pointer.
     HWND hEdit = ::GetWindow(page.m_cbHeadLeft.m_hWnd, GW_CHILD);
+    HWND hMargin = page.GetDlgItem(IDC_MARGIN_LEFT)->m_hWnd;
     ASSERT_TRUE(hEdit != NULL);
-    ::SetFocus(hEdit);
-    ::SendMessageA(hEdit, EM_SETSEL, 0, -1);
+    ASSERT_TRUE(BringToFront(sheet.m_hWnd));
+    ASSERT_TRUE(ClickUntilFocused(hEdit));
     const char kTyped[] = "My Header of the whole manual";
-    for (const char* p = kTyped; *p; ++p) ::SendMessageA(hEdit, WM_CHAR, (WPARAM)(unsigned char)*p, 1);
+    ASSERT_TRUE(TypeInto(hEdit, kTyped));
     EXPECT_LT((short)LOWORD(::SendMessageA(hEdit, EM_POSFROMCHAR, 0, 0)), 0) << "typed past the field's end";
-    ::SetFocus(page.GetDlgItem(IDC_MARGIN_LEFT)->m_hWnd);
-    Pump();
+    ASSERT_TRUE(ClickUntilFocused(hMargin));
     const short xFirst = (short)LOWORD(::SendMessageA(hEdit, EM_POSFROMCHAR, 0, 0));
     EXPECT_GE(xFirst, 0);
     EXPECT_LT(xFirst, 4);
