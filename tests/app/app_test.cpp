@@ -546,6 +546,60 @@ TEST_F(App, AViewMadeLaterLeavesTheOpenCHMOpen) {
     EXPECT_EQ(MainTitle(), "Tomewise 1.1");
 }
 
+// Pumps until the condition holds, for at most about two seconds.
+template <class Condition>
+bool PumpUntil(Condition condition) {
+    for (int i = 0; i < 200; i++) {
+        PumpPending();
+        if (condition()) return true;
+        ::Sleep(10);
+    }
+    return false;
+}
+
+// The pane the view gives the focus to passes it to the tree, which takes
+// the real arrow keys: Down selects the next entry and the view shows its
+// page.
+TEST_F(App, TheTreeTakesTheArrowKeysOnceThePaneHasTheFocus) {
+    MessageBoxRecorder boxes(IDOK);
+    OpenBasic(boxes);
+    HTREEITEM hRoot = Tree().GetRootItem();
+    ASSERT_NE(hRoot, nullptr);
+    Tree().Expand(hRoot, TVE_EXPAND);
+    HTREEITEM hFirst = Tree().GetChildItem(hRoot);
+    HTREEITEM hSecond = Tree().GetNextSiblingItem(hFirst);
+    ASSERT_NE(hSecond, nullptr);
+    Tree().SelectItem(hFirst);
+    PumpPending();
+    bool bFront = false;
+    for (int i = 0; i < 5 && !bFront; i++) {
+        ::SetForegroundWindow(Frame()->m_hWnd);
+        bFront = PumpUntil([] { return ::GetForegroundWindow() == Frame()->m_hWnd; });
+    }
+    ASSERT_TRUE(bFront);
+    ::SetFocus(NULL);
+    Frame()->m_wndContentsBar.SetFocus();
+    ASSERT_EQ(::GetFocus(), Tree().m_hWnd);
+    bool bMoved = false;
+    for (int i = 0; i < 3 && !bMoved; i++) {
+        INPUT keys[2] = {};
+        for (INPUT& key : keys) {
+            key.type = INPUT_KEYBOARD;
+            key.ki.wVk = VK_DOWN;
+        }
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(2, keys, sizeof(INPUT));
+        bMoved = PumpUntil([hSecond] { return Tree().GetSelectedItem() == hSecond; });
+    }
+    ASSERT_TRUE(bMoved);
+    CTomewiseView* pView = AfxGetContentsView();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_NE(std::string(pView->GetLocationURL()).find("/basic.chm/docs/part%20one/chapter%202.htm"),
+              std::string::npos)
+        << (LPCTSTR)pView->GetLocationURL();
+    Command(ID_CLOSE_CHM_FILE);
+}
+
 // An extraction that fails half-way removes what it wrote: the CHM holds a
 // file "x" and a page in a folder "x", which cannot both be written.
 TEST_F(App, AFailedExtractionLeavesNoFolderBehind) {
