@@ -387,6 +387,7 @@ void CRecentFileList::WriteList() {
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)  // "Exit" works in every application
 END_MESSAGE_MAP()
 
 static LPTSTR DupString(LPCTSTR lpsz) { return lpsz != NULL ? _tcsdup(lpsz) : NULL; }
@@ -492,13 +493,9 @@ int CWinApp::Run() { return CWinThread::Run(); }
 BOOL CWinApp::OnIdle(LONG lCount) { return CWinThread::OnIdle(lCount); }
 
 int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) {
-    // owned by the main window's active popup, when it is enabled
-    HWND hWndOwner = NULL;
-    CWnd* pMainWnd = AfxGetMainWnd();
-    if (pMainWnd != NULL && pMainWnd->m_hWnd != NULL) {
-        hWndOwner = ::GetLastActivePopup(pMainWnd->m_hWnd);
-        if (!::IsWindowEnabled(hWndOwner)) hWndOwner = NULL;
-    }
+    // owned by the main window, or by the dialog it has open: the box stays
+    // in front of them and they wait for it
+    HWND hWndOwner = AfxGetSafeHwnd(CWnd::GetSafeOwner(NULL, NULL));
     if ((nType & MB_ICONMASK) == 0) {
         switch (nType & MB_TYPEMASK) {
         case MB_OK:
@@ -744,7 +741,7 @@ void CWinApp::OnAppExit() {
 void CWinApp::OnFilePrintSetup() {
     PRINTDLG pd = {};
     pd.lStructSize = sizeof(pd);
-    pd.hwndOwner = AfxGetSafeHwnd(AfxGetMainWnd());
+    pd.hwndOwner = AfxGetSafeHwnd(CWnd::GetSafeOwner(NULL, NULL));
     pd.hDevMode = m_hDevMode;
     pd.hDevNames = m_hDevNames;
     pd.Flags = PD_PRINTSETUP;
