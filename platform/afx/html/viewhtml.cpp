@@ -330,7 +330,15 @@ void CHtmlView::LoadPage(const CHtmlViewUrl& url) {
     st.scroll = CPoint(0, 0);
     st.display = DisplayList();
     try {
-        st.layout.reset(new HtmlLayout(st.host));
+        // The screen is "screen" media (what a page keeps for print stays
+        // hidden), seen through the view as it is now.
+        tw::layout::LayoutOptions options;
+        options.media.type = tw::layout::MediaContext::Type::Screen;
+        CRect rcClient;
+        GetClientRect(&rcClient);
+        options.media.width = (float)std::max(0, rcClient.Width());
+        options.media.height = (float)std::max(0, rcClient.Height());
+        st.layout.reset(new HtmlLayout(st.host, options));
         st.layout->load(*st.doc, url.kind == CHtmlViewUrl::File ? url.base : std::string("about:blank"));
     } catch (const std::bad_alloc&) {
         // a page too big for memory shows nothing rather than ending the program
@@ -454,6 +462,9 @@ void CHtmlView::OnSize(UINT nType, int cx, int cy) {
     if (nType == SIZE_MINIMIZED) return;
     Relayout();
     ScrollToPosition(m_pState->scroll);  // kept within the new extent
+    // The system keeps the old pixels of a resized or moved window: the
+    // page laid out again at the new width is painted whole.
+    Invalidate(FALSE);
 }
 
 static int ScrollTarget(HWND hWnd, int nBar, UINT nSBCode, int nPos, int nPage, int nLine) {
@@ -654,7 +665,12 @@ void CHtmlView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
     st.printContentW = std::max(16.0f, pageW - 2 * margin);
     st.printContentH = std::max(16.0f, pageH - 2 * margin);
     if (st.doc) {
-        st.printLayout.reset(new HtmlLayout(st.host));
+        // printing is "print" media on the printer's page
+        tw::layout::LayoutOptions options;
+        options.media.type = tw::layout::MediaContext::Type::Print;
+        options.media.width = st.printContentW;
+        options.media.height = st.printContentH;
+        st.printLayout.reset(new HtmlLayout(st.host, options));
         st.printLayout->load(*st.doc, st.url.kind == CHtmlViewUrl::File ? st.url.base : std::string("about:blank"));
         st.printLayout->layout(st.printContentW);
         st.printPages = st.printLayout->paintPages(st.printContentH);
