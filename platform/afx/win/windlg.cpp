@@ -251,12 +251,25 @@ BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
     return lpDialogTemplate != NULL;
 }
 
+// A hidden window or a floating tool window (a bar's mini frame, a popup
+// menu) owns no dialog: the dialog would go with it, or sit behind the
+// window the user works in.
+static BOOL IsUnfitOwner(HWND hWnd) {
+    return !::IsWindowVisible(hWnd) || (::GetWindowLong(hWnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0;
+}
+
 CWnd* PASCAL CWnd::GetSafeOwner(CWnd* pParent, HWND* phTopLevel) {
     HWND hWnd = AfxGetSafeHwnd(pParent);
     if (hWnd == NULL) hWnd = AfxGetSafeHwnd(AfxGetMainWnd());
     // a popup cannot be owned by a child window
     while (hWnd != NULL && (::GetWindowLong(hWnd, GWL_STYLE) & WS_CHILD)) hWnd = ::GetParent(hWnd);
-    if (pParent == NULL && hWnd != NULL) hWnd = ::GetLastActivePopup(hWnd);
+    // without a parent: the main window, or the dialog it has open
+    if (pParent == NULL && hWnd != NULL) {
+        HWND hWndPopup = ::GetLastActivePopup(hWnd);
+        if (hWndPopup != NULL && !IsUnfitOwner(hWndPopup)) hWnd = hWndPopup;
+    }
+    for (HWND hWndOwner; hWnd != NULL && IsUnfitOwner(hWnd) && (hWndOwner = ::GetWindow(hWnd, GW_OWNER)) != NULL;)
+        hWnd = hWndOwner;
     if (phTopLevel != NULL) *phTopLevel = hWnd;
     return CWnd::FromHandle(hWnd);
 }
