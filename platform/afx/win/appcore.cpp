@@ -492,6 +492,35 @@ int CWinApp::Run() { return CWinThread::Run(); }
 
 BOOL CWinApp::OnIdle(LONG lCount) { return CWinThread::OnIdle(lCount); }
 
+// A message box being opened by DoMessageBox (nested boxes stack).
+struct AFX_MESSAGEBOX_CENTERING {
+    HWND hWndOwner;
+    BOOL bDone;
+    HHOOK hHook;
+    AFX_MESSAGEBOX_CENTERING* pPrev;
+};
+static thread_local AFX_MESSAGEBOX_CENTERING* t_pMessageBoxCentering = NULL;
+
+// The box is centred on its owner when it is first activated (it has its
+// size then), and kept on the owner's screen.
+static LRESULT CALLBACK CenterMessageBoxHook(int nCode, WPARAM wParam, LPARAM lParam) {
+    AFX_MESSAGEBOX_CENTERING* pCentering = t_pMessageBoxCentering;
+    if (pCentering == NULL) return 0;
+    if (nCode == HCBT_ACTIVATE && !pCentering->bDone) {
+        HWND hWndBox = (HWND)wParam;
+        TCHAR szClass[16] = {};
+        ::GetClassName(hWndBox, szClass, 16);
+        if (lstrcmp(szClass, _T("#32770")) == 0 && ::GetWindow(hWndBox, GW_OWNER) == pCentering->hWndOwner) {
+            pCentering->bDone = TRUE;
+            CWnd wndBox;
+            wndBox.m_hWnd = hWndBox;
+            wndBox.CenterWindow(CWnd::FromHandle(pCentering->hWndOwner));
+            wndBox.m_hWnd = NULL;
+        }
+    }
+    return ::CallNextHookEx(pCentering->hHook, nCode, wParam, lParam);
+}
+
 int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) {
     // owned by the main window, or by the dialog it has open: the box stays
     // in front of them and they wait for it
@@ -510,7 +539,15 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) {
             break;
         }
     }
-    return ::MessageBox(hWndOwner, lpszPrompt, m_pszAppName, nType | (hWndOwner == NULL ? MB_TASKMODAL : 0));
+    if (hWndOwner == NULL) return ::MessageBox(NULL, lpszPrompt, m_pszAppName, nType | MB_TASKMODAL);
+    // the system centres a box on the screen; ours opens centred on its owner
+    AFX_MESSAGEBOX_CENTERING centering = {hWndOwner, FALSE, NULL, t_pMessageBoxCentering};
+    t_pMessageBoxCentering = &centering;
+    centering.hHook = ::SetWindowsHookEx(WH_CBT, &CenterMessageBoxHook, NULL, ::GetCurrentThreadId());
+    int nResult = ::MessageBox(hWndOwner, lpszPrompt, m_pszAppName, nType);
+    if (centering.hHook != NULL) ::UnhookWindowsHookEx(centering.hHook);
+    t_pMessageBoxCentering = centering.pPrev;
+    return nResult;
 }
 
 // --- profile -----------------------------------------------------------------------
