@@ -535,7 +535,8 @@ StylePtr StyleEngine::computeStyle(const html::Element* e, const ComputedStyle& 
   // Fix-ups of computed values (CSS 2.1 9.7 and the border rules).
   for (int i = 0; i < 4; ++i)
     if (s->borderStyle[i] == BorderStyle::None || s->borderStyle[i] == BorderStyle::Hidden) s->borderWidth[i] = 0;
-  if (s->floating != FloatKind::None || isRoot) {
+  if (s->isOutOfFlow()) s->floating = FloatKind::None;  // absolute and fixed boxes do not float
+  if (s->floating != FloatKind::None || s->isOutOfFlow() || isRoot) {
     Display& d = s->display;
     if (d == Display::Inline || d == Display::InlineBlock || d == Display::TableRowGroup || d == Display::TableRow ||
         d == Display::TableCell || d == Display::TableCaption || d == Display::TableHeaderGroup ||

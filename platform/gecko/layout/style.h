@@ -48,6 +48,29 @@ enum class Display : uint8_t {
   TableFooterGroup, TableRow, TableCell, TableColumn, TableColumnGroup, TableCaption
 };
 enum class FloatKind : uint8_t { None, Left, Right };
+enum class Position : uint8_t { Static, Relative, Absolute, Fixed };
+
+// One sizing function of a grid track: a length, a percentage, a share of
+// the free room (fr), or what the track's items need.
+struct TrackBreadth {
+  enum Kind : uint8_t { Px, Percent, Fr, Auto, MinContent, MaxContent };
+  Kind kind = Auto;
+  float value = 0;
+};
+// A column of a grid: minmax(min, max); fit-content(limit) is
+// minmax(auto, max-content) no wider than its limit.
+struct GridTrack {
+  TrackBreadth min, max;
+  bool fitContent = false;
+  Length limit;
+};
+// grid-template-columns: the tracks, with the tracks of one
+// repeat(auto-fill | auto-fit, ...) at autoRepeatAt (repeated as often as
+// they fit), autoRepeatAt < 0 when there is none.
+struct GridTemplate {
+  std::vector<GridTrack> tracks;
+  int autoRepeatAt = -1, autoRepeatCount = 0;
+};
 enum class ClearKind : uint8_t { None, Left, Right, Both };
 enum class BorderStyle : uint8_t { None, Hidden, Dotted, Dashed, Solid, Double, Groove, Ridge, Inset, Outset };
 enum class TextAlign : uint8_t { Left, Right, Center, Justify };
@@ -64,8 +87,14 @@ struct ComputedStyle {
   // --- not inherited
   Display display = Display::Inline;
   FloatKind floating = FloatKind::None;
+  Position position = Position::Static;
+  Length inset[4] = {Length::autoLen(), Length::autoLen(), Length::autoLen(), Length::autoLen()};  // top, right, bottom, left
   ClearKind clear = ClearKind::None;
   bool overflowHidden = false;
+  bool borderBox = false;       // box-sizing: border-box (width and height hold padding and border)
+  bool grid = false;            // display: grid / inline-grid (the box lays its children out in columns)
+  std::shared_ptr<const GridTemplate> gridColumns;  // null: one column
+  Length columnGap, rowGap;
   Length width = Length::autoLen(), height = Length::autoLen();
   Length minWidth, minHeight;
   Length maxWidth = Length::autoLen(), maxHeight = Length::autoLen();  // auto = none
@@ -119,6 +148,9 @@ struct ComputedStyle {
   bool isBlockLevel() const {
     return display == Display::Block || display == Display::ListItem || display == Display::Table;
   }
+  // absolute and fixed boxes: out of the flow, placed against their
+  // containing block
+  bool isOutOfFlow() const { return position == Position::Absolute || position == Position::Fixed; }
   bool isTablePart() const { return display >= Display::TableRowGroup && display <= Display::TableCaption; }
 };
 
