@@ -89,6 +89,12 @@ protected:
                   "<div class=\"screen-only\" style=\"height:500px\">Title and tabs</div>\n"
                   "<div class=\"print-only\" style=\"height:5000px\">Printed only</div>\n"
                   "</body></html>");
+        WritePage("breakpoint.htm",
+                  "<html><head><style>\n"
+                  "@media (max-width: 500px) { .wide { display: none } }\n"
+                  "</style><style media=\"(min-width: 501px)\">.narrow { display: none }</style></head>\n"
+                  "<body style=\"margin:0\"><div class=\"wide\" style=\"height:2000px\">Wide</div>\n"
+                  "<div class=\"narrow\" style=\"height:300px\">Narrow</div></body></html>");
         std::string words;
         for (int i = 0; i < 300; i++) words += "word" + std::to_string(i) + " ";
         WritePage("wrap.htm", "<html><body><div style=\"background-color:#c00000; height:30px\"></div><p>" + words +
@@ -101,7 +107,7 @@ protected:
             << "<html><head><title>Odd folder</title></head><body><p><a href=\"../page2.htm#sec\">Up</a></p></body></html>";
     }
     static void TearDownTestSuite() {
-        for (const char* name : {"index.htm", "page2.htm", "wide.htm", "media.htm", "wrap.htm"}) ::DeleteFileA((g_dir + "\\" + name).c_str());
+        for (const char* name : {"index.htm", "page2.htm", "wide.htm", "media.htm", "wrap.htm", "breakpoint.htm"}) ::DeleteFileA((g_dir + "\\" + name).c_str());
         ::DeleteFileA((g_dir + "\\a b#c\\page.htm").c_str());
         ::RemoveDirectoryA((g_dir + "\\a b#c").c_str());
         ::RemoveDirectoryA(g_dir.c_str());
@@ -548,6 +554,22 @@ TEST_F(HtmlView, TheScreenIsScreenMediaAndPrintingIsPrintMedia) {
     EXPECT_GE(pView->GetPrintPageCount(), 5000 / nPageHeight);
     // the view is still laid out for the screen
     EXPECT_LT(pView->GetPageSize().cy, 1000);
+
+    // the page's size queries follow the view across their breakpoint
+    pFrame->SetWindowPos(NULL, 0, 0, 640, 480, SWP_NOMOVE | SWP_NOZORDER);
+    pView->Navigate2((g_url + "breakpoint.htm").c_str());
+    struct Case {
+        int nFrameWidth;
+        bool bWide;
+    } cases[] = {{640, true}, {400, false}, {420, false}, {700, true}};
+    for (const Case& c : cases) {
+        pFrame->SetWindowPos(NULL, 0, 0, c.nFrameWidth, 480, SWP_NOMOVE | SWP_NOZORDER);
+        ASSERT_EQ(Client().cx > 500, c.bWide);
+        if (c.bWide)
+            EXPECT_GE(pView->GetPageSize().cy, 2000) << c.nFrameWidth;
+        else
+            EXPECT_LT(pView->GetPageSize().cy, 1000) << c.nFrameWidth;
+    }
 }
 
 // --- the view in a document window -------------------------------------------------

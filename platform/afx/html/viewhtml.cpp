@@ -330,16 +330,7 @@ void CHtmlView::LoadPage(const CHtmlViewUrl& url) {
     st.scroll = CPoint(0, 0);
     st.display = DisplayList();
     try {
-        // The screen is "screen" media (what a page keeps for print stays
-        // hidden), seen through the view as it is now.
-        tw::layout::LayoutOptions options;
-        options.media.type = tw::layout::MediaContext::Type::Screen;
-        CRect rcClient;
-        GetClientRect(&rcClient);
-        options.media.width = (float)std::max(0, rcClient.Width());
-        options.media.height = (float)std::max(0, rcClient.Height());
-        st.layout.reset(new HtmlLayout(st.host, options));
-        st.layout->load(*st.doc, url.kind == CHtmlViewUrl::File ? url.base : std::string("about:blank"));
+        LoadScreenLayout();
     } catch (const std::bad_alloc&) {
         // a page too big for memory shows nothing rather than ending the program
         st.layout.reset();
@@ -362,15 +353,45 @@ void CHtmlView::LoadPage(const CHtmlViewUrl& url) {
     OnDocumentComplete(full.c_str());
 }
 
+// The screen is "screen" media (what a page keeps for print stays hidden),
+// of the view's size.
+static tw::layout::MediaContext ScreenMedia(HWND hWnd) {
+    tw::layout::MediaContext media;
+    media.type = tw::layout::MediaContext::Type::Screen;
+    RECT rc = {};
+    if (hWnd != NULL) ::GetClientRect(hWnd, &rc);
+    media.width = (float)std::max(0, (int)(rc.right - rc.left));
+    media.height = (float)std::max(0, (int)(rc.bottom - rc.top));
+    return media;
+}
+
+void CHtmlView::LoadScreenLayout() {
+    CHtmlViewState& st = *m_pState;
+    st.layout.reset();
+    if (!st.doc) return;
+    tw::layout::LayoutOptions options;
+    options.media = ScreenMedia(m_hWnd);
+    st.layout.reset(new HtmlLayout(st.host, options));
+    st.layout->load(*st.doc, st.url.kind == CHtmlViewUrl::File ? st.url.base : std::string("about:blank"));
+    st.layoutWidth = -1;
+}
+
 void CHtmlView::Relayout() {
     CHtmlViewState& st = *m_pState;
     if (!st.layout || m_hWnd == NULL) return;
     CRect rc;
     GetClientRect(&rc);
     int nWidth = std::max(rc.Width(), 1);
-    if (nWidth != st.layoutWidth) {
+    bool bRestyle = st.layout->mediaAnswersDifferUnder(ScreenMedia(m_hWnd));
+    if (nWidth != st.layoutWidth || bRestyle) {
         st.layoutWidth = nWidth;
         try {
+            // resized across a breakpoint of the page's media queries: the
+            // page is styled again for its new size
+            if (bRestyle) {
+                LoadScreenLayout();
+                st.layoutWidth = nWidth;
+            }
             st.layout->layout((float)nWidth);
             st.display = st.layout->paint();
         } catch (const std::bad_alloc&) {
