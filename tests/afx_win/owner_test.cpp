@@ -87,9 +87,12 @@ DialogScript::Step Record(Seen* pSeen, int nEnd = IDCANCEL) {
 TEST_F(DialogOwner, ModalDialogsOpenCentredOnTheMainWindowWhateverParentTheyAreGiven) {
     // a floating tool window the user touched last, a hidden popup and a
     // child of the main window: none of them owns a dialog
-    CWnd floating, hidden, child;
+    CWnd floating, floatingFrame, hidden, child;
     ASSERT_TRUE(floating.CreateEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0), _T("floating"),
                                   WS_POPUP | WS_CAPTION | WS_VISIBLE, 20, 20, 120, 80, main.m_hWnd, NULL));
+    ASSERT_TRUE(floatingFrame.CreateEx(0, AfxRegisterWndClass(0), _T("floating frame"),
+                                       WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE, 20, 120, 120, 80,
+                                       main.m_hWnd, NULL));
     ASSERT_TRUE(hidden.CreateEx(0, AfxRegisterWndClass(0), _T("hidden"), WS_POPUP, 0, 0, 50, 50, main.m_hWnd, NULL));
     ASSERT_TRUE(child.Create(NULL, _T(""), WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 60), &main, 1));
     ::SetActiveWindow(floating.m_hWnd);
@@ -97,8 +100,9 @@ TEST_F(DialogOwner, ModalDialogsOpenCentredOnTheMainWindowWhateverParentTheyAreG
     struct Case {
         CWnd* pParent;
         const char* what;
-    } cases[] = {{NULL, "no parent"}, {&floating, "a floating tool window"}, {&hidden, "a hidden popup"},
-                 {&child, "a child window"}};
+    } cases[] = {{NULL, "no parent"},         {&floating, "a floating tool window"},
+                 {&hidden, "a hidden popup"}, {&child, "a child window"},
+                 {&floatingFrame, "a floating frame"}};
     for (const Case& c : cases) {
         DialogScript script;
         Seen seen;
@@ -111,7 +115,19 @@ TEST_F(DialogOwner, ModalDialogsOpenCentredOnTheMainWindowWhateverParentTheyAreG
         EXPECT_TRUE(main.IsWindowEnabled()) << c.what;
         EXPECT_EQ(script.nUnexpected, 0);
     }
+    // the floating frame the user touched last does not own a dialog either
+    ::SetActiveWindow(floatingFrame.m_hWnd);
+    PumpPending();
+    {
+        DialogScript script;
+        Seen seen;
+        script.Then(Record(&seen));
+        CDialog dlg(IDD_DATA);
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(seen.hWndOwner, main.m_hWnd);
+    }
     floating.DestroyWindow();
+    floatingFrame.DestroyWindow();
     hidden.DestroyWindow();
 }
 

@@ -251,11 +251,17 @@ BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
     return lpDialogTemplate != NULL;
 }
 
-// A hidden window or a floating tool window (a bar's mini frame, a popup
-// menu) owns no dialog: the dialog would go with it, or sit behind the
-// window the user works in.
+static BOOL IsDialogWindow(HWND hWnd) {
+    TCHAR szClass[8] = {};
+    return ::GetClassName(hWnd, szClass, 8) > 0 && lstrcmp(szClass, _T("#32770")) == 0;
+}
+
+// A hidden window, a tool window or a popup of another window that is no
+// dialog (a bar's floating frame, a popup menu) owns no dialog: the dialog
+// would go with it, or sit behind the window the user works in.
 static BOOL IsUnfitOwner(HWND hWnd) {
-    return !::IsWindowVisible(hWnd) || (::GetWindowLong(hWnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0;
+    if (!::IsWindowVisible(hWnd) || (::GetWindowLong(hWnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0) return TRUE;
+    return ::GetWindow(hWnd, GW_OWNER) != NULL && !IsDialogWindow(hWnd);
 }
 
 CWnd* PASCAL CWnd::GetSafeOwner(CWnd* pParent, HWND* phTopLevel) {
