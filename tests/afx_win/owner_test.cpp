@@ -146,13 +146,20 @@ TEST_F(DialogOwner, SheetsModelessDialogsMessageBoxesAndTheFileDialogAreOwnedByT
         EXPECT_FALSE(seen.bOwnerEnabled);
         EXPECT_TRUE(main.IsWindowEnabled());
     }
-    // a modeless dialog, centred on the main window
+    // a modeless dialog and a modeless sheet, centred on the main window
     {
         CDialog dlg;
         ASSERT_TRUE(dlg.Create(IDD_DATA));
         EXPECT_EQ(::GetWindow(dlg.m_hWnd, GW_OWNER), main.m_hWnd);
         EXPECT_NEAR_POINT(Centre(dlg.m_hWnd), Centre(main.m_hWnd));
         dlg.DestroyWindow();
+        CPropertyPage page(IDD_PAGE1);
+        CPropertySheet sheet(IDS_SHEET_CAPTION);
+        sheet.AddPage(&page);
+        ASSERT_TRUE(sheet.Create());
+        EXPECT_EQ(::GetWindow(sheet.m_hWnd, GW_OWNER), main.m_hWnd);
+        EXPECT_NEAR_POINT(Centre(sheet.m_hWnd), Centre(main.m_hWnd));
+        sheet.DestroyWindow();
     }
     // a message box: over the main window; over a modal dialog while one is open
     {
