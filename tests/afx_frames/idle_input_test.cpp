@@ -132,7 +132,10 @@ TEST(IdleInput, TreesListsAndEditsStayEnabledWhileButtonsWithoutHandlerAreDisabl
     pFrame->SendMessage(WM_INITMENUPOPUP, (WPARAM)pFile->m_hMenu, 0);
     EXPECT_FALSE(pFile->GetMenuState(ID_APP_EXIT, MF_BYCOMMAND) & MF_GRAYED);
 
-    // a click of the real pointer selects the tree's entry
+    // a click of the real pointer selects the tree's entry (the pointer
+    // goes back where it was: later tests may look at what is under it)
+    POINT ptBefore;
+    ::GetCursorPos(&ptBefore);
     ::SetForegroundWindow(hWndFrame);
     CRect rcItem;
     ASSERT_TRUE(tree.GetItemRect(hSecond, &rcItem, TRUE));
@@ -143,6 +146,7 @@ TEST(IdleInput, TreesListsAndEditsStayEnabledWhileButtonsWithoutHandlerAreDisabl
         bSelected = RunUntil([&] { return tree.GetSelectedItem() == hSecond; });
     }
     EXPECT_TRUE(bSelected);
+    ::SetCursorPos(ptBefore.x, ptBefore.y);
     theTestApp.OnIdle(0);
     EXPECT_TRUE(tree.IsWindowEnabled());
     EXPECT_EQ(::GetFocus(), tree.m_hWnd);

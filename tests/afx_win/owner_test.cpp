@@ -236,6 +236,8 @@ bool RealClick(CPoint pt) {
 }
 
 TEST_F(DialogOwner, AClickOnTheMainWindowLeavesTheModalDialogInFront) {
+    POINT ptBefore;  // the pointer goes back there: later tests may look at what is under it
+    ::GetCursorPos(&ptBefore);
     DialogScript script;
     bool bClicked = false;
     HWND hWndActiveAfter = NULL, hWndDialog = NULL;
@@ -266,6 +268,7 @@ TEST_F(DialogOwner, AClickOnTheMainWindowLeavesTheModalDialogInFront) {
     });
     CDialog dlg(IDD_DATA);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ::SetCursorPos(ptBefore.x, ptBefore.y);
     ASSERT_TRUE(bClicked);
     EXPECT_EQ(main.nButtonDown, 0);  // the main window took no click
     EXPECT_EQ(hWndActiveAfter, hWndDialog);
