@@ -333,6 +333,16 @@ struct PropEntry {
 const PropEntry kProps[] = {
     {"display", Prop::Display},
     {"position", Prop::Position},
+    {"box-sizing", Prop::BoxSizing},
+    {"top", Prop::Top},
+    {"right", Prop::Right},
+    {"bottom", Prop::Bottom},
+    {"left", Prop::Left},
+    {"grid-template-columns", Prop::GridTemplateColumns},
+    {"column-gap", Prop::ColumnGap},
+    {"grid-column-gap", Prop::ColumnGap},
+    {"row-gap", Prop::RowGap},
+    {"grid-row-gap", Prop::RowGap},
     {"float", Prop::Float},
     {"clear", Prop::Clear},
     {"visibility", Prop::Visibility},
@@ -755,6 +765,12 @@ void ParseOneDeclaration(const std::vector<CssToken>& toks, size_t b, size_t e,
     ExpandBorderSpacing(out, v, imp);
   else if (name == "border-radius")
     ExpandBorderRadius(out, v, imp);
+  else if (name == "gap" || name == "grid-gap") {
+    auto w = SplitWords(v);
+    if (w.empty() || w.size() > 2) return;
+    Add(out, Prop::RowGap, w[0], imp);
+    Add(out, Prop::ColumnGap, w.size() > 1 ? w[1] : w[0], imp);
+  }
   else {
     Prop p;
     if (propFromName(name, &p) && name[0] != '-') Add(out, p, std::move(v), imp);

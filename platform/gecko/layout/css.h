@@ -133,6 +133,14 @@ enum class Prop : uint8_t {
   BorderTopRightRadius,
   BorderBottomRightRadius,
   BorderBottomLeftRadius,
+  BoxSizing,
+  Top,
+  Right,
+  Bottom,
+  Left,
+  GridTemplateColumns,
+  ColumnGap,
+  RowGap,
   Count
 };
 
