@@ -5,8 +5,10 @@
 # the one in front, the contents tree, the screen's colours).
 #
 #   user_roads.sh --build DIR --app EXE --probe EXE --chm FILE
-#                 [--skip "STEP..."] [--only "STEP..."] [--keep-going]
+#                 [--skip "STEP..."] [--all] [--only "STEP..."] [--keep-going]
 #                 [--shots DIR]
+#
+# --all runs the steps of SKIP_STEPS too (to see whether they pass now).
 #
 # Every step waits for a state (a window, a title, the tree, colours, the end
 # of the process) within a generous bound, and gives its input again when
@@ -21,9 +23,7 @@ set -u
 
 # Steps left out of every run, while the behaviour they check is being
 # mended; TW_ROADS_SKIP and --skip add to them.
-SKIP_STEPS="title tree_expand tree_select no_page slider file_menu modal_click view_menu
-            toolbar_float toolbar_dock pane_float pane_dock pane_pin save_empty
-            progress_front cancel export exit"
+SKIP_STEPS="file_menu toolbar_float toolbar_dock pane_float pane_dock pane_pin progress_front"
 
 STEPS=(start open_file title tree_expand tree_select no_page slider
        file_menu modal_click dialog_escape view_menu
@@ -42,6 +42,7 @@ while [ $# -gt 0 ]; do
     --probe) probe_exe=$2; shift 2 ;;
     --chm) chm=$2; shift 2 ;;
     --skip) skip="$skip $2"; shift 2 ;;
+    --all) skip="${TW_ROADS_SKIP:-}"; shift ;;
     --only) only=$2; shift 2 ;;
     --keep-going) keep_going=1; shift ;;
     --shots) shots=$2; shift 2 ;;
@@ -56,7 +57,7 @@ if ! command -v xdotool >/dev/null; then
   echo "user_roads: xdotool is missing (Debian package xdotool, cmake/packages.txt)" >&2
   exit 1
 fi
-[ -n "$shots" ] && only=$SHOT_STEPS && mkdir -p "$shots" && shots=$(cd "$shots" && pwd)
+[ -n "$shots" ] && only=$SHOT_STEPS && skip="${TW_ROADS_SKIP:-}" && mkdir -p "$shots" && shots=$(cd "$shots" && pwd)
 cd "$build" || exit 1
 build=$(pwd)
 wine_exec="$src/cmake/wine-exec.sh"
@@ -187,8 +188,9 @@ tree() { probe tree; }
 tree_item() { probe tree | grep -F "text=\"$1\"" | head -1; }
 item_expanded() { [ "$(field expanded "$(tree_item "$1")")" = 1 ]; }
 item_selected() { local l; l=$(tree_item "$1"); [ "$(field selected "$l")" = 1 ] && [ "$(field caret "$l")" = 1 ]; }
-# The page view: the innermost window of the document frame.
-view_line() { probe children "$MAIN" | grep -E 'class="Afx' | grep ' id=59648 ' | grep 'visible=1' | tail -1; }
+# The page view: the view of the document frame in front (the first of the
+# MDI client's children).
+view_line() { probe children "$MAIN" | grep '^child depth=3 ' | grep -E 'class="Afx' | grep ' id=59648 ' | grep 'visible=1' | head -1; }
 # view_shows RRGGBB: the page at the view's width: its colour block over the
 # left 60 % of the page, white beyond it, up to the view's right edge.
 view_shows() {
@@ -545,11 +547,17 @@ step_save_browse() {
 
 progress_line() { windows | grep 'title="CHM to PDF progress"' | head -1; }
 
-step_progress_front() {
+progress_up() { [ -n "$(progress_line)" ]; }
+# start_conversion: OK on the sheet (opened when it is not), and the
+# progress dialog shows.
+start_conversion() {
   ensure_sheet || return 1
   click $(centre "$(rect rect "$(sheet_child 'title="OK" .* id=1 ')")")
-  progress_up() { [ -n "$(progress_line)" ]; }
-  within 60 progress_up || { WHY="no progress dialog after OK ($(windows | grep -c '#32770') dialogs)"; return 1; }
+  within 60 progress_up || { WHY="no progress dialog after OK on the sheet ($(windows | grep -c '#32770') dialogs)"; return 1; }
+}
+
+step_progress_front() {
+  start_conversion || return 1
   local p; p=$(progress_line)
   [ "$(field owner "$p")" = "$MAIN" ] || { WHY="the progress dialog is not owned by the main window: $p"; return 1; }
   local ml mt mr mb pl pt pr pb x y
@@ -569,8 +577,8 @@ step_progress_front() {
 }
 
 step_cancel() {
+  progress_up || start_conversion || return 1
   local p; p=$(progress_line)
-  [ -n "$p" ] || { WHY="no progress dialog to cancel (the conversion has ended)"; return 1; }
   local cancel; cancel=$(probe children "$(field hwnd "$p")" | grep 'title="Cancel"' | head -1)
   question() { windows | grep 'class="#32770"' | grep -v 'title="CHM to PDF progress"' | head -1; }
   asks() { local q; q=$(question); [ -n "$q" ] && probe children "$(field hwnd "$q")" | grep -q 'confirm to cancel'; }
