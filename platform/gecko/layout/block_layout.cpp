@@ -106,7 +106,7 @@ void FontCache::resetDisplayIndexes() {
 
 float lineHeightOf(const ComputedStyle& s, FontEntry* f) {
   if (s.lineHeight >= 0) return s.lineHeight;
-  return f->metrics.ascent + f->metrics.descent;
+  return f->metrics.ascent + f->metrics.descent + f->metrics.lineGap;
 }
 
 // ---------------------------------------------------------------------------
