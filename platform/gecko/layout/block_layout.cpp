@@ -201,7 +201,8 @@ float clampf(float v, float lo, float hi) { return std::max(lo, std::min(v, hi))
 bool establishesBfc(const Box* b) {
   const ComputedStyle& s = *b->style;
   return b->kind == BoxKind::Cell || b->kind == BoxKind::Table || s.floating != FloatKind::None ||
-         s.overflowHidden || s.display == Display::InlineBlock || s.grid || s.flex || !b->parent;
+         s.overflowHidden || s.display == Display::InlineBlock || s.grid || s.flex || !b->parent ||
+         (b->parent->kind != BoxKind::Lines && (b->parent->style->grid || b->parent->style->flex));  // an item
 }
 
 struct MarginPair {
