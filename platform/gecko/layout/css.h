@@ -141,6 +141,13 @@ enum class Prop : uint8_t {
   GridTemplateColumns,
   ColumnGap,
   RowGap,
+  FlexDirection,
+  FlexWrap,
+  FlexGrow,
+  FlexShrink,
+  FlexBasis,
+  AlignItems,
+  JustifyContent,
   Count
 };
 

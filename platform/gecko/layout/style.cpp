@@ -559,7 +559,11 @@ StylePtr StyleEngine::computeStyle(const html::Element* e, const ComputedStyle& 
   for (int i = 0; i < 4; ++i)
     if (s->borderStyle[i] == BorderStyle::None || s->borderStyle[i] == BorderStyle::Hidden) s->borderWidth[i] = 0;
   if (s->isOutOfFlow()) s->floating = FloatKind::None;  // absolute and fixed boxes do not float
-  if (s->floating != FloatKind::None || s->isOutOfFlow() || isRoot) {
+  // (the children of a flex or grid container are its items: blocks that
+  // do not float)
+  const bool item = (parent.flex || parent.grid) && !isRoot;
+  if (item) s->floating = FloatKind::None;
+  if (s->floating != FloatKind::None || s->isOutOfFlow() || item || isRoot) {
     Display& d = s->display;
     if (d == Display::Inline || d == Display::InlineBlock || d == Display::TableRowGroup || d == Display::TableRow ||
         d == Display::TableCell || d == Display::TableCaption || d == Display::TableHeaderGroup ||

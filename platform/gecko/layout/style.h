@@ -94,6 +94,12 @@ struct ComputedStyle {
   bool overflowHidden = false;
   bool borderBox = false;       // box-sizing: border-box (width and height hold padding and border)
   bool grid = false;            // display: grid / inline-grid (the box lays its children out in columns)
+  bool flex = false;            // display: flex / inline-flex in a row (a column stays a block)
+  bool flexWrap = false, flexColumn = false;
+  uint8_t alignItems = 0;       // 0 stretch, 1 start, 2 center, 3 end
+  uint8_t justifyContent = 0;   // 0 start, 1 end, 2 center, 3 space-between, 4 space-around, 5 space-evenly
+  float flexGrow = 0, flexShrink = 1;
+  Length flexBasis = Length::autoLen();
   std::shared_ptr<const GridTemplate> gridColumns;  // null: one column
   Length columnGap, rowGap;
   Length width = Length::autoLen(), height = Length::autoLen();

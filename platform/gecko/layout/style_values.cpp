@@ -198,6 +198,7 @@ void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
         if (k == d.n) {
           s.display = d.d;
           s.grid = k == "grid" || k == "inline-grid";
+          s.flex = k == "flex" || k == "inline-flex";
         }
       return;
     }
@@ -229,6 +230,36 @@ void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
       return;
     case Prop::GridTemplateColumns:
       s.gridColumns = parseGridTemplate(v, em);
+      return;
+    case Prop::FlexDirection:
+      if (ident) s.flexColumn = k == "column" || k == "column-reverse";
+      return;
+    case Prop::FlexWrap:
+      if (ident) s.flexWrap = k == "wrap" || k == "wrap-reverse";
+      return;
+    case Prop::FlexGrow: case Prop::FlexShrink:
+      if (t.type == TokType::Number && t.num >= 0)
+        (p == Prop::FlexGrow ? s.flexGrow : s.flexShrink) = float(std::min(t.num, 1e6));
+      return;
+    case Prop::FlexBasis:
+      if (ident && (k == "auto" || k == "content")) s.flexBasis = Length::autoLen();
+      else if (toLength(t, em, &len, true, true) && len.value >= 0) s.flexBasis = len;
+      return;
+    case Prop::AlignItems:
+      if (ident)
+        s.alignItems = (k == "center") ? 2
+                       : (k == "flex-end" || k == "end" || k == "self-end") ? 3
+                       : (k == "stretch" || k == "normal") ? 0
+                                                            : 1;
+      return;
+    case Prop::JustifyContent:
+      if (ident)
+        s.justifyContent = (k == "flex-end" || k == "end" || k == "right") ? 1
+                           : k == "center" ? 2
+                           : k == "space-between" ? 3
+                           : k == "space-around" ? 4
+                           : k == "space-evenly" ? 5
+                                                 : 0;
       return;
     case Prop::ColumnGap: case Prop::RowGap: {
       Length& dst = p == Prop::ColumnGap ? s.columnGap : s.rowGap;
@@ -548,12 +579,19 @@ void inheritValue(Prop p, Ctx& c) {
   ComputedStyle& s = *c.s;
   const ComputedStyle& ps = *c.parent;
   switch (p) {
-    case Prop::Display: s.display = ps.display, s.grid = ps.grid; break;
+    case Prop::Display: s.display = ps.display, s.grid = ps.grid, s.flex = ps.flex; break;
     case Prop::Float: s.floating = ps.floating; break;
     case Prop::Clear: s.clear = ps.clear; break;
     case Prop::Overflow: s.overflowHidden = ps.overflowHidden; break;
     case Prop::BoxSizing: s.borderBox = ps.borderBox; break;
     case Prop::GridTemplateColumns: s.gridColumns = ps.gridColumns; break;
+    case Prop::FlexDirection: s.flexColumn = ps.flexColumn; break;
+    case Prop::FlexWrap: s.flexWrap = ps.flexWrap; break;
+    case Prop::FlexGrow: s.flexGrow = ps.flexGrow; break;
+    case Prop::FlexShrink: s.flexShrink = ps.flexShrink; break;
+    case Prop::FlexBasis: s.flexBasis = ps.flexBasis; break;
+    case Prop::AlignItems: s.alignItems = ps.alignItems; break;
+    case Prop::JustifyContent: s.justifyContent = ps.justifyContent; break;
     case Prop::ColumnGap: s.columnGap = ps.columnGap; break;
     case Prop::RowGap: s.rowGap = ps.rowGap; break;
     case Prop::Position: s.position = ps.position; break;
