@@ -175,7 +175,15 @@ stop_app() {
   [ -n "${APP_PID:-}" ] && app_running && kill "$APP_PID" 2>/dev/null
   [ -n "${APP_PID:-}" ] && wait "$APP_PID" 2>/dev/null
 }
-trap stop_app EXIT
+# The end of a run: no application left, the pointer where it was, no
+# settings of the application left for the next test program.
+POINTER=""
+finish() {
+  stop_app
+  [ -n "$POINTER" ] && xdo mousemove $POINTER
+  "$wine_exec" reg delete 'HKCU\Software\KARVOLEN' /f >/dev/null 2>&1
+}
+trap finish EXIT
 
 # --- the state of the application ---------------------------------------------
 
@@ -219,6 +227,7 @@ step_start() {
   "$wine_exec" reg delete 'HKCU\Software\KARVOLEN' /f >/dev/null 2>&1
   XDISPLAY="${DISPLAY:-$(cat "${TW_WINE_STATE:-$build/wine-state}/display")}"
   echo "  display $XDISPLAY"
+  [ -n "$POINTER" ] || POINTER=$(xdo getmouselocation 2>/dev/null | sed -nE 's/^x:([0-9]+) y:([0-9]+).*/\1 \2/p')
   "$wine_exec" "$app" >"$out/tomewise.log" 2>&1 &
   APP_PID=$!
   main_up() {
