@@ -484,9 +484,14 @@ BOOL CSPTabWnd::PreTranslateMessage(MSG* pMsg) {
         return TRUE;
     }
     if (pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_SYSKEYDOWN || pMsg->message == WM_KEYDOWN) {
-        // A press elsewhere ends the scroll buttons' repeating.
-        if (m_btnScrollLeft.GetSafeHwnd() != NULL) m_btnScrollLeft.KillTimer(1);
-        if (m_btnScrollRight.GetSafeHwnd() != NULL) m_btnScrollRight.KillTimer(2);
+        // A press or a key ends every button's repeating, whichever of the
+        // two repeat timers it runs on.
+        for (POSITION pos = m_lstButtons.GetHeadPosition(); pos != NULL;) {
+            const HWND hwndButton = m_lstButtons.GetNext(pos);
+            if (!::IsWindow(hwndButton)) continue;
+            ::KillTimer(hwndButton, 1);
+            ::KillTimer(hwndButton, 2);
+        }
     }
     return CSPBaseTabWnd::PreTranslateMessage(pMsg);
 }
