@@ -205,8 +205,6 @@ TEST_F(ListTest, DoubleClickOnABooleanTogglesIt) {
     v.vt = VT_BOOL;
     v.boolVal = VARIANT_FALSE;
     CSPProp* pFlag = new CSPProp(_T("flag"), v);
-    pFlag->AddOption(_T("True"));
-    pFlag->AddOption(_T("False"));
     list.AddProperty(pFlag);
     const CRect r = pFlag->GetRect();
     const LPARAM lp = MAKELPARAM(list.GetNameColumnWidth() + 30, r.CenterPoint().y);
