@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "MessageBoxRecorder.h"
+#include "MessagePump.h"
 #include "SPFrameWnd.h"
+#include "SPMDIFrameWnd.h"
 #include "SPRegistry.h"
 #include "SPToolBar.h"
 #include "SPToolbarButton.h"
 #include "SPToolbarState.h"
 #include "SPWorkspace.h"
 #include "TestRegistry.h"
+#include "frames_test_ids.h"
 
 namespace {
 
@@ -308,6 +311,121 @@ TEST_F(WorkspaceFixture, TearOffBarsKeepOneSubKeyEachAndRefuseAForeignClass) {
     impl.LoadTearOffBars();
     ASSERT_EQ(1, impl.GetTearOffBars().GetCount());
     EXPECT_TRUE(impl.FindTearOffBar(0xF100) != NULL);
+}
+
+// --- closing -------------------------------------------------------------------------
+
+// A workspace that counts its save passes.
+class CCountingWorkspace : public CSPWorkspace {
+public:
+    int nSaves = 0;
+    void OnBeforeSaveState() override { nSaves++; }
+};
+
+// Frames that, like an application busy with a conversion, may put their
+// close off.
+BOOL g_bDeferClose = FALSE;
+class CDeferringSdiFrame : public CSPFrameWnd {
+protected:
+    afx_msg void OnClose() {
+        if (g_bDeferClose) return;
+        CSPFrameWnd::OnClose();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CDeferringSdiFrame, CSPFrameWnd)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+class CDeferringMdiFrame : public CSPMDIFrameWnd {
+protected:
+    afx_msg void OnClose() {
+        if (g_bDeferClose) return;
+        CSPMDIFrameWnd::OnClose();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CDeferringMdiFrame, CSPMDIFrameWnd)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+void SendKeyInput(WORD wVk, bool bUp) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = wVk;
+    input.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+// Alt+F4 from the keyboard to the frame, redone while a busy display lost
+// it; TRUE once the frame has taken a close.
+template <class Condition>
+bool AltF4(CFrameWnd* pFrame, Condition closed) {
+    for (int nTry = 0; nTry < 5; nTry++) {
+        pFrame->SetForegroundWindow();
+        pFrame->SetFocus();
+        PumpPending();
+        SendKeyInput(VK_MENU, false);
+        SendKeyInput(VK_F4, false);
+        SendKeyInput(VK_F4, true);
+        SendKeyInput(VK_MENU, true);
+        for (int i = 0; i < 200; i++) {
+            PumpPending();
+            if (closed()) return true;
+            ::Sleep(10);
+        }
+    }
+    return false;
+}
+
+TEST(WorkspaceClose, TheStateIsSavedOnceAndNotWhileTheCloseIsDeferred) {
+    CCountingWorkspace ws;
+    ws.SetRegistryBase(_T("WorkspaceCloseTest"));
+    struct Case {
+        const char* name;
+        bool bMdi;
+        bool bDefer;
+        bool bKeyboard;  // Alt+F4 rather than a WM_CLOSE sent by a program
+        int nSaves;
+    } cases[] = {
+        {"single document", false, false, false, 1},
+        {"multiple documents", true, false, false, 1},
+        {"multiple documents, Alt+F4", true, false, true, 1},
+        {"single document, close deferred", false, true, false, 0},
+        {"multiple documents, close deferred", true, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws.nSaves = 0;
+        CFrameWnd* pFrame = NULL;
+        if (c.bMdi) {
+            CDeferringMdiFrame* pMdi = new CDeferringMdiFrame;
+            ASSERT_TRUE(pMdi->LoadFrame(IDR_TESTMDI, WS_OVERLAPPEDWINDOW));
+            pFrame = pMdi;
+        } else {
+            CDeferringSdiFrame* pSdi = new CDeferringSdiFrame;
+            ASSERT_TRUE(pSdi->Create(NULL, _T("close test"), WS_OVERLAPPEDWINDOW, CRect(30, 30, 430, 330)));
+            pFrame = pSdi;
+        }
+        const HWND hwnd = pFrame->GetSafeHwnd();
+        pFrame->ShowWindow(SW_SHOWNORMAL);
+        g_bDeferClose = c.bDefer;
+        if (c.bKeyboard)
+            EXPECT_TRUE(AltF4(pFrame, [&] { return !::IsWindow(hwnd); }));
+        else
+            pFrame->SendMessage(WM_CLOSE);
+        PumpPending();
+        EXPECT_EQ(c.nSaves, ws.nSaves);
+        EXPECT_EQ(c.bDefer, ::IsWindow(hwnd) != FALSE);
+        g_bDeferClose = FALSE;
+        if (::IsWindow(hwnd)) {
+            // the deferred close, once the application lets it happen
+            ::SendMessage(hwnd, WM_CLOSE, 0, 0);
+            EXPECT_FALSE(::IsWindow(hwnd));
+            EXPECT_EQ(1, ws.nSaves);
+        }
+    }
+    DeleteRegTree(ws.GetRegSectionPath());
 }
 
 }  // namespace
