@@ -182,8 +182,8 @@ protected:
 };
 
 // Implemented by the library frames that keep the accelerator resource they
-// were loaded with (CSPFrameWnd, CSPMDIFrameWnd; CSPOleIPFrameWnd when it is
-// built): the keyboard manager restores their default table.
+// were loaded with (CSPFrameWnd, CSPMDIFrameWnd and the in-place frames):
+// the keyboard manager restores their default table.
 class ISPAccelFrame {
 public:
     virtual UINT GetDefaultResId() const = 0;
