@@ -56,6 +56,8 @@ protected:
     }
 };
 
+const UINT kFirstUserToolbar = 0xE900;
+
 class CTestMDIFrame : public CSPMDIFrameWnd {
 public:
     CSPMenuBar m_wndMenuBar;
@@ -67,6 +69,8 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs) {
         if (CSPMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
+        // Up to five toolbars of the user's own, loaded with the frame.
+        m_Impl.InitUserToolbars(NULL, kFirstUserToolbar, kFirstUserToolbar + 4);
         // The menu bar takes the frame's menu over.
         if (!m_wndMenuBar.Create(this)) return -1;
         if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY,
@@ -494,11 +498,52 @@ TEST_F(MdiAppFixture, TheWholeUserInterfaceComesBackInANewProcess) {
     EXPECT_EQ(6, ReadRegDword(ws.GetRegSectionPath(_T("SControlBarVersion")), "Major"));
 
     ::SetEnvironmentVariableA(szExpectedVariable, FormatRects(expected).c_str());
-    EXPECT_EQ(0u, RunThisProgramAsChild(szChildVariable, "MdiAppChild.*"));
+    EXPECT_EQ(0u, RunThisProgramAsChild(szChildVariable, "MdiAppChild.DISABLED_FindsTheLayoutItsParentLeft"));
     ::SetEnvironmentVariableA(szExpectedVariable, NULL);
 }
 
+// The user makes two toolbars of their own; in the next session deletes one.
+TEST_F(MdiAppFixture, ADeletedUserToolbarStaysDeletedInANewProcess) {
+    for (LPCTSTR lpszName : {_T("Kept"), _T("Deleted")})
+        ASSERT_NE(0, pFrame->SendMessage(CSPFrameImpl::SP_WM_TOOLBAR_CREATE, 0, (LPARAM)lpszName));
+    pFrame->SendMessage(WM_CLOSE);
+    PumpPending();
+    ASSERT_FALSE(::IsWindow(pFrame->GetSafeHwnd()));
+    pFrame = NULL;
+
+    // The next session finds both and deletes the second, as the
+    // customisation sheet asks the frame.
+    pFrame = new CTestMDIFrame;
+    ASSERT_TRUE(pFrame->LoadFrame(IDR_TESTMDI, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    ASSERT_EQ(2, pFrame->m_Impl.GetUserToolbars().GetCount());
+    CSPToolBar* pDeleted = pFrame->m_Impl.GetUserToolbarByIndex(1);
+    CString strName;
+    pDeleted->GetWindowText(strName);
+    ASSERT_EQ(_T("Deleted"), strName);
+    CString strButtonsKey;
+    strButtonsKey.Format(_T("SToolBar-%d"), pDeleted->GetDlgCtrlID());
+    strButtonsKey = ws.GetRegSectionPath() + strButtonsKey;
+    ASSERT_TRUE(RegKeyExists(strButtonsKey));
+    EXPECT_TRUE(pFrame->SendMessage(CSPFrameImpl::SP_WM_TOOLBAR_DELETE, 0, (LPARAM)pDeleted));
+    // nothing of it is left for a later start to build it from
+    EXPECT_FALSE(RegKeyExists(strButtonsKey));
+    pFrame->SendMessage(WM_CLOSE);
+    PumpPending();
+    pFrame = NULL;
+
+    EXPECT_EQ(0u, RunThisProgramAsChild(szChildVariable, "MdiAppChild.DISABLED_FindsOnlyTheUserToolbarKept"));
+}
+
 class MdiAppChild : public MdiAppFixture {};
+
+TEST_F(MdiAppChild, DISABLED_FindsOnlyTheUserToolbarKept) {
+    ASSERT_TRUE(IsChild());
+    ASSERT_EQ(1, pFrame->m_Impl.GetUserToolbars().GetCount());
+    CString strName;
+    pFrame->m_Impl.GetUserToolbarByIndex(0)->GetWindowText(strName);
+    EXPECT_EQ(_T("Kept"), strName);
+    EXPECT_EQ((int)kFirstUserToolbar, pFrame->m_Impl.GetUserToolbarByIndex(0)->GetDlgCtrlID());
+}
 
 // Disabled in ordinary runs: the test above runs it in its child process.
 TEST_F(MdiAppChild, DISABLED_FindsTheLayoutItsParentLeft) {
