@@ -287,6 +287,7 @@ protected:
     int m_nRestoredActiveTab;
     DWORD m_dwRestoredOption;
     CSPTabDropTarget m_DropTarget;
+    BOOL m_bSettingTabWndText;  // SetTabLabel is giving a tab's window its new text
 
     CSPTabInfo* Tab(int iTab) const { return (CSPTabInfo*)m_arTabs[iTab]; }
     BOOL IsValid(int iTab) const { return iTab >= 0 && iTab < m_iTabsNum; }
