@@ -79,6 +79,17 @@ TEST_F(TabFixture, TheStripSitsAtTheTopOrTheBottom) {
                   t.IsFlatTab());
         // Only the 3D styles take images.
         EXPECT_EQ(!t.IsFlatTab(), t.SetImageList((HIMAGELIST)NULL));
+        // Moved to the other edge, the strip and the window follow.
+        CSPBaseTabWnd& base = t;
+        base.SetLocation(c.location == CSPTabWnd::LOCATION_TOP ? CSPTabWnd::LOCATION_BOTTOM : CSPTabWnd::LOCATION_TOP);
+        EXPECT_NE((int)c.location, t.GetLocation());
+        if (c.location == CSPTabWnd::LOCATION_TOP)
+            EXPECT_EQ(200, t.GetTabsRect().bottom);
+        else
+            EXPECT_EQ(0, t.GetTabsRect().top);
+        w.GetWindowRect(rectWnd);
+        t.ScreenToClient(rectWnd);
+        EXPECT_EQ(t.GetWndArea(), rectWnd);
         t.RemoveAllTabs();
     }
 }

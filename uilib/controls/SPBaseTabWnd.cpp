@@ -414,6 +414,14 @@ BOOL CSPBaseTabWnd::GetTabRect(int iTab, CRect& rect) const {
     return TRUE;
 }
 
+void CSPBaseTabWnd::SetLocation(Location location) {
+    m_location = location == LOCATION_TOP ? LOCATION_TOP : LOCATION_BOTTOM;
+    if (GetSafeHwnd() != NULL) {
+        RecalcLayout();
+        Invalidate();
+    }
+}
+
 BOOL CSPBaseTabWnd::GetTabLabel(int iTab, CString& strLabel) const {
     if (!IsValid(iTab)) return FALSE;
     strLabel = Tab(iTab)->m_strText;
@@ -882,8 +890,10 @@ void CSPBaseTabWnd::ApplyRestoredTabInfo(BOOL bUseTabIndexes) {
         }
     }
     const int iActive = m_nRestoredActiveTab;
-    if (iActive != m_iActiveTab && IsValid(iActive)) {
-        if (!SetActiveTab(iActive)) SetActiveTab(0);
+    // An index the layout no longer fits (or one the window refuses) gives
+    // the first tab.
+    if (iActive != m_iActiveTab || !IsValid(iActive)) {
+        if (!IsValid(iActive) || !SetActiveTab(iActive)) SetActiveTab(0);
     }
     if (GetSafeHwnd() != NULL) RecalcLayout();
 }

@@ -224,6 +224,8 @@ public:
     void SwapTabs(int nFisrtTabID, int nSecondTabID);
     void Serialize(CArchive& ar) override;
     int GetLocation() const { return m_location; }
+    // Puts the strip at the top or the bottom and lays the window out again.
+    void SetLocation(Location location);
     BOOL IsRenaming() const { return m_pInPlaceEdit != NULL; }
     CEdit* GetRenameEdit() const { return m_pInPlaceEdit; }
     const CSPTabInfo* GetTabInfo(int iTab) const;

@@ -20,8 +20,8 @@ class CSPMDIFrameWnd;
 class CSPMDITabWnd : public CSPTabWnd {
 public:
     void SetLocationAndCloseButton(Location location, BOOL bCloseButton) {
-        m_location = location == LOCATION_TOP ? LOCATION_TOP : LOCATION_BOTTOM;
         m_bCloseBtn = bCloseButton;
+        SetLocation(location);
     }
     using CSPTabWnd::InsertTab;
     void InsertTab(CWnd* pNewWnd, LPCTSTR lpszTabLabel, int nInsertAt, UINT uiImageId = (UINT)-1,
