@@ -6,6 +6,7 @@
 #include "afxwin.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -65,6 +66,9 @@ public:
     CSPStatusBar m_wndStatusBar;
     CContentsPane m_wndPane;
     std::vector<UINT> commands;
+    BOOL bFreezeOnTabSwitch = TRUE;
+
+    BOOL FreezeOnTabSwitch() const override { return bFreezeOnTabSwitch; }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs) {
@@ -369,6 +373,40 @@ TEST_F(MdiAppFixture, TabsFollowActivationRenamingAndHiding) {
     pGuide->MDIDestroy();
     PumpPending();
     EXPECT_EQ(1, Tabs().GetTabsNum());
+}
+
+// The windows that were told to stop drawing, while a recorder is alive.
+std::vector<HWND> g_frozen;
+HHOOK g_hRedrawHook = NULL;
+LRESULT CALLBACK RecordRedrawOff(int nCode, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT* pMsg = (const CWPSTRUCT*)lParam;
+    if (nCode == HC_ACTION && pMsg->message == WM_SETREDRAW && pMsg->wParam == FALSE) g_frozen.push_back(pMsg->hwnd);
+    return ::CallNextHookEx(g_hRedrawHook, nCode, wParam, lParam);
+}
+
+TEST_F(MdiAppFixture, ATabSwitchFreezesTheFrameUnlessItAsksNot) {
+    g_hRedrawHook = ::SetWindowsHookEx(WH_CALLWNDPROC, RecordRedrawOff, NULL, ::GetCurrentThreadId());
+    ASSERT_TRUE(g_hRedrawHook != NULL);
+    const HWND hwndParent = Tabs().GetParent()->GetSafeHwnd();
+    for (BOOL bFreeze : {TRUE, FALSE}) {
+        SCOPED_TRACE(bFreeze ? "frozen" : "asked not to");
+        pFrame->bFreezeOnTabSwitch = bFreeze;
+        g_frozen.clear();
+        // a click on the other document's tab
+        CSPMDIChildWnd* pOther = pFrame->MDIGetActive() == pGuide ? pReference : pGuide;
+        CRect rectTab;
+        ASSERT_TRUE(Tabs().GetTabRect(Tabs().GetTabFromHwnd(pOther->GetSafeHwnd()), rectTab));
+        const LPARAM lPoint = MAKELPARAM(rectTab.CenterPoint().x, rectTab.CenterPoint().y);
+        Tabs().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+        Tabs().SendMessage(WM_LBUTTONUP, 0, lPoint);
+        PumpPending();
+        EXPECT_EQ(pOther, pFrame->MDIGetActive());
+        EXPECT_EQ(2, Tabs().GetTabsNum());
+        EXPECT_EQ(pOther, Tabs().GetActiveWnd());
+        EXPECT_EQ(bFreeze != FALSE, std::count(g_frozen.begin(), g_frozen.end(), hwndParent) > 0);
+    }
+    ::UnhookWindowsHookEx(g_hRedrawHook);
+    g_hRedrawHook = NULL;
 }
 
 TEST_F(MdiAppFixture, TheWindowMenuListsTheDocumentsAndTheWindowsItem) {

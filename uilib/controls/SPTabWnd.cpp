@@ -1,5 +1,6 @@
 #include "SPTabWnd.h"
 #include <algorithm>
+#include "SPClientHooks.h"
 #include "SPGlobalData.h"
 #include "afxdocvw.h"
 #include "SPMenuImages.h"
@@ -413,7 +414,10 @@ BOOL CSPTabWnd::SetActiveTab(int iTab) {
     if (pParent != NULL && pParent->SendMessage(SP_WM_CHANGING_ACTIVE_TAB, (WPARAM)iTab, (LPARAM)this) != 0)
         return FALSE;
 
-    const BOOL bFreeze = m_iTabsNum > 1 && pParent != NULL && pParent->IsWindowVisible();
+    // An MDI frame may ask that its document tabs leave its drawing on.
+    const ISPTabSwitchFrame* pSwitchFrame = dynamic_cast<const ISPTabSwitchFrame*>(GetParentFrame());
+    const BOOL bFreeze = m_iTabsNum > 1 && pParent != NULL && pParent->IsWindowVisible() &&
+                         (pSwitchFrame == NULL || pSwitchFrame->FreezeOnTabSwitch());
     if (bFreeze) pParent->SendMessage(WM_SETREDRAW, FALSE);
     const int iOld = m_iActiveTab;
     if (m_bHideInactiveWnd && IsValid(iOld) && Tab(iOld)->m_pWnd->GetSafeHwnd() != NULL)

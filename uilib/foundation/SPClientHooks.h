@@ -192,6 +192,17 @@ protected:
     ~ISPAccelFrame() {}
 };
 
+// Implemented by the library MDI frame: whether its document tabs may stop
+// the frame's drawing while they switch documents (TRUE unless the
+// application asks not).
+class ISPTabSwitchFrame {
+public:
+    virtual BOOL FreezeOnTabSwitch() const = 0;
+
+protected:
+    ~ISPTabSwitchFrame() {}
+};
+
 // What a visual manager reads of a caption button.
 struct SPCaptionButtonInfo {
     CPoint ptPos = CPoint(0, 0);  // position in the caption

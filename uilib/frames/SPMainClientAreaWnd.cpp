@@ -136,7 +136,9 @@ void CSPMainClientAreaWnd::UpdateTabs() {
             pWnd->GetWindowText(strLabel);
 
         const int iTab = m_wndTab.GetTabFromHwnd(hChild);
-        const BOOL bVisible = ::IsWindowVisible(hChild);
+        // The document's own visibility: while the frame's drawing is off
+        // (a tab switch) no window inside it counts as visible.
+        const BOOL bVisible = (::GetWindowLong(hChild, GWL_STYLE) & WS_VISIBLE) != 0;
         POSITION posHidden = m_lstHiddenDocuments.Find(hChild);
         if (bVisible && posHidden != NULL) {
             m_lstHiddenDocuments.RemoveAt(posHidden);
