@@ -11,6 +11,7 @@
 #include "SPShellManager.h"
 #include "SPTearOffManager.h"
 #include "SPToolBar.h"
+#include "SPToolbarButton.h"
 #include "SPToolbarState.h"
 #include "SPUserToolsManager.h"
 
@@ -202,6 +203,10 @@ BOOL CSPWorkspace::LoadState(LPCTSTR lpszSectionName, CSPFrameImpl* pFrameImpl) 
     CSPToolBar::LoadParameters(strPath);
     if (SPGetCommandManager() != NULL) SPGetCommandManager()->LoadState(strPath);
 
+    // Saved toolbars must not overwrite the images the command manager
+    // took from the resources while they load.
+    if (m_bResourceSmartUpdate) CSPToolbarButton::m_bUpdateImages = FALSE;
+
     pFrameImpl = FrameImplFor(pFrameImpl);
     BOOL bResourceChanged = FALSE;
     if (pFrameImpl != NULL) {
@@ -229,6 +234,7 @@ BOOL CSPWorkspace::LoadState(LPCTSTR lpszSectionName, CSPFrameImpl* pFrameImpl) 
     if (g_pKeyboardManager != NULL)
         g_pKeyboardManager->LoadState(strPath, pFrameImpl != NULL ? pFrameImpl->GetFrame() : NULL);
     if (g_pUserToolsManager != NULL) g_pUserToolsManager->LoadState(strPath);
+    if (m_bResourceSmartUpdate) CSPToolbarButton::m_bUpdateImages = TRUE;
 
     if (m_bForceImageReset || (m_bResourceSmartUpdate && bResourceChanged)) {
         for (POSITION pos = g_lstAllToolbars.GetHeadPosition(); pos != NULL;) {
