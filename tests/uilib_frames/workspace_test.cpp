@@ -6,7 +6,9 @@
 
 #include "MessageBoxRecorder.h"
 #include "MessagePump.h"
+#include "SPCommandManager.h"
 #include "SPFrameWnd.h"
+#include "SPMouseManager.h"
 #include "SPMDIFrameWnd.h"
 #include "SPRegistry.h"
 #include "SPToolBar.h"
@@ -426,6 +428,67 @@ TEST(WorkspaceClose, TheStateIsSavedOnceAndNotWhileTheCloseIsDeferred) {
         }
     }
     DeleteRegTree(ws.GetRegSectionPath());
+}
+
+// --- smart update and the views' double click ---------------------------------------------
+
+// A toolbar saved with its button's image at 7, then the resources give the
+// command image 3 again: with smart update the loaded toolbar leaves the
+// resource's image to the command manager, without it the saved one wins.
+TEST(WorkspaceSmartUpdate, SavedToolbarsLeaveTheResourceImagesAlone) {
+    const UINT uiCmd = 0x7310;
+    for (BOOL bSmart : {TRUE, FALSE}) {
+        SCOPED_TRACE(bSmart ? "smart update" : "no smart update");
+        CSPWorkspace ws(bSmart);
+        ws.SetRegistryBase(_T("WorkspaceSmartTest"));
+        DeleteRegTree(ws.GetRegSectionPath());
+        CSPFrameWnd* pFrame = new CSPFrameWnd;
+        ASSERT_TRUE(pFrame->Create(NULL, _T("smart update"), WS_OVERLAPPEDWINDOW, CRect(30, 30, 430, 330)));
+        CSPToolBar* pBar = new CSPToolBar;
+        ASSERT_TRUE(pBar->Create(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR));
+        pBar->InsertButtonCopy(CSPToolbarButton(uiCmd, 7, _T("Find")));
+        ASSERT_TRUE(ws.SaveState(NULL, &pFrame->m_Impl));
+
+        SPGetCommandManager()->SetCmdImage(uiCmd, 3, FALSE);
+        ASSERT_TRUE(ws.LoadState(NULL, &pFrame->m_Impl));
+        EXPECT_EQ(bSmart ? 3 : 7, SPGetCommandManager()->GetCmdImage(uiCmd, FALSE));
+        EXPECT_TRUE(CSPToolbarButton::m_bUpdateImages);  // on again after the load
+
+        pFrame->DestroyWindow();
+        delete pBar;
+        DeleteRegTree(ws.GetRegSectionPath());
+    }
+}
+
+TEST_F(WorkspaceFixture, ADoubleClickOnAViewRunsItsCommand) {
+    MakeFrame();
+    ASSERT_TRUE(ws.InitMouseManager());
+    ASSERT_TRUE(g_pMouseManager->AddView(5, _T("Pages")));
+    g_pMouseManager->SetCommandForDblClick(5, ID_APP_ABOUT);
+    CWnd view;
+    ASSERT_TRUE(view.CreateEx(0, AfxRegisterWndClass(0), _T("view"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50),
+                              pFrame, AFX_IDW_PANE_FIRST));
+    // The command reaches the view's frame; a view without a command beeps.
+    int nAbout = 0;
+    HHOOK hHook = NULL;
+    static int* s_pAbout;
+    s_pAbout = &nAbout;
+    static HHOOK s_hHook;
+    hHook = ::SetWindowsHookEx(
+        WH_CALLWNDPROC,
+        [](int nCode, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            const CWPSTRUCT* p = (const CWPSTRUCT*)lParam;
+            if (nCode == HC_ACTION && p->message == WM_COMMAND && LOWORD(p->wParam) == ID_APP_ABOUT) (*s_pAbout)++;
+            return ::CallNextHookEx(s_hHook, nCode, wParam, lParam);
+        },
+        NULL, ::GetCurrentThreadId());
+    s_hHook = hHook;
+    EXPECT_TRUE(ws.OnViewDoubleClick(&view, 5));
+    EXPECT_EQ(1, nAbout);
+    EXPECT_FALSE(ws.OnViewDoubleClick(&view, 6));
+    EXPECT_EQ(1, nAbout);
+    ::UnhookWindowsHookEx(hHook);
+    view.DestroyWindow();
 }
 
 }  // namespace
