@@ -4,6 +4,7 @@
 #include "SPCommandManager.h"
 #include "SPContextMenuManager.h"
 #include "SPFrameImpl.h"
+#include "SPGlobalData.h"
 #include "SPKeyboardManager.h"
 #include "SPMouseManager.h"
 #include "SPReBar.h"
@@ -54,6 +55,7 @@ CSPWorkspace::CSPWorkspace(BOOL bResourceSmartUpdate)
       m_iSavedVersionMinor(-1) {
     s_pInstance = this;
     CSPTearOffManager::s_pfnGetWorkspaceRegSection = &CurrentRegSection;
+    g_pfnSPCleanUpToolbarImages = &CSPToolBar::CleanUpImages;
 }
 
 CString CSPWorkspace::CurrentRegSection() {
