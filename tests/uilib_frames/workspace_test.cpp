@@ -491,4 +491,21 @@ TEST_F(WorkspaceFixture, ADoubleClickOnAViewRunsItsCommand) {
     view.DestroyWindow();
 }
 
+// A docking layout damaged in the registry is not applied, and the frame
+// says so; a sound one is.
+TEST_F(WorkspaceFixture, ADamagedDockingLayoutIsReportedAndNotApplied) {
+    MakeFrame();
+    CSPFrameImpl& impl = pFrame->m_Impl;
+    ASSERT_TRUE(impl.SaveDockState(strPath));
+    CDockState state;
+    EXPECT_TRUE(impl.LoadDockState(strPath));
+    EXPECT_TRUE(impl.SetDockState(state));
+
+    const CString strKey = impl.GetDockManager()->GetStateKey(strPath, 0);
+    ASSERT_TRUE(WriteRegRaw(strKey, "DockingCBAndSliders", std::vector<BYTE>{0xFF, 0xFF, 0xFF, 0x7F, 1}));
+    EXPECT_FALSE(impl.LoadDockState(strPath));
+    EXPECT_FALSE(impl.SetDockState(state));
+    EXPECT_TRUE(::IsWindow(pFrame->GetSafeHwnd()));
+}
+
 }  // namespace

@@ -274,5 +274,6 @@ BOOL CSPFrameImpl::IsDockStateValid(const CDockState& /*state*/) { return TRUE; 
 BOOL CSPFrameImpl::SetDockState(const CDockState& state) {
     m_pFrame->SetDockState(state);
     m_dockManager.SetDockState();
-    return TRUE;
+    // A layout the dock manager could not read was not applied.
+    return !m_dockManager.IsLoadFailed();
 }
