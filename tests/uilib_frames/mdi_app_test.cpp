@@ -572,7 +572,101 @@ TEST_F(MdiAppFixture, ADeletedUserToolbarStaysDeletedInANewProcess) {
     EXPECT_EQ(0u, RunThisProgramAsChild(szChildVariable, "MdiAppChild.DISABLED_FindsOnlyTheUserToolbarKept"));
 }
 
+// Every binary value below the key, as (key, value name) pairs.
+void ListBinaryValues(const std::string& strKey, std::vector<std::pair<std::string, std::string>>& values) {
+    std::string strPath = strKey;
+    if (!strPath.empty() && strPath.back() == '\\') strPath.pop_back();
+    HKEY hKey = NULL;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, strPath.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS) return;
+    for (DWORD i = 0;; i++) {
+        char szName[256];
+        DWORD cchName = sizeof(szName), dwType = 0;
+        if (::RegEnumValueA(hKey, i, szName, &cchName, NULL, &dwType, NULL, NULL) != ERROR_SUCCESS) break;
+        if (dwType == REG_BINARY) values.push_back({strPath, szName});
+    }
+    std::vector<std::string> subKeys;
+    for (DWORD i = 0;; i++) {
+        char szName[256];
+        DWORD cchName = sizeof(szName);
+        if (::RegEnumKeyExA(hKey, i, szName, &cchName, NULL, NULL, NULL, NULL) != ERROR_SUCCESS) break;
+        subKeys.push_back(strPath + "\\" + szName);
+    }
+    ::RegCloseKey(hKey);
+    for (const std::string& strSub : subKeys) ListBinaryValues(strSub, values);
+}
+
+const char szDamagedVariable[] = "TW_FRAMES_MDI_DAMAGED";
+
+// The user leaves the application with a toolbar of their own; then the
+// stored values of the other pieces are damaged (menus, keys, panes, the
+// docking layout, the tab layouts, a second user toolbar). The next start
+// gives those pieces their defaults and loses neither the window's place
+// nor the intact toolbar.
+TEST_F(MdiAppFixture, ADamagedStoredValueGivesItsPieceTheDefaultsAndLosesNothingElse) {
+    for (LPCTSTR lpszName : {_T("Kept"), _T("Damaged")})
+        ASSERT_NE(0, pFrame->SendMessage(CSPFrameImpl::SP_WM_TOOLBAR_CREATE, 0, (LPARAM)lpszName));
+    pFrame->SetWindowPos(NULL, 90, 70, 640, 450, SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpPending();
+    pFrame->SendMessage(WM_CLOSE);
+    PumpPending();
+    ASSERT_FALSE(::IsWindow(pFrame->GetSafeHwnd()));
+    pFrame = NULL;
+
+    std::vector<std::pair<std::string, std::string>> values;
+    ListBinaryValues((LPCSTR)ws.GetRegSectionPath(), values);
+    CString strKept, strStandard;
+    strKept.Format(_T("SToolBar-%u"), kFirstUserToolbar);
+    strStandard.Format(_T("SToolBar-%u"), AFX_IDW_TOOLBAR);
+    int nDamaged = 0;
+    for (const auto& value : values) {
+        // (a toolbar the program builds by code is not restored from a
+        // damaged value; that belongs to the toolbars)
+        if (value.first.find("WindowPlacement") != std::string::npos ||
+            value.first.find((LPCSTR)strKept) != std::string::npos ||
+            value.first.find((LPCSTR)strStandard) != std::string::npos)
+            continue;
+        ASSERT_TRUE(WriteRegRaw(value.first.c_str(), value.second.c_str(),
+                                std::vector<BYTE>{0xFF, 0xFE, 0x7F, 0x00, 0x13, 0xFF, 0xFF, 0xFF, 0xFF}));
+        nDamaged++;
+    }
+    EXPECT_GE(nDamaged, 4);
+
+    ::SetEnvironmentVariableA(szDamagedVariable, "1");
+    EXPECT_EQ(0u, RunThisProgramAsChild(szChildVariable, "MdiAppChild.DISABLED_StartsOverDamagedValues"));
+    ::SetEnvironmentVariableA(szDamagedVariable, NULL);
+}
+
 class MdiAppChild : public MdiAppFixture {};
+
+TEST_F(MdiAppChild, DISABLED_StartsOverDamagedValues) {
+    ASSERT_TRUE(IsChild());
+    ASSERT_TRUE(getenv(szDamagedVariable) != NULL);
+    // the window where it was left
+    CRect rect;
+    pFrame->GetWindowRect(rect);
+    EXPECT_EQ(CSize(640, 450), rect.Size());
+    // the intact user toolbar
+    ASSERT_GE(pFrame->m_Impl.GetUserToolbars().GetCount(), 1);
+    CString strName;
+    pFrame->m_Impl.GetUserToolbarByIndex(0)->GetWindowText(strName);
+    EXPECT_EQ(_T("Kept"), strName);
+    // the menus and keys of the resources
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_TESTMDI));
+    EXPECT_EQ((int)menu.GetMenuItemCount(), pFrame->m_wndMenuBar.GetCount());
+    EXPECT_EQ(3, ::CopyAcceleratorTable(pFrame->m_hAccelTable, NULL, 0));
+    // the documents with their tabs, and the pane
+    EXPECT_EQ(2, Tabs().GetTabsNum());
+    EXPECT_TRUE(::IsWindow(pFrame->m_wndPane.GetSafeHwnd()));
+    // and the frame still works: a document's tab is clicked
+    CRect rectTab;
+    ASSERT_TRUE(Tabs().GetTabRect(Tabs().GetTabFromHwnd(pGuide->GetSafeHwnd()), rectTab));
+    const LPARAM lPoint = MAKELPARAM(rectTab.CenterPoint().x, rectTab.CenterPoint().y);
+    Tabs().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+    Tabs().SendMessage(WM_LBUTTONUP, 0, lPoint);
+    PumpPending();
+    EXPECT_EQ(pGuide, pFrame->MDIGetActive());
+}
 
 TEST_F(MdiAppChild, DISABLED_FindsOnlyTheUserToolbarKept) {
     ASSERT_TRUE(IsChild());
