@@ -354,14 +354,24 @@ TEST_F(MdiAppFixture, TabsFollowActivationRenamingAndHiding) {
     PumpPending();
     EXPECT_EQ(pReference, pFrame->MDIGetActive());
 
-    // A hidden document has no tab; shown again, it gets it back.
+    // A hidden document loses its tab at one update and has it again at
+    // the next (a window without a tab gets one, shown or not); the strip
+    // still marks the document that shows.
     pGuide->ShowWindow(SW_HIDE);
     PumpPending();
     EXPECT_EQ(1, Tabs().GetTabsNum());
     EXPECT_LT(Tabs().GetTabFromHwnd(pGuide->GetSafeHwnd()), 0);
+    pFrame->GetClientArea().UpdateTabs();
+    EXPECT_EQ(2, Tabs().GetTabsNum());
+    EXPECT_GE(Tabs().GetTabFromHwnd(pGuide->GetSafeHwnd()), 0);
+    EXPECT_EQ(pReference, Tabs().GetActiveWnd());
+    pFrame->GetClientArea().UpdateTabs();
+    EXPECT_EQ(1, Tabs().GetTabsNum());
     pGuide->ShowWindow(SW_SHOWNOACTIVATE);
     PumpPending();
+    pFrame->GetClientArea().UpdateTabs();
     EXPECT_EQ(2, Tabs().GetTabsNum());
+    EXPECT_EQ(pReference, Tabs().GetActiveWnd());
 
     // The client lies in the tab window's display area, below the tabs.
     CRect rectClient = InFrame(CWnd::FromHandle(pFrame->m_hWndMDIClient));
