@@ -77,11 +77,11 @@ public:
     // through the dock manager, which finds floating bars too.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
         if ((nID == ID_VIEW_TOOLBAR || nID == ID_VIEW_STATUS_BAR || nID == ID_VIEW_REBAR) && pHandlerInfo == NULL &&
-            (nCode == CN_COMMAND || nCode == CN_UPDATE_COMMAND_UI)) {
+            (nCode == (int)CN_COMMAND || nCode == (int)CN_UPDATE_COMMAND_UI)) {
             CSPBaseControlBar* pBar = DYNAMIC_DOWNCAST(CSPBaseControlBar, GetControlBar(nID));
             if (pBar != NULL) {
                 const BOOL bVisible = (pBar->GetStyle() & WS_VISIBLE) != 0;
-                if (nCode == CN_UPDATE_COMMAND_UI)
+                if (nCode == (int)CN_UPDATE_COMMAND_UI)
                     ((CCmdUI*)pExtra)->SetCheck(bVisible);
                 else
                     pBar->ShowControlBar(!bVisible, FALSE, FALSE);
