@@ -219,6 +219,49 @@ TYPED_TEST(OleFramesTest, BarsToggleAndTheFrameClosesAsTheSingleDocumentFrame) {
     DeleteRegTree(ws.GetRegSectionPath());
 }
 
+// A floating toolbar of an in-place frame: it goes with the application's
+// deactivation and comes back with its activation, and the toolbar command
+// finds it in its floating frame.
+TEST(InPlaceFrames, AFloatingBarFollowsTheApplicationAndTheToolbarCommand) {
+    for (CFrameWnd* pNew : {(CFrameWnd*)new CSPOleIPFrameWnd, (CFrameWnd*)new CSPOleDocIPFrameWnd}) {
+        ASSERT_TRUE(pNew->LoadFrame(IDR_TESTMDI, WS_OVERLAPPEDWINDOW));
+        CSPOleIPFrameWnd* pIP = DYNAMIC_DOWNCAST(CSPOleIPFrameWnd, pNew);
+        CSPOleDocIPFrameWnd* pDocIP = DYNAMIC_DOWNCAST(CSPOleDocIPFrameWnd, pNew);
+        pNew->ShowWindow(SW_SHOWNOACTIVATE);
+        CSPToolBar bar;
+        ASSERT_TRUE(bar.Create(pNew, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR));
+        bar.InsertButtonCopy(CSPToolbarButton(0x7504, -1, _T("Float")));
+        bar.SetSPBarStyle(SPCBRS_FLOAT | SPCBRS_RESIZE);
+        bar.EnableDocking(CBRS_ALIGN_ANY);
+        if (pIP != NULL) {
+            ASSERT_TRUE(pIP->EnableDocking(CBRS_ALIGN_ANY));
+            pIP->DockControlBar(&bar);
+        } else {
+            ASSERT_TRUE(pDocIP->EnableDocking(CBRS_ALIGN_ANY));
+            pDocIP->DockControlBar(&bar);
+        }
+        ASSERT_TRUE(bar.FloatControlBar(CRect(300, 300, 420, 340), SP_DM_RECT, true));
+        PumpPending();
+        CWnd* pMiniFrame = bar.GetParentMiniFrameWnd();
+        ASSERT_TRUE(pMiniFrame != NULL);
+        EXPECT_TRUE(pMiniFrame->IsWindowVisible());
+
+        pNew->SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+        EXPECT_FALSE(pMiniFrame->IsWindowVisible());
+        pNew->SendMessage(WM_ACTIVATEAPP, TRUE, 0);
+        EXPECT_TRUE(pMiniFrame->IsWindowVisible());
+
+        pNew->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR);
+        PumpPending();
+        EXPECT_FALSE(bar.IsWindowVisible());
+        pNew->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR);
+        PumpPending();
+        EXPECT_TRUE(bar.IsWindowVisible());
+        pNew->DestroyWindow();
+        PumpPending();
+    }
+}
+
 TEST(InPlaceFrames, KeepTheirAcceleratorResourceAndTheWrapperIsCreatable) {
     for (CFrameWnd* pFrame : {(CFrameWnd*)new CSPOleIPFrameWnd, (CFrameWnd*)new CSPOleDocIPFrameWnd}) {
         ASSERT_TRUE(pFrame->LoadFrame(IDR_TESTMDI, WS_OVERLAPPEDWINDOW));
