@@ -385,6 +385,29 @@ TEST_F(MdiAppFixture, TabsFollowActivationRenamingAndHiding) {
     EXPECT_EQ(1, Tabs().GetTabsNum());
 }
 
+TEST_F(MdiAppFixture, WithoutTabsAMinimisedDocumentStaysOnTheClientsBottomEdge) {
+    pFrame->EnableMDITabs(FALSE);
+    pGuide->ShowWindow(SW_MINIMIZE);
+    PumpPending();
+    CWnd* pClient = CWnd::FromHandle(pFrame->m_hWndMDIClient);
+    auto gapBelow = [&] {
+        CRect rectClient, rectIcon;
+        pClient->GetClientRect(rectClient);
+        pGuide->GetWindowRect(rectIcon);
+        pClient->ScreenToClient(rectIcon);
+        return rectClient.bottom - rectIcon.bottom;
+    };
+    const int nGap = gapBelow();
+    CRect rectFrame;
+    pFrame->GetWindowRect(rectFrame);
+    for (int nDelta : {120, -60}) {
+        rectFrame.bottom += nDelta;
+        pFrame->SetWindowPos(NULL, 0, 0, rectFrame.Width(), rectFrame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PumpPending();
+        EXPECT_EQ(nGap, gapBelow()) << nDelta;
+    }
+}
+
 // The windows that were told to stop drawing, while a recorder is alive.
 std::vector<HWND> g_frozen;
 HHOOK g_hRedrawHook = NULL;
