@@ -4,6 +4,7 @@
 #include "SPCommandManager.h"
 #include "SPContextMenuManager.h"
 #include "SPFrameImpl.h"
+#include "SPGlobalData.h"
 #include "SPKeyboardManager.h"
 #include "SPMouseManager.h"
 #include "SPReBar.h"
@@ -11,6 +12,7 @@
 #include "SPShellManager.h"
 #include "SPTearOffManager.h"
 #include "SPToolBar.h"
+#include "SPToolbarButton.h"
 #include "SPToolbarState.h"
 #include "SPUserToolsManager.h"
 
@@ -53,6 +55,7 @@ CSPWorkspace::CSPWorkspace(BOOL bResourceSmartUpdate)
       m_iSavedVersionMinor(-1) {
     s_pInstance = this;
     CSPTearOffManager::s_pfnGetWorkspaceRegSection = &CurrentRegSection;
+    g_pfnSPCleanUpToolbarImages = &CSPToolBar::CleanUpImages;
 }
 
 CString CSPWorkspace::CurrentRegSection() {
@@ -202,6 +205,10 @@ BOOL CSPWorkspace::LoadState(LPCTSTR lpszSectionName, CSPFrameImpl* pFrameImpl) 
     CSPToolBar::LoadParameters(strPath);
     if (SPGetCommandManager() != NULL) SPGetCommandManager()->LoadState(strPath);
 
+    // Saved toolbars must not overwrite the images the command manager
+    // took from the resources while they load.
+    if (m_bResourceSmartUpdate) CSPToolbarButton::m_bUpdateImages = FALSE;
+
     pFrameImpl = FrameImplFor(pFrameImpl);
     BOOL bResourceChanged = FALSE;
     if (pFrameImpl != NULL) {
@@ -229,6 +236,7 @@ BOOL CSPWorkspace::LoadState(LPCTSTR lpszSectionName, CSPFrameImpl* pFrameImpl) 
     if (g_pKeyboardManager != NULL)
         g_pKeyboardManager->LoadState(strPath, pFrameImpl != NULL ? pFrameImpl->GetFrame() : NULL);
     if (g_pUserToolsManager != NULL) g_pUserToolsManager->LoadState(strPath);
+    if (m_bResourceSmartUpdate) CSPToolbarButton::m_bUpdateImages = TRUE;
 
     if (m_bForceImageReset || (m_bResourceSmartUpdate && bResourceChanged)) {
         for (POSITION pos = g_lstAllToolbars.GetHeadPosition(); pos != NULL;) {
