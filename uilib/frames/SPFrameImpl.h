@@ -75,6 +75,8 @@ public:
     void SetMenuBar(CSPMenuBar* pMenuBar);
     CSPMenuBar* GetMenuBar() const { return m_pMenuBar; }
     HMENU GetDefaultMenu() const { return m_hDefaultMenu; }
+    // A reset of the default menu hands over the menu that replaces it.
+    void SetDefaultMenu(HMENU hMenu) { m_hDefaultMenu = hMenu; }
     // The library menu bar exists and shows.
     BOOL IsMenuBarVisible() const;
     // The resource the frame was loaded with (0 before LoadFrame).

@@ -3,6 +3,7 @@
 
 #include "SPClientHooks.h"
 #include "SPContextMenuManager.h"
+#include "SPFrameImpl.h"
 #include "SPGlobalData.h"
 #include "SPMenuBar.h"
 #include "SPPopupMenu.h"
@@ -318,8 +319,12 @@ void CSPMenuPage::OnResetFrameMenu() {
         hNew = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(uiResId));
         if (hNew == NULL) return;
         m_pMenuBar->CreateFromMenu(hNew, TRUE, TRUE);
+        m_pMenuBar->OnSetDefaultMenu(hNew);
         if (pFrame->SendMessage(SP_WM_RESETMENU, uiResId) != 0) m_pMenuBar->AdjustLayout();
+        // Whatever the frame builds from its default menu later builds
+        // from the new one: the old one is destroyed below.
         pFrame->m_hMenuDefault = hNew;
+        if (CSPFrameImpl* pImpl = CSPFrameImpl::FromFrame(pFrame)) pImpl->SetDefaultMenu(hNew);
     }
     SaveMenuState(hNew);
     if (hOld == m_hmenuCurr) m_hmenuCurr = hNew;

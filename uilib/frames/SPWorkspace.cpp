@@ -53,6 +53,13 @@ CSPWorkspace::CSPWorkspace(BOOL bResourceSmartUpdate)
       m_iSavedVersionMinor(-1) {
     s_pInstance = this;
     CSPTearOffManager::s_pfnGetWorkspaceRegSection = &CurrentRegSection;
+    TellToolbars();
+}
+
+void CSPWorkspace::TellToolbars() const {
+    // The workspace always keeps the toolbars' original button lists, so
+    // that a later release's toolbar resource merges into customised bars.
+    CSPToolBar::SetWorkspaceState(TRUE, m_iSavedVersionMajor, m_iSavedVersionMinor, TRUE);
 }
 
 CString CSPWorkspace::CurrentRegSection() {
@@ -81,6 +88,7 @@ CSPWorkspace::~CSPWorkspace() {
     if (s_pInstance == this) {
         s_pInstance = NULL;
         CSPTearOffManager::s_pfnGetWorkspaceRegSection = NULL;
+        CSPToolBar::SetWorkspaceState(FALSE);
     }
 }
 
@@ -197,6 +205,8 @@ BOOL CSPWorkspace::LoadState(LPCTSTR lpszSectionName, CSPFrameImpl* pFrameImpl) 
             pReg->Read(_T("Minor"), m_iSavedVersionMinor);
         }
     }
+    // The bars read what the stored version carries.
+    TellToolbars();
 
     // Each piece keeps its defaults when its values are missing or damaged.
     CSPToolBar::LoadParameters(strPath);
@@ -241,6 +251,7 @@ BOOL CSPWorkspace::LoadState(LPCTSTR lpszSectionName, CSPFrameImpl* pFrameImpl) 
     OnAfterLoadState();
     m_iSavedVersionMajor = nVersionMajor;
     m_iSavedVersionMinor = nVersionMinor;
+    TellToolbars();
     return TRUE;
 }
 
@@ -261,6 +272,7 @@ BOOL CSPWorkspace::SaveState(LPCTSTR lpszSectionName, CSPFrameImpl* pFrameImpl) 
             return FALSE;
     }
 
+    TellToolbars();
     CSPToolBar::SaveParameters(strPath);
     if (SPGetCommandManager() != NULL) SPGetCommandManager()->SaveState(strPath);
 
