@@ -3,6 +3,7 @@
 
 #include "SPToolBar.h"
 #include "SPGlobalData.h"
+#include "SPPopupMenu.h"
 #include "SPReBar.h"
 #include "SPVisualManager.h"
 
@@ -431,6 +432,9 @@ void CSPToolBar::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
         m_sizeLast = CSize(lpwndpos->cx, lpwndpos->cy);
     }
     CSPBaseToolBar::OnWindowPosChanged(lpwndpos);
+    // A popup menu repaints itself and its bar as a whole: painting its bar
+    // here while the popup takes back its shadow would spoil the shadow.
+    if (DYNAMIC_DOWNCAST(CSPPopupMenu, GetParent()) != NULL) return;
     if (bGrew || GetParentReBar() != NULL)
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }

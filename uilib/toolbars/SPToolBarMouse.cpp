@@ -394,6 +394,17 @@ void CSPToolBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
     if (!bSystemMenu && StillAlive(hWnd, this)) OnLButtonDown(nFlags, point);
 }
 
+LRESULT CSPToolBar::OnNcHitTest(CPoint point) {
+    // The gripper is the handle a docked bar is dragged by: the pointer
+    // there is the client area's, with the size-all cursor.
+    if (!m_rectSizeAll.IsRectEmpty() && !IsFloating()) {
+        CPoint ptClient = point;
+        ScreenToClient(&ptClient);
+        if (m_rectSizeAll.PtInRect(ptClient)) return HTCLIENT;
+    }
+    return CSPBaseToolBar::OnNcHitTest(point);
+}
+
 LRESULT CSPToolBar::OnHelpHitTest(WPARAM wParam, LPARAM lParam) {
     OnCancelMode();
     const CPoint point((short)LOWORD(lParam), (short)HIWORD(lParam));

@@ -135,6 +135,8 @@ void CSPToolBar::Serialize(CArchive& ar) {
         THROW_LAST();
     }
     AND_CATCH_ALL(e) {
+        // Damage past the list: the customise button is back in it already.
+        if (pCustomize == NULL) pCustomize = CopyCustomizeButton();
         FallBackFromDamagedState(lstBefore);
         RestoreCustomizeButton(pCustomize);
         AdjustLocations();
