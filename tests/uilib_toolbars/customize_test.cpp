@@ -314,3 +314,48 @@ TEST_F(CustomizeTest, CustomizeButton) {
     EXPECT_EQ(pBar->GetItemID(pBar->GetCount() - 2), (UINT)ID_EXPORT);
     EXPECT_EQ(pBar->GetCount(), 8);
 }
+
+// The customise button belongs to the bar: every rebuild of the button list
+// keeps it at the end, only EnableCustomizeButton takes it away, and
+// enabling it again gives it the new command and text.
+TEST_F(CustomizeTest, TheCustomizeButtonOutlivesEveryRebuild) {
+    const UINT ids[] = {ID_PRINT, 0, ID_SAVE};
+    struct Case {
+        const char* name;
+        std::function<void(CSPToolBar*)> rebuild;
+        std::vector<UINT> idsBefore;
+    } const cases[] = {
+        {"load the resource again", [](CSPToolBar* p) { EXPECT_TRUE(p->LoadToolBar(IDR_SECOND)); },
+         {ID_FIRST, ID_SECOND, 113}},
+        {"reset", [](CSPToolBar* p) { EXPECT_TRUE(p->RestoreOriginalState()); },
+         {ID_OPEN, ID_SAVE, 0, ID_PRINT, 0, ID_NOSHORT}},
+        {"buttons by id", [&](CSPToolBar* p) { EXPECT_TRUE(p->SetButtons(ids, 3)); }, {ID_PRINT, 0, ID_SAVE}},
+        {"no ids", [](CSPToolBar* p) { EXPECT_TRUE(p->SetButtons(NULL, 3)); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSPToolBar* pBar = NewBar(IDR_MAIN);
+        ASSERT_TRUE(pBar->EnableCustomizeButton(TRUE, 5001, "Customize..."));
+        pBar->RemoveButton(0);
+        c.rebuild(pBar);
+        CCustomizeButton* pCustomize = DYNAMIC_DOWNCAST(CCustomizeButton, pBar->GetCustomizeButton());
+        ASSERT_TRUE(pCustomize != NULL);
+        ASSERT_EQ(pBar->GetButton(pBar->GetCount() - 1), pCustomize);
+        EXPECT_EQ(pCustomize->GetCustomizeCmdId(), 5001);
+        std::vector<UINT> before = Ids(pBar);
+        before.pop_back();
+        EXPECT_EQ(before, c.idsBefore);
+
+        // RemoveButton refuses it, also through the list's last index.
+        EXPECT_FALSE(pBar->RemoveButton(pBar->GetCount() - 1));
+        EXPECT_EQ(pBar->GetCustomizeButton(), pCustomize);
+        ASSERT_TRUE(pBar->EnableCustomizeButton(TRUE, 5002, "More..."));
+        EXPECT_EQ(pBar->GetCustomizeButton(), pCustomize);
+        EXPECT_EQ(pCustomize->GetCustomizeCmdId(), 5002);
+        EXPECT_EQ(pCustomize->GetCustomizeText(), "More...");
+        ASSERT_TRUE(pBar->EnableCustomizeButton(FALSE, 0, ""));
+        EXPECT_TRUE(pBar->GetCustomizeButton() == NULL);
+        EXPECT_EQ(Ids(pBar), c.idsBefore);
+        EXPECT_FALSE(pBar->EnableCustomizeButton(FALSE, 0, ""));
+    }
+}

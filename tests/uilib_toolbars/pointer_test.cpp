@@ -1,0 +1,180 @@
+// The toolbars under the real pointer: the size-all cursor over a docked
+// bar's gripper, and a double click on a maximised document's icon on the
+// menu bar, which closes the document and presses nothing after it.
+#include "afxwin.h"
+#include <gtest/gtest.h>
+
+#include "MessagePump.h"
+#include "SPMenuBar.h"
+#include "SPPopupMenu.h"
+#include "SPToolbarSystemMenuButton.h"
+#include "interact_support.h"
+
+using namespace tbtest;
+
+namespace {
+
+// Waits, pumping, until the system has the pointer at the point; the
+// display server reports a move a moment after it was made.
+bool PointerAt(CPoint pt) {
+    for (int i = 0; i < 200; i++) {
+        PumpPending();
+        CPoint ptNow;
+        ::GetCursorPos(&ptNow);
+        if (ptNow == pt) return true;
+        ::Sleep(5);
+    }
+    return false;
+}
+
+// Moves the pointer through the input queue, as a user's hand does, and
+// waits until it has arrived; a lost move is made again.
+bool MovePointer(CPoint pt) {
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+    for (int i = 0; i < 10; i++) {
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        // Rounded up: the system takes the whole pixel below the mark.
+        input.mi.dx = (pt.x * 65536 + cx - 1) / cx;
+        input.mi.dy = (pt.y * 65536 + cy - 1) / cy;
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        ::SendInput(1, &input, sizeof(input));
+        if (PointerAt(pt)) return true;
+    }
+    return false;
+}
+
+void SendButton(DWORD dwFlags) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = dwFlags;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+// Pumps until the condition holds; FALSE when it does not within 3 s.
+template <class Cond>
+bool WaitFor(Cond cond) {
+    for (int i = 0; i < 300; i++) {
+        PumpPending();
+        if (cond()) return true;
+        ::Sleep(10);
+    }
+    return false;
+}
+
+class PointerTest : public InteractTest {
+protected:
+    // A docked bar leaves with the frame's dock bars, before its object.
+    void TearDown() override {
+        if (frame != NULL && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
+        frame = NULL;
+        InteractTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(PointerTest, TheGripperOfADockedBarShowsTheSizeAllCursor) {
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    frame->ShowWindow(SW_SHOWNORMAL);
+    CSPToolBar* pBar = NewBar(IDR_MAIN);
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(pBar);
+    frame->RecalcLayout();
+    frame->SetForegroundWindow();
+    PumpPending();
+    ASSERT_FALSE(pBar->IsFloating());
+
+    CRect rectWindow, rectClient;
+    pBar->GetWindowRect(rectWindow);
+    pBar->GetClientRect(rectClient);
+    pBar->ClientToScreen(rectClient);
+    ASSERT_GT(rectClient.left, rectWindow.left + 2) << "the docked bar has a gripper";
+    const HCURSOR hSizeAll = ::LoadCursor(NULL, IDC_SIZEALL);
+    const CPoint ptGripper(rectWindow.left + 2, rectWindow.CenterPoint().y);
+    const CPoint ptButton = rectClient.TopLeft() + Center(pBar, 0);
+    // Over the first button first, so that the gripper is a change.
+    ASSERT_TRUE(MovePointer(ptButton));
+    EXPECT_TRUE(WaitFor([&] { return ::GetCursor() != hSizeAll; }));
+    ASSERT_TRUE(MovePointer(ptGripper));
+    EXPECT_TRUE(WaitFor([&] { return ::GetCursor() == hSizeAll; }));
+    ASSERT_TRUE(MovePointer(ptButton));
+    EXPECT_TRUE(WaitFor([&] { return ::GetCursor() != hSizeAll; }));
+}
+
+namespace {
+
+std::vector<UINT> g_sysCommands;
+
+// A child that records the system commands it gets and obeys them.
+class CDocumentChild : public CMDIChildWnd {
+protected:
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam) {
+        g_sysCommands.push_back(nID & 0xFFF0);
+        CMDIChildWnd::OnSysCommand(nID, lParam);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CDocumentChild, CMDIChildWnd)
+    ON_WM_SYSCOMMAND()
+END_MESSAGE_MAP()
+
+class CMenuBarMDIFrame : public CMDIFrameWnd {
+public:
+    CSPMenuBar menuBar;
+};
+
+}  // namespace
+
+TEST(MaximisedChildIcon, ARealDoubleClickClosesTheChildAndPressesNothingElse) {
+    CMenuBarMDIFrame* pFrame = new CMenuBarMDIFrame;
+    ASSERT_TRUE(pFrame->Create(NULL, _T("MDI icon"), WS_OVERLAPPEDWINDOW, CRect(20, 20, 620, 420)));
+    ASSERT_TRUE(pFrame->menuBar.Create(pFrame));
+    HMENU hMenu = ::CreateMenu();
+    HMENU hFile = ::CreatePopupMenu();
+    ::AppendMenuA(hFile, MF_STRING, 501, "&Open");
+    ::AppendMenuA(hMenu, MF_POPUP, (UINT_PTR)hFile, "&File");
+    ASSERT_TRUE(pFrame->menuBar.CreateFromMenu(hMenu, TRUE));
+    CRect rectClient;
+    pFrame->GetClientRect(rectClient);
+    pFrame->menuBar.SetWindowPos(NULL, 0, 0, rectClient.Width(), 24, SWP_NOZORDER);
+    pFrame->ShowWindow(SW_SHOWNORMAL);
+    pFrame->SetForegroundWindow();
+    PumpPending();
+
+    CDocumentChild* pChild = new CDocumentChild;
+    ASSERT_TRUE(pChild->Create(NULL, _T("Document"), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150),
+                               pFrame));
+    const HWND hwndChild = pChild->GetSafeHwnd();
+    pFrame->MDIMaximize(pChild);
+    CSPMenuBar& bar = pFrame->menuBar;
+    bar.SetMaximizeMode(TRUE, pChild);
+    // The bar above the documents' area, whatever the frame's layout did.
+    bar.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    PumpPending();
+    CSPToolbarSystemMenuButton* pIcon = bar.GetSystemMenu();
+    ASSERT_NE(nullptr, pIcon);
+    ASSERT_EQ(bar.GetButton(0), pIcon);
+    g_sysCommands.clear();
+    CPoint ptIcon = pIcon->Rect().CenterPoint();
+    bar.ClientToScreen(&ptIcon);
+
+    ASSERT_TRUE(MovePointer(ptIcon));
+    SendButton(MOUSEEVENTF_LEFTDOWN);
+    SendButton(MOUSEEVENTF_LEFTUP);
+    SendButton(MOUSEEVENTF_LEFTDOWN);
+    SendButton(MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(WaitFor([&] { return !::IsWindow(hwndChild); })) << "the double click closes the child";
+    EXPECT_EQ(std::vector<UINT>{SC_CLOSE}, g_sysCommands);
+    // The click that ended the double click was handled with it: no menu
+    // opened under the pointer.
+    EXPECT_EQ(nullptr, CSPPopupMenu::GetActiveMenu());
+    EXPECT_EQ(nullptr, bar.GetDroppedDownMenu());
+
+    if (CSPPopupMenu* pActive = CSPPopupMenu::GetActiveMenu()) pActive->DestroyWindow();
+    PumpPending();
+    pFrame->DestroyWindow();
+    PumpPending();
+    ::DestroyMenu(hMenu);
+}
