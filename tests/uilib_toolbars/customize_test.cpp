@@ -3,8 +3,13 @@
 // wrapped rows, locked bars and the Alt-drag outside customise mode.
 #include "interact_support.h"
 
+#include "DialogScript.h"
+#include "MessagePump.h"
+#include "SPButtonAppearanceDlg.h"
+#include "SPCommandManager.h"
 #include "SPCustomizeButton.h"
 #include "SPGlobalData.h"
+#include "SPPopupMenu.h"
 
 using namespace tbtest;
 
@@ -358,4 +363,53 @@ TEST_F(CustomizeTest, TheCustomizeButtonOutlivesEveryRebuild) {
         EXPECT_EQ(Ids(pBar), c.idsBefore);
         EXPECT_FALSE(pBar->EnableCustomizeButton(FALSE, 0, ""));
     }
+}
+
+// "Reset to Default" gives a button its resource image back and the
+// command manager forgets the user's image of the command. "New Menu"
+// inserts a menu button named in the Button Appearance dialog at the
+// selected place; a cancelled dialog inserts nothing.
+TEST_F(CustomizeTest, ResetToDefaultAndNewMenu) {
+    CSPToolBar* pBar = NewBar(IDR_MAIN);
+    CSPToolBar::SetCustomizeMode(TRUE);
+    Send(pBar, WM_LBUTTONDOWN, CPoint(1000, 5), MK_LBUTTON);  // selects this bar
+    ASSERT_NE(nullptr, SPGetCommandManager());
+    // A command of the program's own with a user image and no resource one.
+    const UINT idOwn = 120;
+    const int iOwn = pBar->InsertButtonCopy(CSPToolbarButton(idOwn, 0, "Own", TRUE), -1);
+    ASSERT_GE(iOwn, 0);
+    SPGetCommandManager()->SetCmdImage(idOwn, 0, TRUE);
+    ASSERT_EQ(0, SPGetCommandManager()->GetCmdImage(idOwn, TRUE));
+    pBar->OnChangeHot(iOwn);
+    pBar->SendMessage(WM_COMMAND, SP_IDC_RESET_IMAGE, 0);
+    EXPECT_FALSE(pBar->GetButton(iOwn)->m_bImage);
+    EXPECT_TRUE(pBar->GetButton(iOwn)->m_bText);
+    EXPECT_EQ(-1, SPGetCommandManager()->GetCmdImage(idOwn, TRUE));
+    pBar->OnChangeHot(-1);
+
+    DialogScript script;
+    script
+        .Then([](HWND hDlg) {
+            ::SetDlgItemTextA(hDlg, SP_IDC_APPEARANCE_TEXT, "&Tools");
+            ::SendMessageA(hDlg, WM_COMMAND, IDOK, 0);
+        })
+        .Then([](HWND hDlg) { ::SendMessageA(hDlg, WM_COMMAND, IDCANCEL, 0); });
+    pBar->OnChangeHot(3);  // Print
+    ASSERT_EQ(3, pBar->GetSelectedIndex());
+    pBar->SendMessage(WM_COMMAND, SP_IDC_NEW_MENU, 0);
+    PumpPending();
+    CSPToolbarMenuButton* pMenu = DYNAMIC_DOWNCAST(CSPToolbarMenuButton, pBar->GetButton(3));
+    ASSERT_TRUE(pMenu != NULL);
+    EXPECT_EQ(pMenu->m_strText, "&Tools");
+    EXPECT_TRUE(pMenu->m_bText);
+    EXPECT_EQ(3, pBar->GetSelectedIndex());
+    EXPECT_EQ((UINT)ID_PRINT, pBar->GetItemID(4));
+    if (CSPPopupMenu* pActive = CSPPopupMenu::GetActiveMenu()) pActive->SendMessage(WM_CLOSE);
+    PumpPending();
+    const int nCount = pBar->GetCount();
+    pBar->SendMessage(WM_COMMAND, SP_IDC_NEW_MENU, 0);
+    EXPECT_EQ(nCount, pBar->GetCount());
+    EXPECT_EQ(0, script.nUnexpected);
+    EXPECT_EQ(0u, script.StepsLeft());
+    CSPToolBar::SetCustomizeMode(FALSE);
 }

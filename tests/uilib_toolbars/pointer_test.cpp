@@ -178,3 +178,26 @@ TEST(MaximisedChildIcon, ARealDoubleClickClosesTheChildAndPressesNothingElse) {
     PumpPending();
     ::DestroyMenu(hMenu);
 }
+
+// In help mode a button of a floating bar answers with its command's help,
+// a point past its buttons with nothing.
+TEST_F(PointerTest, ContextHelpOverAFloatingBar) {
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    frame->ShowWindow(SW_SHOWNORMAL);
+    CSPToolBar* pBar = NewBar(IDR_MAIN);
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(pBar);
+    CRect rectFrame;
+    frame->GetWindowRect(rectFrame);
+    ASSERT_TRUE(pBar->FloatControlBar(
+        CRect(rectFrame.left + 300, rectFrame.top + 120, rectFrame.left + 420, rectFrame.top + 160), SP_DM_RECT, true));
+    PumpPending();
+    ASSERT_TRUE(pBar->IsFloating());
+
+    const CPoint ptPrint = Center(pBar, 3);
+    EXPECT_EQ(0x10000 + ID_PRINT, pBar->SendMessage(WM_HELPHITTEST, 0, MAKELPARAM(ptPrint.x, ptPrint.y)));
+    // Past the last button: no button, no help.
+    CRect rectLast;
+    pBar->GetItemRect(pBar->GetCount() - 1, rectLast);
+    EXPECT_EQ(-1, pBar->SendMessage(WM_HELPHITTEST, 0, MAKELPARAM(rectLast.right + 3, rectLast.top + 2)));
+}
