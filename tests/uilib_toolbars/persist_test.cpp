@@ -257,6 +257,21 @@ TEST_F(ToolbarPersistTest, FloatingWidthFollowsTheWorkspaceVersion) {
     }
 }
 
+// A value written before the bars knew the workspace's version ends with
+// the name: read under version 6.3 it keeps its buttons rather than being
+// taken for damage.
+TEST_F(ToolbarPersistTest, AValueWithoutTheFloatingWidthKeepsItsButtons) {
+    CSPToolBar* pBar = MainBar();
+    pBar->RemoveButton(0);
+    ASSERT_TRUE(pBar->SaveState(ProfilePath("old")));  // no workspace: no width
+    const std::vector<UINT> idsSaved = Ids(pBar);
+    CSPToolBar::SetWorkspaceState(TRUE, 6, 3, TRUE);
+    ASSERT_TRUE(pBar->RestoreOriginalState());
+    ASSERT_NE(Ids(pBar), idsSaved);
+    EXPECT_TRUE(pBar->LoadState(ProfilePath("old")));
+    EXPECT_EQ(Ids(pBar), idsSaved);
+}
+
 // A command the application added to the toolbar resource after the user
 // customised the bar arrives at its resource place; one it dropped leaves.
 TEST_F(ToolbarPersistTest, MergesAChangedToolbarResource) {

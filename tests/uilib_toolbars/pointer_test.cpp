@@ -1,12 +1,13 @@
-// The toolbars under the real pointer: the size-all cursor over a docked
-// bar's gripper, and a double click on a maximised document's icon on the
-// menu bar, which closes the document and presses nothing after it.
+// The toolbars in their frames: the size-all cursor over a docked bar's
+// gripper and a double click on a maximised document's icon on the menu
+// bar (with the real pointer), context help, and a bar in a rebar band.
 #include "afxwin.h"
 #include <gtest/gtest.h>
 
 #include "MessagePump.h"
 #include "SPMenuBar.h"
 #include "SPPopupMenu.h"
+#include "SPReBar.h"
 #include "SPToolbarSystemMenuButton.h"
 #include "interact_support.h"
 
@@ -200,4 +201,44 @@ TEST_F(PointerTest, ContextHelpOverAFloatingBar) {
     CRect rectLast;
     pBar->GetItemRect(pBar->GetCount() - 1, rectLast);
     EXPECT_EQ(-1, pBar->SendMessage(WM_HELPHITTEST, 0, MAKELPARAM(rectLast.right + 3, rectLast.top + 2)));
+}
+
+namespace {
+
+// A band's sizes as the rebar holds them.
+REBARBANDINFO BandInfo(CSPReBar& rebar, int nBand) {
+    REBARBANDINFO rbbi = {};
+    rbbi.cbSize = CCSIZEOF_STRUCT(REBARBANDINFO, cxHeader);
+    rbbi.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_IDEALSIZE;
+    rebar.SendMessage(RB_GETBANDINFO, nBand, (LPARAM)&rbbi);
+    return rbbi;
+}
+
+}  // namespace
+
+// A toolbar in a rebar band gives the band its size when it lays itself
+// out: its whole width as the band's ideal width, its height, and the
+// button width as the least width.
+TEST_F(PointerTest, AToolbarLaidOutInARebarSizesItsBand) {
+    frame->ShowWindow(SW_SHOWNORMAL);
+    CSPReBar rebar;
+    ASSERT_TRUE(rebar.Create(frame));
+    CSPToolBar* pBar = new CSPToolBar;
+    bars.push_back(std::unique_ptr<CSPToolBar>(pBar));
+    ASSERT_TRUE(pBar->Create(&rebar, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 5));
+    ASSERT_TRUE(pBar->LoadToolBar(IDR_SECOND));
+    ASSERT_TRUE(rebar.AddBar(pBar));
+    pBar->AdjustLayout();
+    const REBARBANDINFO before = BandInfo(rebar, 0);
+    ASSERT_EQ(before.hwndChild, pBar->GetSafeHwnd());
+    EXPECT_EQ((UINT)CSPToolBar::m_sizeButton.cx, before.cxMinChild);
+    EXPECT_GT(before.cyMinChild, 0u);
+
+    pBar->InsertButtonCopy(CSPToolbarButton(ID_PRINT, 2), -1);
+    pBar->InsertButtonCopy(CSPToolbarButton(ID_SAVE, 1), -1);
+    pBar->AdjustLayout();
+    const REBARBANDINFO after = BandInfo(rebar, 0);
+    EXPECT_GE(after.cxIdeal, before.cxIdeal + 2 * (UINT)CSPToolBar::m_sizeButton.cx);
+    EXPECT_EQ(before.cyMinChild, after.cyMinChild);
+    rebar.DestroyWindow();
 }
