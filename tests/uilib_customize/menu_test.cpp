@@ -120,6 +120,30 @@ TEST_F(MenuPageTest, ResetBringsBackTheTemplateMenu) {
     CloseSheet(pSheet);
 }
 
+// Resetting the default menu hands the fresh menu to the frame and to its
+// implementation, which builds the bar from it when no document menu shows;
+// the old menu is destroyed.
+TEST_F(MenuPageTest, ResetOfTheDefaultMenuLeavesTheFrameNoDestroyedMenu) {
+    const HMENU hOld = frame->m_hMenuDefault;
+    ASSERT_EQ(hOld, frame->m_Impl.GetDefaultMenu());
+    CSPToolbarCustomize* pSheet = OpenSheet();
+    CSPMenuPage* pPage = ShowPage(pSheet, pSheet->GetMenuPage());
+    SelectEntry(pPage->m_wndMenusList, 1);  // "Default Menu"
+    {
+        MessageBoxRecorder boxes(IDYES);
+        pPage->OnResetFrameMenu();
+        ASSERT_EQ(1u, boxes.texts.size());
+    }
+    const HMENU hNew = menuBar.GetDefaultMenu();
+    EXPECT_NE(hOld, hNew);
+    EXPECT_FALSE(::IsMenu(hOld));
+    EXPECT_TRUE(::IsMenu(hNew));
+    EXPECT_EQ(hNew, frame->m_hMenuDefault);
+    EXPECT_EQ(hNew, frame->m_Impl.GetDefaultMenu());
+    CloseSheet(pSheet);
+    EXPECT_EQ(hNew, menuBar.GetHMenu());
+}
+
 // While the sheet is open a document changes the frame's menu: the page
 // follows with its "Show Menus for:" entry, each menu keeps its edits, and
 // the sheet closes on the menu the document showed last.
