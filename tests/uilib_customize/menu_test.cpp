@@ -349,3 +349,28 @@ TEST(CustomizeStrings, TheLibraryStringsLoad) {
     ASSERT_TRUE(strFilter.LoadString(16023));
     EXPECT_EQ(0, strFilter.Find("Executable (*.exe)|*.exe|"));
 }
+
+// The Toolbars page's Reset and Reset All bring back the resource buttons
+// and leave the bar its customise button.
+TEST_F(CustomizeTest, ResetAndResetAllKeepTheCustomizeButton) {
+    ASSERT_TRUE(bar->EnableCustomizeButton(TRUE, 5001, "Customize..."));
+    const int nResource = bar->GetCount();
+    CSPToolbarCustomize* pSheet = OpenSheet();
+    CSPToolbarsPage* pPage = ShowPage(pSheet, pSheet->GetToolbarsPage());
+    for (const int nID : {SP_IDC_RESET, SP_IDC_RESET_ALL}) {
+        SCOPED_TRACE(nID);
+        bar->RemoveButton(0);
+        ASSERT_EQ(nResource - 1, bar->GetCount());
+        if (nID == SP_IDC_RESET) SelectEntry(pPage->m_wndToolbarList, 0);
+        ASSERT_EQ(bar.get(), pPage->GetSelectedToolbar());
+        {
+            MessageBoxRecorder boxes(IDYES);
+            pPage->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), (LPARAM)::GetDlgItem(pPage->m_hWnd, nID));
+            EXPECT_EQ(1u, boxes.texts.size());
+        }
+        EXPECT_EQ(nResource, bar->GetCount());
+        ASSERT_TRUE(bar->GetCustomizeButton() != NULL);
+        EXPECT_EQ(bar->GetButton(bar->GetCount() - 1), bar->GetCustomizeButton());
+    }
+    CloseSheet(pSheet);
+}
