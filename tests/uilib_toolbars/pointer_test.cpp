@@ -9,6 +9,7 @@
 #include "SPPopupMenu.h"
 #include "SPReBar.h"
 #include "SPToolbarSystemMenuButton.h"
+#include "SPTrackMouse.h"
 #include "interact_support.h"
 
 using namespace tbtest;
@@ -241,4 +242,39 @@ TEST_F(PointerTest, AToolbarLaidOutInARebarSizesItsBand) {
     EXPECT_GE(after.cxIdeal, before.cxIdeal + 2 * (UINT)CSPToolBar::m_sizeButton.cx);
     EXPECT_EQ(before.cyMinChild, after.cyMinChild);
     rebar.DestroyWindow();
+}
+
+namespace {
+
+class CLeaveCounter : public CWnd {
+public:
+    int nLeaves = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_MOUSELEAVE) nLeaves++;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+}  // namespace
+
+// The leave watch is on the client area: the pointer moving onto the
+// window's own caption has left it.
+TEST(TrackMouseClientArea, ThePointerOnTheCaptionHasLeft) {
+    CLeaveCounter wnd;
+    ASSERT_TRUE(wnd.CreateEx(WS_EX_TOPMOST, AfxRegisterWndClass(0), _T("leave"), WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                             CRect(100, 100, 300, 220), NULL, 0));
+    CRect rectClient, rectWindow;
+    wnd.GetClientRect(rectClient);
+    wnd.ClientToScreen(rectClient);
+    wnd.GetWindowRect(rectWindow);
+    ASSERT_GT(rectClient.top, rectWindow.top + 4) << "a caption above the client area";
+    ASSERT_TRUE(MovePointer(rectClient.CenterPoint()));
+    TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, wnd.GetSafeHwnd(), 0};
+    ASSERT_TRUE(SPTrackMouse(&tme));
+    EXPECT_EQ(0, wnd.nLeaves);
+    ASSERT_TRUE(MovePointer(CPoint(rectClient.CenterPoint().x, (rectWindow.top + rectClient.top) / 2)));
+    EXPECT_TRUE(WaitFor([&] { return wnd.nLeaves == 1; }));
+    wnd.DestroyWindow();
 }
