@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "MessagePump.h"
+#include "SPDropDownToolbarButton.h"
 #include "SPMenuBar.h"
 #include "SPPopupMenu.h"
 #include "SPReBar.h"
@@ -277,4 +278,41 @@ TEST(TrackMouseClientArea, ThePointerOnTheCaptionHasLeft) {
     ASSERT_TRUE(MovePointer(CPoint(rectClient.CenterPoint().x, (rectWindow.top + rectClient.top) / 2)));
     EXPECT_TRUE(WaitFor([&] { return wnd.nLeaves == 1; }));
     wnd.DestroyWindow();
+}
+
+// On a menu bar a drop-down button held open is the bar's hot button, as a
+// menu title is while its menu is open; closed, nothing is hot.
+TEST_F(PointerTest, ADropDownOnAMenuBarIsHotWhileOpen) {
+    const UINT uiOldDelay = CSPDropDownToolbarButton::s_uiPressDelay;
+    CSPDropDownToolbarButton::s_uiPressDelay = 30;
+    frame->ShowWindow(SW_SHOWNORMAL);
+    CSPDropDownToolBar alternatives;
+    ASSERT_TRUE(alternatives.Create(frame, WS_CHILD | CBRS_TOP, AFX_IDW_TOOLBAR + 7));
+    ASSERT_TRUE(alternatives.LoadToolBar(IDR_SECOND));
+    CSPMenuBar menuBar;
+    ASSERT_TRUE(menuBar.Create(frame));
+    HMENU hMenu = ::CreateMenu();
+    HMENU hFile = ::CreatePopupMenu();
+    ::AppendMenuA(hFile, MF_STRING, 501, "&Open");
+    ::AppendMenuA(hMenu, MF_POPUP, (UINT_PTR)hFile, "&File");
+    ASSERT_TRUE(menuBar.CreateFromMenu(hMenu, TRUE));
+    const int iDropDown = menuBar.InsertButton(new CSPDropDownToolbarButton(_T("Shapes"), &alternatives));
+    ASSERT_GE(iDropDown, 0);
+    menuBar.SetWindowPos(NULL, 0, 0, 400, 26, SWP_NOZORDER | SWP_NOACTIVATE);
+    menuBar.AdjustLocations();
+    CSPDropDownToolbarButton* pButton = DYNAMIC_DOWNCAST(CSPDropDownToolbarButton, menuBar.GetButton(iDropDown));
+    ASSERT_TRUE(pButton != NULL);
+
+    pButton->OnClick(&menuBar, TRUE);  // pressed and held
+    EXPECT_TRUE(WaitFor([&] { return pButton->IsDropDownOpen(); }));
+    EXPECT_EQ(iDropDown, menuBar.GetHotIndex());
+    EXPECT_TRUE(pButton->OnClickUp());
+    EXPECT_FALSE(pButton->IsDropDownOpen());
+    EXPECT_EQ(-1, menuBar.GetHotIndex());
+
+    CSPDropDownToolbarButton::s_uiPressDelay = uiOldDelay;
+    PumpPending();
+    menuBar.DestroyWindow();
+    alternatives.DestroyWindow();
+    ::DestroyMenu(hMenu);
 }
