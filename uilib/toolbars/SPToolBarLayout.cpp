@@ -400,9 +400,11 @@ void CSPToolBar::OnSize(UINT nType, int cx, int cy) {
     }
     AdjustLocations();
     if (!IsFloating()) {
-        // The gripper, left of (above) the client area: client coordinates.
+        // The gripper, left of (above) the client area: client coordinates;
+        // none when the bar draws none.
         CRect rectGripper(0, 0, 0, 0);
-        m_Impl.GetGripperRect(rectGripper, TRUE);
+        if (GetControlBarStyle() & CBRS_GRIPPER) m_Impl.GetGripperRect(rectGripper, TRUE);
+        if (rectGripper.left >= rectGripper.right || rectGripper.top >= rectGripper.bottom) rectGripper.SetRectEmpty();
         m_rectSizeAll = rectGripper;
         return;
     }
