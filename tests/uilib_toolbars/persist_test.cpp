@@ -200,7 +200,9 @@ TEST_F(ToolbarPersistTest, DamagedStoredButtonsKeepWhatCanBeKept) {
             std::vector<UINT> ids = Ids(pBar);
             ids.pop_back();
             EXPECT_EQ(ids, bFromResource ? kMainIds : kBuiltIds);
-            if (!bFromResource) EXPECT_EQ(pBar->GetButtonText(0), "Export");
+            if (!bFromResource) {
+                EXPECT_EQ(pBar->GetButtonText(0), "Export");
+            }
         }
     }
 }

@@ -333,6 +333,8 @@ public:
     // a too short docked bar hides, then the customise command (none for an
     // id of 0 or less).
     BOOL EnableCustomizeButton(BOOL bEnable, int iCustomizeCmd, const CString& strCustomizeText);
+    // The same with the text from a string resource.
+    BOOL EnableCustomizeButton(BOOL bEnable, int iCustomizeCmd, UINT uiCustomizeTextResId);
     CSPToolbarButton* GetCustomizeButton() const { return m_pCustomizeButton; }
 
     // --- command update and the family's defaults ----------------------------

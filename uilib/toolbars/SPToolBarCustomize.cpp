@@ -709,6 +709,12 @@ BOOL CSPToolBar::EnableCustomizeButton(BOOL bEnable, int iCustomizeCmd, const CS
     return TRUE;
 }
 
+BOOL CSPToolBar::EnableCustomizeButton(BOOL bEnable, int iCustomizeCmd, UINT uiCustomizeTextResId) {
+    CString strText;
+    if (bEnable) strText.LoadString(uiCustomizeTextResId);
+    return EnableCustomizeButton(bEnable, iCustomizeCmd, strText);
+}
+
 void CSPToolBar::LayoutCustomizeButton(const CRect& rectClient, BOOL bHorz) {
     CCustomizeButton* pCustomize = DYNAMIC_DOWNCAST(CCustomizeButton, m_pCustomizeButton);
     if (pCustomize == NULL) return;
