@@ -495,6 +495,8 @@ bool SetPointer(int x, int y) {
 // A colour button's popup: the pointer leaving the bar for the popup's own
 // frame keeps the hot cell; the pointer gone from the popup clears it.
 TEST_F(ColorButtonTest, ALeaveOntoItsOwnPopupKeepsTheHotCell) {
+    POINT ptBefore;  // the pointer goes back there: later tests may look at what is under it
+    ::GetCursorPos(&ptBefore);
     Press();
     CColorPopup* pPopup = button->GetPopup();
     ASSERT_NE(nullptr, pPopup);
@@ -521,4 +523,5 @@ TEST_F(ColorButtonTest, ALeaveOntoItsOwnPopupKeepsTheHotCell) {
     pBar->SendMessage(WM_MOUSELEAVE);
     EXPECT_EQ(-1, pBar->GetHighlightedIndex());
     Press();
+    ::SetCursorPos(ptBefore.x, ptBefore.y);
 }

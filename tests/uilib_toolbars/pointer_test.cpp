@@ -65,8 +65,18 @@ bool WaitFor(Cond cond) {
     return false;
 }
 
+// The pointer goes back where a test found it: later tests may look at
+// what lies under it.
+struct PointerKept {
+    POINT pt;
+    PointerKept() { ::GetCursorPos(&pt); }
+    ~PointerKept() { ::SetCursorPos(pt.x, pt.y); }
+};
+
 class PointerTest : public InteractTest {
 protected:
+    PointerKept pointerKept;
+
     // A docked bar leaves with the frame's dock bars, before its object.
     void TearDown() override {
         if (frame != NULL && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
@@ -131,6 +141,7 @@ public:
 }  // namespace
 
 TEST(MaximisedChildIcon, ARealDoubleClickClosesTheChildAndPressesNothingElse) {
+    PointerKept pointerKept;
     CMenuBarMDIFrame* pFrame = new CMenuBarMDIFrame;
     ASSERT_TRUE(pFrame->Create(NULL, _T("MDI icon"), WS_OVERLAPPEDWINDOW, CRect(20, 20, 620, 420)));
     ASSERT_TRUE(pFrame->menuBar.Create(pFrame));
@@ -263,6 +274,7 @@ protected:
 // The leave watch is on the client area: the pointer moving onto the
 // window's own caption has left it.
 TEST(TrackMouseClientArea, ThePointerOnTheCaptionHasLeft) {
+    PointerKept pointerKept;
     CLeaveCounter wnd;
     ASSERT_TRUE(wnd.CreateEx(WS_EX_TOPMOST, AfxRegisterWndClass(0), _T("leave"), WS_POPUP | WS_CAPTION | WS_VISIBLE,
                              CRect(100, 100, 300, 220), NULL, 0));
