@@ -120,6 +120,30 @@ TEST_F(MenuPageTest, ResetBringsBackTheTemplateMenu) {
     CloseSheet(pSheet);
 }
 
+// Resetting the default menu hands the fresh menu to the frame and to its
+// implementation, which builds the bar from it when no document menu shows;
+// the old menu is destroyed.
+TEST_F(MenuPageTest, ResetOfTheDefaultMenuLeavesTheFrameNoDestroyedMenu) {
+    const HMENU hOld = frame->m_hMenuDefault;
+    ASSERT_EQ(hOld, frame->m_Impl.GetDefaultMenu());
+    CSPToolbarCustomize* pSheet = OpenSheet();
+    CSPMenuPage* pPage = ShowPage(pSheet, pSheet->GetMenuPage());
+    SelectEntry(pPage->m_wndMenusList, 1);  // "Default Menu"
+    {
+        MessageBoxRecorder boxes(IDYES);
+        pPage->OnResetFrameMenu();
+        ASSERT_EQ(1u, boxes.texts.size());
+    }
+    const HMENU hNew = menuBar.GetDefaultMenu();
+    EXPECT_NE(hOld, hNew);
+    EXPECT_FALSE(::IsMenu(hOld));
+    EXPECT_TRUE(::IsMenu(hNew));
+    EXPECT_EQ(hNew, frame->m_hMenuDefault);
+    EXPECT_EQ(hNew, frame->m_Impl.GetDefaultMenu());
+    CloseSheet(pSheet);
+    EXPECT_EQ(hNew, menuBar.GetHMenu());
+}
+
 // While the sheet is open a document changes the frame's menu: the page
 // follows with its "Show Menus for:" entry, each menu keeps its edits, and
 // the sheet closes on the menu the document showed last.
@@ -405,4 +429,29 @@ TEST_F(CustomizeDefaultMenu, ResetOfTheDefaultMenuLeavesNoDestroyedHandle) {
     // With the sheet gone the frame shows its default menu again: the new one.
     frame->OnSetMenu(NULL);
     EXPECT_EQ(hNew, menuBar.GetHMenu());
+}
+
+// The Toolbars page's Reset and Reset All bring back the resource buttons
+// and leave the bar its customise button.
+TEST_F(CustomizeTest, ResetAndResetAllKeepTheCustomizeButton) {
+    ASSERT_TRUE(bar->EnableCustomizeButton(TRUE, 5001, "Customize..."));
+    const int nResource = bar->GetCount();
+    CSPToolbarCustomize* pSheet = OpenSheet();
+    CSPToolbarsPage* pPage = ShowPage(pSheet, pSheet->GetToolbarsPage());
+    for (const int nID : {SP_IDC_RESET, SP_IDC_RESET_ALL}) {
+        SCOPED_TRACE(nID);
+        bar->RemoveButton(0);
+        ASSERT_EQ(nResource - 1, bar->GetCount());
+        if (nID == SP_IDC_RESET) SelectEntry(pPage->m_wndToolbarList, 0);
+        ASSERT_EQ(bar.get(), pPage->GetSelectedToolbar());
+        {
+            MessageBoxRecorder boxes(IDYES);
+            pPage->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), (LPARAM)::GetDlgItem(pPage->m_hWnd, nID));
+            EXPECT_EQ(1u, boxes.texts.size());
+        }
+        EXPECT_EQ(nResource, bar->GetCount());
+        ASSERT_TRUE(bar->GetCustomizeButton() != NULL);
+        EXPECT_EQ(bar->GetButton(bar->GetCount() - 1), bar->GetCustomizeButton());
+    }
+    CloseSheet(pSheet);
 }

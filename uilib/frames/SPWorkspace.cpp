@@ -56,6 +56,13 @@ CSPWorkspace::CSPWorkspace(BOOL bResourceSmartUpdate)
     s_pInstance = this;
     CSPTearOffManager::s_pfnGetWorkspaceRegSection = &CurrentRegSection;
     g_pfnSPCleanUpToolbarImages = &CSPToolBar::CleanUpImages;
+    TellToolbars();
+}
+
+void CSPWorkspace::TellToolbars() const {
+    // The workspace always keeps the toolbars' original button lists, so
+    // that a later release's toolbar resource merges into customised bars.
+    CSPToolBar::SetWorkspaceState(TRUE, m_iSavedVersionMajor, m_iSavedVersionMinor, TRUE);
 }
 
 CString CSPWorkspace::CurrentRegSection() {
@@ -84,6 +91,7 @@ CSPWorkspace::~CSPWorkspace() {
     if (s_pInstance == this) {
         s_pInstance = NULL;
         CSPTearOffManager::s_pfnGetWorkspaceRegSection = NULL;
+        CSPToolBar::SetWorkspaceState(FALSE);
     }
 }
 
@@ -200,6 +208,8 @@ BOOL CSPWorkspace::LoadState(LPCTSTR lpszSectionName, CSPFrameImpl* pFrameImpl) 
             pReg->Read(_T("Minor"), m_iSavedVersionMinor);
         }
     }
+    // The bars read what the stored version carries.
+    TellToolbars();
 
     // Each piece keeps its defaults when its values are missing or damaged.
     CSPToolBar::LoadParameters(strPath);
@@ -249,6 +259,7 @@ BOOL CSPWorkspace::LoadState(LPCTSTR lpszSectionName, CSPFrameImpl* pFrameImpl) 
     OnAfterLoadState();
     m_iSavedVersionMajor = nVersionMajor;
     m_iSavedVersionMinor = nVersionMinor;
+    TellToolbars();
     return TRUE;
 }
 
@@ -269,6 +280,7 @@ BOOL CSPWorkspace::SaveState(LPCTSTR lpszSectionName, CSPFrameImpl* pFrameImpl) 
             return FALSE;
     }
 
+    TellToolbars();
     CSPToolBar::SaveParameters(strPath);
     if (SPGetCommandManager() != NULL) SPGetCommandManager()->SaveState(strPath);
 
