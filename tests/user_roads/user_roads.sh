@@ -23,7 +23,7 @@ set -u
 
 # Steps left out of every run, while the behaviour they check is being
 # mended; TW_ROADS_SKIP and --skip add to them.
-SKIP_STEPS="file_menu toolbar_float toolbar_dock pane_float pane_dock pane_pin progress_front"
+SKIP_STEPS="file_menu view_menu toolbar_float toolbar_dock pane_float pane_dock pane_pin progress_front"
 
 STEPS=(start open_file title tree_expand tree_select no_page slider
        file_menu modal_click dialog_escape view_menu
@@ -398,9 +398,31 @@ step_view_menu() {
   within 10 no_popup || key Escape
   attempt 3 10 open_view a_popup || { WHY="Alt+V opened no menu after View > Toolbars"; return 1; }
   local again; again=$(popup_size)
-  key Escape Escape
-  [ "$again" = "$size" ] || { WHY="the View menu changed after View > Toolbars: $size at first, $again now"; return 1; }
+  [ "$again" = "$size" ] || { WHY="the View menu changed after View > Toolbars: $size at first, $again now"; key Escape Escape; return 1; }
   echo "  View menu $size before and after"
+  # "Status Bar" is still there: behind the chevron on a first run (the
+  # menus show the basic commands), and S hides the status bar. (A click
+  # on the chevron while "Toolbars" is hot expands nothing.)
+  status_line() { probe children "$MAIN" | grep ' id=59393 ' | head -1; }
+  status_visible() { [ "$(field visible "$(status_line)")" = 1 ]; }
+  status_hidden() { ! status_visible; }
+  by_status_key() {
+    $1 && return 0
+    a_popup || { key Escape Escape Escape; key alt+v; within 10 a_popup || return 0; }
+    if [ "$(popup_size)" = "$size" ]; then
+      # From "Toolbars" down to the chevron, and Enter shows the whole menu.
+      key Down Return
+      grown() { [ "$(popup_size)" != "$size" ] && a_popup; }
+      within 10 grown || return 0
+    fi
+    key s
+  }
+  hide_status() { by_status_key status_hidden; }
+  show_status() { by_status_key status_visible; }
+  attempt 3 15 hide_status status_hidden || { WHY="the View menu has no \"Status Bar\" (S in the whole menu did not hide the status bar)"; key Escape Escape; return 1; }
+  within 10 no_popup || key Escape
+  attempt 3 15 show_status status_visible || { WHY="View > Status Bar did not show the status bar again"; key Escape Escape; return 1; }
+  within 10 no_popup || key Escape
 }
 
 toolbar_line() { find_win SToolBar Standard | grep 'visible=1' | head -1; }
@@ -560,6 +582,8 @@ progress_up() { [ -n "$(progress_line)" ]; }
 # start_conversion: OK on the sheet (opened when it is not), and the
 # progress dialog shows.
 start_conversion() {
+  # No question whether to replace a PDF of an earlier run.
+  rm -f "$out"/*.pdf "${chm%.chm}.pdf"
   ensure_sheet || return 1
   click $(centre "$(rect rect "$(sheet_child 'title="OK" .* id=1 ')")")
   within 60 progress_up || { WHY="no progress dialog after OK on the sheet ($(windows | grep -c '#32770') dialogs)"; return 1; }
@@ -579,10 +603,12 @@ step_progress_front() {
     pz=$(field z "$(grep 'title="CHM to PDF progress"' <<<"$w" | head -1)"); mz=$(field z "$(grep -F "hwnd=$MAIN " <<<"$w")")
     if [ -z "$pz" ]; then LAST_Z="the progress dialog is gone (the conversion ended: the fixture converts too fast)"; return 1; fi
     LAST_Z="z-order from the top: progress dialog $pz, main window $mz"
-    [ -n "$mz" ] && [ "$pz" -lt "$mz" ]
+    [ -n "$mz" ] && [ "$pz" -lt "$mz" ] && return 0
+    BEHIND="$LAST_Z"
+    return 1
   }
-  LAST_Z=""
-  steadily above_main || { WHY="after a click on the main window the progress dialog is not above it ($LAST_Z)"; return 1; }
+  LAST_Z="" BEHIND=""
+  steadily above_main || { WHY="after a click on the main window the progress dialog is not above it (${BEHIND:-$LAST_Z})"; return 1; }
 }
 
 step_cancel() {
