@@ -155,7 +155,7 @@ attempt() {
 # --- evidence and the end ------------------------------------------------------
 
 to_png() {
-  if command -v python3 >/dev/null; then python3 "$src/tests/app/bmp_to_png.py" "$1" "$2"
+  if command -v python3 >/dev/null && [ -f "$src/tests/app/bmp_to_png.py" ]; then python3 "$src/tests/app/bmp_to_png.py" "$1" "$2"
   elif command -v convert >/dev/null; then convert "$1" "$2"; fi
 }
 evidence() {
@@ -187,11 +187,10 @@ trap finish EXIT
 
 # --- the state of the application ---------------------------------------------
 
-MAIN="" VIEW="" TREE_TOP=""
+MAIN=""
 main_title() { field title "$(main_line)"; }
 main_enabled() { [ "$(field enabled "$(main_line)")" = 1 ]; }
 main_in_front() { [ "$(front)" = "$MAIN" ]; }
-tree() { probe tree; }
 # tree_item TEXT: the tree's line of that item.
 tree_item() { probe tree | grep -F "text=\"$1\"" | head -1; }
 item_expanded() { [ "$(field expanded "$(tree_item "$1")")" = 1 ]; }
