@@ -47,6 +47,7 @@ CSPDockManager::CSPDockManager()
       m_pLastMultiMiniFrame(NULL),
       m_clkLastTime(0),
       m_nLastCode(0),
+      m_ptRest(0, 0),
       m_bIsPrintPreviewMode(FALSE),
       m_bHideDockingBarsInContainerMode(FALSE),
       m_bAdjustingBarLayout(FALSE),
@@ -492,7 +493,10 @@ void CSPDockManager::OnActivateFrame(BOOL bActivate, BOOL bToolBarsOnly) {
 }
 
 BOOL CSPDockManager::OnMoveMiniFrame(CWnd* pFrame) {
-    if (::GetKeyState(VK_CONTROL) < 0) return TRUE;
+    if (::GetKeyState(VK_CONTROL) < 0) {
+        EndRestIfMoved();
+        return TRUE;
+    }
     if (pFrame == NULL || !pFrame->IsKindOf(RUNTIME_CLASS(CSPMiniFrameWnd))) return TRUE;
     CWnd* pBar = ((CSPMiniFrameWnd*)pFrame)->GetControlBar();
     if (pBar == NULL || !pBar->IsKindOf(RUNTIME_CLASS(CSPControlBar))) return TRUE;
@@ -525,7 +529,10 @@ BOOL CSPDockManager::OnMoveMultiMiniFrame(CSPMultiMiniFrameWnd* pMulti) {
 }
 
 BOOL CSPDockManager::OnMoveFloatingBar(CSPControlBar* pBar, CWnd* /*pMiniFrame*/) {
-    if (::GetKeyState(VK_CONTROL) < 0) return TRUE;
+    if (::GetKeyState(VK_CONTROL) < 0) {
+        EndRestIfMoved();
+        return TRUE;
+    }
     m_pLastMultiMiniFrame = NULL;
     if (pBar == NULL || (pBar->GetEnabledAlignment() & CBRS_ALIGN_ANY) == 0) return TRUE;
 
@@ -541,6 +548,7 @@ BOOL CSPDockManager::HasRestedOver(CWnd* pTarget, int nCode, clock_t clkRest) {
             m_pLastTargetBar = pTarget;
             m_nLastCode = nCode;
             m_clkLastTime = m_pfnClock();
+            ::GetCursorPos(&m_ptRest);
             return FALSE;
         }
         if (m_pfnClock() - m_clkLastTime < clkRest) return FALSE;
@@ -550,6 +558,16 @@ BOOL CSPDockManager::HasRestedOver(CWnd* pTarget, int nCode, clock_t clkRest) {
     m_nLastCode = 0;
     m_clkLastTime = 0;
     return nCode != 0;
+}
+
+void CSPDockManager::EndRestIfMoved() {
+    if (m_nLastCode == 0) return;
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    if (abs(pt.x - m_ptRest.x) <= nDockSensitivity && abs(pt.y - m_ptRest.y) <= nDockSensitivity) return;
+    m_pLastTargetBar = NULL;
+    m_nLastCode = 0;
+    m_clkLastTime = 0;
 }
 
 // --- the layout pass ------------------------------------------------------------------------------

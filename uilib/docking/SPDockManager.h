@@ -205,6 +205,7 @@ protected:
     CWnd* m_pLastMultiMiniFrame;
     clock_t m_clkLastTime;
     int m_nLastCode;
+    CPoint m_ptRest;  // the pointer where the running rest began
     BOOL m_bIsPrintPreviewMode;
     CObList m_lstLastHiddenControlBars;
     BOOL m_bHideDockingBarsInContainerMode;
@@ -244,4 +245,8 @@ private:
     // tells which kind) for clkRest. A new target starts the rest again, no
     // target forgets the last one; once rested, the next rest starts anew.
     BOOL HasRestedOver(CWnd* pTarget, int nCode, clock_t clkRest);
+    // Forgets the running rest once the pointer has moved more than the
+    // docking sensitivity away from where it began (while Ctrl keeps the
+    // frame from docking, the rest would otherwise go on counting).
+    void EndRestIfMoved();
 };

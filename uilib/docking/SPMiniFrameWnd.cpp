@@ -86,6 +86,7 @@ CSPMiniFrameWnd::CSPMiniFrameWnd()
       m_hwndRefocus(NULL),
       m_nLoadedBarId(0),
       m_rectRecentFloatingRect(0, 0, 100, 100),
+      m_ptGripOffset(0, 0),
       m_bAutoDelete(FALSE) {
     m_sizeMinTrack = CSize(m_nCaptionHeight + 15, m_nCaptionHeight + 15);
     m_rectRedraw.SetRectEmpty();
@@ -1145,6 +1146,18 @@ void CSPMiniFrameWnd::SetDockState(CSPDockManager* pDockManager) {
 // back on the nearest one.
 static const int nMaxFrameExtent = 16384;
 
+void CSPMiniFrameWnd::FitOnNearestScreen(CRect& rect) {
+    MONITORINFO mi = {sizeof(MONITORINFO)};
+    if (!::GetMonitorInfo(::MonitorFromRect(rect, MONITOR_DEFAULTTONEAREST), &mi)) return;
+    const CRect rectWork = mi.rcWork;
+    // Right and bottom first, so that a frame larger than the screen shows
+    // its caption.
+    if (rect.right > rectWork.right) rect.OffsetRect(rectWork.right - rect.right, 0);
+    if (rect.bottom > rectWork.bottom) rect.OffsetRect(0, rectWork.bottom - rect.bottom);
+    if (rect.left < rectWork.left) rect.OffsetRect(rectWork.left - rect.left, 0);
+    if (rect.top < rectWork.top) rect.OffsetRect(0, rectWork.top - rect.top);
+}
+
 void CSPMiniFrameWnd::Serialize(CArchive& ar) {
     CWnd::Serialize(ar);
     if (ar.IsStoring()) {
@@ -1167,12 +1180,7 @@ void CSPMiniFrameWnd::Serialize(CArchive& ar) {
     rect.NormalizeRect();
     if (rect.Width() > nMaxFrameExtent || rect.Height() > nMaxFrameExtent || rect.Width() <= 0 || rect.Height() <= 0)
         rect = CRect(rect.TopLeft(), CSize(std::min(std::max(rect.Width(), 1), 400), std::min(std::max(rect.Height(), 1), 300)));
-    if (::MonitorFromRect(rect, MONITOR_DEFAULTTONULL) == NULL) {
-        MONITORINFO mi = {sizeof(MONITORINFO)};
-        ::GetMonitorInfo(::MonitorFromRect(rect, MONITOR_DEFAULTTONEAREST), &mi);
-        const CRect rectWork = mi.rcWork;
-        rect.OffsetRect(rectWork.left - rect.left, rectWork.top - rect.top);
-    }
+    FitOnNearestScreen(rect);
     m_dwCaptionButtons &= SP_CAPTION_BTN_PIN | SP_CAPTION_BTN_CLOSE | SP_CAPTION_BTN_ROLL;
     // A floating frame is always a top-level popup.
     dwStyle = (dwStyle & ~(WS_CHILD | WS_VISIBLE)) | WS_POPUP;
