@@ -446,6 +446,40 @@ TEST_F(DockingFixture, AFloatingBarDocksAfterRestingOverADockBar) {
     CSPDockManager::m_pfnClock = pfnOld;
 }
 
+
+TEST_F(DockingFixture, APointerMovedOnWithCtrlHeldEndsTheRest) {
+    pFrame->DockControlBar(MakeFixedBar(pFrame, 1210, 100), AFX_IDW_DOCKBAR_TOP);
+    CFixedBar* pBar = MakeFixedBar(pFrame, 1211, 100);
+    pBar->SetWindowPos(NULL, 100, 10, 100, 24, SWP_NOZORDER);
+    CRect rectTop, rectClient = ClientRect();
+    DockBar(CBRS_ALIGN_TOP)->GetWindowRect(rectTop);
+    pFrame->ClientToScreen(rectClient);
+    clock_t (*pfnOld)() = CSPDockManager::m_pfnClock;
+    CSPDockManager::m_pfnClock = FakeClock;
+    g_clkNow = 1000;
+    BYTE keys[256];
+    ASSERT_TRUE(::GetKeyboardState(keys));
+    auto holdCtrl = [&keys](bool bDown) {
+        keys[VK_CONTROL] = bDown ? (keys[VK_CONTROL] | 0x80) : (keys[VK_CONTROL] & ~0x80);
+        ::SetKeyboardState(keys);
+    };
+    ASSERT_TRUE(MoveCursorTo(rectTop.left + 150, rectTop.top + 2));
+    EXPECT_TRUE(pManager->OnMoveFloatingBar(pBar, NULL));  // the rest starts
+    // Ctrl held, the pointer goes elsewhere and stays there a long time.
+    holdCtrl(true);
+    ASSERT_TRUE(MoveCursorTo(rectClient.CenterPoint().x, rectClient.CenterPoint().y));
+    EXPECT_TRUE(pManager->OnMoveFloatingBar(pBar, NULL));
+    g_clkNow += 5000;
+    // Back over the dock bar with Ctrl let go: a new rest, not the old one.
+    ASSERT_TRUE(MoveCursorTo(rectTop.left + 150, rectTop.top + 2));
+    holdCtrl(false);
+    EXPECT_TRUE(pManager->OnMoveFloatingBar(pBar, NULL));
+    EXPECT_EQ(pBar->GetParentDockBar(), nullptr) << "it docked at once";
+    g_clkNow += 210;
+    EXPECT_FALSE(pManager->OnMoveFloatingBar(pBar, NULL));
+    EXPECT_EQ(pBar->GetParentDockBar(), DockBar(CBRS_ALIGN_TOP));
+    CSPDockManager::m_pfnClock = pfnOld;
+}
 TEST_F(DockingFixture, ABarWithARowOfItsOwnTakesTheWholeRow) {
     CFixedBar* pMenu = MakeFixedBar(pFrame, 1301, 120);
     pMenu->SetExclusiveRowMode(TRUE);
