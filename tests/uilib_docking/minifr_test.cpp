@@ -525,6 +525,18 @@ TEST_F(MiniFrameFixture, TheRecordRoundTripsAndBadRecordsLeaveNoBadWindow) {
         EXPECT_FALSE(pBad->GetStyle() & WS_CHILD);
         pBad->DestroyWindow();
     }
+    // Saved nearly off the screen: it comes back whole on it.
+    {
+        const int cx = rectScreen.right, cy = rectScreen.bottom;
+        CSPMiniFrameWnd* pEdge = Load(Record(WS_POPUP, CRect(cx - 20, cy - 10, cx + 180, cy + 40), 1412, 2, FALSE));
+        ASSERT_NE(pEdge, nullptr);
+        CRect rect, rectCommon;
+        pEdge->GetWindowRect(rect);
+        rectCommon.IntersectRect(rect, rectScreen);
+        EXPECT_TRUE(rectCommon == rect) << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
+        EXPECT_EQ(rect.Size(), CSize(200, 50));
+        pEdge->DestroyWindow();
+    }
     // A bar id that names no bar: the frame gives itself up.
     CSPMiniFrameWnd* pNoBar = Load(Record(WS_POPUP, CRect(100, 100, 200, 150), 9999, 2, FALSE));
     ASSERT_NE(pNoBar, nullptr);

@@ -33,6 +33,7 @@ BEGIN_MESSAGE_MAP(CSPControlBar, CSPBaseControlBar)
     ON_WM_CHAR()
     ON_WM_CONTEXTMENU()
     ON_WM_MOUSEMOVE()
+    ON_WM_NCHITTEST()
     ON_WM_DESTROY()
     ON_WM_NCDESTROY()
 END_MESSAGE_MAP()
@@ -873,6 +874,12 @@ void CSPControlBar::OnMouseMove(UINT nFlags, CPoint point) {
     m_rectDragStart.OffsetRect(sizeOffset);
     CSPDockBar* pDockBar = GetParentDockBar();
     if (pDockBar != NULL) pDockBar->MoveControlBar(this, nFlags, sizeOffset.cx, sizeOffset.cy);
+}
+
+LRESULT CSPControlBar::OnNcHitTest(CPoint /*point*/) {
+    // The borders and the gripper are the bar's too: a press there goes to
+    // the bar's own mouse handling, which drags it.
+    return HTCLIENT;
 }
 
 void CSPControlBar::OnDestroy() {

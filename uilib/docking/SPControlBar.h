@@ -186,6 +186,7 @@ protected:
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg LRESULT OnNcHitTest(CPoint point);
     afx_msg void OnDestroy();
     afx_msg void OnNcDestroy();
     DECLARE_MESSAGE_MAP()
