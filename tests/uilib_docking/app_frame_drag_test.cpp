@@ -12,12 +12,14 @@
 #include <string>
 
 #include "SPDockingControlBar.h"
+#include "SPMDIChildWnd.h"
 #include "SPMDIFrameWnd.h"
 #include "SPMenuBar.h"
 #include "SPMiniFrameWnd.h"
 #include "SPSlider.h"
 #include "SPToolBar.h"
 #include "SPToolbarButton.h"
+#include "WindowPicture.h"
 #include "layout_support.h"
 
 using namespace docktest;
@@ -132,6 +134,16 @@ struct AppFrameFixture : ::testing::Test {
         pFrame = new CAppFrame;
         ASSERT_TRUE(pFrame->LoadFrame(nIdFrame, WS_OVERLAPPEDWINDOW));
         pFrame->SetWindowPos(NULL, 30, 30, 720, 520, SWP_NOZORDER);
+        // A document window with a white page, maximised as the
+        // application's.
+        CSPMDIChildWnd* pChild = new CSPMDIChildWnd;
+        ASSERT_TRUE(pChild->Create(NULL, _T("Page"), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300),
+                                   pFrame));
+        CWnd* pView = new CWnd;
+        pView->CreateEx(WS_EX_CLIENTEDGE, _T("EDIT"), _T("The page of the document."),
+                        WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 10, 10), pChild, AFX_IDW_PANE_FIRST);
+        pChild->MDIMaximize();
+        pChild->RecalcLayout();
         pFrame->ShowWindow(SW_SHOWNORMAL);
         pFrame->SetForegroundWindow();
         pFrame->RecalcLayout();
@@ -174,9 +186,16 @@ TEST_F(AppFrameFixture, TheToolbarAndTheMenuBarDragOutByTheirGrippersFloatAndDoc
         ASSERT_EQ(pBar->GetParentDockBar(), Top());
         const CPoint pt = GripperOf(pBar);
         ASSERT_TRUE(PressAndCapture(pt, pBar->GetSafeHwnd()));
-        ASSERT_TRUE(DragAlong(pt + CSize(120, 220)));
+        ASSERT_TRUE(DragAlong(pt + CSize(300, 220)));
         ASSERT_TRUE(pBar->GetDragHelper().IsOutlineShown());
         const CRect rectOutline = pBar->GetDragHelper().m_rectFloat;
+        // A picture of the drag for the documentation, when asked for.
+        const char* pszPicture = getenv("TW_OUTLINE_DRAG_SCREENSHOT");
+        if (pszPicture != NULL && *pszPicture != 0 && pBar == &pFrame->m_wndToolBar) {
+            CRect rectShot;
+            pFrame->GetWindowRect(rectShot);
+            EXPECT_TRUE(WriteScreenBitmap(rectShot, pszPicture));
+        }
         // The outline has the bar's own length, not its row's.
         EXPECT_LT(rectOutline.Width(), rectTop.Width() * 3 / 4);
         ASSERT_TRUE(ReleaseButton());
@@ -185,6 +204,7 @@ TEST_F(AppFrameFixture, TheToolbarAndTheMenuBarDragOutByTheirGrippersFloatAndDoc
         CRect rectMini;
         pMini->GetWindowRect(rectMini);
         EXPECT_EQ(rectMini.TopLeft(), rectOutline.TopLeft());
+        EXPECT_NEAR(rectMini.Width(), rectOutline.Width(), 2) << "the outline showed the floating frame";
         EXPECT_TRUE(pMini->IsWindowVisible());
 
         ASSERT_TRUE(DragFrameOverTheTop(pMini));

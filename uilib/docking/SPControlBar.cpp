@@ -120,16 +120,19 @@ void CSPControlBar::AttachDragHelper() {
 }
 
 CSize CSPControlBar::CalcFloatingSize() {
-    const CRect& rectRecent = m_recentDockInfo.m_rectRecentFloatingRect;
-    if (!rectRecent.IsRectEmpty()) return rectRecent.Size();
-    // A bar with a row of its own stretches over the row while docked; it
-    // floats at its own length.
+    // The floating frame takes the size of what the bar shows (the frame
+    // sizes itself to its bar). A bar with a row of its own stretches over
+    // the row while docked, and a docked bar has a gripper and borders;
+    // floating it has neither.
     const BOOL bExclusive = m_bExclusiveRow;
+    const DWORD dwStyle = GetControlBarStyle();
     m_bExclusiveRow = FALSE;
+    SetControlBarStyle((dwStyle | CBRS_FLOATING) & ~CBRS_BORDER_ANY);
     CSize size = CalcFixedLayout(FALSE, TRUE);
     m_bExclusiveRow = bExclusive;
-    // The docked layout is made again for the row.
-    if (bExclusive) CalcFixedLayout(FALSE, IsHorizontal());
+    SetControlBarStyle(dwStyle);
+    // The docked layout is made again.
+    CalcFixedLayout(FALSE, IsHorizontal());
     // The floating frame's caption and borders.
     const int nBorder = 2 * ::GetSystemMetrics(SM_CXFIXEDFRAME);
     size.cx += nBorder;

@@ -135,9 +135,9 @@ public:
     const CRect& GetLoadedDockedRect() const { return m_rectSavedDockedRect; }
     BOOL GetLoadedFloatingFlag() const { return m_bRecentFloatingState; }
 
-    // The size the bar takes when it floats: its recent floating size, or,
-    // when it never floated, its own horizontal size (not the row it may
-    // stretch over while docked).
+    // The size of the floating frame the bar would take: its own horizontal
+    // size (not the row it may stretch over while docked) with the frame's
+    // caption and borders.
     virtual CSize CalcFloatingSize();
 
     // The outline drag of the bar out of its dock (dock mode 2).
