@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "SPAutoHideToolBar.h"
+#include "SPBaseTabbedBar.h"
 #include "SPDockingControlBar.h"
 #include "SPMiniFrameWnd.h"
 #include "panes_support.h"
@@ -226,4 +227,32 @@ TEST_F(PaneDragFixture, APanePinnedAwayAndPinnedBackIsPaintedWhole) {
     ASSERT_TRUE(PointAt(rectClient.right - 20, rectClient.bottom - 20));
     PumpPending();
     EXPECT_EQ(UnpaintedPoints(), 0);
+}
+
+TEST_F(PaneDragFixture, APaneDroppedOnAnotherPanesCaptionBecomesItsTabAndADestroyedTabLeavesTheTabbedBar) {
+    CContentPane* pOther = MakeContentPane(pFrame, 2102);
+    ASSERT_NE(pOther, nullptr);
+    pOther->SetWindowText(_T("Index"));
+    ASSERT_TRUE(pOther->DockBeside(pPane, CBRS_ALIGN_BOTTOM));
+    pFrame->RecalcLayout();
+    PumpPending();
+
+    // Dragged by its caption onto the first pane's caption.
+    const CPoint pt = CaptionOf(pOther);
+    ASSERT_TRUE(PressAndCapture(pt, pOther->GetSafeHwnd()));
+    ASSERT_TRUE(DragAlong(CaptionOf(pPane) + CSize(30, 0)));
+    ASSERT_TRUE(ReleaseButton());
+    PumpPending();
+    CSPBaseTabbedBar* pTabbed = pOther->GetParentTabbedBar();
+    ASSERT_NE(pTabbed, nullptr) << "it became a tab";
+    EXPECT_EQ(pPane->GetParentTabbedBar(), pTabbed);
+    EXPECT_EQ(pTabbed->GetTabsNum(), 2);
+    EXPECT_EQ(::GetCapture(), (HWND)NULL);
+    EXPECT_FALSE(pOther->GetDragHelper().IsOutlineShown());
+
+    // A tab destroyed takes its tab along.
+    pOther->DestroyWindow();
+    PumpPending();
+    ASSERT_TRUE(::IsWindow(pTabbed->GetSafeHwnd()));
+    EXPECT_EQ(pTabbed->GetTabsNum(), 1);
 }
