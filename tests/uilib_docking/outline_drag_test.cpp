@@ -207,3 +207,22 @@ TEST_F(OutlineDragFixture, ADropFarOutsideTheFrameOrWithTheFrameMinimisedFloatsT
     pFrame->ShowWindow(SW_RESTORE);
     PumpPending();
 }
+
+TEST_F(OutlineDragFixture, InTheFollowingModeABarDraggedOutKeepsItsGripUnderThePointer) {
+    pBar->SetDockMode(SP_DT_IMMEDIATE);
+    const CPoint pt = GripPoint(pBar);
+    ASSERT_TRUE(PressAndCapture(pt, pBar->GetSafeHwnd()));
+    ASSERT_TRUE(DragAlong(pt + CSize(30, 200), 10));
+    CSPMiniFrameWnd* pMini = pBar->GetParentMiniFrame();
+    ASSERT_NE(pMini, nullptr) << "dragged out of its dock bar, it floats";
+    ASSERT_TRUE(ReleaseButton());
+    // The frame remembers where the bar was held and follows with it.
+    CRect rectMini;
+    pMini->GetWindowRect(rectMini);
+    CPoint ptCursor;
+    ::GetCursorPos(&ptCursor);
+    const CPoint ptGrip = pMini->GetGripOffset();
+    EXPECT_EQ(ptGrip.x, 8) << "the grip's own offset, inside the new width";
+    EXPECT_EQ(ptCursor - rectMini.TopLeft(), CSize(ptGrip.x, ptGrip.y));
+    EXPECT_EQ(::GetCapture(), (HWND)NULL);
+}
