@@ -154,6 +154,12 @@ TEST_F(MiniFrameFixture, CaptionDragFollowsThePointerAndDocksAfterTheRest) {
     // first: a late echo of the pointer there would otherwise find the old
     // rest long over and dock the bar at the top.
     ASSERT_TRUE(DragTo(ptGrip.x + 40, ptGrip.y - 30));
+    // The frame has followed the pointer away: the move was seen there.
+    EXPECT_TRUE(WaitUntil([pMini, rectStart]() {
+        CRect rect;
+        pMini->GetWindowRect(rect);
+        return rect.TopLeft() == rectStart.TopLeft() + CSize(40, -30);
+    }));
     SendKey(VK_CONTROL, true);
     ASSERT_TRUE(DragTo(ptOver.x, ptOver.y));
     PumpFor(50);
@@ -203,7 +209,7 @@ TEST_F(MiniFrameFixture, OutlineDragDocksWhereItEndsOrMovesTheFrame) {
 
     // Over nothing: the frame goes where the outline was, the outline is gone.
     const CPoint ptGrip = CaptionPoint(pMini);
-    ASSERT_TRUE(PressAt(CPoint(ptGrip.x, ptGrip.y)));
+    ASSERT_TRUE(PressAndCapture(CPoint(ptGrip.x, ptGrip.y), pMini->GetSafeHwnd()));
     ASSERT_TRUE(DragTo(ptGrip.x + 1, ptGrip.y));
     EXPECT_FALSE(pMini->GetDragHelper().m_bDragging) << "a one-pixel move draws no outline";
     ASSERT_TRUE(DragTo(ptGrip.x + 60, ptGrip.y + 40));
@@ -211,7 +217,7 @@ TEST_F(MiniFrameFixture, OutlineDragDocksWhereItEndsOrMovesTheFrame) {
     CRect rectNow;
     pMini->GetWindowRect(rectNow);
     EXPECT_EQ(rectNow, rectStart) << "the frame stays while the outline moves";
-    SendMouse(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(ReleaseButton());
     pMini->GetWindowRect(rectNow);
     EXPECT_EQ(rectNow.TopLeft(), rectStart.TopLeft() + CSize(60, 40));
     EXPECT_FALSE(pMini->GetDragHelper().m_bDragging);
@@ -225,10 +231,10 @@ TEST_F(MiniFrameFixture, OutlineDragDocksWhereItEndsOrMovesTheFrame) {
     pFrame->DockControlBar(MakeFixedBar(pFrame, 1404, 80), AFX_IDW_DOCKBAR_BOTTOM);
     DockBar(CBRS_ALIGN_BOTTOM)->GetWindowRect(rectBottom);
     const CPoint ptGrip2 = CaptionPoint(pMini);
-    ASSERT_TRUE(PressAt(CPoint(ptGrip2.x, ptGrip2.y)));
+    ASSERT_TRUE(PressAndCapture(CPoint(ptGrip2.x, ptGrip2.y), pMini->GetSafeHwnd()));
     ASSERT_TRUE(DragTo(rectBottom.left + 200, rectBottom.top + 3));
     EXPECT_EQ(pBar->GetParentMiniFrame(), pMini) << "an outline drag docks only at its end";
-    SendMouse(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(ReleaseButton());
     EXPECT_EQ(pBar->GetParentDockBar(), DockBar(CBRS_ALIGN_BOTTOM));
     EXPECT_FALSE(pMini->GetDragHelper().IsOutlineShown());
 }
