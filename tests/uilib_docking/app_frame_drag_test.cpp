@@ -239,9 +239,10 @@ TEST_F(AppFrameFixture, ThePaneFloatsByItsCaptionAndDocksWhenDroppedOnTheFramesL
     ASSERT_NE(pMini, nullptr) << "it floats";
     EXPECT_EQ(pPane->GetDefaultSlider(), nullptr);
 
-    CRect rectClient;
+    CRect rectClient, rectFloating;
     pFrame->GetClientRect(rectClient);
     pFrame->ClientToScreen(rectClient);
+    pMini->GetWindowRect(rectFloating);
     ASSERT_TRUE(PressAndCapture(CaptionOf(pMini), pMini->GetSafeHwnd()));
     ASSERT_TRUE(DragAlong(CPoint(rectClient.left + 3, rectClient.CenterPoint().y)));
     ASSERT_TRUE(ReleaseButton());
@@ -249,6 +250,19 @@ TEST_F(AppFrameFixture, ThePaneFloatsByItsCaptionAndDocksWhenDroppedOnTheFramesL
     ASSERT_NE(pPane->GetDefaultSlider(), nullptr) << "dropped on the left edge, it docks";
     EXPECT_EQ(pPane->GetDefaultSlider()->GetCurrentAlignment(), (DWORD)CBRS_ALIGN_LEFT);
     EXPECT_TRUE(pPane->IsWindowVisible());
+    // Where the floating frame stood, the page shows again.
+    const CPoint ptWas(rectFloating.right - 10, rectFloating.CenterPoint().y);
+    HWND hwndThere = ::WindowFromPoint(ptWas);
+    ASSERT_NE(hwndThere, (HWND)NULL);
+    char szClass[32] = "";
+    ::GetClassNameA(hwndThere, szClass, sizeof(szClass));
+    ASSERT_EQ(lstrcmpiA(szClass, "Edit"), 0) << szClass;
+    EXPECT_TRUE(WaitUntil([ptWas]() {
+        HDC hdc = ::GetDC(NULL);
+        const COLORREF clr = ::GetPixel(hdc, ptWas.x, ptWas.y);
+        ::ReleaseDC(NULL, hdc);
+        return clr == ::GetSysColor(COLOR_WINDOW);
+    }, 2000)) << "the page is painted again where the frame was";
 }
 
 TEST_F(AppFrameFixture, ThePanePinnedAwayAndBackIsPaintedWholeWithItsScrollBar) {
