@@ -162,7 +162,7 @@ TEST(TrackMouse, PostsOneLeaveAfterThePointerLeavesAndNothingWithoutTheLeaveFlag
     // Without TME_LEAVE nothing is started.
     ASSERT_TRUE(MoveCursorTo(150, 150));
     tme.dwFlags = TME_HOVER;
-    EXPECT_TRUE(SPTrackMouse(&tme));
+    EXPECT_FALSE(SPTrackMouse(&tme));
     ASSERT_TRUE(MoveCursorTo(400, 400));
     // The leave is found by a timer: waited for, however busy the machine.
     EXPECT_TRUE(WaitUntil([&wnd]() { return wnd.nCount > 0; }));
