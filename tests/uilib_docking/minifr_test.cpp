@@ -151,8 +151,12 @@ TEST_F(MiniFrameFixture, CaptionDragFollowsThePointerAndDocksAfterTheRest) {
 
     // Moving on to the left dock bar starts the wait again. Ctrl comes up
     // away from every dock bar and the rest over the top bar begins anew
-    // first: a late echo of the pointer there would otherwise find the old
-    // rest long over and dock the bar at the top.
+    // first. (The display server may drop a Ctrl given through the input
+    // queue as soon as the pointer moves, before the pointer is seen away:
+    // the clock is put back so that the rest held with Ctrl cannot end
+    // then. That a rest is forgotten once the pointer moved on with Ctrl
+    // held is the layout test's.)
+    g_clkFake -= 1000;
     ASSERT_TRUE(DragTo(ptGrip.x + 40, ptGrip.y - 30));
     // The frame has followed the pointer away: the move was seen there.
     EXPECT_TRUE(WaitUntil([pMini, rectStart]() {

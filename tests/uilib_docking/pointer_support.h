@@ -85,6 +85,19 @@ inline bool PressAt(CPoint pt) {
     return bSettled;
 }
 
+// Moves the pointer and waits until it stays there: a late echo of an
+// earlier move (of an earlier test, too) may otherwise carry it back.
+inline bool SettleCursorAt(int x, int y) {
+    for (int nTry = 0; nTry < 20; nTry++) {
+        if (!MoveCursorTo(x, y)) continue;
+        PumpFor(30);
+        CPoint pt;
+        ::GetCursorPos(&pt);
+        if (pt == CPoint(x, y)) return true;
+    }
+    return false;
+}
+
 // Presses the left button at the point and waits until the window holds
 // the capture; a press that did not get there (a busy display server may
 // drop it, or a late move may carry the pointer off) is released and given
