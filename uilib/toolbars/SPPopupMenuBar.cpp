@@ -34,6 +34,7 @@ BEGIN_MESSAGE_MAP(CSPPopupMenuBar, CSPToolBar)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
+    ON_MESSAGE(WM_MOUSELEAVE, OnMenuMouseLeave)
 END_MESSAGE_MAP()
 
 CSPPopupMenuBar::CSPPopupMenuBar()
@@ -503,6 +504,13 @@ void CSPPopupMenuBar::OnChangeHot(int iHot) {
             CloseSubMenu();
         }
     }
+    if (pHot != NULL) {
+        // Into a submenu: its line in the menu above does not close it.
+        CSPPopupMenu* pPopup = GetParentPopup();
+        CSPPopupMenu* pParent = pPopup != NULL ? pPopup->GetParentPopupMenu() : NULL;
+        if (pParent != NULL && ::IsWindow(pParent->GetSafeHwnd()) && pParent->GetMenuBar()->GetOpenSubMenu() == pPopup)
+            pParent->GetMenuBar()->RestoreDelayedSubMenu();
+    }
     if (pHot == NULL || bByKey) return;
     if (GetItemSubMenu(pHot) != NULL)
         StartPopupMenuTimer(pHot);
@@ -530,7 +538,24 @@ void CSPPopupMenuBar::CloseDelayedSubMenu() {
 
 void CSPPopupMenuBar::RestoreDelayedSubMenu() {
     KillTimer(SP_TIMER_CLOSE);
+    if (m_pDelayedCloseItem == NULL) return;
     m_pDelayedCloseItem = NULL;
+    if (m_pOpenSubMenu == NULL || m_iOpenSubMenu == m_iHot) return;
+    const int iOld = m_iHot;
+    m_iHot = m_iHighlighted = m_iOpenSubMenu;
+    InvalidateButton(iOld);
+    InvalidateButton(m_iHot);
+}
+
+LRESULT CSPPopupMenuBar::OnMenuMouseLeave(WPARAM wParam, LPARAM lParam) {
+    // The pointer went on into the open submenu (or anywhere else): the
+    // submenu's line stays hot and the submenu open.
+    if (m_pOpenSubMenu != NULL && !g_bCustomizeMode) {
+        m_bTracked = FALSE;
+        m_ptLastMouse = CPoint(-1, -1);
+        return 0;
+    }
+    return OnMouseLeave(wParam, lParam);
 }
 
 void CSPPopupMenuBar::OnTimer(UINT_PTR nIDEvent) {
@@ -664,6 +689,19 @@ void CSPPopupMenuBar::OnMouseMove(UINT nFlags, CPoint point) {
 void CSPPopupMenuBar::OnLButtonDown(UINT nFlags, CPoint point) {
     m_bFirstClick = FALSE;
     m_bButtonUpExecutes = TRUE;
+    if (!g_bCustomizeMode) {
+        // A submenu line opens its submenu at once; it is never pressed
+        // like a command.
+        const int iHit = HitTest(point);
+        CSPToolbarButton* pItem = GetItem(iHit);
+        if (pItem != NULL && GetItemSubMenu(pItem) != NULL) {
+            KillTimer(SP_TIMER_OPEN);
+            m_pDelayedPopupItem = NULL;
+            if (m_pDelayedCloseItem == pItem) RestoreDelayedSubMenu();
+            OpenSubMenu(iHit);
+            return;
+        }
+    }
     CSPToolBar::OnLButtonDown(nFlags, point);
 }
 

@@ -329,6 +329,17 @@ BOOL CSPToolbarMenuButton::OnClick(CWnd* pWnd, BOOL bDelay) {
     }
     if (bCommand && !m_bDrawDownArrow && !m_bMenuOnly) return FALSE;
 
+    CSPPopupMenuBar* pPopupBar = DYNAMIC_DOWNCAST(CSPPopupMenuBar, pWnd);
+    if (m_bMenuMode && pPopupBar != NULL && !g_bCustomizeMode) {
+        // A line of a popup menu: its bar opens the submenu, late or now,
+        // so that one submenu at most is open beside the menu.
+        if (bDelay) {
+            pPopupBar->StartPopupMenuTimer(this);
+            return TRUE;
+        }
+        return pPopupBar->OpenSubMenu(pPopupBar->ButtonToIndex(this));
+    }
+
     if (m_pPopupMenu != NULL) {
         OnCancelMode();
     } else {
@@ -374,6 +385,11 @@ BOOL CSPToolbarMenuButton::OpenPopupMenu(CWnd* pWnd) {
 }
 
 CSPPopupMenu* CSPToolbarMenuButton::CreatePopupMenu() { return new CSPPopupMenu; }
+
+void CSPToolbarMenuButton::SendKeyToPopup(UINT nKey) {
+    if (m_pPopupMenu == NULL || !::IsWindow(m_pPopupMenu->GetSafeHwnd())) return;
+    m_pPopupMenu->SendMessage(WM_KEYDOWN, nKey, 0);
+}
 
 void CSPToolbarMenuButton::OnCancelMode() {
     CSPPopupMenu* pPopup = m_pPopupMenu;
