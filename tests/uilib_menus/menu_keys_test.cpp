@@ -3,12 +3,14 @@
 // hot and Enter runs it; a View menu whose Toolbars submenu the frame fills
 // keeps its other items; no tooltip stands over an open menu's lines.
 #include "afxwin.h"
+#include "afxcmn.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "MessagePump.h"
+#include "SPShowAllButton.h"
 #include "RealInput.h"
 #include "SPFrameWnd.h"
 #include "SPMenuBar.h"
@@ -205,6 +207,84 @@ TEST_F(MenuKeysTest, TheToolbarsSubmenuIsFilledAndTheViewMenuKeepsItsItems) {
         ASSERT_TRUE(PumpUntil([&] { return Ran(IDK_WORKSPACE); }));
         ASSERT_TRUE(PumpUntil([&] { return Title(1)->m_pPopupMenu == NULL; }));
     }
+}
+
+// The visible tooltip window of this thread, NULL for none.
+HWND VisibleTooltip() {
+    HWND hwndFound = NULL;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM lParam) -> BOOL {
+            char szClass[64] = {0};
+            ::GetClassNameA(hwnd, szClass, sizeof(szClass));
+            if (lstrcmpiA(szClass, TOOLTIPS_CLASSA) != 0 || !::IsWindowVisible(hwnd)) return TRUE;
+            *(HWND*)lParam = hwnd;
+            return FALSE;
+        },
+        (LPARAM)&hwndFound);
+    return hwndFound;
+}
+
+// No tooltip stands over the lines of an open menu (a command's prompt
+// would hide the next line); the show-all line keeps its tip.
+TEST_F(MenuKeysTest, NoTooltipOverAMenusLinesButTheShowAllLineKeepsItsTip) {
+    CList<UINT, UINT> basic;
+    basic.AddTail(IDK_OPEN);
+    CSPToolBar::SetBasicCommands(basic);
+    for (int i = 0; i < 20; i++) CSPToolBar::AddCommandUsage(IDK_STATUS_BAR);
+    const BOOL bAfterDelay = CSPToolBar::m_bShowAllMenusAfterDelay;
+    CSPToolBar::m_bShowAllMenusAfterDelay = FALSE;
+
+    ASSERT_TRUE(BringToFront(frame));
+    ASSERT_TRUE(AltAnd('F', [&] { return Title(0)->m_pPopupMenu != NULL; }));
+    CSPPopupMenu* pFile = Title(0)->m_pPopupMenu;
+    CSPPopupMenuBar* pBar = pFile->GetMenuBar();
+    ASSERT_EQ(2, pBar->GetCount()) << "Open and the show-all line (Save is rarely used)";
+    ASSERT_TRUE(pBar->GetItem(1)->IsKindOf(RUNTIME_CLASS(CSPShowAllButton)));
+    // The hit test a tooltip asks: nothing over Open, "Expand" over the
+    // show-all line.
+    TOOLINFO ti = {sizeof(ti)};
+    EXPECT_EQ(-1, pBar->OnToolHitTest(pBar->GetItem(0)->Rect().CenterPoint(), &ti));
+    EXPECT_EQ(NULL, ti.lpszText);
+    ASSERT_EQ(1, pBar->OnToolHitTest(pBar->GetItem(1)->Rect().CenterPoint(), &ti));
+    ASSERT_NE(nullptr, ti.lpszText);
+    EXPECT_EQ(0, CString(ti.lpszText).Find("Expand")) << ti.lpszText;
+    free(ti.lpszText);
+
+    // The pointer resting on the show-all line brings its tip ...
+    ASSERT_TRUE(PointerTo(LineCenter(pFile, 1)));
+    ASSERT_TRUE(PointerTo(LineCenter(pFile, 1) + CPoint(1, 0)));
+    EXPECT_TRUE(PumpUntil([] { return VisibleTooltip() != NULL; })) << "the show-all line's tip";
+    // ... on Open none comes, within twice the double-click time (the
+    // tooltip's own delays are shorter).
+    ASSERT_TRUE(PointerTo(LineCenter(pFile, 0)));
+    ASSERT_TRUE(PointerTo(LineCenter(pFile, 0) + CPoint(1, 0)));
+    PumpUntil([] { return VisibleTooltip() == NULL; });
+    const DWORD dwDelay = ::GetDoubleClickTime() * 2;
+    EXPECT_FALSE(PumpUntil([] { return VisibleTooltip() != NULL; }, (int)dwDelay)) << "a tip over a menu line";
+
+    TypeKeys({VK_ESCAPE});
+    PumpUntil([&] { return Title(0)->m_pPopupMenu == NULL; });
+    CSPToolBar::m_bShowAllMenusAfterDelay = bAfterDelay;
+    basic.RemoveAll();
+    CSPToolBar::SetBasicCommands(basic);
+    CSPToolBar::m_UsageCount.Reset();
+}
+
+// A submenu line the keys made hot opens its submenu when the pointer
+// comes to rest on it.
+TEST_F(MenuKeysTest, AKeyHotSubmenuLineOpensUnderThePointer) {
+    ASSERT_TRUE(BringToFront(frame));
+    ASSERT_TRUE(AltAnd('V', [&] { return Title(1)->m_pPopupMenu != NULL; }));
+    CSPPopupMenu* pView = Title(1)->m_pPopupMenu;
+    ASSERT_EQ(0, pView->GetMenuBar()->GetHotIndex()) << "Toolbars, hot by the keys";
+    EXPECT_EQ(nullptr, pView->GetMenuBar()->GetOpenSubMenu());
+    ASSERT_TRUE(PointerTo(LineCenter(pView, 0)));
+    ASSERT_TRUE(PointerTo(LineCenter(pView, 0) + CPoint(2, 0)));
+    EXPECT_TRUE(PumpUntil([&] { return pView->GetMenuBar()->GetOpenSubMenu() != NULL; }));
+    TypeKeys({VK_ESCAPE});
+    TypeKeys({VK_ESCAPE});
+    PumpUntil([&] { return Title(1)->m_pPopupMenu == NULL; });
 }
 
 }  // namespace

@@ -684,6 +684,14 @@ void CSPPopupMenuBar::OnMouseMove(UINT nFlags, CPoint point) {
         }
     }
     CSPToolBar::OnMouseMove(nFlags, point);
+    if (g_bCustomizeMode || GetSafeHwnd() == NULL) return;
+    // A submenu line the keys made hot opens when the pointer rests on it
+    // (its hot state does not change, which would open it otherwise).
+    const int iHit = HitTest(point);
+    CSPToolbarButton* pItem = GetItem(iHit);
+    if (pItem != NULL && iHit == m_iHot && iHit != m_iOpenSubMenu && pItem != m_pDelayedPopupItem &&
+        !(pItem->m_nStyle & TBBS_DISABLED) && GetItemSubMenu(pItem) != NULL)
+        StartPopupMenuTimer(pItem);
 }
 
 void CSPPopupMenuBar::OnLButtonDown(UINT nFlags, CPoint point) {
@@ -772,10 +780,27 @@ void CSPPopupMenuBar::SendMenuCommand(UINT uiCmd) {
     }
 }
 
-BOOL CSPPopupMenuBar::OnUserToolTip(CSPToolbarButton* pButton, CString& strTTText) const {
-    if (pButton == NULL || !pButton->IsKindOf(RUNTIME_CLASS(CSPShowAllButton))) return FALSE;
-    strTTText = CSPShowAllButton::GetToolTipText();
-    return TRUE;
+INT_PTR CSPPopupMenuBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
+    const int iHit = const_cast<CSPPopupMenuBar*>(this)->HitTest(point);
+    CSPToolbarButton* pItem = GetItem(iHit);
+    if (pItem == NULL || !pItem->IsKindOf(RUNTIME_CLASS(CSPToolbarMenuButton)))
+        return CSPToolBar::OnToolHitTest(point, pTI);
+    if (pItem->IsSeparator() || !m_bShowTooltips) return -1;
+    TOOLINFO ti;
+    memset(&ti, 0, sizeof(ti));
+    ti.cbSize = sizeof(ti);
+    TOOLINFO* pInfo = pTI != NULL ? pTI : &ti;
+    pInfo->uId = pItem->m_nID;
+    pInfo->hwnd = m_hWnd;
+    pInfo->rect = pItem->Rect();
+    pInfo->lpszText = NULL;
+    if (!pItem->OnToolHitTest(this, pInfo) || pInfo->lpszText == NULL || pInfo->lpszText == LPSTR_TEXTCALLBACK) {
+        if (pInfo->lpszText != NULL && pInfo->lpszText != LPSTR_TEXTCALLBACK) free(pInfo->lpszText);
+        pInfo->lpszText = NULL;
+        return -1;
+    }
+    if (pTI == NULL) free(ti.lpszText);
+    return iHit;
 }
 
 CSPToolBar* CSPPopupMenuBar::FindDestBar(CPoint ptScreen) {

@@ -105,7 +105,11 @@ public:
     BOOL OnKey(UINT nChar) override;
     BOOL RemoveButton(int iIndex) override;
     void RemoveAllButtons() override;
-    BOOL OnUserToolTip(CSPToolbarButton* pButton, CString& strTTText) const override;
+    BOOL OnUserToolTip(CSPToolbarButton* /*pButton*/, CString& /*strTTText*/) const override { return FALSE; }
+    // A menu line shows a tooltip only when it supplies its own (the
+    // show-all line; any line the frame gives one): the command's prompt
+    // would stand over the next line. Other buttons as on a toolbar.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
     CWnd* GetCommandTarget() const override;
     BOOL DrawButton(CDC* pDC, CSPToolbarButton* pButton, CSPButtonImages* pImages, BOOL bHighlighted,
                     BOOL bDrawDisabledImages) override;
