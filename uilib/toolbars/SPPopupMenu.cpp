@@ -215,7 +215,7 @@ BOOL CSPPopupMenu::Create(CWnd* pWndParent, int x, int y, HMENU hMenu, BOOL bLoc
     if (m_pParentPopup != NULL) m_bTrackMode = m_pParentPopup->m_bTrackMode;
     if (bOwnMessage)
         m_hwndMessage = pWndParent != NULL ? pWndParent->GetSafeHwnd() : NULL;
-    else if (m_pParentPopup != NULL)
+    else if (m_pParentPopup != NULL && m_hwndMessage == NULL)
         m_hwndMessage = m_pParentPopup->m_hwndMessage;
 
     CWnd* pOwner = NULL;

@@ -103,6 +103,10 @@ public:
     // in screen coordinates decides where the popup drops.
     void SetParentButton(CSPToolbarMenuButton* pButton, const CRect& rectScreen);
     CSPToolbarMenuButton* GetParentButton() const { return m_pParentButton; }
+    // The parent button is being deleted: the popup no longer knows it.
+    void ForgetParentButton(CSPToolbarMenuButton* pButton) {
+        if (m_pParentButton == pButton) m_pParentButton = NULL;
+    }
     // The toolbar (menu bar included) holding the button that opened this
     // popup, NULL for none.
     CSPToolBar* GetParentToolBar() const;
