@@ -106,11 +106,6 @@ protected:
         if (hMenu != NULL) ::DestroyMenu(hMenu);
     }
     CSPToolbarMenuButton* Title(int i) { return DYNAMIC_DOWNCAST(CSPToolbarMenuButton, frame->menuBar.GetButton(i)); }
-    CPoint TitleCenter(int i) {
-        CPoint pt = Title(i)->Rect().CenterPoint();
-        frame->menuBar.ClientToScreen(&pt);
-        return pt;
-    }
     static CPoint LineCenter(CSPPopupMenu* pPopup, int i) {
         CPoint pt = pPopup->GetMenuItem(i)->Rect().CenterPoint();
         pPopup->GetMenuBar()->ClientToScreen(&pt);
@@ -163,10 +158,9 @@ TEST_F(MenuKeysTest, TheToolbarsSubmenuIsFilledAndTheViewMenuKeepsItsItems) {
     const std::vector<UINT> viewIds{(UINT)-1, IDK_STATUS_BAR};
     const std::vector<UINT> barsIds{IDK_STANDARD, IDK_WORKSPACE};
 
-    // By the pointer: View, then the Toolbars line.
+    // View by its letter, then a click on the Toolbars line.
     ASSERT_TRUE(BringToFront(frame));
-    ASSERT_TRUE(ClickAt(TitleCenter(1)));
-    ASSERT_TRUE(PumpUntil([&] { return Title(1)->m_pPopupMenu != NULL; }));
+    ASSERT_TRUE(AltAnd('V', [&] { return Title(1)->m_pPopupMenu != NULL; }));
     CSPPopupMenu* pView = Title(1)->m_pPopupMenu;
     ASSERT_TRUE(PumpUntil([&] { return pView->IsWindowVisible() != FALSE; }));
     EXPECT_EQ(viewIds, Ids(pView));

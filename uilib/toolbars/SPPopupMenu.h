@@ -231,6 +231,9 @@ protected:
     BOOL BuildItems();
     // The recent-file placeholder becomes the application's recent files.
     void InsertRecentFiles();
+    // The user-tools placeholder becomes the user tools, a group between
+    // separators.
+    void InsertUserTools();
     // Lays the bar out between the scroll buttons; bForce moves the bar's
     // window even when no button changed.
     void UpdateScrollButtons(BOOL bForce);

@@ -8,7 +8,9 @@
 #include "SPMenuImages.h"
 #include "SPMenuSounds.h"
 #include "SPToolbarMenuButton.h"
+#include "SPUserToolsManager.h"
 #include "SPVisualManager.h"
+#include "SPCommandManager.h"
 
 #include <stdlib.h>
 
@@ -35,6 +37,8 @@ BEGIN_MESSAGE_MAP(CSPPopupMenuBar, CSPToolBar)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_MESSAGE(WM_MOUSELEAVE, OnMenuMouseLeave)
+    ON_COMMAND(SP_IDC_TEXT, OnMenuItemText)
+    ON_COMMAND(SP_IDC_IMAGE_AND_TEXT, OnMenuItemImageAndText)
 END_MESSAGE_MAP()
 
 CSPPopupMenuBar::CSPPopupMenuBar()
@@ -436,6 +440,34 @@ BOOL CSPPopupMenuBar::DrawButton(CDC* pDC, CSPToolbarButton* pButton, CSPButtonI
     pDC->DrawText(strText, rectText, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     pDC->SelectObject(pOldFont);
     return TRUE;
+}
+
+void CSPPopupMenuBar::OnFillBackground(CDC* pDC) {
+    if (g_bCustomizeMode || !m_bRecentlyUsedMenus) return;
+    // Only the menus of a button and their submenus hide and so shade
+    // rarely used items; a context menu shows them all.
+    CSPPopupMenu* pPopup = GetParentPopup();
+    if (pPopup == NULL || (!pPopup->HasParentButton() && pPopup->GetParentPopupMenu() == NULL)) return;
+    auto isRare = [this](int i) {
+        CSPToolbarButton* pItem = GetItem(i);
+        return pItem != NULL && !pItem->IsSeparator() && !pItem->IsKindOf(RUNTIME_CLASS(CSPShowAllButton)) &&
+               pItem->m_nID != 0 && pItem->m_nID != (UINT)-1 && IsCommandRarelyUsed(pItem->m_nID);
+    };
+    const int nCount = GetCount();
+    int iRunStart = -1;
+    for (int i = 0; i <= nCount; i++) {
+        // A separator between rarely used items belongs to their run.
+        const BOOL bInRun = i < nCount && (isRare(i) || (iRunStart >= 0 && GetItem(i)->IsSeparator() && isRare(i + 1)));
+        if (bInRun) {
+            if (iRunStart < 0) iRunStart = i;
+            continue;
+        }
+        if (iRunStart < 0) continue;
+        CRect rectRun = GetItem(iRunStart)->Rect();
+        rectRun.bottom = i < nCount ? GetItem(i)->Rect().top : GetItem(nCount - 1)->Rect().bottom;
+        if (rectRun.bottom > rectRun.top) CSPVisualManager::GetInstance()->OnDrawButtonChecked(pDC, rectRun);
+        iRunStart = -1;
+    }
 }
 
 void CSPPopupMenuBar::DrawSeparator(CDC* pDC, const CRect& rect, BOOL /*bHorz*/) {
@@ -861,6 +893,101 @@ CSPToolbarButton* CSPPopupMenuBar::CreateDroppedButton(IDataObject* pDataObject)
         return NULL;
     }
     return pItem;
+}
+
+int CSPPopupMenuBar::FindDropIndex(CPoint point, CRect& rectMark) {
+    CRect rectClient;
+    GetClientRect(rectClient);
+    const int nCount = GetCount();
+    if (point.y < 0) point.y = 0;
+    if (nCount == 0) {
+        rectMark.SetRect(rectClient.left, rectClient.top, rectClient.right, rectClient.top + 6);
+        return 0;
+    }
+    for (int i = 0; i < nCount; i++) {
+        const CRect rectItem = GetItem(i)->Rect();
+        if (rectItem.bottom < point.y) continue;
+        // Before the line, or after it from its lower half on.
+        const BOOL bAfter = point.y > rectItem.top + rectItem.Height() / 2;
+        CRect rectBase = rectItem;
+        if (point.y < rectItem.top) {
+            rectBase.left = rectClient.left;
+            rectBase.right = rectClient.right;
+        }
+        const int y = bAfter ? rectItem.bottom : rectItem.top;
+        rectMark.SetRect(rectBase.left, y - 3, rectBase.right, y + 3);
+        return bAfter ? i + 1 : i;
+    }
+    rectMark.SetRect(rectClient.left, rectClient.bottom - 9, rectClient.right, rectClient.bottom - 3);
+    return nCount;
+}
+
+void CSPPopupMenuBar::DrawDragMarker(CDC* pDC) {
+    // Between two lines: two lines across, a tick at each end.
+    CPen* pOldPen = pDC->SelectObject(&m_penDrag);
+    for (int i = 0; i < 2; i++) {
+        const int y = m_rectDrag.top + m_rectDrag.Height() / 2 + i - 1;
+        pDC->MoveTo(m_rectDrag.left, y);
+        pDC->LineTo(m_rectDrag.right, y);
+        pDC->MoveTo(m_rectDrag.left + i, m_rectDrag.top + i);
+        pDC->LineTo(m_rectDrag.left + i, m_rectDrag.bottom - i);
+        pDC->MoveTo(m_rectDrag.right - i - 1, m_rectDrag.top + i);
+        pDC->LineTo(m_rectDrag.right - i - 1, m_rectDrag.bottom - i);
+    }
+    pDC->SelectObject(pOldPen);
+}
+
+DROPEFFECT CSPPopupMenuBar::OnDragOver(IDataObject* pDataObject, DWORD dwKeyState, CPoint point) {
+    if (!(dwKeyState & MK_CONTROL)) {
+        // The button that opens this popup, and the bar it is dragged from.
+        CSPPopupMenu* pPopup = GetParentPopup();
+        CSPToolbarButton* pOwner = NULL;
+        CSPToolBar* pOwnerBar = NULL;
+        if (pPopup != NULL && pPopup->GetParentButton() != NULL) {
+            pOwner = pPopup->GetParentButton();
+            pOwnerBar = pPopup->GetParentToolBar();
+        } else if (pPopup != NULL && pPopup->GetParentPopupMenu() != NULL) {
+            CSPPopupMenuBar* pParentBar = pPopup->GetParentPopupMenu()->GetMenuBar();
+            if (pParentBar->GetOpenSubMenu() == pPopup) {
+                pOwner = pParentBar->GetItem(pParentBar->GetOpenSubMenuIndex());
+                pOwnerBar = pParentBar;
+            }
+        }
+        // (the dragged button of another bar, read through this class)
+        if (pOwner != NULL && pOwnerBar != NULL && pOwnerBar->*(&CSPPopupMenuBar::m_pDragButton) == pOwner)
+            return DROPEFFECT_NONE;
+    }
+    return CSPToolBar::OnDragOver(pDataObject, dwKeyState, point);
+}
+
+BOOL CSPPopupMenuBar::EnableContextMenuItems(CSPToolbarButton* pButton, CMenu* pPopup) {
+    if (!g_bCustomizeMode) return FALSE;
+    pButton->m_bText = TRUE;
+    CSPToolBar::EnableContextMenuItems(pButton, pPopup);
+    pPopup->EnableMenuItem(SP_IDC_IMAGE, MF_BYCOMMAND | MF_GRAYED);
+    if (pButton->m_bImage && pButton->IsImageValid()) {
+        pPopup->EnableMenuItem(SP_IDC_TEXT, MF_BYCOMMAND | MF_ENABLED);
+        pPopup->EnableMenuItem(SP_IDC_IMAGE_AND_TEXT, MF_BYCOMMAND | MF_ENABLED);
+        if (SPGetCommandManager()->IsMenuItemWithoutImage(pButton->m_nID)) {
+            pPopup->CheckMenuItem(SP_IDC_TEXT, MF_BYCOMMAND | MF_CHECKED);
+            pPopup->CheckMenuItem(SP_IDC_IMAGE_AND_TEXT, MF_BYCOMMAND | MF_UNCHECKED);
+        }
+    }
+    return TRUE;
+}
+
+void CSPPopupMenuBar::OnMenuItemText() {
+    CSPToolbarButton* pButton = GetItem(m_iSelected);
+    if (pButton == NULL) return;
+    SPGetCommandManager()->EnableMenuItemImage(pButton->m_nID, FALSE);
+    AdjustLayout();
+}
+
+void CSPPopupMenuBar::OnMenuItemImageAndText() {
+    CSPToolbarButton* pButton = GetItem(m_iSelected);
+    if (pButton == NULL) return;
+    SPGetCommandManager()->EnableMenuItemImage(pButton->m_nID, TRUE);
+    AdjustLayout();
 }
 
 void CSPPopupMenuBar::RemoveDraggedItem() {

@@ -113,6 +113,19 @@ public:
     CWnd* GetCommandTarget() const override;
     BOOL DrawButton(CDC* pDC, CSPToolbarButton* pButton, CSPButtonImages* pImages, BOOL bHighlighted,
                     BOOL bDrawDisabledImages) override;
+    // Personalised menus: each run of rarely used items (shown once all
+    // items were asked for) is shaded by the visual manager.
+    void OnFillBackground(CDC* pDC) override;
+    // Customising: where a dropped item goes, by the pointer's height
+    // (between the lines, separators included), and its horizontal mark.
+    int FindDropIndex(CPoint point, CRect& rectMark) override;
+    void DrawDragMarker(CDC* pDC) override;
+    // A move of the very menu button that opens this popup into it is
+    // refused.
+    DROPEFFECT OnDragOver(IDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+    // The customise context menu of a line: "&Text" and "Image &and Text"
+    // choose whether the command's lines show their image.
+    BOOL EnableContextMenuItems(CSPToolbarButton* pButton, CMenu* pPopup) override;
     void DrawSeparator(CDC* pDC, const CRect& rect, BOOL bHorz) override;
 
 protected:
@@ -163,5 +176,7 @@ protected:
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg LRESULT OnMenuMouseLeave(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnMenuItemText();
+    afx_msg void OnMenuItemImageAndText();
     DECLARE_MESSAGE_MAP()
 };
