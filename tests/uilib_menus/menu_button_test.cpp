@@ -154,6 +154,21 @@ TEST_F(MenuButtonPopupTest, ThePopupsCommandsGoToTheButtonsOwnWindow) {
     EXPECT_TRUE(frame->commands.empty());
 }
 
+// Keys that reach a popup after its command was chosen (it waits, hidden,
+// to close) do nothing: one Return, one command.
+TEST_F(MenuButtonPopupTest, KeysWhileThePopupClosesSendNothingMore) {
+    ASSERT_TRUE(Button()->OpenPopupMenu(&bar));
+    CSPPopupMenu* pPopup = Button()->m_pPopupMenu;
+    ASSERT_NE(nullptr, pPopup);
+    pPopup->SendMessage(WM_KEYDOWN, VK_HOME);
+    pPopup->SendMessage(WM_KEYDOWN, VK_RETURN);
+    for (UINT nKey : {(UINT)VK_RETURN, (UINT)VK_DOWN, (UINT)'S', (UINT)VK_RIGHT, (UINT)VK_ESCAPE})
+        if (::IsWindow(pPopup->GetSafeHwnd())) pPopup->SendMessage(WM_KEYDOWN, nKey);
+    PumpPending();
+    EXPECT_EQ((std::vector<UINT>{IDB_FIRST}), frame->commands);
+    EXPECT_EQ(nullptr, Button()->m_pPopupMenu);
+}
+
 // While the popup sends its command the button's cancelling leaves it
 // open (its bar is inside the command); afterwards it closes.
 TEST_F(MenuButtonPopupTest, APopupSendingItsCommandIsNotClosedUnderIt) {

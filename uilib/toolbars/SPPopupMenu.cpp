@@ -1026,6 +1026,9 @@ int CSPPopupMenu::OnMouseActivate(CWnd* /*pDesktopWnd*/, UINT /*nHitTest*/, UINT
 }
 
 void CSPPopupMenu::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    // A menu that is going (its command chosen, hidden until it closes)
+    // takes no more keys: a second Return would send a second command.
+    if (m_bInClose || m_bDestroying || !IsWindowVisible()) return;
     switch (nChar) {
     case VK_ESCAPE:
         CloseMenu(TRUE);

@@ -112,7 +112,8 @@ void CSPToolbarMenuButton::CreateFromMenu(HMENU hMenu) {
         if (::GetMenuStringA(hMenu, (UINT)i, szText, sizeof(szText) - 1, MF_BYPOSITION) > 0) pItem->m_strText = szText;
         if (pItem->m_nID == (UINT)-1) {
             // A submenu marked for tearing off carries its id in its text.
-            if (g_pTearOffMenuManager != NULL) pItem->SetTearOff(g_pTearOffMenuManager->ParseTearOffTag(pItem->m_strText));
+            if (g_pTearOffMenuManager != NULL)
+                pItem->SetTearOff(g_pTearOffMenuManager->ParseTearOffTag(pItem->m_strText));
             pItem->CreateFromMenu(::GetSubMenu(hMenu, i));
         } else if (pItem->m_nID != 0 && pItem->m_nID == uiDefault) {
             pItem->m_bDefault = TRUE;
