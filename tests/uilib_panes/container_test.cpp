@@ -301,6 +301,10 @@ TEST_F(PanesFixture, BadRegionRecordsThrowAndLeaveNoSlider) {
     const int nSliders = CountSliderWindows(pFrame);
     EXPECT_EQ(load(good.bytes), 2);
     EXPECT_EQ(CountSliderWindows(pFrame), nSliders);
+    // A bar the application no longer makes is passed over; the rest of the
+    // region is read.
+    EXPECT_EQ(load(Region(SplitNode(1, 999, 7, SliderRecord(7, 50)), {1, 999}).bytes), 2);
+    EXPECT_EQ(CountSliderWindows(pFrame), nSliders);
 
     // Every truncation.
     for (size_t n = 0; n < good.bytes.size(); n++) {
@@ -327,7 +331,6 @@ TEST_F(PanesFixture, BadRegionRecordsThrowAndLeaveNoSlider) {
         {"a slider id that its record does not carry", Region(SplitNode(1, 2, 8, SliderRecord(7, 50)), {1, 2}).bytes},
         {"a node slider that claims to be a default slider",
          Region(SplitNode(1, 2, 7, SliderRecord(7, 50, 1)), {1, 2}).bytes},
-        {"a bar that does not exist", Region(SplitNode(1, 999, 7, SliderRecord(7, 50)), {1, 999}).bytes},
         {"a listed bar that no node names", Region(SplitNode(1, 2, 7, SliderRecord(7, 50)), {1, 2, 3}).bytes},
         {"a bar listed twice", Region(SplitNode(1, 2, 7, SliderRecord(7, 50)), {1, 1}).bytes},
         {"a tabbed bar", Region(SplitNode(-1, 2, 7, SliderRecord(7, 50)), {2}).bytes},

@@ -513,8 +513,11 @@ void CSPBarContainerManager::Serialize(CArchive& ar) {
             m_lstControlBars.AddTail(pTabbed);
             continue;
         }
+        // A pane the application no longer makes is passed over: its side
+        // of the tree stays empty and the rest of the region comes back.
         CSPControlBar* pBar = DYNAMIC_DOWNCAST(CSPControlBar, pDockManager->FindBarByID((UINT)nID, TRUE));
-        if (pBar == NULL || m_lstControlBars.Find(pBar) != NULL) ThrowDamaged();
+        if (pBar == NULL) continue;
+        if (m_lstControlBars.Find(pBar) != NULL) ThrowDamaged();
         if (!m_pRootContainer->AssignBarById((UINT)nID, pBar)) ThrowDamaged();
         m_lstControlBars.AddTail(pBar);
     }
