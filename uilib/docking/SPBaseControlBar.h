@@ -15,6 +15,7 @@
 class CSPDockBar;
 class CSPDockBarRow;
 class CSPMiniFrameWnd;
+class CSPBaseTabWnd;
 
 // The library bar style word beside the CBRS_* style.
 enum SPBarStyleFlags {
@@ -155,6 +156,9 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
+    // The tab window that holds the bar as a tab (through a docking
+    // wrapper when the bar is wrapped), and the window that is the tab.
+    CSPBaseTabWnd* FindHoldingTabWnd(const CWnd*& pTabChild) const;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     DWORD m_dwInternalState;
