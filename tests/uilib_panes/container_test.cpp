@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CreationRefusal.h"
+#include "SPRecentDockInfo.h"
 #include "panes_support.h"
 
 using namespace panetest;
@@ -169,6 +170,55 @@ TEST_F(SplitFixture, ABarLeavingCollapsesItsNodeUnlessLocked) {
     // The leaving bar recorded who shared the region with it.
     EXPECT_EQ(pBelow->m_recentDockInfo.GetSiblingIds(TRUE).GetCount(), 3);
     EXPECT_FALSE(manager.RemoveControlBar(pBelow));
+}
+
+TEST_F(SplitFixture, ARecordLocksTheNodeItNamesUntilItNamesAnother) {
+    CPane* pBelow = MakePane(pFrame, 3, CRect(0, 0, 150, 80));
+    ASSERT_TRUE(manager.InsertControlBar(pBelow, pRight, CBRS_ALIGN_BOTTOM));
+    CSPBarContainer* pInner = manager.GetRoot()->FindNodeByBar(pBelow, CSPBarContainer::FIND_RIGHT_BAR);
+    ASSERT_NE(pInner, nullptr);
+    {
+        CSPRecentDockPlacement place;
+        place.StoreDockInfo(pInner, pBelow);
+        EXPECT_EQ(place.GetContainer(), pInner);
+        EXPECT_EQ(pInner->GetLockCount(), 1);
+        // Storing the same node again keeps one lock.
+        place.StoreDockInfo(pInner, pBelow);
+        EXPECT_EQ(pInner->GetLockCount(), 1);
+        // A copy holds a lock of its own.
+        {
+            CSPRecentDockPlacement copy;
+            copy.CopyFrom(place);
+            EXPECT_EQ(copy.GetContainer(), pInner);
+            EXPECT_EQ(pInner->GetLockCount(), 2);
+        }
+        EXPECT_EQ(pInner->GetLockCount(), 1);
+        // The bar leaves: its node stays for its way back.
+        EXPECT_TRUE(manager.RemoveControlBar(pBelow));
+        EXPECT_EQ(manager.GetNodeCount(), 3);
+        EXPECT_EQ(place.GetContainer(), pInner);
+        // Storing another node lets the first one go: it collapses.
+        place.StoreDockInfo(Split(), pBelow);
+        EXPECT_EQ(manager.GetNodeCount(), 2);
+        EXPECT_EQ(place.GetContainer(), Split());
+        EXPECT_EQ(Split()->GetLockCount(), 1);
+        place.StoreDockInfo(NULL, pBelow);
+        EXPECT_EQ(place.GetContainer(), nullptr);
+        EXPECT_EQ(manager.GetTotalLockCount(), 0);
+    }
+    // A node that its region deleted is known gone, and a node made later
+    // at the same address is not taken for it.
+    CSPRecentDockPlacement place;
+    {
+        CSPBarContainerManager region;
+        region.Create(pFrame, NULL);
+        place.StoreDockInfo(region.GetRoot(), pBelow);
+        EXPECT_EQ(place.GetContainer(), region.GetRoot());
+    }
+    EXPECT_EQ(place.GetContainer(), nullptr);
+    EXPECT_EQ(place.GetTabbedContainer(), nullptr);
+    place.StoreDockInfo(NULL, pBelow);
+    pBelow->DestroyWindow();
 }
 
 namespace {

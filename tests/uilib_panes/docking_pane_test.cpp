@@ -301,6 +301,76 @@ TEST_F(DockingPaneFixture, DoubleClicksFloatAPaneAndSendItBackToItsPlace) {
     EXPECT_TRUE(NoneOverlap(DockedWindows(), &strWhich)) << strWhich;
 }
 
+// A real double click at a point, redone until the state it brings about
+// is there (a busy display may split the two clicks).
+template <class Done>
+bool DoubleClickUntil(CPoint pt, Done done) {
+    for (int nTry = 0; nTry < 5 && !done(); nTry++) {
+        if (!PressAt(pt)) continue;
+        SendMouse(MOUSEEVENTF_LEFTUP);
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        SendMouse(MOUSEEVENTF_LEFTUP);
+        for (int i = 0; i < 20 && !done(); i++) PumpFor(20);
+    }
+    return done();
+}
+
+TEST_F(DockingPaneFixture, APaneFloatedAndReturnedGoesBackIntoItsOwnNode) {
+    DockTwoSides();
+    // 102 and 103 share a node under the node that splits 101 from them.
+    CSPBarContainerManager* pRegion = Side(101)->GetContainerManager();
+    BOOL bLeft = FALSE;
+    CSPBarContainer* pOwn = pRegion->FindContainer(P(102), bLeft);
+    ASSERT_NE(pOwn, nullptr);
+    ASSERT_TRUE(bLeft);
+    ASSERT_EQ(pOwn->GetRightBar(), P(103));
+    ASSERT_NE(pOwn->GetParentNode(), nullptr);
+    const int nNodes = pRegion->GetNodeCount();
+    const CRect r2 = Rect(102);
+
+    CTestPane* p = P(102);
+    ASSERT_TRUE(DoubleClickUntil(CaptionPoint(p), [&] { return p->GetParentMiniFrame(TRUE) != NULL; }));
+    CSPMiniFrameWnd* pMiniFrame = p->GetParentMiniFrame(TRUE);
+    // The node is kept for the pane's way back; 103 takes the space.
+    EXPECT_EQ(pRegion->GetNodeCount(), nNodes);
+    EXPECT_EQ(pRegion->FindContainer(P(103), bLeft), pOwn);
+    EXPECT_EQ(Rect(103).top, Rect(101).bottom + 4);
+    EXPECT_FALSE(pOwn->GetSlider()->IsWindowVisible());
+
+    // The floating frame's caption, double-clicked, sends it back (the
+    // frame is moved off the pane's place first).
+    pMiniFrame->SetWindowPos(&CWnd::wndTop, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    PumpPending();
+    CRect rectMini, rectCaption;
+    pMiniFrame->GetWindowRect(rectMini);
+    pMiniFrame->GetCaptionRect(rectCaption);
+    const CPoint ptCaption(rectMini.left + rectCaption.left + 20, rectMini.top + rectCaption.CenterPoint().y);
+    ASSERT_TRUE(DoubleClickUntil(ptCaption, [&] { return p->GetParent() == pFrame; }))
+        << "under the pointer: " << (::GetAncestor(::WindowFromPoint(ptCaption), GA_ROOT) == pMiniFrame->m_hWnd);
+    PumpPending();
+    EXPECT_EQ(pRegion->FindContainer(p, bLeft), pOwn);
+    EXPECT_TRUE(bLeft);
+    EXPECT_EQ(pOwn->GetRightBar(), P(103));
+    EXPECT_EQ(pRegion->GetNodeCount(), nNodes);
+    EXPECT_TRUE(pOwn->GetSlider()->IsWindowVisible());
+    EXPECT_LT(Rect(101).bottom, Rect(102).top);
+    EXPECT_LT(Rect(102).bottom, Rect(103).top);
+    EXPECT_EQ(Rect(102).left, r2.left);
+    EXPECT_EQ(Rect(102).Width(), r2.Width());
+    EXPECT_NEAR(Rect(102).Height(), r2.Height(), 2);
+    std::string strWhich;
+    EXPECT_TRUE(NoneOverlap(DockedWindows(), &strWhich)) << strWhich;
+    // Floated again and destroyed there: nothing holds the node any more.
+    ASSERT_TRUE(DoubleClickUntil(CaptionPoint(p), [&] { return p->GetParentMiniFrame(TRUE) != NULL; }));
+    p->DestroyWindow();
+    pPane[2] = NULL;
+    PumpPending();
+    EXPECT_EQ(pRegion->GetTotalLockCount(), 0);
+    pRegion->GetRoot()->CheckForEmptyRecursive();
+    EXPECT_EQ(pRegion->GetNodeCount(), nNodes - 1);
+    EXPECT_EQ(pRegion->FindContainer(P(103), bLeft)->GetLeftBar(), P(101));
+}
+
 TEST_F(DockingPaneFixture, DestroyingADockedPaneTakesItOffItsSlider) {
     DockTwoSides();
     CSPSlider* pSide = Side(104);

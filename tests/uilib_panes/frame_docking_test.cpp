@@ -134,7 +134,11 @@ TEST_F(FrameDockingFixture, AFrameOfPanesDocksOntoASideAsAWhole) {
     EXPECT_FALSE(pMulti->IsWindowVisible());
     EXPECT_EQ(pMulti->GetControlBarCount(), 1);
     EXPECT_EQ(p3->GetParentMiniFrame(TRUE), pMulti);
-    EXPECT_EQ(pMulti->GetContainerManager().GetSliders().GetCount(), 0);
+    // A slider left in it (its node is held for the panes' way back) stays
+    // hidden.
+    const CObList& lstLeft = pMulti->GetContainerManager().GetSliders();
+    for (POSITION pos = lstLeft.GetHeadPosition(); pos != NULL;)
+        EXPECT_FALSE(((CWnd*)lstLeft.GetNext(pos))->IsWindowVisible());
 
     // Away from every side nothing docks.
     CFramePane* p4 = Pane(504, CBRS_ALIGN_RIGHT);

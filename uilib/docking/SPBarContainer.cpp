@@ -2,11 +2,15 @@
 #include "SPBarContainer.h"
 
 #include <algorithm>
+#include <map>
 
 #include "SPBarContainerManager.h"
 #include "SPBaseTabbedBar.h"
 #include "SPDockManager.h"
 #include "SPControlBar.h"
+#include "SPDockingControlBar.h"
+#include "SPMiniFrameWnd.h"
+#include "SPRecentDockInfo.h"
 #include "SPSlider.h"
 
 using std::max;
@@ -24,7 +28,20 @@ int Extent(const CRect& rect, BOOL bHorzSlider) { return bHorzSlider ? rect.Heig
 
 void ThrowDamaged() { AfxThrowArchiveException(CArchiveException::generic); }
 
+// The nodes that exist, by address, with their serial numbers.
+std::map<const CSPBarContainer*, DWORD>& LiveNodes() {
+    static std::map<const CSPBarContainer*, DWORD> nodes;
+    return nodes;
+}
+DWORD g_dwNextSerial = 1;
+
 }  // namespace
+
+BOOL CSPBarContainer::IsLive(const CSPBarContainer* pNode, DWORD dwSerial) {
+    if (pNode == NULL) return FALSE;
+    auto it = LiveNodes().find(pNode);
+    return it != LiveNodes().end() && it->second == dwSerial;
+}
 
 CSPBarContainer::CSPBarContainer(CSPBarContainerManager* pManager, CSPControlBar* pLeftBar,
                                  CSPControlBar* pRightBar, CSPSlider* pSlider)
@@ -43,11 +60,14 @@ CSPBarContainer::CSPBarContainer(CSPBarContainerManager* pManager, CSPControlBar
       m_nRightBarID((UINT)-1),
       m_nSliderID((UINT)-1),
       m_lstLeftBarIDs(10),
-      m_lstRightBarIDs(10) {
+      m_lstRightBarIDs(10),
+      m_dwSerial(g_dwNextSerial++) {
     m_nHalfWeight[0] = m_nHalfWeight[1] = 50;
+    LiveNodes()[this] = m_dwSerial;
 }
 
 CSPBarContainer::~CSPBarContainer() {
+    LiveNodes().erase(this);
     delete m_pLeftContainer;
     delete m_pRightContainer;
     if (m_pSlider != NULL && !m_pSlider->IsDefault() && m_pSlider->GetSafeHwnd() != NULL) {
@@ -577,6 +597,144 @@ int CSPBarContainer::ResizeHalves(int nDelta, HDWP& hdwp) {
         hdwp = ApplyHalf(i == 0, rects[i], hdwp, TRUE);
     }
     return nDelta;
+}
+
+void CSPBarContainer::ResizeHalf(int nDelta, BOOL bLeft, HDWP& hdwp) {
+    if (m_pSlider == NULL) return;
+    CRect rect;
+    CSize sizeMin;
+    if (!GetHalf(bLeft, rect, sizeMin)) return;
+    if (IsHorizontal()) {
+        if (bLeft) {
+            rect.bottom = max(rect.bottom + nDelta, rect.top + sizeMin.cy);
+        } else {
+            rect.top = min(rect.top + nDelta, rect.bottom - sizeMin.cy);
+        }
+    } else {
+        if (bLeft) {
+            rect.right = max(rect.right + nDelta, rect.left + sizeMin.cx);
+        } else {
+            rect.left = min(rect.left + nDelta, rect.right - sizeMin.cx);
+        }
+    }
+    ScreenToOwner(rect);
+    hdwp = ApplyHalf(bLeft, rect, hdwp, FALSE);
+}
+
+CSPControlBar* CSPBarContainer::AddRecentBar(CSPControlBar* pBar) {
+    if (pBar == NULL || pBar->GetSafeHwnd() == NULL || m_pContainerManager == NULL) return NULL;
+    CWnd* pOwner = m_pContainerManager->GetOwnerWnd();
+    const BOOL bDocked = pOwner == NULL || !pOwner->IsKindOf(RUNTIME_CLASS(CSPMiniFrameWnd));
+    CSPRecentDockInfo& info = pBar->m_recentDockInfo;
+    const CRect rectRecorded = info.GetRect(bDocked);
+    const int w = UsableWeight(info.GetWeight(bDocked));
+    const BOOL bLeft = info.GetPosition(bDocked) != 0;
+    CSize sizeMin;
+    pBar->GetMinSize(sizeMin);
+    const CSize size(max((int)rectRecorded.Width(), (int)sizeMin.cx), max((int)rectRecorded.Height(), (int)sizeMin.cy));
+
+    CRect rectNode;
+    CalcWindowRect(rectNode, FALSE);
+    ScreenToOwner(rectNode);
+    CSPBarContainer* pAncestor = m_pParentContainer;
+    while (pAncestor != NULL && pAncestor->IsEmpty()) pAncestor = pAncestor->m_pParentContainer;
+    const BOOL bWasEmpty = IsEmpty();
+    const BOOL bHorz = IsHorizontal();
+    const int nThickness = m_pSlider != NULL ? m_pSlider->GetWidth() : 0;
+
+    // The bar's rectangle: its recorded share of the node along the axis,
+    // the node's span across it (the region may have moved meanwhile).
+    CRect rectBar(rectRecorded.TopLeft(), size);
+    if (!bWasEmpty && m_pSlider != NULL && !rectNode.IsRectEmpty()) {
+        const int nNode = Extent(rectNode, bHorz);
+        const int nExtent = bLeft ? nNode * w / 100 : nNode - nNode * (100 - w) / 100 - nThickness;
+        rectBar = rectNode;
+        if (bHorz) {
+            if (bLeft)
+                rectBar.bottom = rectBar.top + nExtent;
+            else
+                rectBar.top = rectBar.bottom - nExtent;
+        } else {
+            if (bLeft)
+                rectBar.right = rectBar.left + nExtent;
+            else
+                rectBar.left = rectBar.right - nExtent;
+        }
+    }
+    HDWP hdwp = ::BeginDeferWindowPos(10);
+    hdwp = pBar->MoveWindow(rectBar, FALSE, hdwp);
+
+    CSPControlBar* pOccupant = bLeft ? m_pBarLeft : m_pBarRight;
+    CSPBarContainer* pChild = bLeft ? m_pLeftContainer : m_pRightContainer;
+    if (pChild != NULL) {
+        if (hdwp != NULL) ::EndDeferWindowPos(hdwp);
+        return pChild->AddRecentBar(pBar);
+    }
+    if (pOccupant != NULL && pOccupant != pBar) {
+        // The side has been taken meanwhile: the bar joins the taker as a tab.
+        if (hdwp != NULL) ::EndDeferWindowPos(hdwp);
+        CSPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, pBar);
+        CSPDockingControlBar* pTarget = DYNAMIC_DOWNCAST(CSPDockingControlBar, pOccupant);
+        if (pPane == NULL || pTarget == NULL) return NULL;
+        CSPBaseTabbedBar* pTabbedBar = NULL;
+        pPane->AttachToTabWnd(pTarget, SP_DM_SHOW, TRUE, &pTabbedBar);
+        if (pTabbedBar == NULL) return NULL;
+        // The tabbed bar stands where the occupant stood.
+        CSPControlBar* pSide = bLeft ? m_pBarLeft : m_pBarRight;
+        if (pSide == pOccupant) {
+            m_pContainerManager->ReplaceControlBar(pOccupant, pTabbedBar);
+        } else if (pSide == NULL) {
+            SetBar(pTabbedBar, bLeft);
+            if (m_pContainerManager->GetBars().Find(pTabbedBar) == NULL)
+                m_pContainerManager->ReplaceControlBar(NULL, pTabbedBar);
+        }
+        return pTabbedBar;
+    }
+
+    SetBar(pBar, bLeft);
+    CRect rectOther;
+    CSize sizeOtherMin;
+    const BOOL bOther = GetHalf(!bLeft, rectOther, sizeOtherMin);
+    if (bOther) ScreenToOwner(rectOther);
+    CRect rectSlider = rectBar;
+    if (bHorz) {
+        if (bLeft) {
+            rectSlider.top = rectBar.bottom;
+            rectSlider.bottom = rectSlider.top + nThickness;
+            rectOther.top = rectSlider.bottom;
+        } else {
+            rectSlider.bottom = rectBar.top;
+            rectSlider.top = rectSlider.bottom - nThickness;
+            rectOther.bottom = rectSlider.top;
+        }
+    } else {
+        if (bLeft) {
+            rectSlider.left = rectBar.right;
+            rectSlider.right = rectSlider.left + nThickness;
+            rectOther.left = rectSlider.right;
+        } else {
+            rectSlider.right = rectBar.left;
+            rectSlider.left = rectSlider.right - nThickness;
+            rectOther.right = rectSlider.left;
+        }
+    }
+    if (bOther) hdwp = ApplyHalf(!bLeft, rectOther, hdwp, FALSE);
+    if (m_pSlider != NULL && m_pSlider->GetSafeHwnd() != NULL) {
+        if (bOther)
+            hdwp = m_pSlider->MoveWindow(rectSlider, FALSE, hdwp);
+        else
+            m_pSlider->ShowWindow(SW_HIDE);
+    }
+    // An emptied node coming back to life takes its room from the nearest
+    // ancestor's other half.
+    if (bWasEmpty && pAncestor != NULL && pAncestor->m_pSlider != NULL) {
+        const BOOL bInLeft = pAncestor->m_pLeftContainer != NULL &&
+                             pAncestor->m_pLeftContainer->FindNodeByBar(this, FIND_NODE) != NULL;
+        const int nGive = Extent(rectBar, pAncestor->IsHorizontal()) + pAncestor->m_pSlider->GetWidth();
+        pAncestor->ResizeHalf(bInLeft ? nGive : -nGive, !bInLeft, hdwp);
+    }
+    if (hdwp != NULL) ::EndDeferWindowPos(hdwp);
+    return pBar;
 }
 
 void CSPBarContainer::CalcPlacementWeights() {

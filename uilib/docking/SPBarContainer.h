@@ -43,6 +43,16 @@ public:
     // --- the tree --------------------------------------------------------------------
     void AddRef() { m_nLockCount++; }
     void Release();
+    // Takes one lock away without the collapse check (a holder going away
+    // while its windows are destroyed).
+    void ReleaseQuietly() {
+        if (m_nLockCount > 0) m_nLockCount--;
+    }
+    // Every node has a serial number of its own; a holder of a node knows
+    // it still exists when the pair is still live (a node made later at the
+    // same address has another serial).
+    DWORD GetSerial() const { return m_dwSerial; }
+    static BOOL IsLive(const CSPBarContainer* pNode, DWORD dwSerial);
     void SetBar(CSPControlBar* pBar, BOOL bLeft);
     void SetChild(CSPBarContainer* pNode, BOOL bLeft);
     void SetSlider(CSPSlider* pSlider) { m_pSlider = pSlider; }
@@ -62,6 +72,13 @@ public:
     // Moves the boundary between the halves by the delta (the node's slider
     // was dragged); each half keeps its minimum size.
     int ResizeHalves(int nDelta, HDWP& hdwp);
+    // Moves the inner edge of one half by the delta (the half keeps its
+    // minimum size); only for a node with a slider.
+    void ResizeHalf(int nDelta, BOOL bLeft, HDWP& hdwp);
+    // Puts a returning bar back into this node, on the side and with the
+    // share its recent dock info recorded. Answers the bar, the tabbed bar
+    // it joined as a tab (its side held another bar), or NULL.
+    CSPControlBar* AddRecentBar(CSPControlBar* pBar);
     void CalcPlacementWeights();
     // A copy of the subtree that takes its visible bars and visible sliders
     // away, leaving the hidden ones here; a node whose slider moves keeps
@@ -135,4 +152,5 @@ protected:
     UINT m_nSliderID;
     CList<UINT, UINT> m_lstLeftBarIDs;
     CList<UINT, UINT> m_lstRightBarIDs;
+    DWORD m_dwSerial;
 };

@@ -809,16 +809,20 @@ CSPControlBar* CSPBarContainerManager::AddRecentControlBar(CSPControlBar* pBar) 
     const BOOL bVertStack = m_pDefaultSlider == NULL ||
                             (m_pDefaultSlider->GetCurrentAlignment() & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0;
 
-    // The recorded node, when the tree still has it and the bar's side is free.
+    // The recorded node, when the tree still has it (its record's lock kept
+    // it): the bar goes back into it, or joins as a tab the bar that took
+    // its side meanwhile.
     CSPBarContainer* pNode = info.GetContainer(bDocked);
     if (pNode != NULL && m_pRootContainer->FindNodeByBar(pNode, CSPBarContainer::FIND_NODE) == NULL) pNode = NULL;
     const BOOL bLeft = info.GetPosition(bDocked) != 0;
-    if (pNode != NULL && (bLeft ? pNode->IsLeftSideEmpty(FALSE) : pNode->IsRightSideEmpty(FALSE)) &&
-        !(pNode->IsLeftSideEmpty(FALSE) && pNode->IsRightSideEmpty(FALSE))) {
-        CRect rectNode;
-        pNode->CalcWindowRect(rectNode, FALSE);
-        if (m_pOwnerWnd->GetSafeHwnd() != NULL) m_pOwnerWnd->ScreenToClient(rectNode);
+    const BOOL bOtherHolds = pNode != NULL && !(bLeft ? pNode->IsRightSideEmpty(FALSE) : pNode->IsLeftSideEmpty(FALSE));
+    const BOOL bSideHolds = pNode != NULL && !(bLeft ? pNode->IsLeftSideEmpty(FALSE) : pNode->IsRightSideEmpty(FALSE));
+    const BOOL bCanTab = pBar->IsKindOf(RUNTIME_CLASS(CSPDockingControlBar));
+    if (pNode != NULL && bOtherHolds && (!bSideHolds || bCanTab)) {
         if (pNode->GetSlider() == NULL || pNode->GetSlider()->GetSafeHwnd() == NULL) {
+            CRect rectNode;
+            pNode->CalcWindowRect(rectNode, FALSE);
+            if (m_pOwnerWnd->GetSafeHwnd() != NULL) m_pOwnerWnd->ScreenToClient(rectNode);
             const DWORD dwStyle = pNode->GetSavedSliderStyle() != 0 ? pNode->GetSavedSliderStyle()
                                   : bVertStack                      ? SP_SS_HORZ
                                                                     : SP_SS_VERT;
@@ -826,15 +830,16 @@ CSPControlBar* CSPBarContainerManager::AddRecentControlBar(CSPControlBar* pBar) 
             if (pSlider == NULL) return NULL;
             pNode->SetSlider(pSlider);
         }
-        pNode->SetBar(pBar, bLeft);
-        pNode->SetHalfWeight(bLeft, info.GetWeight(bDocked));
-        pBar->ShowWindow(SW_SHOW);
+        const int nWeight = info.GetWeight(bDocked);
+        CSPControlBar* pPlaced = pNode->AddRecentBar(pBar);
+        if (pPlaced == NULL) return NULL;
+        if (pPlaced == pBar) {
+            pNode->SetHalfWeight(bLeft, nWeight);
+            pBar->ShowWindow(SW_SHOW);
+            ListByNeighbours(pBar, bDocked);
+        }
         m_pRootContainer->CheckSliderVisibility();
-        HDWP hdwp = ::BeginDeferWindowPos(10);
-        hdwp = pNode->LayoutInRect(rectNode, hdwp, TRUE);
-        if (hdwp != NULL) ::EndDeferWindowPos(hdwp);
-        ListByNeighbours(pBar, bDocked);
-        return pBar;
+        return pPlaced;
     }
 
     // Otherwise beside the nearest recorded neighbour still in the region:

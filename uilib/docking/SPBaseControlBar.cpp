@@ -345,6 +345,9 @@ LRESULT CSPBaseControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     case WM_NOTIFY:
     case WM_COMMAND:
         break;
+    case WM_DESTROY:
+        m_bBeingDestroyed = TRUE;
+        return CWnd::WindowProc(message, wParam, lParam);
     default:
         return CWnd::WindowProc(message, wParam, lParam);
     }

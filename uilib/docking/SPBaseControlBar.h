@@ -155,6 +155,9 @@ public:
     void Serialize(CArchive& ar) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // TRUE from the bar's WM_DESTROY on: what it records then holds nothing.
+    BOOL IsBeingDestroyed() const { return m_bBeingDestroyed; }
+
 protected:
     // The tab window that holds the bar as a tab (through a docking
     // wrapper when the bar is wrapped), and the window that is the tab.
@@ -167,6 +170,7 @@ protected:
     DWORD m_dwSPBarStyle;
     BOOL m_bRecentVisibleState;
     BOOL m_bIsRestoredFromRegistry;
+    BOOL m_bBeingDestroyed = FALSE;  // from WM_DESTROY on
     CSPDockBar* m_pParentDockBar;
     CSPDockBarRow* m_pDockBarRow;
     CFrameWnd* m_pDockSite;
