@@ -301,12 +301,14 @@ TEST_F(DockingPaneFixture, DoubleClicksFloatAPaneAndSendItBackToItsPlace) {
     EXPECT_TRUE(NoneOverlap(DockedWindows(), &strWhich)) << strWhich;
 }
 
-// A real double click at a point, redone until the state it brings about
-// is there (a busy display may split the two clicks).
-template <class Done>
-bool DoubleClickUntil(CPoint pt, Done done) {
+// A real double click at a point (asked for again before each try: a lost
+// release may have moved the window), redone until the state it brings
+// about is there (a busy display may split the two clicks).
+template <class Where, class Done>
+bool DoubleClickUntil(Where where, Done done) {
     for (int nTry = 0; nTry < 5 && !done(); nTry++) {
-        if (!PressAt(pt)) continue;
+        if (::GetCapture() != NULL) ::SendMessage(::GetCapture(), WM_CANCELMODE, 0, 0);
+        if (!PressAt(where())) continue;
         SendMouse(MOUSEEVENTF_LEFTUP);
         SendMouse(MOUSEEVENTF_LEFTDOWN);
         SendMouse(MOUSEEVENTF_LEFTUP);
@@ -329,7 +331,7 @@ TEST_F(DockingPaneFixture, APaneFloatedAndReturnedGoesBackIntoItsOwnNode) {
     const CRect r2 = Rect(102);
 
     CTestPane* p = P(102);
-    ASSERT_TRUE(DoubleClickUntil(CaptionPoint(p), [&] { return p->GetParentMiniFrame(TRUE) != NULL; }));
+    ASSERT_TRUE(DoubleClickUntil([&] { return CaptionPoint(p); }, [&] { return p->GetParentMiniFrame(TRUE) != NULL; }));
     CSPMiniFrameWnd* pMiniFrame = p->GetParentMiniFrame(TRUE);
     // The node is kept for the pane's way back; 103 takes the space.
     EXPECT_EQ(pRegion->GetNodeCount(), nNodes);
@@ -341,12 +343,23 @@ TEST_F(DockingPaneFixture, APaneFloatedAndReturnedGoesBackIntoItsOwnNode) {
     // frame is moved off the pane's place first).
     pMiniFrame->SetWindowPos(&CWnd::wndTop, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     PumpPending();
-    CRect rectMini, rectCaption;
-    pMiniFrame->GetWindowRect(rectMini);
-    pMiniFrame->GetCaptionRect(rectCaption);
-    const CPoint ptCaption(rectMini.left + rectCaption.left + 20, rectMini.top + rectCaption.CenterPoint().y);
-    ASSERT_TRUE(DoubleClickUntil(ptCaption, [&] { return p->GetParent() == pFrame; }))
-        << "under the pointer: " << (::GetAncestor(::WindowFromPoint(ptCaption), GA_ROOT) == pMiniFrame->m_hWnd);
+    auto captionPoint = [&] {
+        CRect rectMini, rectCaption;
+        pMiniFrame->GetWindowRect(rectMini);
+        pMiniFrame->GetCaptionRect(rectCaption);
+        return CPoint(rectMini.left + rectCaption.left + 20, rectMini.top + rectCaption.CenterPoint().y);
+    };
+    ASSERT_TRUE(DoubleClickUntil(captionPoint, [&] { return p->GetParent() == pFrame; }))
+        << "under the pointer: " << [&] {
+               char c[300];
+               HWND h = ::GetAncestor(::WindowFromPoint(captionPoint()), GA_ROOT);
+               ::GetClassNameA(h, c, 100);
+               CRect r;
+               pMiniFrame->GetWindowRect(r);
+               sprintf(c + strlen(c), " %d mini %ld,%ld,%ld,%ld vis %d", h == pMiniFrame->m_hWnd, r.left, r.top, r.right,
+                       r.bottom, pMiniFrame->IsWindowVisible());
+               return std::string(c);
+           }();
     PumpPending();
     EXPECT_EQ(pRegion->FindContainer(p, bLeft), pOwn);
     EXPECT_TRUE(bLeft);
@@ -361,7 +374,7 @@ TEST_F(DockingPaneFixture, APaneFloatedAndReturnedGoesBackIntoItsOwnNode) {
     std::string strWhich;
     EXPECT_TRUE(NoneOverlap(DockedWindows(), &strWhich)) << strWhich;
     // Floated again and destroyed there: nothing holds the node any more.
-    ASSERT_TRUE(DoubleClickUntil(CaptionPoint(p), [&] { return p->GetParentMiniFrame(TRUE) != NULL; }));
+    ASSERT_TRUE(DoubleClickUntil([&] { return CaptionPoint(p); }, [&] { return p->GetParentMiniFrame(TRUE) != NULL; }));
     p->DestroyWindow();
     pPane[2] = NULL;
     PumpPending();

@@ -15,6 +15,7 @@
 #include "SPAutoHideDockBar.h"
 #include "SPAutoHideToolBar.h"
 #include "SPDockingCBWrapper.h"
+#include "SPDockingUtils.h"
 #include "SPMultiMiniFrameWnd.h"
 #include "SPTabbedControlBar.h"
 #include "SPTabWnd.h"
@@ -441,6 +442,30 @@ TEST_F(TabbedFixture, AnInactiveTabIsVisibleAndItsTabbedBarShowsAndFloatsIt) {
     pTabbed->ShowWindow(SW_HIDE);
     EXPECT_FALSE(p1->IsVisible());
     pTabbed->ShowWindow(SW_SHOW);
+}
+
+TEST_F(TabbedFixture, ATabbedPanesBottomSideZoneReachesUpPastItsTabs) {
+    CStatePane* p1 = Docked(491, CBRS_ALIGN_LEFT);
+    CStatePane* p2 = Docked(492, CBRS_ALIGN_RIGHT);
+    ASSERT_TRUE(p1 && p2);
+    CSPBaseTabbedBar* pTabbed = p2->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE);
+    ASSERT_NE(pTabbed, nullptr);
+    PumpPending();
+    CRect rectTop, rectBottom, r;
+    pTabbed->GetTabArea(rectTop, rectBottom);
+    const int h = rectBottom.Height();
+    ASSERT_GT(h, 0);
+    pTabbed->GetWindowRect(r);
+    const int s = 15;
+    const CPoint ptOnTabs(r.CenterPoint().x, r.bottom - h - s + 2);
+    DWORD dwSide = 0;
+    EXPECT_TRUE(CSPDockingUtils::CheckDockSide(ptOnTabs.x, ptOnTabs.y, pTabbed, s, FALSE, dwSide, CBRS_ALIGN_BOTTOM, NULL));
+    EXPECT_EQ(dwSide, (DWORD)CBRS_ALIGN_BOTTOM);
+    // A plain rectangle has no tab area.
+    EXPECT_FALSE(CSPDockingUtils::CheckDockSide(ptOnTabs.x, ptOnTabs.y, NULL, s, FALSE, dwSide, CBRS_ALIGN_BOTTOM, r));
+    // Above the tab area's reach nothing is near the bottom.
+    EXPECT_FALSE(CSPDockingUtils::CheckDockSide(ptOnTabs.x, ptOnTabs.y - 3, pTabbed, s, FALSE, dwSide, CBRS_ALIGN_BOTTOM,
+                                                NULL));
 }
 
 struct StateFixture : TabbedFixture {

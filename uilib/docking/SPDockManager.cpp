@@ -650,6 +650,16 @@ void CSPDockManager::AdjustDockingLayout(HDWP hdwp) {
     m_bRecalcLayout = FALSE;
 }
 
+// Every floating frame lays its bars out again.
+void CSPDockManager::AdjustMiniFramesLayout() {
+    CObList lstMiniFrames;
+    lstMiniFrames.AddTail(&m_lstMiniFrames);
+    for (POSITION pos = lstMiniFrames.GetHeadPosition(); pos != NULL;) {
+        CSPMiniFrameWnd* pMiniFrame = DYNAMIC_DOWNCAST(CSPMiniFrameWnd, lstMiniFrames.GetNext(pos));
+        if (pMiniFrame->GetSafeHwnd() != NULL) pMiniFrame->AdjustLayout();
+    }
+}
+
 void CSPDockManager::AdjustBarsLayout() {
     if (m_bAdjustingBarLayout || m_bDisableBarsLayout || !m_bEnableAdjustLayout) return;
     m_bAdjustingBarLayout = TRUE;
@@ -660,6 +670,7 @@ void CSPDockManager::AdjustBarsLayout() {
         if (bHidden && (pBar->GetStyle() & WS_VISIBLE) == 0) continue;
         pBar->AdjustLayout();
     }
+    AdjustMiniFramesLayout();
     m_bAdjustingBarLayout = FALSE;
     AdjustDockingLayout();
 }

@@ -155,6 +155,7 @@ public:
     // A pane of a default slider's region: the slider lays it out.
     BOOL IsInSliderRegion(const CSPBaseControlBar* pBar) const;
     void AdjustBarsLayout();
+    void AdjustMiniFramesLayout();
     void UpdateAllVirtualRects();
     // What the pass left to the view, and the edge inside the dock bars;
     // frame client coordinates.
