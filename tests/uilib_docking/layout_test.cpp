@@ -492,6 +492,38 @@ TEST_F(DockingFixture, TheLayoutOfTheBarsReachesTheBarsInTheDockBars) {
     EXPECT_EQ(FrameRect(pFrame, pSecond).top, nBefore);
 }
 
+namespace {
+// A fixed bar that notes whether its frame was being sized when it was laid out.
+class CSizingWatchBar : public CFixedBar {
+public:
+    CSPDockManager* m_pWatched = NULL;
+    bool m_bSawSizing = false;
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override {
+        if (m_pWatched != NULL && m_pWatched->m_bSizeFrame) m_bSawSizing = true;
+        return CFixedBar::CalcFixedLayout(bStretch, bHorz);
+    }
+};
+}  // namespace
+
+TEST_F(DockingFixture, APlainResizeLaysTheBarsOutUnderTheSizingMark) {
+    CSizingWatchBar* pBar = new CSizingWatchBar;
+    ASSERT_TRUE(pBar->Create(NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 24), pFrame, 1461));
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    pFrame->DockControlBar(pBar, AFX_IDW_DOCKBAR_LEFT);
+    pBar->m_pWatched = pManager;
+    pFrame->SetWindowPos(NULL, 0, 0, 700, 450, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpPending();
+    EXPECT_TRUE(pBar->m_bSawSizing);
+    EXPECT_FALSE(pManager->m_bSizeFrame);
+    // The end of the move or size loop lays the bars out without the mark.
+    pBar->m_bSawSizing = false;
+    pManager->m_bSizeFrame = TRUE;
+    pManager->OnEndSizeMove();
+    EXPECT_FALSE(pManager->m_bSizeFrame);
+    EXPECT_FALSE(pBar->m_bSawSizing);
+    EXPECT_EQ(FrameRect(pFrame, pBar).left, 0);
+}
+
 TEST_F(DockingFixture, OnlyToolbarsDockLeftOfOneAnother) {
     CFixedBar* pTarget = MakeFixedBar(pFrame, 1401, 80);
     CFixedBar* pBar = MakeFixedBar(pFrame, 1402, 80);

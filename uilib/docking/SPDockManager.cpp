@@ -650,6 +650,11 @@ void CSPDockManager::AdjustDockingLayout(HDWP hdwp) {
     m_bRecalcLayout = FALSE;
 }
 
+void CSPDockManager::OnEndSizeMove() {
+    m_bSizeFrame = FALSE;
+    if (m_pParentWnd->GetSafeHwnd() != NULL && !::IsIconic(m_pParentWnd->GetSafeHwnd())) AdjustDockingLayout();
+}
+
 // Every floating frame lays its bars out again.
 void CSPDockManager::AdjustMiniFramesLayout() {
     CObList lstMiniFrames;

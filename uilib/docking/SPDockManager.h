@@ -156,6 +156,11 @@ public:
     BOOL IsInSliderRegion(const CSPBaseControlBar* pBar) const;
     void AdjustBarsLayout();
     void AdjustMiniFramesLayout();
+    // The frame's move or size loop ended: the sizing mark is cleared and
+    // the bars are laid out once more where the frame now is.
+    void OnEndSizeMove();
+    // The sizing mark, set by the frame around the layout of a plain resize.
+    BOOL m_bSizeFrame = FALSE;
     void UpdateAllVirtualRects();
     // What the pass left to the view, and the edge inside the dock bars;
     // frame client coordinates.
