@@ -424,3 +424,111 @@ TEST_F(FrameDockingFixture, AFrameDraggedByItsWindowDocksAsAWholeAfterTheRest) {
         EXPECT_EQ(::GetCapture(), (HWND)NULL);
     }
 }
+
+TEST_F(FrameDockingFixture, AFrameOfOnePaneDraggedByItsWindowDocksBesideAPaneAsATabOrIntoAnotherFrame) {
+    enum Where { Beside, Tabs, IntoFrame };
+    struct Case {
+        Where where;
+        const char* name;
+    };
+    const Case cases[] = {
+        {Beside, "beside a pane"}, {Tabs, "as a tab of a pane"}, {IntoFrame, "into another frame of panes"}};
+    struct FakeClock {
+        clock_t (*pfnOld)() = CSPDockManager::m_pfnClock;
+        FakeClock() { CSPDockManager::m_pfnClock = FakeTicks; }
+        ~FakeClock() { CSPDockManager::m_pfnClock = pfnOld; }
+    } fakeClock;
+    UINT nID = 560;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFramePane* pTarget = NULL;
+        CSPMultiMiniFrameWnd* pOther = NULL;
+        CFramePane* a = Pane(nID++);
+        ASSERT_NE(a, nullptr);
+        if (c.where == IntoFrame) {
+            CFramePane* p1 = Pane(nID++);
+            CFramePane* p2 = Pane(nID++);
+            ASSERT_TRUE(p1 && p2);
+            pOther = Floating({p1, p2});
+            ASSERT_NE(pOther, nullptr);
+            CRect rectOther;
+            pOther->GetWindowRect(rectOther);
+            pOther->SetWindowPos(NULL, rectOther.left, rectOther.top + 360, 0, 0,
+                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            pTarget = p2;
+        } else {
+            // A pane on the right first: the target's right edge is then no
+            // edge of the docking area, where the frame would dock to the side.
+            if (c.where == Beside) ASSERT_NE(Pane(nID++, CBRS_ALIGN_RIGHT), nullptr);
+            pTarget = Pane(nID++, CBRS_ALIGN_BOTTOM, CSize(300, 150));
+            ASSERT_NE(pTarget, nullptr);
+        }
+        a->SetDockMode(SP_DT_IMMEDIATE);
+        CSPMultiMiniFrameWnd* pMulti = Floating({a});
+        ASSERT_NE(pMulti, nullptr);
+        ASSERT_EQ(pMulti->GetDockMode(), SP_DT_IMMEDIATE);
+        ASSERT_EQ(pMulti->GetControlBarCount(), 1);
+        const HWND hMulti = pMulti->GetSafeHwnd();
+        PumpPending();
+
+        CPoint ptDrop;
+        if (c.where == Beside) {
+            ptDrop = CPoint(Rect(pTarget).right - 4, Rect(pTarget).CenterPoint().y);
+            pFrame->ClientToScreen(&ptDrop);
+        } else if (c.where == Tabs) {
+            ptDrop = CaptionPoint(pTarget);
+        } else {
+            CRect rectTarget;
+            pTarget->GetWindowRect(rectTarget);
+            ptDrop = CPoint(rectTarget.right - 6, rectTarget.CenterPoint().y);
+        }
+        CRect rectCaption, rectWnd;
+        pMulti->GetCaptionRect(rectCaption);
+        pMulti->GetWindowRect(rectWnd);
+        const CPoint ptGrip(rectWnd.left + rectCaption.left + 10, rectWnd.top + rectCaption.CenterPoint().y);
+        for (int nTry = 0; nTry < 3 && !pMulti->IsDragging(); nTry++) {
+            if (nTry > 0) {
+                SendMouse(MOUSEEVENTF_LEFTUP);
+                PumpFor(100);
+            }
+            ASSERT_TRUE(PressAt(ptGrip));
+            for (int i = 0; i < 100 && !pMulti->IsDragging(); i++) {
+                ::Sleep(5);
+                PumpPending();
+            }
+        }
+        ASSERT_TRUE(pMulti->IsDragging());
+        g_clkFake = 1000;
+        ASSERT_TRUE(DragTo(ptDrop.x, ptDrop.y));
+        ASSERT_TRUE(DragTo(ptDrop.x + 1, ptDrop.y));
+        PumpFor(100);
+        ASSERT_TRUE(::IsWindow(hMulti)) << "not before the rest";
+        EXPECT_EQ(a->GetParentMiniFrame(TRUE), pMulti);
+        g_clkFake += 300;
+        PumpFor(200);
+        SendMouse(MOUSEEVENTF_LEFTUP);
+        PumpFor(50);
+        EXPECT_FALSE(::IsWindow(hMulti)) << "the pane's frame went with the rest";
+
+        if (c.where == Beside) {
+            EXPECT_EQ(a->GetParentMiniFrame(TRUE), nullptr);
+            EXPECT_EQ(a->GetParentTabbedBar(), nullptr);
+            EXPECT_EQ(a->GetDefaultSlider(), pTarget->GetDefaultSlider());
+            EXPECT_LT(Rect(pTarget).right, Rect(a).left);
+            std::string strWhich;
+            EXPECT_TRUE(NoneOverlap({pTarget, a}, &strWhich)) << strWhich;
+        } else if (c.where == Tabs) {
+            CSPBaseTabbedBar* pTabbed = pTarget->GetParentTabbedBar();
+            ASSERT_NE(pTabbed, nullptr);
+            EXPECT_EQ(a->GetParentTabbedBar(), pTabbed);
+            EXPECT_EQ(pTabbed->GetTabsNum(), 2);
+            EXPECT_EQ(pTabbed->GetParentMiniFrame(TRUE), nullptr);
+        } else {
+            // After the frame's two panes.
+            EXPECT_EQ(a->GetParentMiniFrame(TRUE), pOther);
+            EXPECT_EQ(pOther->GetControlBarCount(), 3);
+            EXPECT_EQ(pOther->GetContainerManager().GetBars().GetTail(), a);
+        }
+        EXPECT_EQ(::GetCapture(), (HWND)NULL);
+    }
+}

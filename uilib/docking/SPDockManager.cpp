@@ -495,11 +495,56 @@ BOOL CSPDockManager::OnMoveMiniFrame(CWnd* pFrame) {
     if (::GetKeyState(VK_CONTROL) < 0) return TRUE;
     if (pFrame == NULL || !pFrame->IsKindOf(RUNTIME_CLASS(CSPMiniFrameWnd))) return TRUE;
     CWnd* pBar = ((CSPMiniFrameWnd*)pFrame)->GetControlBar();
+    const int nJoined = JoinMultiMiniFrameAfterRest((CSPMiniFrameWnd*)pFrame, pBar);
+    if (nJoined >= 0) return nJoined;
     if (pBar == NULL || !pBar->IsKindOf(RUNTIME_CLASS(CSPControlBar))) return TRUE;
     CSPMultiMiniFrameWnd* pMulti = DYNAMIC_DOWNCAST(CSPMultiMiniFrameWnd, pFrame);
     if (pMulti != NULL && pMulti->GetControlBarCount() > 1 && pMulti->GetDockMode() == SP_DT_IMMEDIATE)
         return OnMoveMultiMiniFrame(pMulti);
     return OnMoveFloatingBar((CSPControlBar*)pBar, pFrame);
+}
+
+int CSPDockManager::JoinMultiMiniFrameAfterRest(CSPMiniFrameWnd* pMiniFrame, CWnd* pBar) {
+    // Only a frame of panes that may share a frame joins another one.
+    CSPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, pBar);
+    const BOOL bMayJoin =
+        pBar == NULL || (pPane != NULL && (pPane->GetControlBarStyle() & SP_CBRS_FLOAT_MULTI) != 0);
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    CWnd* pUnder = bMayJoin ? FrameFromPoint(pt, pMiniFrame, FALSE) : NULL;
+    if (pUnder == NULL || pUnder->GetParent() != pMiniFrame->GetParent()) {
+        m_pLastMultiMiniFrame = NULL;
+        return -1;
+    }
+    CSPMultiMiniFrameWnd* pTarget = DYNAMIC_DOWNCAST(CSPMultiMiniFrameWnd, pUnder);
+    if (pTarget == NULL || pTarget->GetControlBarCount() < 1) return TRUE;
+    if (pTarget != m_pLastMultiMiniFrame) {
+        m_pLastMultiMiniFrame = pTarget;
+        m_clkMultiRestStart = m_pfnClock();
+        return TRUE;
+    }
+    if (m_pfnClock() - m_clkMultiRestStart <= clkRestOverPane) return TRUE;
+    m_pLastMultiMiniFrame = NULL;
+    pMiniFrame->KillDockTimer();
+    return pTarget->DockMiniFrame(pMiniFrame, SP_DM_MOUSE);
+}
+
+int CSPDockManager::FindPaneTargetAtCursor(CSPMiniFrameWnd* pMiniFrame, CSPControlBar* pBar,
+                                           CSPBaseControlBar*& pTarget) const {
+    pTarget = NULL;
+    if (pMiniFrame == NULL || !pBar->IsKindOf(RUNTIME_CLASS(CSPDockingControlBar))) return 0;
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    CRect rectPreview;
+    BOOL bTab = FALSE;
+    CSPBaseControlBar* pFound = NULL;
+    CalcDragPreview(pMiniFrame, pt, rectPreview, bTab, pFound);
+    // A pane docked in the frame; one floating in another frame is joined
+    // by the rest over that frame.
+    CSPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, pFound);
+    if (pPane == NULL || pPane == pBar || pPane->GetParentMiniFrame() != NULL) return 0;
+    pTarget = pPane;
+    return bTab ? 3 : 2;
 }
 
 BOOL CSPDockManager::OnMoveMultiMiniFrame(CSPMultiMiniFrameWnd* pMulti) {
@@ -524,15 +569,29 @@ BOOL CSPDockManager::OnMoveMultiMiniFrame(CSPMultiMiniFrameWnd* pMulti) {
     return pMulti->DockToTarget(nCode == 3 ? 2 : 1, nCode == 1 ? NULL : pTarget, SP_DM_MOUSE);
 }
 
-BOOL CSPDockManager::OnMoveFloatingBar(CSPControlBar* pBar, CWnd* /*pMiniFrame*/) {
+BOOL CSPDockManager::OnMoveFloatingBar(CSPControlBar* pBar, CWnd* pMiniFrame) {
     if (::GetKeyState(VK_CONTROL) < 0) return TRUE;
     m_pLastMultiMiniFrame = NULL;
     if (pBar == NULL || (pBar->GetEnabledAlignment() & CBRS_ALIGN_ANY) == 0) return TRUE;
 
-    CSPDockBar* pTarget = NULL;
-    const int nCode = pBar->GetDockTargetAtCursor(nDockSensitivity, pTarget) && pTarget != NULL ? 1 : 0;
-    if (!HasRestedOver(pTarget, nCode, clkRestOverDockBar)) return TRUE;
-    return pBar->DockByMouse(pTarget) ? FALSE : TRUE;
+    CSPDockBar* pDockBar = NULL;
+    CSPBaseControlBar* pTarget = NULL;
+    int nCode = 0;
+    if (pBar->GetDockTargetAtCursor(nDockSensitivity, pDockBar) && pDockBar != NULL) {
+        nCode = 1;
+        pTarget = pDockBar;
+    } else {
+        // A pane's frame docks beside a docked pane or joins it as a tab.
+        nCode = FindPaneTargetAtCursor(DYNAMIC_DOWNCAST(CSPMiniFrameWnd, pMiniFrame), pBar, pTarget);
+    }
+    if (!HasRestedOver(pTarget, nCode, nCode == 1 ? clkRestOverDockBar : clkRestOverPane)) return TRUE;
+    if (nCode == 1) return pBar->DockByMouse(pTarget) ? FALSE : TRUE;
+    CSPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CSPMiniFrameWnd, pMiniFrame);
+    if (pFrame == NULL) return TRUE;
+    pFrame->KillDockTimer();
+    const BOOL bGoOn = pFrame->DockToTarget(nCode == 3 ? 2 : 1, pTarget, SP_DM_MOUSE);
+    if (nCode == 3) AdjustDockingLayout();
+    return bGoOn;
 }
 
 BOOL CSPDockManager::HasRestedOver(CWnd* pTarget, int nCode, clock_t clkRest) {

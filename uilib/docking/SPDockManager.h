@@ -16,6 +16,7 @@ class CSPDockingControlBar;
 class CSPSlider;
 class CSPControlBar;
 class CSPDockBar;
+class CSPMiniFrameWnd;
 class CSPMultiMiniFrameWnd;
 struct CPrintPreviewState;
 
@@ -155,6 +156,13 @@ public:
     // A pane of a default slider's region: the slider lays it out.
     BOOL IsInSliderRegion(const CSPBaseControlBar* pBar) const;
     void AdjustBarsLayout();
+    // Dock mode 1: a frame resting over another multi-bar frame joins it;
+    // -1 when the frame rests over no floating frame (the other targets
+    // are judged then).
+    int JoinMultiMiniFrameAfterRest(CSPMiniFrameWnd* pMiniFrame, CWnd* pBar);
+    // Dock mode 1: the docked pane under the pointer that a single pane's
+    // frame would dock beside (2) or join as a tab (3); 0 when none.
+    int FindPaneTargetAtCursor(CSPMiniFrameWnd* pMiniFrame, CSPControlBar* pBar, CSPBaseControlBar*& pTarget) const;
     void AdjustMiniFramesLayout();
     // The frame's move or size loop ended: the sizing mark is cleared and
     // the bars are laid out once more where the frame now is.
@@ -210,6 +218,7 @@ protected:
     CWnd* m_pLastTargetBar;
     CWnd* m_pLastMultiMiniFrame;
     clock_t m_clkLastTime;
+    clock_t m_clkMultiRestStart = 0;  // when the rest over m_pLastMultiMiniFrame began
     int m_nLastCode;
     BOOL m_bIsPrintPreviewMode;
     CObList m_lstLastHiddenControlBars;

@@ -7,6 +7,8 @@
 #include "SPControlBar.h"
 #include "SPDockBar.h"
 #include "SPDockManager.h"
+#include "SPDockingControlBar.h"
+#include "SPBaseTabbedBar.h"
 #include "SPDockingUtils.h"
 #include "SPFrameImpl.h"
 #include "SPGlobalData.h"
@@ -835,6 +837,15 @@ CWnd* CSPMiniFrameWnd::OnEndDrag(BOOL& bAttached) {
     CSPControlBar* pBar = GetEmbeddedControlBar();
     if (GetDockMode() == SP_DT_IMMEDIATE) {
         if (m_nDockState == 1 && pBar != NULL && m_pDockTarget != NULL) bAttached = pBar->DockByMouse(m_pDockTarget);
+        // Dropped on a docked pane's caption or tabs: the pane becomes its tab.
+        CSPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, pBar);
+        CSPDockingControlBar* pTargetPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, m_pDockTarget);
+        if (m_nDockState == 2 && pPane != NULL && pTargetPane != NULL) {
+            m_nDockState = 0;
+            m_pDockTarget = NULL;
+            bAttached = TRUE;
+            return pPane->AttachToTabWnd(pTargetPane, SP_DM_MOUSE, TRUE);
+        }
         m_nDockState = 0;
         m_pDockTarget = NULL;
         return pBar;
