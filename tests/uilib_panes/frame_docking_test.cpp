@@ -532,3 +532,32 @@ TEST_F(FrameDockingFixture, AFrameOfOnePaneDraggedByItsWindowDocksBesideAPaneAsA
         EXPECT_EQ(::GetCapture(), (HWND)NULL);
     }
 }
+
+TEST_F(FrameDockingFixture, AFrameOfPanesRollsUpForAnyOfItsPanesAndHidesThemAll) {
+    CFramePane* p1 = Pane(590);
+    ASSERT_NE(p1, nullptr);
+    // The second pane asks for roll-up.
+    CFramePane* p2 = new CFramePane;
+    ASSERT_TRUE(p2->Create(_T("Pane 591"), pFrame, CRect(0, 0, 150, 120), TRUE, 591,
+                           WS_CHILD | WS_VISIBLE | CBRS_LEFT | SP_CBRS_FLOAT_MULTI, 0x20,
+                           SPCBRS_FLOAT | SPCBRS_RESIZE | SPCBRS_CLOSE | 0x10));
+    p2->EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(p2->DockToFrameSide(CBRS_ALIGN_LEFT, FALSE));
+    CSPMultiMiniFrameWnd* pMulti = Floating({p1, p2});
+    ASSERT_NE(pMulti, nullptr);
+    ASSERT_EQ(pMulti->GetControlBar(), p1);
+    pMulti->SetRollUpTimer();
+    EXPECT_NE(pMulti->GetCaptionButtons() & SP_CAPTION_BTN_PIN, 0u);
+    // While that pane is there the timer stays; hidden, it goes.
+    pMulti->KillRollUpTimer();
+    EXPECT_NE(pMulti->GetCaptionButtons() & SP_CAPTION_BTN_PIN, 0u);
+    p2->ShowWindow(SW_HIDE);
+    pMulti->KillRollUpTimer();
+    EXPECT_EQ(pMulti->GetCaptionButtons() & SP_CAPTION_BTN_PIN, 0u);
+    p2->ShowWindow(SW_SHOW);
+    // Hiding the frame hides every pane in it.
+    pMulti->HideMiniFrame();
+    EXPECT_FALSE(pMulti->IsWindowVisible());
+    EXPECT_FALSE(p1->IsVisible());
+    EXPECT_FALSE(p2->IsVisible());
+}
