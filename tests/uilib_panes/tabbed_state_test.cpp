@@ -468,6 +468,30 @@ TEST_F(TabbedFixture, ATabbedPanesBottomSideZoneReachesUpPastItsTabs) {
                                                 NULL));
 }
 
+TEST_F(TabbedFixture, AFloatingTabbedBarsTabsAreFoundByTheirIdsWhileTheyFloat) {
+    CStatePane* p1 = Docked(495, CBRS_ALIGN_LEFT);
+    CStatePane* p2 = Docked(496, CBRS_ALIGN_RIGHT);
+    ASSERT_TRUE(p1 && p2);
+    CSPBaseTabbedBar* pTabbed = p2->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE);
+    ASSERT_NE(pTabbed, nullptr);
+    CRect rectFrame;
+    pFrame->GetWindowRect(rectFrame);
+    ASSERT_TRUE(pTabbed->FloatControlBar(CRect(rectFrame.right + 10, rectFrame.top, rectFrame.right + 210,
+                                               rectFrame.top + 200),
+                                         SP_DM_SHOW, true));
+    PumpPending();
+    ASSERT_NE(pTabbed->GetParentMiniFrame(), nullptr);
+    EXPECT_EQ(CSPMiniFrameWnd::FindBarById(495), p1);
+    EXPECT_EQ(CSPMiniFrameWnd::FindBarById(496), p2);
+    // A tab that leaves the floating frame is no longer answered as floating.
+    p1->DockToFrameSide(CBRS_ALIGN_LEFT, FALSE);
+    PumpPending();
+    ASSERT_EQ(p1->GetParentMiniFrame(), nullptr);
+    EXPECT_EQ(CSPMiniFrameWnd::FindBarById(495), nullptr);
+    EXPECT_EQ(pManager->FindBarByID(495, TRUE), p1);
+    EXPECT_EQ(pManager->FindBarByID(496, TRUE), p2);
+}
+
 struct StateFixture : TabbedFixture {
     std::vector<CStatePane*> panes;
     void SetUp() override {
