@@ -221,6 +221,39 @@ TEST_F(SplitFixture, ARecordLocksTheNodeItNamesUntilItNamesAnother) {
     pBelow->DestroyWindow();
 }
 
+TEST_F(SplitFixture, TheRegionResizesByADeltaAtItsFarEdge) {
+    CSPSlider* pSlider = (CSPSlider*)manager.GetSliders().GetHead();
+    HDWP hdwp = NULL;
+    // Along the split the half at the far edge takes the change.
+    EXPECT_EQ(manager.ResizeByDelta(1, TRUE, 40, hdwp), 40);
+    EXPECT_EQ(Rect(pLeft), CRect(10, 10, 156, 210));
+    EXPECT_EQ(Rect(pRight), CRect(160, 10, 350, 210));
+    EXPECT_EQ(Rect(pSlider), CRect(156, 10, 160, 210));
+    EXPECT_EQ(manager.ResizeByDelta(2, FALSE, 100, hdwp), -100);
+    EXPECT_EQ(Rect(pRight), CRect(160, 10, 250, 210));
+    // No more than the minimum sizes allow: the region is 240 wide and
+    // needs 20 + 4 + 20.
+    CSize sizeAvail = manager.GetRoot()->CalcAvailableResize(-500, 0, TRUE);
+    EXPECT_EQ(sizeAvail.cx, -(240 - 44));
+    EXPECT_EQ(manager.GetRoot()->CalcAvailableResize(30, 0, TRUE).cx, 30);
+    // The half at the edge gives no more than its own minimum leaves.
+    EXPECT_EQ(manager.ResizeByDelta(1, FALSE, 150, hdwp), -70);
+    EXPECT_EQ(Rect(pRight), CRect(160, 10, 180, 210));
+    EXPECT_EQ(manager.ResizeByDelta(1, TRUE, 70, hdwp), 70);
+    // The near edge moves the other way round.
+    EXPECT_EQ(Split()->CalcAvailableResize(500, 0, FALSE).cx, 240 - 44);
+    // Across the split both halves and the slider take the change.
+    EXPECT_EQ(manager.ResizeByDelta(0, TRUE, 30, hdwp), 30);
+    EXPECT_EQ(Rect(pLeft), CRect(10, 10, 156, 240));
+    EXPECT_EQ(Rect(pRight), CRect(160, 10, 250, 240));
+    EXPECT_EQ(Rect(pSlider), CRect(156, 10, 160, 240));
+    EXPECT_EQ(manager.ResizeByDelta(0, FALSE, 0, hdwp), 0);
+    // What is left of the region beside its bars: nothing.
+    CRect rectFree;
+    manager.ExcludeBarRects(rectFree);
+    EXPECT_TRUE(rectFree.IsRectEmpty());
+}
+
 namespace {
 
 // Little-endian 32-bit words of a hand-made record.

@@ -737,6 +737,101 @@ CSPControlBar* CSPBarContainer::AddRecentBar(CSPControlBar* pBar) {
     return pBar;
 }
 
+namespace {
+// A change limited to what an extent allows above its minimum, with the
+// change's sign.
+int Allowed(int nDelta, int nExtent, int nNewExtent, int nMin) {
+    if (nNewExtent >= nMin) return nDelta;
+    const int nRoom = max(0, nExtent - nMin);
+    return nDelta < 0 ? -min(-nDelta, nRoom) : min(nDelta, nRoom);
+}
+void MoveEdge(CRect& rect, int nDelta, BOOL bAlongX, BOOL bFar) {
+    if (bAlongX)
+        (bFar ? rect.right : rect.left) += nDelta;
+    else
+        (bFar ? rect.bottom : rect.top) += nDelta;
+}
+}  // namespace
+
+CSize CSPBarContainer::CalcAvailableResize(int dx, int dy, BOOL bFar) const {
+    CRect rect;
+    CalcWindowRect(rect, FALSE);
+    CSize sizeMin;
+    GetMinSize(sizeMin);
+    CRect rectNew = rect;
+    MoveEdge(rectNew, dx, TRUE, bFar);
+    MoveEdge(rectNew, dy, FALSE, bFar);
+    // Moving a near edge by a positive delta narrows the subtree: the room
+    // is measured on the extent, whichever way the edge goes.
+    const int nSignX = bFar ? 1 : -1;
+    return CSize(nSignX * Allowed(nSignX * dx, rect.Width(), rectNew.Width(), sizeMin.cx),
+                 nSignX * Allowed(nSignX * dy, rect.Height(), rectNew.Height(), sizeMin.cy));
+}
+
+int CSPBarContainer::CalcSideResize(int nDelta, CSPControlBar* pBar, CSPBarContainer* pChild, BOOL bFar) const {
+    const BOOL bAlongX = !IsHorizontal();
+    if (pChild != NULL) {
+        const CSize size = pChild->CalcAvailableResize(bAlongX ? nDelta : 0, bAlongX ? 0 : nDelta, bFar);
+        return bAlongX ? size.cx : size.cy;
+    }
+    if (pBar != NULL && pBar->GetSafeHwnd() != NULL) {
+        CRect rect;
+        pBar->GetWindowRect(rect);
+        CSize sizeMin;
+        pBar->GetMinSize(sizeMin);
+        CRect rectNew = rect;
+        MoveEdge(rectNew, nDelta, bAlongX, bFar);
+        const int nSign = bFar ? 1 : -1;
+        return nSign * Allowed(nSign * nDelta, Extent(rect, !bAlongX), Extent(rectNew, !bAlongX),
+                               bAlongX ? sizeMin.cx : sizeMin.cy);
+    }
+    return nDelta;
+}
+
+int CSPBarContainer::ResizeSide(int nDelta, CSPControlBar* pBar, CSPBarContainer* pChild, BOOL bAlongX, BOOL bFar,
+                                HDWP& hdwp) {
+    int nTaken = 0;
+    if (pBar != NULL && pBar->GetSafeHwnd() != NULL) {
+        CRect rect;
+        pBar->GetWindowRect(rect);
+        ScreenToOwner(rect);
+        MoveEdge(rect, nDelta, bAlongX, bFar);
+        pBar->ResizeToRect(rect);
+        nTaken = nDelta;
+    }
+    if (pChild != NULL) nTaken = pChild->ResizeByDelta(nDelta, bAlongX, bFar, TRUE, hdwp);
+    return nTaken;
+}
+
+int CSPBarContainer::ResizeByDelta(int nDelta, BOOL bAlongX, BOOL bFar, BOOL bMoveSlider, HDWP& hdwp) {
+    const CSize sizeAvail = CalcAvailableResize(bAlongX ? nDelta : 0, bAlongX ? 0 : nDelta, bFar);
+    const int nAvail = abs(bAlongX ? sizeAvail.cx : sizeAvail.cy);
+    const int nAmount = nDelta < 0 ? -min(-nDelta, nAvail) : min(nDelta, nAvail);
+    if (nAmount == 0) return 0;
+    const BOOL bSliderShown = m_pSlider != NULL && m_pSlider->GetSafeHwnd() != NULL && m_pSlider->IsWindowVisible();
+    if (m_pSlider != NULL && bAlongX == !IsHorizontal()) {
+        // Along the axis the half at the moving edge takes the change, as
+        // far as it can; the other half and the slider between them stay.
+        CSPControlBar* pBar = bFar ? m_pBarRight : m_pBarLeft;
+        CSPBarContainer* pChild = bFar ? m_pRightContainer : m_pLeftContainer;
+        const int nTaken = CalcSideResize(nAmount, pBar, pChild, bFar);
+        if (nTaken != 0) ResizeSide(nTaken, pBar, pChild, bAlongX, bFar, hdwp);
+        return nTaken;
+    }
+    const int nLeft = ResizeSide(nAmount, m_pBarLeft, m_pLeftContainer, bAlongX, bFar, hdwp);
+    const int nRight = ResizeSide(nAmount, m_pBarRight, m_pRightContainer, bAlongX, bFar, hdwp);
+    // A node without slider holds one half: that half tells what it took.
+    if (m_pSlider == NULL) return nLeft != 0 ? nLeft : nRight;
+    if (bMoveSlider && bSliderShown) {
+        CRect rectSlider;
+        m_pSlider->GetWindowRect(rectSlider);
+        ScreenToOwner(rectSlider);
+        MoveEdge(rectSlider, nAmount, bAlongX, bFar);
+        hdwp = m_pSlider->MoveWindow(rectSlider, TRUE, hdwp);
+    }
+    return nAmount;
+}
+
 void CSPBarContainer::CalcPlacementWeights() {
     if (m_pLeftContainer != NULL) m_pLeftContainer->CalcPlacementWeights();
     if (m_pRightContainer != NULL) m_pRightContainer->CalcPlacementWeights();

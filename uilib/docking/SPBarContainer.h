@@ -79,6 +79,21 @@ public:
     // share its recent dock info recorded. Answers the bar, the tabbed bar
     // it joined as a tab (its side held another bar), or NULL.
     CSPControlBar* AddRecentBar(CSPControlBar* pBar);
+
+    // Resizing the subtree by a delta at one of its edges. bAlongX: the
+    // delta moves a left or right edge (else a top or bottom one); a
+    // positive delta moves the edge right or down; bFar: the right or
+    // bottom edge moves (else the left or top one). Along the node's axis
+    // only the half at that edge changes; across it both halves do.
+    // What the subtree allows of a change at its near or far edges: the
+    // request, or as much as its minimum size leaves, with its sign.
+    CSize CalcAvailableResize(int dx, int dy, BOOL bFar) const;
+    // How much one half (a bar or a child) allows of a change along the
+    // node's axis.
+    int CalcSideResize(int nDelta, CSPControlBar* pBar, CSPBarContainer* pChild, BOOL bFar) const;
+    int ResizeSide(int nDelta, CSPControlBar* pBar, CSPBarContainer* pChild, BOOL bAlongX, BOOL bFar, HDWP& hdwp);
+    // Answers the change made (0: none).
+    int ResizeByDelta(int nDelta, BOOL bAlongX, BOOL bFar, BOOL bMoveSlider, HDWP& hdwp);
     void CalcPlacementWeights();
     // A copy of the subtree that takes its visible bars and visible sliders
     // away, leaving the hidden ones here; a node whose slider moves keeps

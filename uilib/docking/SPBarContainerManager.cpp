@@ -213,6 +213,35 @@ void CSPBarContainerManager::StoreBarDockInfo(CSPControlBar* pBar) {
     if (pNode != NULL) pNode->StoreBarDockInfo(pBar);
 }
 
+void CSPBarContainerManager::ExcludeBarRects(CRect& rect) const {
+    CalcWindowRect(rect);
+    CRect rectBars(0, 0, 0, 0);
+    for (const CObList* pList : {&m_lstControlBars, &m_lstSliders}) {
+        for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) {
+            CWnd* pWnd = (CWnd*)pList->GetNext(pos);
+            if (pWnd->GetSafeHwnd() == NULL) continue;
+            CRect rectWnd;
+            pWnd->GetWindowRect(rectWnd);
+            rectBars.UnionRect(rectBars, rectWnd);
+        }
+    }
+    CRect rectLeft;
+    if (rectLeft.SubtractRect(rect, rectBars)) rect = rectLeft;
+    else rect.SetRectEmpty();
+}
+
+int CSPBarContainerManager::ResizeByDelta(int nSide, BOOL bPositive, int nAmount, HDWP& hdwp) {
+    if (m_pRootContainer == NULL) return 0;
+    return m_pRootContainer->ResizeByDelta(bPositive ? nAmount : -nAmount, nSide == 1 || nSide == 2, TRUE, TRUE, hdwp);
+}
+
+void CSPBarContainerManager::BroadcastValue(DWORD_PTR dwValue) {
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CSPControlBar* pBar = (CSPControlBar*)m_lstControlBars.GetNext(pos);
+        if (pBar->GetSafeHwnd() != NULL) pBar->ReservedHookWithArgument(dwValue);
+    }
+}
+
 void CSPBarContainerManager::OnEmptiedContainer(CSPBarContainer* /*pNode*/) {
     // The root stays whatever it holds; an emptied region of a default
     // slider goes when the slider removes its last bar.
