@@ -384,6 +384,28 @@ TEST_F(DockingPaneFixture, APaneFloatedAndReturnedGoesBackIntoItsOwnNode) {
     EXPECT_EQ(pRegion->FindContainer(P(103), bLeft)->GetLeftBar(), P(101));
 }
 
+TEST_F(DockingPaneFixture, TheZOrderOfASidesBarsFollowsTheirSide) {
+    DockTwoSides();
+    auto zIndex = [&](CWnd* pWnd) {
+        int i = 0;
+        for (CWnd* p = pFrame->GetWindow(GW_CHILD); p != NULL; p = p->GetWindow(GW_HWNDNEXT), i++)
+            if (p->GetSafeHwnd() == pWnd->GetSafeHwnd()) return i;
+        return -1;
+    };
+    const CRect r101 = Rect(101), r104 = Rect(104);
+    // The left side's other panes go below the first one, sliders to the bottom.
+    pManager->SetZOrderBelow(P(101));
+    EXPECT_LT(zIndex(P(101)), zIndex(P(102)));
+    EXPECT_LT(zIndex(P(101)), zIndex(P(103)));
+    EXPECT_LT(zIndex(P(103)), zIndex(Side(101)));
+    // The bottom side's bars come to the top, nothing moves.
+    pManager->BringBarsToTop(CBRS_ALIGN_BOTTOM, FALSE);
+    EXPECT_LT(zIndex(P(104)), zIndex(P(101)));
+    EXPECT_LT(zIndex(P(105)), zIndex(P(101)));
+    EXPECT_EQ(Rect(101), r101);
+    EXPECT_EQ(Rect(104), r104);
+}
+
 TEST_F(DockingPaneFixture, DestroyingADockedPaneTakesItOffItsSlider) {
     DockTwoSides();
     CSPSlider* pSide = Side(104);

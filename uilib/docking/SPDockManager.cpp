@@ -714,6 +714,38 @@ void CSPDockManager::OnEndSizeMove() {
     if (m_pParentWnd->GetSafeHwnd() != NULL && !::IsIconic(m_pParentWnd->GetSafeHwnd())) AdjustDockingLayout();
 }
 
+void CSPDockManager::BringBarsToTop(DWORD dwAlignment, BOOL bExcludeDockedBars) {
+    const UINT nFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
+    POSITION pos = m_lstControlBars.GetTailPosition();
+    if (bExcludeDockedBars) {
+        while (pos != NULL) {
+            CObject* pObject = m_lstControlBars.GetAt(pos);
+            if (!pObject->IsKindOf(RUNTIME_CLASS(CSPControlBar)) && !pObject->IsKindOf(RUNTIME_CLASS(CSPSlider))) break;
+            m_lstControlBars.GetPrev(pos);
+        }
+    }
+    while (pos != NULL) {
+        CSPBaseControlBar* pBar = (CSPBaseControlBar*)m_lstControlBars.GetPrev(pos);
+        if (pBar->GetSafeHwnd() == NULL) continue;
+        if (dwAlignment != 0 && (pBar->GetCurrentAlignment() & dwAlignment & CBRS_ALIGN_ANY) == 0) continue;
+        pBar->CWnd::SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, nFlags);
+    }
+}
+
+void CSPDockManager::SetZOrderBelow(CSPBaseControlBar* pBar) {
+    if (pBar->GetSafeHwnd() == NULL) return;
+    const UINT nFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
+    const DWORD dwSide = pBar->GetCurrentAlignment() & CBRS_ALIGN_ANY;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CSPBaseControlBar* pOther = (CSPBaseControlBar*)m_lstControlBars.GetNext(pos);
+        if (pOther == pBar || pOther->GetSafeHwnd() == NULL) continue;
+        if (pOther->IsKindOf(RUNTIME_CLASS(CSPSlider)))
+            pOther->CWnd::SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, nFlags);
+        else if (pOther->IsKindOf(RUNTIME_CLASS(CSPControlBar)) && (pOther->GetCurrentAlignment() & dwSide) != 0)
+            pOther->CWnd::SetWindowPos(pBar, 0, 0, 0, 0, nFlags);
+    }
+}
+
 // Every floating frame lays its bars out again.
 void CSPDockManager::AdjustMiniFramesLayout() {
     CObList lstMiniFrames;

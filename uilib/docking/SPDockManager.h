@@ -163,6 +163,14 @@ public:
     // Dock mode 1: the docked pane under the pointer that a single pane's
     // frame would dock beside (2) or join as a tab (3); 0 when none.
     int FindPaneTargetAtCursor(CSPMiniFrameWnd* pMiniFrame, CSPControlBar* pBar, CSPBaseControlBar*& pTarget) const;
+    // Z-order: the bars of one side (every side for 0) come to the top of
+    // the frame's children, from the tail of the bar list; with
+    // bExcludeDockedBars the control bars and sliders at the tail are
+    // passed over first.
+    void BringBarsToTop(DWORD dwAlignment = 0, BOOL bExcludeDockedBars = TRUE);
+    // Every other control bar of the bar's side goes below it, every
+    // slider to the bottom.
+    void SetZOrderBelow(CSPBaseControlBar* pBar);
     void AdjustMiniFramesLayout();
     // The frame's move or size loop ended: the sizing mark is cleared and
     // the bars are laid out once more where the frame now is.
