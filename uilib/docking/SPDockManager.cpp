@@ -492,7 +492,10 @@ void CSPDockManager::OnActivateFrame(BOOL bActivate, BOOL bToolBarsOnly) {
 }
 
 BOOL CSPDockManager::OnMoveMiniFrame(CWnd* pFrame) {
-    if (::GetKeyState(VK_CONTROL) < 0) return TRUE;
+    if (::GetKeyState(VK_CONTROL) < 0) {
+        EndRestIfMoved();
+        return TRUE;
+    }
     if (pFrame == NULL || !pFrame->IsKindOf(RUNTIME_CLASS(CSPMiniFrameWnd))) return TRUE;
     CWnd* pBar = ((CSPMiniFrameWnd*)pFrame)->GetControlBar();
     const int nJoined = JoinMultiMiniFrameAfterRest((CSPMiniFrameWnd*)pFrame, pBar);
@@ -521,6 +524,7 @@ int CSPDockManager::JoinMultiMiniFrameAfterRest(CSPMiniFrameWnd* pMiniFrame, CWn
     if (pTarget != m_pLastMultiMiniFrame) {
         m_pLastMultiMiniFrame = pTarget;
         m_clkMultiRestStart = m_pfnClock();
+        m_ptRestStart = pt;
         return TRUE;
     }
     if (m_pfnClock() - m_clkMultiRestStart <= clkRestOverPane) return TRUE;
@@ -570,7 +574,10 @@ BOOL CSPDockManager::OnMoveMultiMiniFrame(CSPMultiMiniFrameWnd* pMulti) {
 }
 
 BOOL CSPDockManager::OnMoveFloatingBar(CSPControlBar* pBar, CWnd* pMiniFrame) {
-    if (::GetKeyState(VK_CONTROL) < 0) return TRUE;
+    if (::GetKeyState(VK_CONTROL) < 0) {
+        EndRestIfMoved();
+        return TRUE;
+    }
     m_pLastMultiMiniFrame = NULL;
     if (pBar == NULL || (pBar->GetEnabledAlignment() & CBRS_ALIGN_ANY) == 0) return TRUE;
 
@@ -594,12 +601,24 @@ BOOL CSPDockManager::OnMoveFloatingBar(CSPControlBar* pBar, CWnd* pMiniFrame) {
     return bGoOn;
 }
 
+void CSPDockManager::EndRestIfMoved() {
+    if (m_pLastTargetBar == NULL && m_pLastMultiMiniFrame == NULL) return;
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    if (abs(pt.x - m_ptRestStart.x) <= nDockSensitivity && abs(pt.y - m_ptRestStart.y) <= nDockSensitivity) return;
+    m_pLastTargetBar = NULL;
+    m_nLastCode = 0;
+    m_clkLastTime = 0;
+    m_pLastMultiMiniFrame = NULL;
+}
+
 BOOL CSPDockManager::HasRestedOver(CWnd* pTarget, int nCode, clock_t clkRest) {
     if (nCode != 0) {
         if (pTarget != m_pLastTargetBar || nCode != m_nLastCode) {
             m_pLastTargetBar = pTarget;
             m_nLastCode = nCode;
             m_clkLastTime = m_pfnClock();
+            ::GetCursorPos(&m_ptRestStart);
             return FALSE;
         }
         if (m_pfnClock() - m_clkLastTime < clkRest) return FALSE;

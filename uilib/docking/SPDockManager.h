@@ -171,6 +171,9 @@ public:
     // Every other control bar of the bar's side goes below it, every
     // slider to the bottom.
     void SetZOrderBelow(CSPBaseControlBar* pBar);
+    // With Ctrl held nothing docks; a rest is forgotten once the pointer
+    // has moved on from where it began.
+    void EndRestIfMoved();
     void AdjustMiniFramesLayout();
     // The frame's move or size loop ended: the sizing mark is cleared and
     // the bars are laid out once more where the frame now is.
@@ -227,6 +230,7 @@ protected:
     CWnd* m_pLastMultiMiniFrame;
     clock_t m_clkLastTime;
     clock_t m_clkMultiRestStart = 0;  // when the rest over m_pLastMultiMiniFrame began
+    CPoint m_ptRestStart = CPoint(0, 0);  // where the pointer was when the rest began
     int m_nLastCode;
     BOOL m_bIsPrintPreviewMode;
     CObList m_lstLastHiddenControlBars;
