@@ -324,6 +324,13 @@ TEST_F(TabbedFixture, ThePinBringsBackTheEdgeAndEveryGroupAsItWas) {
     EXPECT_TRUE(p3->GetAutoHideToolBar()->IsLastInGroup());
     EXPECT_TRUE(p3->GetAutoHideToolBar()->IsActiveInGroup());
     EXPECT_EQ(p1->GetAutoHideToolBar()->GetDockBarRow(), p5->GetAutoHideToolBar()->GetDockBarRow());
+    // The strips of the group share a pixel; those of different groups keep
+    // their spacing.
+    // (the row lists the latest strip first)
+    EXPECT_EQ(Rect(p2->GetAutoHideToolBar()).right - 1, Rect(p1->GetAutoHideToolBar()).left);
+    EXPECT_EQ(Rect(p3->GetAutoHideToolBar()).right - 1, Rect(p2->GetAutoHideToolBar()).left);
+    EXPECT_LT(Rect(p4->GetAutoHideToolBar()).right, Rect(p3->GetAutoHideToolBar()).left);
+    EXPECT_LT(Rect(p5->GetAutoHideToolBar()).right, Rect(p4->GetAutoHideToolBar()).left);
 
     // The pin of any pane brings back every pane of the edge: the group as
     // one tabbed bar, the panes pinned alone each to its own place.
