@@ -708,6 +708,43 @@ TEST_F(StateFixture, ALayoutNamingPanesThatAreGoneRestoresTheRest) {
     EXPECT_FALSE(pManager->IsLoadFailed());
 }
 
+TEST_F(TabbedFixture, AFloatingFramesRecordTakesItsPaneOutOfATabOrItsStripFirst) {
+    const CString strProfile = _T("Software\\TomewiseTests\\uilib_panes\\floatrecord\\");
+    for (int nCase = 0; nCase < 2; nCase++) {
+        SCOPED_TRACE(nCase == 0 ? "a tab" : "pinned away");
+        CStatePane* p1 = Docked(471 + 2 * nCase, CBRS_ALIGN_LEFT);
+        CStatePane* p2 = Docked(472 + 2 * nCase, CBRS_ALIGN_RIGHT);
+        ASSERT_TRUE(p1 && p2);
+        CRect rectFrame;
+        pFrame->GetWindowRect(rectFrame);
+        ASSERT_TRUE(p1->FloatControlBar(CRect(rectFrame.right + 10, rectFrame.top, rectFrame.right + 200,
+                                              rectFrame.top + 200),
+                                        SP_DM_SHOW, true));
+        PumpPending();
+        ASSERT_TRUE(p1->IsFloating());
+        DeleteTree(strProfile);
+        ASSERT_TRUE(pManager->SaveState(strProfile, 0));
+        // Meanwhile the pane became a tab, or was pinned away.
+        ASSERT_TRUE(p1->DockToFrameSide(CBRS_ALIGN_LEFT, FALSE));
+        if (nCase == 0)
+            ASSERT_NE(p1->AttachToTabWnd(p2, SP_DM_MOUSE, TRUE), nullptr);
+        else
+            ASSERT_NE(p1->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, NULL, FALSE), nullptr);
+        PumpPending();
+        ASSERT_TRUE(pManager->LoadState(strProfile, 0));
+        pManager->SetDockState();
+        PumpPending();
+        EXPECT_FALSE(p1->IsTabbed());
+        EXPECT_FALSE(p1->IsAutoHideMode());
+        EXPECT_NE(p1->GetParentMiniFrame(TRUE), nullptr);
+        EXPECT_TRUE(p1->IsFloating());
+        EXPECT_TRUE(p1->IsWindowVisible());
+        DeleteTree(strProfile);
+        for (CStatePane* p : {p1, p2}) p->DestroyWindow();
+        PumpPending();
+    }
+}
+
 TEST_F(TabbedFixture, ATabbedBarThatCannotFloatKeepsItsTabLayout) {
     // A tabbed bar the application makes with an id of its own and without
     // the right to float: the docking state keeps only its tabs' layout.
