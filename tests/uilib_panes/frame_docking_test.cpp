@@ -561,3 +561,42 @@ TEST_F(FrameDockingFixture, AFrameOfPanesRollsUpForAnyOfItsPanesAndHidesThemAll)
     EXPECT_FALSE(p1->IsVisible());
     EXPECT_FALSE(p2->IsVisible());
 }
+
+TEST_F(FrameDockingFixture, APaneDestroyedWhileItsFrameIsDraggedLeavesNothingBehind) {
+    CFramePane* a = Pane(595);
+    ASSERT_NE(a, nullptr);
+    a->SetDockMode(SP_DT_IMMEDIATE);
+    CSPMultiMiniFrameWnd* pMulti = Floating({a});
+    ASSERT_NE(pMulti, nullptr);
+    const HWND hMulti = pMulti->GetSafeHwnd();
+    CRect rectCaption, rectWnd;
+    pMulti->GetCaptionRect(rectCaption);
+    pMulti->GetWindowRect(rectWnd);
+    const CPoint ptGrip(rectWnd.left + rectCaption.left + 10, rectWnd.top + rectCaption.CenterPoint().y);
+    for (int nTry = 0; nTry < 3 && !pMulti->IsDragging(); nTry++) {
+        if (nTry > 0) {
+            SendMouse(MOUSEEVENTF_LEFTUP);
+            PumpFor(100);
+        }
+        ASSERT_TRUE(PressAt(ptGrip));
+        for (int i = 0; i < 100 && !pMulti->IsDragging(); i++) {
+            ::Sleep(5);
+            PumpPending();
+        }
+    }
+    ASSERT_TRUE(pMulti->IsDragging());
+    ASSERT_TRUE(DragTo(ptGrip.x + 30, ptGrip.y + 20));
+    // The pane goes in the middle of the drag; the pointer goes on over the
+    // frame's panes and is released there.
+    a->DestroyWindow();
+    PumpPending();
+    CPoint ptOver = ClientRect().CenterPoint();
+    pFrame->ClientToScreen(&ptOver);
+    ASSERT_TRUE(DragTo(ptOver.x, ptOver.y));
+    PumpFor(100);
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    PumpFor(50);
+    EXPECT_FALSE(::IsWindow(hMulti));
+    EXPECT_EQ(::GetCapture(), (HWND)NULL);
+    EXPECT_EQ(pManager->FindBarByID(595, TRUE), nullptr);
+}
