@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "SPBaseTabbedBar.h"
 #include "SPDockingControlBar.h"
 #include "SPMultiMiniFrameWnd.h"
 #include "WindowPicture.h"
@@ -404,6 +405,40 @@ TEST_F(DockingPaneFixture, TheZOrderOfASidesBarsFollowsTheirSide) {
     EXPECT_LT(zIndex(P(105)), zIndex(P(101)));
     EXPECT_EQ(Rect(101), r101);
     EXPECT_EQ(Rect(104), r104);
+}
+
+TEST_F(DockingPaneFixture, APaneReturningToASideThatAnotherPaneTookBecomesItsTab) {
+    DockTwoSides();
+    CSPBarContainerManager* pRegion = Side(101)->GetContainerManager();
+    BOOL bLeft = FALSE;
+    CSPBarContainer* pOwn = pRegion->FindContainer(P(102), bLeft);
+    ASSERT_NE(pOwn, nullptr);
+    DoubleClickCaption(P(102));
+    CSPMiniFrameWnd* pMiniFrame = P(102)->GetParentMiniFrame(TRUE);
+    ASSERT_NE(pMiniFrame, nullptr);
+    ASSERT_EQ(pOwn->GetLeftBar(), nullptr);
+    // Another pane takes the side the floating pane left.
+    CTestPane* pTaker = MakeDockingPane(pFrame, 106, CSize(150, 80));
+    ASSERT_NE(pTaker, nullptr);
+    pTaker->SetDefaultSlider(Side(101)->GetSafeHwnd());
+    pTaker->SetCurrentAlignment(CBRS_ALIGN_LEFT);
+    pOwn->SetBar(pTaker, TRUE);
+    pRegion->ReplaceControlBar(NULL, pTaker);
+    pManager->AddControlBar(pTaker);
+    pFrame->RecalcLayout();
+    PumpPending();
+
+    pMiniFrame->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
+    PumpPending();
+    CSPBaseTabbedBar* pTabbed = P(102)->GetParentTabbedBar();
+    ASSERT_NE(pTabbed, nullptr);
+    EXPECT_EQ(pTaker->GetParentTabbedBar(), pTabbed);
+    EXPECT_EQ(pOwn->GetLeftBar(), pTabbed);
+    EXPECT_EQ(pOwn->GetRightBar(), P(103));
+    EXPECT_NE(pRegion->GetBars().Find(pTabbed), nullptr);
+    EXPECT_EQ(pRegion->GetBars().Find(pTaker), nullptr);
+    EXPECT_LT(Rect(101).bottom, Rect(pTabbed).top);
+    EXPECT_LT(Rect(pTabbed).bottom, Rect(103).top);
 }
 
 TEST_F(DockingPaneFixture, DestroyingADockedPaneTakesItOffItsSlider) {
