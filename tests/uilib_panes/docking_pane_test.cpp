@@ -441,6 +441,32 @@ TEST_F(DockingPaneFixture, APaneReturningToASideThatAnotherPaneTookBecomesItsTab
     EXPECT_LT(Rect(pTabbed).bottom, Rect(103).top);
 }
 
+TEST_F(DockingPaneFixture, AnEmptiedNodeComingBackTakesItsRoomFromTheNeighbour) {
+    DockTwoSides();
+    CSPBarContainerManager* pRegion = Side(101)->GetContainerManager();
+    BOOL bLeft = FALSE;
+    CSPBarContainer* pOwn = pRegion->FindContainer(P(103), bLeft);
+    ASSERT_NE(pOwn, nullptr);
+    const CRect r103 = Rect(103);
+    // Both panes of the node float: 101 takes the whole side.
+    DoubleClickCaption(P(102));
+    DoubleClickCaption(P(103));
+    ASSERT_NE(P(103)->GetParentMiniFrame(TRUE), nullptr);
+    ASSERT_TRUE(pOwn->IsEmpty());
+    const CRect rectSide = Rect(101);
+    EXPECT_GE(rectSide.bottom, r103.bottom - 2);
+    // 103 comes back into its node, below 101, which gives up the room.
+    P(103)->GetParentMiniFrame(TRUE)->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
+    PumpPending();
+    EXPECT_EQ(pRegion->FindContainer(P(103), bLeft), pOwn);
+    EXPECT_FALSE(bLeft);
+    EXPECT_LT(Rect(101).bottom, Rect(103).top);
+    EXPECT_EQ(Rect(103).bottom, rectSide.bottom);
+    EXPECT_GT(Rect(103).Height(), 20);
+    std::string strWhich;
+    EXPECT_TRUE(NoneOverlap(DockedWindows(), &strWhich)) << strWhich;
+}
+
 TEST_F(DockingPaneFixture, DestroyingADockedPaneTakesItOffItsSlider) {
     DockTwoSides();
     CSPSlider* pSide = Side(104);

@@ -847,8 +847,9 @@ CSPControlBar* CSPBarContainerManager::AddRecentControlBar(CSPControlBar* pBar) 
     const BOOL bOtherHolds = pNode != NULL && !(bLeft ? pNode->IsRightSideEmpty(FALSE) : pNode->IsLeftSideEmpty(FALSE));
     const BOOL bSideHolds = pNode != NULL && !(bLeft ? pNode->IsLeftSideEmpty(FALSE) : pNode->IsRightSideEmpty(FALSE));
     const BOOL bCanTab = pBar->IsKindOf(RUNTIME_CLASS(CSPDockingControlBar));
-    if (pNode != NULL && bOtherHolds && (!bSideHolds || bCanTab)) {
-        if (pNode->GetSlider() == NULL || pNode->GetSlider()->GetSafeHwnd() == NULL) {
+    const BOOL bIntoNode = pNode != NULL && (bOtherHolds ? (!bSideHolds || bCanTab) : pNode->IsEmpty());
+    if (bIntoNode) {
+        if (bOtherHolds && (pNode->GetSlider() == NULL || pNode->GetSlider()->GetSafeHwnd() == NULL)) {
             CRect rectNode;
             pNode->CalcWindowRect(rectNode, FALSE);
             if (m_pOwnerWnd->GetSafeHwnd() != NULL) m_pOwnerWnd->ScreenToClient(rectNode);
