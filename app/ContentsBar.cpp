@@ -10,6 +10,7 @@ BEGIN_MESSAGE_MAP(CContentsBar, CSPDockingControlBar)
     ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_PAINT()
+    ON_WM_SETFOCUS()
     ON_COMMAND(ID_OPEN_SELECTED_PAGE, OnOpenSelectedPage)
 END_MESSAGE_MAP()
 
@@ -39,6 +40,11 @@ void CContentsBar::OnPaint() {
     ScreenToClient(rect);
     rect.InflateRect(1, 1);
     dc.Draw3dRect(rect, ::GetSysColor(COLOR_BTNSHADOW), ::GetSysColor(COLOR_BTNSHADOW));
+}
+
+void CContentsBar::OnSetFocus(CWnd* pOldWnd) {
+    CSPDockingControlBar::OnSetFocus(pOldWnd);
+    if (m_wndTree.GetSafeHwnd() != NULL && m_wndTree.IsWindowVisible()) m_wndTree.SetFocus();
 }
 
 CString CContentsBar::GetSelectedPageURL() const {

@@ -22,6 +22,10 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnPaint();
+    // The focus given to the pane (the view does so on every activation)
+    // goes on to the tree, so that the keys reach it and its selection
+    // shows.
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnOpenSelectedPage();
     DECLARE_MESSAGE_MAP()
 };

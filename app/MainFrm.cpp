@@ -6,6 +6,7 @@
 #include "SPToolbarCustomize.h"
 #include "SPToolbarState.h"
 #include "SPVisualManagerXP.h"
+#include "ShellFiles.h"
 #include "TomewiseResource.h"
 #include "TomewiseView.h"
 
@@ -24,7 +25,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CSPMDIFrameWnd)
     ON_REGISTERED_MESSAGE(WM_STOOLBAR_POPUPMENU, OnToolbarContextMenu)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() : m_bCloseAfterConversion(FALSE) {}
+CMainFrame::CMainFrame() : m_bCloseDeferred(FALSE) {}
 
 CMainFrame::~CMainFrame() {}
 
@@ -96,16 +97,30 @@ void CMainFrame::OnClose() {
     // close once the conversion has returned.
     if (g_bConverting || CTomewiseView::s_nConvertDepth > 0) {
         g_bConverting = FALSE;
-        m_bCloseAfterConversion = TRUE;
+        m_bCloseDeferred = TRUE;
+        return;
+    }
+    // An open or an export is extracting or loading contents into the tree:
+    // close once it has ended.
+    if (CTomewiseView::s_nExtractDepth > 0) {
+        m_bCloseDeferred = TRUE;
         return;
     }
     CSPMDIFrameWnd::OnClose();
 }
 
 void CMainFrame::OnConversionEnded() {
-    if (!m_bCloseAfterConversion) return;
-    m_bCloseAfterConversion = FALSE;
+    if (!m_bCloseDeferred || CTomewiseView::s_nConvertDepth > 0 || CTomewiseView::s_nExtractDepth > 0) return;
+    m_bCloseDeferred = FALSE;
     PostMessage(WM_CLOSE);
+}
+
+void CMainFrame::OnUpdateFrameTitle(BOOL) {
+    if ((GetStyle() & FWS_ADDTOTITLE) == 0) return;
+    const CString strTitle = MainTitle();
+    CString strOld;
+    GetWindowText(strOld);
+    if (strOld != strTitle) SetWindowText(strTitle);
 }
 
 // The sheet deletes itself when it closes; at most one is open.

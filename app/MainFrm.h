@@ -18,9 +18,15 @@ public:
     CMainFrame();
     ~CMainFrame() override;
 
-    // Called by Convert to PDF when the engine has returned: a close asked
-    // for meanwhile is carried out now.
+    // Called by Convert to PDF when the engine has returned, and by Open
+    // CHM File and Export as Web Pages when they end: a close asked for
+    // meanwhile is carried out now.
     void OnConversionEnded();
+    void OnLongCommandEnded() { OnConversionEnded(); }
+
+    // The caption is the application's one rule (MainTitle), whatever
+    // document is active.
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
 
     // The frame's hook before a library popup menu opens: the "&Toolbars"
     // item of the View menu opens the bars popup's items; while the toolbars
@@ -36,7 +42,9 @@ public:
     CSPToolBar m_wndToolBar;
 
 protected:
-    BOOL m_bCloseAfterConversion;
+    // A close came while a command pumped messages with the tree and the
+    // view in use; it is carried out when the command ends.
+    BOOL m_bCloseDeferred;
 
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -212,7 +212,7 @@ void OptionDocInfo::OnBrowse() {
     CFolderPicker picker;
     GetDlgItemText(IDC_TEMP_DIR, picker.m_strInitial);
     picker.m_strTitle = "Set Temporary Folder";
-    if (!picker.Browse()) return;
+    if (!picker.Browse(::GetAncestor(m_hWnd, GA_ROOT))) return;
     SetDlgItemText(IDC_TEMP_DIR, picker.m_strResult);
     UpdateData(TRUE);
 }
@@ -234,13 +234,30 @@ void nsDocInfo::DoDataExchange(CDataExchange* pDX) {
 void nsDocInfo::OnBrowse() {
     char szName[1024];
     memset(szName, 0, sizeof(szName));
-    if (ShowFileDialog(m_hWnd, "*.pdf", "Adobe Portable Document Format(*.PDF)\0\0", "Save to PDF", szName, 1))
+    // Owned by the sheet, which it keeps from taking input while it is open.
+    if (ShowFileDialog(::GetAncestor(m_hWnd, GA_ROOT), "*.pdf", "Adobe Portable Document Format(*.PDF)\0\0",
+                       "Save to PDF", szName, 1))
         SetDlgItemText(IDC_PDF_FILENAME, szName);
+}
+
+BOOL nsDocInfo::OnApply() {
+    // Whichever page is shown when OK is pressed: without a name there is
+    // nothing to write, and the sheet stays for the user to give one.
+    CString strName = m_strFileName;
+    strName.Trim();
+    if (strName.IsEmpty()) {
+        AfxMessageBox("Please enter the name of the PDF file to create.");
+        CPropertySheet* pSheet = GetSheet();
+        if (pSheet != NULL) pSheet->SetActivePage(this);
+        GotoDlgCtrl(GetDlgItem(IDC_PDF_FILENAME));
+        return FALSE;
+    }
+    return CPropertyPage::OnApply();
 }
 
 // --- the sheets ------------------------------------------------------------------------
 
-COptionsSheet::COptionsSheet() : CMySheet("Options"), m_pSettings(new CPdfSettings) {
+COptionsSheet::COptionsSheet() : CMySheet("Options", AfxGetMainWnd()), m_pSettings(new CPdfSettings) {
     m_pSettings->m_bSave = TRUE;
     m_pSettings->Load();
     m_pageDocInfo.m_pSettings = m_pSettings;
@@ -258,7 +275,7 @@ INT_PTR COptionsSheet::DoModal() {
     return nResult;
 }
 
-CSaveToPdfSheet::CSaveToPdfSheet() : CMySheet("Save to PDF"), m_pSettings(new CPdfSettings) {
+CSaveToPdfSheet::CSaveToPdfSheet() : CMySheet("Save to PDF", AfxGetMainWnd()), m_pSettings(new CPdfSettings) {
     m_pSettings->Load();
     m_pSettings->m_bSave = FALSE;
     m_pageDocInfo.m_pSettings = m_pSettings;

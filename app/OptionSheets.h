@@ -66,6 +66,10 @@ public:
     CString m_strFileName;
     CPdfSettings* m_pSettings;
 
+    // OK with an empty file name: says why and keeps the sheet open on this
+    // page.
+    BOOL OnApply() override;
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnBrowse();

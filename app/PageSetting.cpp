@@ -23,6 +23,7 @@ BEGIN_MESSAGE_MAP(CPageSetting, CPropertyPage)
     ON_BN_CLICKED(IDC_SIZE_UNIT, OnPaperChanged)
     ON_EN_CHANGE(IDC_PAGE_WIDTH, OnSizeTyped)
     ON_EN_CHANGE(IDC_PAGE_HEIGHT, OnSizeTyped)
+    ON_CONTROL_RANGE(CBN_KILLFOCUS, IDC_HEAD_LEFT, IDC_FOOT_RIGHT, OnFieldLeft)
 END_MESSAGE_MAP()
 
 CPageSetting::CPageSetting() : CPropertyPage(IDD_PAGE_SETTING), m_pSettings(NULL), m_bTyping(FALSE), m_bApplyingPaper(FALSE) {}
@@ -139,6 +140,17 @@ void CPageSetting::OnPaperChanged() {
     SetDlgItemText(IDC_PAGE_WIDTH, bCm ? row->widthCm : row->widthInch);
     SetDlgItemText(IDC_PAGE_HEIGHT, bCm ? row->heightCm : row->heightInch);
     m_bApplyingPaper = FALSE;
+}
+
+void CPageSetting::OnFieldLeft(UINT nID) {
+    // A text longer than the narrow field stays scrolled to where it was
+    // typed ("y Header" for "My Header"): once left, the field shows it
+    // from its first letter.
+    HWND hCombo = ::GetDlgItem(m_hWnd, nID);
+    HWND hEdit = hCombo != NULL ? ::GetWindow(hCombo, GW_CHILD) : NULL;
+    if (hEdit == NULL) return;
+    ::SendMessage(hEdit, EM_SETSEL, 0, 0);
+    ::SendMessage(hEdit, EM_SCROLLCARET, 0, 0);
 }
 
 void CPageSetting::OnSizeTyped() {

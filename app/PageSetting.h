@@ -43,6 +43,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnPaperChanged();
     afx_msg void OnSizeTyped();
+    afx_msg void OnFieldLeft(UINT nID);
     DECLARE_MESSAGE_MAP()
 
 private:

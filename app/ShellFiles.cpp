@@ -57,12 +57,16 @@ BOOL DeleteFolderTree(LPCTSTR lpszFolder) {
     return ::RemoveDirectory(lpszFolder);
 }
 
+CString MainTitle() {
+    CString strTitle = _T("Tomewise 1.1");
+    if (g_pszChmPath != NULL && *g_pszChmPath != 0) strTitle.Format(_T("Tomewise 1.1 - [%s]"), g_pszChmPath);
+    return strTitle;
+}
+
 void UpdateMainTitle() {
     CWnd* pMain = AfxGetMainWnd();
     if (pMain == NULL || pMain->GetSafeHwnd() == NULL) return;
-    CString strTitle = _T("Tomewise 1.1");
-    if (g_pszChmPath != NULL && *g_pszChmPath != 0) strTitle.Format(_T("Tomewise 1.1 - [%s]"), g_pszChmPath);
-    pMain->SetWindowText(strTitle);
+    pMain->SetWindowText(MainTitle());
 }
 
 CString PathFileName(LPCTSTR lpszPath) {
@@ -85,7 +89,7 @@ static int CALLBACK FolderPickerCallback(HWND hWnd, UINT uMsg, LPARAM, LPARAM lp
     return 0;
 }
 
-BOOL CFolderPicker::Browse() {
+BOOL CFolderPicker::Browse(HWND hOwner) {
     if (s_pfnBrowseForTest != NULL) return s_pfnBrowseForTest(this);
     IMalloc* pMalloc = NULL;
     if (FAILED(::SHGetMalloc(&pMalloc)) || pMalloc == NULL) return FALSE;
@@ -106,6 +110,7 @@ BOOL CFolderPicker::Browse() {
     char szDisplay[MAX_PATH];
     BROWSEINFO bi;
     memset(&bi, 0, sizeof(bi));
+    bi.hwndOwner = hOwner;
     bi.pidlRoot = pidlRoot;
     bi.pszDisplayName = szDisplay;
     // The title shown when none is given: "Open".

@@ -1,7 +1,8 @@
 // ShellFiles.h - the file and folder helpers of the shell's commands:
 //   ShowFileDialog    the open (mode 0) or save (mode 1) dialog
 //   DeleteFolderTree  removes a folder with everything in it
-//   UpdateMainTitle   "Tomewise 1.1", or with the open CHM's path
+//   MainTitle         "Tomewise 1.1", or with the open CHM's path
+//   UpdateMainTitle   puts MainTitle on the main window
 //   CFolderPicker     the shell's folder dialog
 #pragma once
 
@@ -15,6 +16,9 @@ BOOL ShowFileDialog(HWND hOwner, LPCTSTR lpszDefName, LPCTSTR lpszFilter, LPCTST
 // Deletes every file and sub-folder, then the folder; whether the folder
 // went. Paths of any length.
 BOOL DeleteFolderTree(LPCTSTR lpszFolder);
+// The main window's one caption: "Tomewise 1.1 - [path]" while a CHM is
+// open, else "Tomewise 1.1". No document's name is ever part of it.
+CString MainTitle();
 void UpdateMainTitle();
 
 // The file name of a path: the text after its last '\' (or '/').
@@ -25,9 +29,10 @@ public:
     CFolderPicker();
     virtual ~CFolderPicker();
 
-    // Shows the folder dialog; TRUE with m_strResult set when the user chose
-    // a file-system folder.
-    BOOL Browse();
+    // Shows the folder dialog, owned (and so kept in front of and disabling)
+    // by hOwner; TRUE with m_strResult set when the user chose a file-system
+    // folder.
+    BOOL Browse(HWND hOwner);
 
     CString m_strResult;
     CString m_strRoot;

@@ -18,3 +18,5 @@ BOOL CTomewiseDoc::OnOpenDocument(LPCTSTR) { return TRUE; }
 
 // Only the application's closing of all documents removes the window.
 BOOL CTomewiseDoc::CanCloseFrame(CFrameWnd*) { return FALSE; }
+
+void CTomewiseDoc::SetPathName(LPCTSTR lpszPathName, BOOL) { CDocument::SetPathName(lpszPathName, FALSE); }

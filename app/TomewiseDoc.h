@@ -14,4 +14,7 @@ public:
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
     BOOL CanCloseFrame(CFrameWnd* pFrame) override;
+    // The document's path names no file a user opened: it never goes into
+    // the recent-file list (the CHMs opened do).
+    void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
 };

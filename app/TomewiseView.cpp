@@ -23,11 +23,13 @@ char* g_pszChmPath = NULL;
 extern CGeckoHost* g_pGeckoHost;
 
 int CTomewiseView::s_nConvertDepth = 0;
+int CTomewiseView::s_nExtractDepth = 0;
 
 namespace {
 
 const char kConvertRunning[] = "CHM to PDF convert in processing.";
 const char kNoChmOpen[] = "No chm file opened, please open a chm file first.";
+const char kExtractRunning[] = "A CHM file is being extracted, please wait until it is done.";
 
 void FreeChmPath() {
     free(g_pszChmPath);
@@ -65,10 +67,12 @@ BEGIN_MESSAGE_MAP(CTomewiseView, CHtmlView)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
-CTomewiseView::CTomewiseView() { FreeChmPath(); }
+// The CHM path is the application's: a view made later (a document window
+// opened again) must not close the CHM the others show.
+CTomewiseView::CTomewiseView() {}
 
 CTomewiseView::~CTomewiseView() {
-    OnCloseChmFile();
+    CloseChm();
     FreeChmPath();
 }
 
@@ -79,10 +83,32 @@ void CTomewiseView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* 
 }
 
 BOOL CTomewiseView::RefuseWhileConverting() {
-    if (!g_bConverting && s_nConvertDepth == 0) return FALSE;
-    AfxMessageBox(kConvertRunning);
-    return TRUE;
+    if (g_bConverting || s_nConvertDepth > 0) {
+        AfxMessageBox(kConvertRunning);
+        return TRUE;
+    }
+    if (s_nExtractDepth > 0) {
+        AfxMessageBox(kExtractRunning);
+        return TRUE;
+    }
+    return FALSE;
 }
+
+namespace {
+
+// Counts a command that pumps messages while it extracts or loads; when it
+// ends, a close of the main window asked for meanwhile is carried out.
+class CExtractScope {
+public:
+    CExtractScope() { ++CTomewiseView::s_nExtractDepth; }
+    ~CExtractScope() {
+        --CTomewiseView::s_nExtractDepth;
+        CMainFrame* pFrame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
+        if (pFrame != NULL && pFrame->GetSafeHwnd() != NULL) pFrame->OnLongCommandEnded();
+    }
+};
+
+}  // namespace
 
 // --- open and close ---------------------------------------------------------------------
 
@@ -92,25 +118,31 @@ void CTomewiseView::OnOpenChmFile() {
 
     char szName[2048];
     memset(szName, 0, sizeof(szName));
-    if (!ShowFileDialog(NULL, "*.chm", "Microsoft Html Help File(*.chm)\0\0", "Open CHM File", szName, 0) ||
+    // Owned by the main window: while it is open the main window takes no
+    // input, so no second Open dialog can start.
+    CWnd* pMain = AfxGetMainWnd();
+    HWND hOwner = pMain != NULL ? pMain->m_hWnd : NULL;
+    if (!ShowFileDialog(hOwner, "*.chm", "Microsoft Html Help File(*.chm)\0\0", "Open CHM File", szName, 0) ||
         szName[0] == 0)
         return;
+    CExtractScope busy;
 
     CTomewiseView* pView = AfxGetContentsView();
     if (pView != NULL) pView->Navigate2(_T("about:blank"));
 
-    OnCloseChmFile();
+    CloseChm();
     FreeChmPath();
     g_pszChmPath = _strdup(szName);
 
-    WIN32_FILE_ATTRIBUTE_DATA fad;
-    DWORD dwSize = 0;
-    if (::GetFileAttributesEx(g_pszChmPath, GetFileExInfoStandard, &fad)) dwSize = fad.nFileSizeLow;
-
+    // The dialog is owned by the main window, so that it stays in front of
+    // it; the extraction and the loading pump messages, so it paints and
+    // ticks meanwhile.
     CAnalyzeDlg* pAnalyze = new CAnalyzeDlg;
-    int nSteps = (int)((float)dwSize * 0.00002f);
-    pAnalyze->m_nSteps = nSteps < 1 ? 1 : nSteps;
-    if (pAnalyze->Create(NULL)) pAnalyze->ShowWindow(SW_SHOW);
+    pAnalyze->m_nSteps = CAnalyzeDlg::StepsForFile(g_pszChmPath);
+    if (pAnalyze->Create(pMain)) {
+        pAnalyze->ShowWindow(SW_SHOW);
+        pAnalyze->UpdateWindow();
+    }
     // A failed open leaves no CHM open: nothing to convert or export.
     auto fail = [&](LPCTSTR lpszMessage) {
         if (lpszMessage != NULL) AfxMessageBox(lpszMessage);
@@ -143,13 +175,14 @@ void CTomewiseView::OnOpenChmFile() {
         return;
     }
     DeleteFolderTree(folder.c_str());
+    // A failed extraction removes what it wrote itself.
     if (!DecompileChm(g_pszChmPath, folder.c_str(), 0)) {
         fail(NULL);
         return;
     }
     lstrcpyn(g_szChmFolder, folder.c_str(), sizeof(g_szChmFolder));
+    theApp.AddToRecentFileList(g_pszChmPath);
 
-    CContentsTree* pTree = MainContentsTree();
     g_pGeckoHost->m_nItemCounter = 0;
 
     CStringList list(10);
@@ -164,6 +197,9 @@ void CTomewiseView::OnOpenChmFile() {
     if (list.GetCount() > 1) MergeHhcFiles(list, g_szChmFolder);
     for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
         CString strPath = list.GetNext(pos);
+        // Loading pumps messages: the tree is asked for again each time
+        // rather than kept across them.
+        CContentsTree* pTree = MainContentsTree();
         if (pTree != NULL && pTree->GetSafeHwnd() != NULL) g_pGeckoHost->LoadContents(strPath, pTree);
     }
     UpdateMainTitle();
@@ -173,6 +209,10 @@ void CTomewiseView::OnOpenChmFile() {
 
 void CTomewiseView::OnCloseChmFile() {
     if (RefuseWhileConverting()) return;
+    CloseChm();
+}
+
+void CTomewiseView::CloseChm() {
     if (g_szChmFolder[0] != 0 && g_pszChmPath != NULL && *g_pszChmPath != 0) {
         std::string folder = std::string(g_szChmFolder) + "\\";
         DeleteFolderTree(folder.c_str());
@@ -236,10 +276,15 @@ void CTomewiseView::OnExportWebPages() {
     CFolderPicker* pPicker = new CFolderPicker;
     pPicker->m_strInitial = m_strLastExportFolder.IsEmpty() ? CString("C:") : m_strLastExportFolder;
     pPicker->m_strTitle = "Set Export Folder";
-    if (pPicker->Browse()) {
+    CWnd* pMain = AfxGetMainWnd();
+    if (pPicker->Browse(pMain != NULL ? pMain->m_hWnd : NULL)) {
         m_strLastExportFolder = pPicker->m_strResult;
         CString strChm = g_pszChmPath;
-        CString strTarget = pPicker->m_strResult + "\\" + PathFileName(strChm) + "\\";
+        // A drive's root comes as "C:\": one separator before the name.
+        CString strFolder = pPicker->m_strResult;
+        strFolder.TrimRight("\\/");
+        CString strTarget = strFolder + "\\" + PathFileName(strChm) + "\\";
+        CExtractScope busy;
         if (DecompileChm(strChm, strTarget, 1)) {
             CString strMessage;
             strMessage.Format("%s has been exported to %s.", (LPCTSTR)strChm, (LPCTSTR)strTarget);
@@ -267,15 +312,26 @@ void CTomewiseView::OnConvertProgress(int nKind, LPCTSTR lpszText) {
 
 // --- help ----------------------------------------------------------------------------
 
-void CTomewiseView::ShowHelp(LPCTSTR lpszAddress) {
+CString CTomewiseView::HelpAddress(LPCTSTR lpszTopic) {
+    // Beside the program, whatever the current folder: the file dialogs
+    // move that.
+    char szModule[MAX_PATH * 2];
+    DWORD n = ::GetModuleFileName(NULL, szModule, sizeof(szModule));
+    CString strAddress = n > 0 && n < sizeof(szModule) ? CString(szModule) : CString();
+    strAddress = strAddress.Left(strAddress.ReverseFind('\\') + 1) + "tomewise.chm";
+    if (lpszTopic != NULL && *lpszTopic != 0) strAddress += CString("::/") + lpszTopic;
+    return strAddress;
+}
+
+void CTomewiseView::ShowHelp(LPCTSTR lpszTopic) {
     static PFN_HTMLHELP pfnHtmlHelp = NULL;
     if (pfnHtmlHelp == NULL) {
         HMODULE hModule = ::LoadLibrary("hhctrl.ocx");
         if (hModule != NULL) pfnHtmlHelp = reinterpret_cast<PFN_HTMLHELP>(::GetProcAddress(hModule, "HtmlHelpA"));
     }
-    if (pfnHtmlHelp != NULL) pfnHtmlHelp(NULL, lpszAddress, 0 /* HH_DISPLAY_TOPIC */, 0);
+    if (pfnHtmlHelp != NULL) pfnHtmlHelp(NULL, HelpAddress(lpszTopic), 0 /* HH_DISPLAY_TOPIC */, 0);
 }
 
-void CTomewiseView::OnHelpContent() { ShowHelp("tomewise.chm"); }
-void CTomewiseView::OnHelpGettingStarted() { ShowHelp("tomewise.chm::/04stepbystep.htm"); }
-void CTomewiseView::OnHelpFaq() { ShowHelp("tomewise.chm::/06howto.htm"); }
+void CTomewiseView::OnHelpContent() { ShowHelp(NULL); }
+void CTomewiseView::OnHelpGettingStarted() { ShowHelp("04stepbystep.htm"); }
+void CTomewiseView::OnHelpFaq() { ShowHelp("06howto.htm"); }

@@ -20,6 +20,14 @@ public:
     static void OnConvertProgress(int nKind, LPCTSTR lpszText);
     // Nonzero while Convert to PDF runs (the engine's conversion included).
     static int s_nConvertDepth;
+    // Nonzero while Open CHM File or Export as Web Pages runs: both pump
+    // messages while they extract (and the open while it loads contents),
+    // and the commands that would disturb them are refused meanwhile.
+    static int s_nExtractDepth;
+
+    // The help file's address: "tomewise.chm" beside the program, with
+    // "::/" and the topic when one is given.
+    static CString HelpAddress(LPCTSTR lpszTopic);
 
     CString m_strLastExportFolder;
 
@@ -34,11 +42,14 @@ public:
 
 protected:
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
-    // Whether a conversion runs; if so says so.
+    // Whether a conversion, an open or an export runs; if so says so.
     static BOOL RefuseWhileConverting();
     // Whether a CHM is open whose file name has an extension; else says
     // what is missing (`lpszNoExtension`).
     static BOOL CheckChmForCommand(LPCTSTR lpszNoExtension);
-    static void ShowHelp(LPCTSTR lpszAddress);
+    static void ShowHelp(LPCTSTR lpszTopic);
+    // Close CHM File without its refusal: the open's own first step and
+    // the view's end.
+    static void CloseChm();
     DECLARE_MESSAGE_MAP()
 };

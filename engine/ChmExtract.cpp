@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,53 @@ void ExtractionFailed(const char* chmPath, const char* targetFolder, const CStri
     strMessage.Format("Failed: %s could not be extracted to %s.\r\n%s", chmPath, targetFolder,
                       static_cast<const char*>(reason));
     AfxMessageBox(strMessage, MB_OK, 0);
+}
+
+DWORD WINAPI RunWork(LPVOID param) {
+    // The thread has COM of its own for a control that reads through it.
+    const HRESULT hrCom = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    try {
+        (*static_cast<std::function<void()>*>(param))();
+    } catch (...) {
+    }
+    if (SUCCEEDED(hrCom)) ::CoUninitialize();
+    return 0;
+}
+
+// Does `work` on a thread of its own while this thread keeps taking its
+// messages, so that its windows paint and their timers tick meanwhile (an
+// extraction takes seconds for a large CHM). A WM_QUIT taken meanwhile is
+// posted again once the work is done.
+void WorkWhileTakingMessages(std::function<void()> work) {
+    HANDLE hThread = ::CreateThread(nullptr, 0, RunWork, &work, 0, nullptr);
+    if (!hThread) {
+        work();
+        return;
+    }
+    bool bQuit = false;
+    int nQuitCode = 0;
+    for (;;) {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                bQuit = true;
+                nQuitCode = static_cast<int>(msg.wParam);
+                continue;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        if (::MsgWaitForMultipleObjectsEx(1, &hThread, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0)
+            break;
+    }
+    ::CloseHandle(hThread);
+    if (bQuit) ::PostQuitMessage(nQuitCode);
+}
+
+// Removes what a failed extraction wrote: the target did not exist before.
+void RemovePartialTarget(const CString& strTarget) {
+    std::error_code ec;
+    std::filesystem::remove_all(AnsiPath(strTarget), ec);
 }
 
 }  // namespace
@@ -164,15 +212,23 @@ int DecompileChm(const char* chmPath, const char* targetFolder, int mode) {
         return 0;
     }
     std::snprintf(pszCmdLine, cb, "-decompile \"%s\" \"%s\"", static_cast<const char*>(strTarget), chmPath);
-    pfnDoWinMain(::GetModuleHandleA(NULL), pszCmdLine);
-    std::free(pszCmdLine);
-    ::FreeLibrary(hControl);
 
     // The control's result says nothing (and some controls ignore -decompile
     // altogether): compare the folder with the CHM's own listing and extract
-    // every entry that is not there.
-    chm::UnpackResult result = chm::ExtractMissing(*archive, AnsiPath(strTarget));
+    // every entry that is not there. Both on a thread of their own, with the
+    // caller's windows kept alive.
+    chm::UnpackResult result;
+    result.message = "The extraction did not run.";
+    const std::filesystem::path target = AnsiPath(strTarget);
+    WorkWhileTakingMessages([&]() {
+        pfnDoWinMain(::GetModuleHandleA(NULL), pszCmdLine);
+        result = chm::ExtractMissing(*archive, target);
+    });
+    std::free(pszCmdLine);
+    ::FreeLibrary(hControl);
     if (!result.ok) {
+        // No half-written folder stays behind.
+        RemovePartialTarget(strTarget);
         ExtractionFailed(chmPath, targetFolder, result.message.c_str());
         return 0;
     }

@@ -12,7 +12,6 @@
 #include <wchar.h>
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "AppState.h"
@@ -37,10 +36,6 @@ struct CRecordEntry : public CObject {
     explicit CRecordEntry(TocRecord* p) : pRecord(p) {}
     TocRecord* pRecord;
 };
-
-// The path-list position of each record made by the current contents file,
-// so that an entry without a page can take the first page found below it.
-std::unordered_map<TocRecord*, POSITION> g_recordPaths;
 
 bool SameName(const nsAString& a, const char16_t* b) {
     return _wcsicmp(reinterpret_cast<const wchar_t*>(a.get()), reinterpret_cast<const wchar_t*>(b)) == 0;
@@ -174,29 +169,22 @@ void ReadObject(CGeckoHost* host, nsIDOMNode* node, CContentsTree* tree, IPdfJob
         std::string page = LocalPath(ToAnsi(pageWide));
         // Entries before this one without a page were padded already, so the
         // path lands at this item's index.
-        POSITION pos = paths->AddTail(CString(page.c_str()));
+        paths->AddTail(CString(page.c_str()));
         if (job) job->ListFolderFiles(page.c_str());
         if (record) {
             record->SetPage(page.c_str());
-            g_recordPaths[record] = pos;
-            for (TocRecord* up = record->parent; up; up = up->parent) {
-                if (up->page) continue;
-                up->SetPage(page.c_str());
-                auto found = g_recordPaths.find(up);
-                if (found != g_recordPaths.end() && paths->GetAt(found->second).IsEmpty())
-                    paths->SetAt(found->second, CString(page.c_str()));
-            }
+            // A bookmark of an entry without a page leads to the first page
+            // below it; the entry's own path stays "": selecting it, or
+            // converting it, loads nothing.
+            for (TocRecord* up = record->parent; up; up = up->parent)
+                if (!up->page) up->SetPage(page.c_str());
         }
     }
 
     // Entries without a page get an empty path, so that item data stays an
     // index into the list.
     INT_PTR items = static_cast<INT_PTR>(::SendMessageA(hTree, TVM_GETCOUNT, 0, 0));
-    while (paths->GetCount() < items) {
-        POSITION pos = paths->AddTail(CString());
-        if (record && !record->page && paths->GetCount() == host->m_nItemCounter)
-            g_recordPaths[record] = pos;
-    }
+    while (paths->GetCount() < items) paths->AddTail(CString());
 }
 
 // Deepest nesting of entries. Lists nested deeper (only a broken or hostile
@@ -272,7 +260,6 @@ void CGeckoHost::LoadContents(const char* pszPath, CContentsTree* pTree) {
 
     m_hCurrentItem = nullptr;
     m_hParentItem = nullptr;
-    g_recordPaths.clear();
     // The tree is drawn once, when all entries are in: a tree control that
     // redraws at each insertion takes quadratic time over a long list.
     HWND hTree = pTree->GetSafeHwnd();
@@ -280,7 +267,6 @@ void CGeckoHost::LoadContents(const char* pszPath, CContentsTree* pTree) {
     BuildToc(body, pTree);
     ::SendMessageA(hTree, WM_SETREDRAW, TRUE, 0);
     ::InvalidateRect(hTree, nullptr, TRUE);
-    g_recordPaths.clear();
     m_hCurrentItem = nullptr;
     m_hParentItem = nullptr;
 }

@@ -3,7 +3,7 @@
 // Beside its items the tree keeps the list of page paths they point into:
 // each item's data is the zero-based index of its page's local path (as the
 // contents file names it, "html/intro.htm") in m_pPathList; an entry without
-// a page of its own has the first page found below it, or "". The engine
+// a page of its own has "" (it opens nothing and converts to nothing). The engine
 // fills both while a CHM opens and walks them when it converts.
 #pragma once
 

@@ -92,6 +92,11 @@ BOOL CConvertProgressDlg::GetOpenWhenDone() const {
 }
 
 void CConvertProgressDlg::Report() {
+    // A report after the conversion ended only stops a dialog there is.
+    if (!g_bConverting) {
+        if (g_pConvertProgressDlg) g_pConvertProgressDlg->Stop();
+        return;
+    }
     if (!g_pConvertProgressDlg) {
         CConvertProgressDlg* dlg = new CConvertProgressDlg;
         if (!dlg->Create(AfxGetMainWnd())) {
@@ -100,10 +105,7 @@ void CConvertProgressDlg::Report() {
         }
         g_pConvertProgressDlg = dlg;
     }
-    if (g_bConverting)
-        g_pConvertProgressDlg->Start();
-    else
-        g_pConvertProgressDlg->Stop();
+    g_pConvertProgressDlg->Start();
 }
 
 void CConvertProgressDlg::OnCancelConvert() {

@@ -33,9 +33,10 @@ public:
     void SetOpenWhenDone(BOOL bOpen);        // 1072
     BOOL GetOpenWhenDone() const;
 
-    // The shell's kind-1 progress report: creates the dialog when there is
-    // none (g_pConvertProgressDlg), then starts it while the converting flag
-    // is set and stops it when the flag is clear.
+    // The shell's kind-1 progress report: while the converting flag is set,
+    // creates the dialog when there is none (g_pConvertProgressDlg), owned by
+    // the main window so that it stays in front of it, and starts it; when
+    // the flag is clear, stops the dialog if there is one.
     static void Report();
 
     // "Time used: %02d:%02d:%02d" and "Time remaining: ..." of a count of

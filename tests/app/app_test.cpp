@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "AnalyzeDlg.h"
 #include "AppState.h"
+#include "ChmBuilder.h"
 #include "ChmExtract.h"
 #include "ConvertProgressDlg.h"
 #include "SPDockBar.h"
@@ -111,8 +113,11 @@ int ChildCount() {
 class App : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // Every run starts from the bars as the program makes them.
+        // Every run starts from the bars as the program makes them, and with
+        // the pointer off them (a toolbar button under it puts its prompt in
+        // the status bar).
         DeleteRegTree("Software\\KARVOLEN\\Tomewise\\Settings");
+        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         ASSERT_TRUE(theApp.InitInstance());
         g_pfnFileDialogForTest = &AnswerFileDialog;
         CFolderPicker::s_pfnBrowseForTest = &AnswerFolderPicker;
@@ -152,8 +157,7 @@ TEST_F(App, OpensSelectsConvertsExportsAndClosesACHM) {
     const std::string chm = WinPath(TW_BASIC_CHM);
     OpenBasic(boxes);
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
-    // The frame adds the maximised document's name after the shell's text.
-    EXPECT_EQ(MainTitle().rfind("Tomewise 1.1 - [" + chm + "]", 0), 0u) << MainTitle();
+    EXPECT_EQ(MainTitle(), "Tomewise 1.1 - [" + chm + "]");
     ASSERT_GE(Tree().GetCount(), 5u);
     // The extraction folder is the temporary folder plus the CHM's name.
     const std::string folder = g_szChmFolder;
@@ -183,6 +187,11 @@ TEST_F(App, OpensSelectsConvertsExportsAndClosesACHM) {
     Frame()->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     PumpPending();
     WriteWindowBitmap(Frame()->m_hWnd, (OutDir() + "\\main-window.bmp").c_str(), TRUE);
+    // The view gives the focus to the pane on every activation: it goes on
+    // to the tree, whose selection shows and which takes the keys.
+    ::SetFocus(NULL);
+    Frame()->m_wndContentsBar.SetFocus();
+    EXPECT_EQ(::GetFocus(), Tree().m_hWnd);
     // While converting, a selection shows nothing new.
     g_bConverting = TRUE;
     Tree().SelectItem(hRoot);
@@ -190,6 +199,33 @@ TEST_F(App, OpensSelectsConvertsExportsAndClosesACHM) {
     g_bConverting = FALSE;
     EXPECT_NE(std::string(pView->GetLocationURL()).find("chapter%201.htm"), std::string::npos);
 
+
+    // OK without a file name says why, and the sheet stays, back on the
+    // page of the name, even when OK was pressed on another page.
+    {
+        MessageBoxRecorder empty(IDOK);
+        static int s_nStep;
+        static bool s_bStayed;
+        s_nStep = 0;
+        s_bStayed = false;
+        std::function<void(HWND)> step = [&](HWND hSheet) {
+            if (s_nStep++ == 0) {
+                ::SetDlgItemTextA(CurrentPage(hSheet), IDC_PDF_FILENAME, "  ");
+                ::SendMessageA(hSheet, PSM_SETCURSEL, 1, 0);
+                ::PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+                WhenSheetOpens("Save to PDF", step);
+                return;
+            }
+            s_bStayed = ::IsWindowVisible(hSheet) && ::SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0) != 0 &&
+                        ::GetDlgItem(CurrentPage(hSheet), IDC_PDF_FILENAME) != NULL;
+            ::PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        };
+        WhenSheetOpens("Save to PDF", step);
+        Command(ID_CONVERT_TO_PDF);
+        EXPECT_EQ(empty.texts, std::vector<std::string>{"Please enter the name of the PDF file to create."});
+        EXPECT_TRUE(s_bStayed);
+        EXPECT_FALSE(g_bConverting);
+    }
 
     // Convert: the sheet proposes the CHM's name with ".pdf"; the driven
     // sheet writes elsewhere, with an author of this run only.
@@ -228,12 +264,16 @@ TEST_F(App, OpensSelectsConvertsExportsAndClosesACHM) {
     // The click on Cancel waits in the queue from the moment the dialog
     // shows, so it comes during the conversion however fast that runs.
     static bool s_bCancelClicked;
+    static HWND s_hProgressOwner;
     s_bCancelClicked = false;
+    s_hProgressOwner = NULL;
     PFN_CONVERT_PROGRESS pfnView = AfxSetConvertProgressHandler(NULL);
     AfxSetConvertProgressHandler([](int nKind, LPCTSTR lpszText) {
         CTomewiseView::OnConvertProgress(nKind, lpszText);
         if (nKind != 1 || !g_bConverting || g_pConvertProgressDlg == NULL || s_bCancelClicked) return;
         HWND hProgress = g_pConvertProgressDlg->GetSafeHwnd();
+        // Owned by the main window: a click there leaves it in front.
+        s_hProgressOwner = ::GetWindow(hProgress, GW_OWNER);
         s_bCancelClicked = ::PostMessageA(hProgress, WM_COMMAND, MAKEWPARAM(IDC_CANCEL_CONVERT, BN_CLICKED),
                                           (LPARAM)::GetDlgItem(hProgress, IDC_CANCEL_CONVERT)) != FALSE;
     });
@@ -241,6 +281,7 @@ TEST_F(App, OpensSelectsConvertsExportsAndClosesACHM) {
     Command(ID_CONVERT_TO_PDF);
     AfxSetConvertProgressHandler(pfnView);
     EXPECT_TRUE(s_bCancelClicked);
+    EXPECT_EQ(s_hProgressOwner, Frame()->m_hWnd);
     ASSERT_FALSE(boxes.texts.empty());
     EXPECT_EQ(boxes.texts.back(), "CHM to PDF process closed.");
     EXPECT_EQ(g_pConvertProgressDlg, nullptr);
@@ -298,6 +339,321 @@ TEST_F(App, ADamagedCHMLeavesNoCHMOpen) {
     boxes.texts.clear();
     Command(ID_OPEN_CHM_FILE);
     EXPECT_TRUE(boxes.texts.empty());
+}
+
+// One rule for the caption: the open CHM's path, whatever the frame, the
+// document window and the system's maximised-window handling do to it; no
+// document's name, and nothing when no CHM is open.
+TEST_F(App, TheCaptionNamesTheOpenCHMWhateverTheFrameUpdates) {
+    Command(ID_CLOSE_CHM_FILE);
+    EXPECT_EQ(MainTitle(), "Tomewise 1.1");
+    MessageBoxRecorder boxes(IDOK);
+    OpenBasic(boxes);
+    const std::string want = "Tomewise 1.1 - [" + WinPath(TW_BASIC_CHM) + "]";
+    EXPECT_EQ(MainTitle(), want);
+    CMDIChildWnd* pChild = Frame()->MDIGetActive();
+    ASSERT_NE(pChild, nullptr);
+    const std::function<void()> updates[] = {
+        [] { Frame()->OnUpdateFrameTitle(TRUE); },
+        [] { Frame()->OnUpdateFrameTitle(FALSE); },
+        [pChild] { pChild->OnUpdateFrameTitle(TRUE); },
+        [] {
+            Frame()->DelayUpdateFrameTitle();
+            Frame()->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        },
+        [pChild] { Frame()->MDIRestore(pChild); },
+        [pChild] { Frame()->MDIMaximize(pChild); },
+        [] { AfxGetContentsView(); },
+        [pChild] { pChild->MDIActivate(); },
+    };
+    for (size_t i = 0; i < sizeof updates / sizeof updates[0]; ++i) {
+        SCOPED_TRACE(i);
+        updates[i]();
+        PumpPending();
+        EXPECT_EQ(MainTitle(), want);
+    }
+    BOOL bMaximized = FALSE;
+    Frame()->MDIGetActive(&bMaximized);
+    EXPECT_TRUE(bMaximized);
+    Command(ID_CLOSE_CHM_FILE);
+    EXPECT_EQ(MainTitle(), "Tomewise 1.1");
+    Frame()->OnUpdateFrameTitle(TRUE);
+    EXPECT_EQ(MainTitle(), "Tomewise 1.1");
+}
+
+// The recent-file list names the CHMs opened, the last first, and never the
+// document the pages show in.
+TEST_F(App, TheRecentFileListHoldsOnlyTheCHMsOpened) {
+    CRecentFileList* pList = theApp.m_pRecentFileList;
+    ASSERT_NE(pList, nullptr);
+    MessageBoxRecorder boxes(IDOK);
+    g_fileAnswer = WinPath(TW_NOCONTENTS_CHM);
+    Command(ID_OPEN_CHM_FILE);
+    OpenBasic(boxes);
+    EXPECT_TRUE(boxes.texts.empty());
+    ASSERT_GE(pList->GetSize(), 2);
+    EXPECT_STRCASEEQ((*pList)[0], WinPath(TW_BASIC_CHM).c_str());
+    EXPECT_STRCASEEQ((*pList)[1], WinPath(TW_NOCONTENTS_CHM).c_str());
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        const std::string name = (LPCTSTR)(*pList)[i];
+        EXPECT_TRUE(name.empty() || name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".chm") == 0) << name;
+    }
+    Command(ID_CLOSE_CHM_FILE);
+}
+
+// The analysing dialog's clock: it ticks at once, and notes the dialog as it
+// was when the open removed it.
+struct NotingClock : CAnalyzeDlg::Clock {
+    int nSteps = -1, nTicks = -1, nPos = -1;
+    bool bVisible = false;
+    HWND hOwner = NULL;
+    UINT_PTR Start(CWnd* pWnd, UINT_PTR nIDEvent, UINT) override {
+        nSteps = static_cast<CAnalyzeDlg*>(pWnd)->m_nSteps;
+        ::PostMessageA(pWnd->m_hWnd, WM_TIMER, nIDEvent, 0);
+        return nIDEvent;
+    }
+    void Stop(CWnd* pWnd, UINT_PTR) override {
+        CAnalyzeDlg* pDlg = static_cast<CAnalyzeDlg*>(pWnd);
+        nTicks = pDlg->m_nTicks;
+        nPos = pDlg->m_ctlProgress.GetPos();
+        bVisible = pDlg->IsWindowVisible() != FALSE;
+        hOwner = ::GetWindow(pDlg->m_hWnd, GW_OWNER);
+    }
+};
+
+const char kExtracting[] = "A CHM file is being extracted, please wait until it is done.";
+
+// An open takes the messages that come while it extracts: the analysing
+// dialog, in front of the main window, ticks; commands that would disturb
+// the open are refused; closing the main window waits for the end of the
+// open. A CHM without contents, so that only the extraction takes them.
+TEST_F(App, AnOpenTakesMessagesRefusesCommandsAndDefersAClose) {
+    NotingClock clock;
+    CAnalyzeDlg::Clock* pOld = CAnalyzeDlg::SetClock(&clock);
+    MessageBoxRecorder boxes(IDOK);
+    Frame()->PostMessage(WM_COMMAND, ID_CLOSE_CHM_FILE);
+    Frame()->PostMessage(WM_COMMAND, ID_OPEN_CHM_FILE);
+    Frame()->PostMessage(WM_CLOSE);
+    g_fileAnswer = WinPath(TW_NOCONTENTS_CHM);
+    Frame()->SendMessage(WM_COMMAND, ID_OPEN_CHM_FILE);
+    g_fileAnswer.clear();
+    CAnalyzeDlg::SetClock(pOld);
+    // The close comes now that the open has ended.
+    MSG msg;
+    EXPECT_TRUE(::PeekMessageA(&msg, Frame()->m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    ASSERT_TRUE(::IsWindow(Frame()->m_hWnd));
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>{kExtracting, kExtracting}));
+    ASSERT_NE(g_pszChmPath, nullptr);
+    EXPECT_STRCASEEQ(g_pszChmPath, WinPath(TW_NOCONTENTS_CHM).c_str());
+    EXPECT_TRUE(Exists(std::string(g_szChmFolder) + "\\index.htm"));
+    EXPECT_EQ(clock.nSteps, 1);
+    EXPECT_EQ(clock.nTicks, 1);
+    EXPECT_EQ(clock.nPos, 100);
+    EXPECT_TRUE(clock.bVisible);
+    EXPECT_EQ(clock.hOwner, Frame()->m_hWnd);
+    EXPECT_EQ(CTomewiseView::s_nExtractDepth, 0);
+    // Once it has ended, the commands run again.
+    boxes.texts.clear();
+    Command(ID_CLOSE_CHM_FILE);
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(g_pszChmPath, nullptr);
+}
+
+// The steps of the analysing dialog are the dialog's own rule: a file of
+// 100,000 bytes makes 1 step (in single precision it would make 2), read
+// before anything else of the file; this one is no CHM at all.
+TEST_F(App, TheAnalysingStepsAreTheDialogsRule) {
+    const std::string file = OutDir() + "\\hundred thousand.chm";
+    FILE* f = fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const std::string bytes(100000, 'x');
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    NotingClock clock;
+    CAnalyzeDlg::Clock* pOld = CAnalyzeDlg::SetClock(&clock);
+    MessageBoxRecorder boxes(IDOK);
+    g_fileAnswer = file;
+    Command(ID_OPEN_CHM_FILE);
+    g_fileAnswer.clear();
+    CAnalyzeDlg::SetClock(pOld);
+    EXPECT_EQ(clock.nSteps, 1);
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(g_pszChmPath, nullptr);
+    ::DeleteFileA(file.c_str());
+}
+
+// Writes a small CHM made by ChmBuilder; answers its path.
+std::string WriteChm(const std::string& name, chmtest::ChmBuilder& builder) {
+    const std::vector<uint8_t> bytes = builder.build();
+    const std::string path = OutDir() + "\\" + name;
+    FILE* f = fopen(path.c_str(), "wb");
+    if (f == NULL) return std::string();
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    return path;
+}
+
+// An entry without a page of its own opens nothing: the view keeps the page
+// it shows (it does not borrow the first page below the entry).
+TEST_F(App, AnEntryWithoutAPageOpensNothing) {
+    chmtest::ChmBuilder builder;
+    builder.add("/toc.hhc",
+                "<HTML><BODY><UL>"
+                "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Group\"></OBJECT>"
+                "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"First\">"
+                "<param name=\"Local\" value=\"first.htm\"></OBJECT>"
+                "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Second\">"
+                "<param name=\"Local\" value=\"second.htm\"></OBJECT></UL>"
+                "</UL></BODY></HTML>");
+    builder.add("/first.htm", "<html><body><p>first</p></body></html>");
+    builder.add("/second.htm", "<html><body><p>second</p></body></html>");
+    const std::string chm = WriteChm("group.chm", builder);
+    MessageBoxRecorder boxes(IDOK);
+    g_fileAnswer = chm;
+    Command(ID_OPEN_CHM_FILE);
+    g_fileAnswer.clear();
+    ASSERT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+    HTREEITEM hGroup = Tree().GetRootItem();
+    ASSERT_NE(hGroup, nullptr);
+    EXPECT_STREQ(Tree().GetItemText(hGroup), "Group");
+    HTREEITEM hSecond = Tree().GetNextSiblingItem(Tree().GetChildItem(hGroup));
+    ASSERT_NE(hSecond, nullptr);
+    Tree().SelectItem(hSecond);
+    PumpPending();
+    CTomewiseView* pView = AfxGetContentsView();
+    ASSERT_NE(pView, nullptr);
+    const std::string shown = (LPCTSTR)pView->GetLocationURL();
+    EXPECT_NE(shown.find("/group.chm/second.htm"), std::string::npos) << shown;
+    Tree().SelectItem(hGroup);
+    PumpPending();
+    EXPECT_EQ(std::string(pView->GetLocationURL()), shown);
+    EXPECT_STREQ(Frame()->m_wndContentsBar.GetSelectedPageURL(), "");
+    Command(ID_CLOSE_CHM_FILE);
+    ::DeleteFileA(chm.c_str());
+}
+
+// A view made later (another window of the document) leaves the open CHM
+// open; a view that goes closes it.
+TEST_F(App, AViewMadeLaterLeavesTheOpenCHMOpen) {
+    MessageBoxRecorder boxes(IDOK);
+    OpenBasic(boxes);
+    ASSERT_NE(g_pszChmPath, nullptr);
+    CTomewiseView* pView = new CTomewiseView;
+    ASSERT_NE(g_pszChmPath, nullptr);
+    EXPECT_STRCASEEQ(g_pszChmPath, WinPath(TW_BASIC_CHM).c_str());
+    delete pView;
+    EXPECT_EQ(g_pszChmPath, nullptr);
+    EXPECT_EQ(MainTitle(), "Tomewise 1.1");
+}
+
+// Pumps until the condition holds, for at most about two seconds.
+template <class Condition>
+bool PumpUntil(Condition condition) {
+    for (int i = 0; i < 200; i++) {
+        PumpPending();
+        if (condition()) return true;
+        ::Sleep(10);
+    }
+    return false;
+}
+
+// The pane the view gives the focus to passes it to the tree, which takes
+// the real arrow keys: Down selects the next entry and the view shows its
+// page.
+TEST_F(App, TheTreeTakesTheArrowKeysOnceThePaneHasTheFocus) {
+    MessageBoxRecorder boxes(IDOK);
+    OpenBasic(boxes);
+    HTREEITEM hRoot = Tree().GetRootItem();
+    ASSERT_NE(hRoot, nullptr);
+    Tree().Expand(hRoot, TVE_EXPAND);
+    HTREEITEM hFirst = Tree().GetChildItem(hRoot);
+    HTREEITEM hSecond = Tree().GetNextSiblingItem(hFirst);
+    ASSERT_NE(hSecond, nullptr);
+    Tree().SelectItem(hFirst);
+    PumpPending();
+    bool bFront = false;
+    for (int i = 0; i < 5 && !bFront; i++) {
+        ::SetForegroundWindow(Frame()->m_hWnd);
+        bFront = PumpUntil([] { return ::GetForegroundWindow() == Frame()->m_hWnd; });
+    }
+    ASSERT_TRUE(bFront);
+    ::SetFocus(NULL);
+    Frame()->m_wndContentsBar.SetFocus();
+    ASSERT_EQ(::GetFocus(), Tree().m_hWnd);
+    bool bMoved = false;
+    for (int i = 0; i < 3 && !bMoved; i++) {
+        INPUT keys[2] = {};
+        for (INPUT& key : keys) {
+            key.type = INPUT_KEYBOARD;
+            key.ki.wVk = VK_DOWN;
+        }
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(2, keys, sizeof(INPUT));
+        bMoved = PumpUntil([hSecond] { return Tree().GetSelectedItem() == hSecond; });
+    }
+    ASSERT_TRUE(bMoved);
+    CTomewiseView* pView = AfxGetContentsView();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_NE(std::string(pView->GetLocationURL()).find("/basic.chm/docs/part%20one/chapter%202.htm"),
+              std::string::npos)
+        << (LPCTSTR)pView->GetLocationURL();
+    Command(ID_CLOSE_CHM_FILE);
+}
+
+// An extraction that fails half-way removes what it wrote: the CHM holds a
+// file "x" and a page in a folder "x", which cannot both be written.
+TEST_F(App, AFailedExtractionLeavesNoFolderBehind) {
+    chmtest::ChmBuilder builder;
+    builder.add("/a.htm", "<p>a</p>");
+    builder.add("/b.htm", "<p>b</p>");
+    builder.add("/x", "a file named like a folder");
+    builder.add("/x/y.htm", "<p>y</p>");
+    const std::string chm = WriteChm("clash.chm", builder);
+    char szTemp[MAX_PATH] = "";
+    ::GetTempPathA(sizeof(szTemp), szTemp);
+    const std::string folder = WinPath(szTemp) + "\\clash.chm";
+    DeleteFolderTree(folder.c_str());
+
+    MessageBoxRecorder boxes(IDOK);
+    g_fileAnswer = chm;
+    Command(ID_OPEN_CHM_FILE);
+    g_fileAnswer.clear();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("could not be extracted"), std::string::npos) << boxes.texts[0];
+    EXPECT_FALSE(Exists(folder));
+    EXPECT_EQ(g_pszChmPath, nullptr);
+    EXPECT_EQ(MainTitle(), "Tomewise 1.1");
+    ::DeleteFileA(chm.c_str());
+}
+
+// The folder picker gives a drive's root as "C:\": the target has one
+// separator before the CHM's name (here refused for want of room, so that
+// nothing is written to the root).
+TEST_F(App, AnExportToADrivesRootNamesItsTargetOnce) {
+    MessageBoxRecorder boxes(IDOK);
+    OpenBasic(boxes);
+    SetFreeSpaceQueryForTest([](const char*) -> ULONGLONG { return 1000; });
+    g_folderAnswer = "C:\\";
+    Command(ID_EXPORT_WEB_PAGES);
+    SetFreeSpaceQueryForTest(NULL);
+    g_folderAnswer.clear();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    const std::string prefix = "Failed: " + WinPath(TW_BASIC_CHM) + " could not be extracted to C:\\basic.chm\\.";
+    EXPECT_EQ(boxes.texts[0].rfind(prefix, 0), 0u) << boxes.texts[0];
+    Command(ID_CLOSE_CHM_FILE);
+}
+
+// Help opens the file beside the program, whatever the current folder.
+TEST_F(App, HelpIsTheFileBesideTheProgram) {
+    ::SetCurrentDirectoryA(OutDir().c_str());
+    char szModule[MAX_PATH] = "";
+    ::GetModuleFileNameA(NULL, szModule, sizeof(szModule));
+    std::string folder = szModule;
+    folder.erase(folder.rfind('\\') + 1);
+    EXPECT_STREQ(CTomewiseView::HelpAddress(NULL), (folder + "tomewise.chm").c_str());
+    EXPECT_STREQ(CTomewiseView::HelpAddress("06howto.htm"), (folder + "tomewise.chm::/06howto.htm").c_str());
+    // The tests run beside the program and its help file.
+    EXPECT_STRCASEEQ(CTomewiseView::HelpAddress(NULL), WinPath(TW_HELP_CHM).c_str());
 }
 
 TEST_F(App, TheExtractionFolderComesFromTempDir) {
@@ -913,6 +1269,10 @@ TEST(Program, ExitCodes) {
         ASSERT_NE(run.pi.hProcess, nullptr) << c.args;
         EXPECT_EQ(run.hMain != NULL, c.bWindow) << c.args;
         if (run.hMain != NULL) {
+            // A file named on the command line loads nothing and names nothing.
+            char szTitle[512] = "";
+            ::GetWindowTextA(run.hMain, szTitle, sizeof(szTitle));
+            EXPECT_STREQ(szTitle, "Tomewise 1.1") << c.args;
             HWND hClient = ::FindWindowExA(run.hMain, NULL, "MDIClient", NULL);
             ASSERT_NE(hClient, nullptr) << c.args;
             HWND hChild = ::GetWindow(hClient, GW_CHILD);

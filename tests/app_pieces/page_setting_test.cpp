@@ -10,6 +10,7 @@
 #include <stdlib.h>
 
 #include <string>
+#include <vector>
 
 #include "MessageBoxRecorder.h"
 #include "PageSetting.h"
@@ -65,6 +66,75 @@ bool WriteSheetPicture(HWND hwnd, const char* pszPath) {
     bool bOK = fwrite(&file, sizeof file, 1, f) == 1 && fwrite(&info, sizeof info, 1, f) == 1 &&
                fwrite(pixels.data(), 1, pixels.size(), f) == pixels.size();
     return fclose(f) == 0 && bOK;
+}
+
+// --- the real keyboard and pointer, each step waited for and given again
+// when a busy display lost it ---
+
+// Pumps until the condition holds, for at most about two seconds.
+template <class Condition>
+bool PumpUntil(Condition condition) {
+    for (int i = 0; i < 200; i++) {
+        Pump();
+        if (condition()) return true;
+        ::Sleep(10);
+    }
+    return false;
+}
+
+bool BringToFront(HWND hWnd) {
+    for (int i = 0; i < 5; i++) {
+        ::SetForegroundWindow(hWnd);
+        if (PumpUntil([hWnd] { return ::GetForegroundWindow() == hWnd; })) return true;
+    }
+    return false;
+}
+
+void SendButton(DWORD dwFlags) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = dwFlags;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+// A left click in the middle of the window, until it has the focus.
+bool ClickUntilFocused(HWND hWnd) {
+    RECT rect;
+    ::GetWindowRect(hWnd, &rect);
+    for (int i = 0; i < 5; i++) {
+        ::SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        Pump();
+        SendButton(MOUSEEVENTF_LEFTDOWN);
+        SendButton(MOUSEEVENTF_LEFTUP);
+        if (PumpUntil([hWnd] { return ::GetFocus() == hWnd; })) return true;
+    }
+    return false;
+}
+
+// Types the text into the focused edit key by key, until it holds the text.
+bool TypeInto(HWND hEdit, const char* pszText) {
+    for (int i = 0; i < 3; i++) {
+        ::SendMessageA(hEdit, EM_SETSEL, 0, -1);
+        ::SendMessageA(hEdit, WM_CLEAR, 0, 0);
+        for (const char* p = pszText; *p; ++p) {
+            INPUT keys[2] = {};
+            for (INPUT& key : keys) {
+                key.type = INPUT_KEYBOARD;
+                key.ki.wScan = (WORD)(unsigned char)*p;
+                key.ki.dwFlags = KEYEVENTF_UNICODE;
+            }
+            keys[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+            ::SendInput(2, keys, sizeof(INPUT));
+            Pump();
+        }
+        if (PumpUntil([hEdit, pszText] {
+                char sz[256] = "";
+                ::GetWindowTextA(hEdit, sz, sizeof sz);
+                return strcmp(sz, pszText) == 0;
+            }))
+            return true;
+    }
+    return false;
 }
 
 class PageSettingTest : public ::testing::Test {
@@ -317,4 +387,66 @@ TEST_F(PageSettingTest, HugeNegativeAndHalfTypedNumbers) {
     reloaded.Load();
     EXPECT_DOUBLE_EQ(1e300, reloaded.m_dPageWidth);
     EXPECT_DOUBLE_EQ(-2, reloaded.m_dMarginLeft);
+}
+
+// Each label ends clear of the box beside it, in the page's own font; a
+// header text longer than its narrow field, scrolled while typed, shows
+// from its first letter once the field is left.
+TEST_F(PageSettingTest, LabelsClearTheirBoxesAndALeftFieldShowsItsStart) {
+    Open();
+    std::vector<CRect> boxes;
+    std::vector<HWND> labels;
+    for (HWND h = ::GetWindow(page.m_hWnd, GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        char szClass[32] = "";
+        ::GetClassNameA(h, szClass, sizeof szClass);
+        CRect rect;
+        ::GetWindowRect(h, &rect);
+        page.ScreenToClient(&rect);
+        if (_stricmp(szClass, "Edit") == 0 || _stricmp(szClass, "ComboBox") == 0)
+            boxes.push_back(rect);
+        else if (_stricmp(szClass, "Static") == 0 && (::GetWindowLongA(h, GWL_STYLE) & SS_TYPEMASK) == SS_LEFT &&
+                 ::GetWindowTextLengthA(h) > 0)
+            labels.push_back(h);
+    }
+    HDC hdc = ::GetDC(page.m_hWnd);
+    HGDIOBJ hOld = ::SelectObject(hdc, (HFONT)page.SendMessage(WM_GETFONT));
+    int nBeside = 0;
+    for (HWND hLabel : labels) {
+        char szText[64] = "";
+        ::GetWindowTextA(hLabel, szText, sizeof szText);
+        std::string text;
+        for (const char* p = szText; *p; ++p)
+            if (*p != '&') text += *p;
+        SIZE extent = {};
+        ::GetTextExtentPoint32A(hdc, text.c_str(), (int)text.size(), &extent);
+        CRect rect;
+        ::GetWindowRect(hLabel, &rect);
+        page.ScreenToClient(&rect);
+        const CRect* pNearest = NULL;
+        for (const CRect& box : boxes)
+            if (box.top < rect.bottom && box.bottom > rect.top && box.left >= rect.left &&
+                (pNearest == NULL || box.left < pNearest->left))
+                pNearest = &box;
+        if (pNearest == NULL) continue;
+        ++nBeside;
+        EXPECT_LE(rect.left + extent.cx + 3, pNearest->left) << text;  // a gap one sees
+    }
+    ::SelectObject(hdc, hOld);
+    ::ReleaseDC(page.m_hWnd, hdc);
+    EXPECT_GE(nBeside, 12);
+
+    // Typed and left with the real keyboard and pointer.
+    HWND hEdit = ::GetWindow(page.m_cbHeadLeft.m_hWnd, GW_CHILD);
+    HWND hMargin = page.GetDlgItem(IDC_MARGIN_LEFT)->m_hWnd;
+    ASSERT_TRUE(hEdit != NULL);
+    ASSERT_TRUE(BringToFront(sheet.m_hWnd));
+    ASSERT_TRUE(ClickUntilFocused(hEdit));
+    const char kTyped[] = "My Header of the whole manual";
+    ASSERT_TRUE(TypeInto(hEdit, kTyped));
+    EXPECT_LT((short)LOWORD(::SendMessageA(hEdit, EM_POSFROMCHAR, 0, 0)), 0) << "typed past the field's end";
+    ASSERT_TRUE(ClickUntilFocused(hMargin));
+    const short xFirst = (short)LOWORD(::SendMessageA(hEdit, EM_POSFROMCHAR, 0, 0));
+    EXPECT_GE(xFirst, 0);
+    EXPECT_LT(xFirst, 4);
+    EXPECT_STREQ(kTyped, Text(IDC_HEAD_LEFT));
 }

@@ -60,7 +60,7 @@ TEST(ContentsTest, EntriesIntoTreePathsAndJob) {
         const char* path;
     } want[] = {
         {"Intro", 0, "intro.htm"},
-        {"Chapter", 0, "html/s1.htm"},  // the first page below it
+        {"Chapter", 0, ""},  // no page of its own: its bookmark has the first page below it
         {"Part 1", 1, "html/s1.htm"},
         {"Part 2", 1, "html\\s2.htm#frag"},
         {"Slash", 0, "/abs.htm"},

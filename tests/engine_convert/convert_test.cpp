@@ -74,10 +74,11 @@ TEST_F(ConvertTest, PagesInTreeOrder) {
         percents.push_back(l.percent);
         current.push_back(l.current);
     }
-    // Seven items: A is 1 of 7; Group (2 of 7) has the first page below it,
-    // B's, so B and B again load nothing; Missing is 5 of 7, D 6 of 7; Note,
-    // without a page, loads nothing but still moves the percentage to 100.
-    EXPECT_EQ(percents, (std::vector<int>{14, 28, 71, 85}));
+    // Seven items: A is 1 of 7; Group (2 of 7), without a page, loads
+    // nothing; B is 3 of 7, and B again, the same page, loads nothing;
+    // Missing is 5 of 7, D 6 of 7; Note, without a page, loads nothing but
+    // still moves the percentage to 100.
+    EXPECT_EQ(percents, (std::vector<int>{14, 42, 71, 85}));
     EXPECT_EQ(FakeUtility::finishPercent, 100);
     EXPECT_EQ(current[1], "sub/b c.htm#one");
     EXPECT_EQ(FakeUtility::finishCalls, 1);

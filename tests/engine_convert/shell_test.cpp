@@ -70,10 +70,14 @@ TEST(ProgressDialogTest, TimeTexts) {
               "Time remaining: 00:03:03");
 }
 
-// The shell's report creates and starts the dialog; Cancel asks, and on OK
-// clears the converting flag, hides the dialog and stops its timer.
+// The shell's report creates and starts the dialog, but only while a
+// conversion runs; Cancel asks, and on OK clears the converting flag, hides
+// the dialog and stops its timer.
 TEST(ProgressDialogTest, ReportAndCancel) {
     ASSERT_EQ(g_pConvertProgressDlg, nullptr);
+    g_bConverting = FALSE;
+    AfxConvertProgress(1, "");
+    EXPECT_EQ(g_pConvertProgressDlg, nullptr);
     g_bConverting = TRUE;
     AfxConvertProgress(1, "");
     ASSERT_NE(g_pConvertProgressDlg, nullptr);
@@ -113,6 +117,9 @@ TEST(ProgressDialogTest, ReportAndCancel) {
     }
     dlg->SendMessage(WM_CLOSE);  // only minimises
     EXPECT_TRUE(::IsWindow(dlg->m_hWnd));
+    AfxConvertProgress(1, "");  // the end's report
+    EXPECT_EQ(g_pConvertProgressDlg, dlg);
+    EXPECT_FALSE(dlg->IsWindowVisible());
     delete g_pConvertProgressDlg;
     g_pConvertProgressDlg = nullptr;
 }

@@ -191,6 +191,37 @@ TEST(Paint, TextRunsFontsLinksAnchorsAndMarkers) {
   EXPECT_EQ(d.linkAt(5, 5), nullptr);
 }
 
+// Disc, circle and square markers are shapes left of the item's content,
+// a little above its baseline, never text: a bullet in the text layer
+// splits the words a reader copies or searches.
+TEST(Paint, SymbolMarkersAreShapes) {
+  Laid p(R"(<body style="margin:0"><ul style="margin:0;padding-left:40px;color:#f00"><li>disc</li>
+      <li style="list-style-type:circle">circle</li><li style="list-style-type:square">square</li></ul></body>)",
+         400);
+  DisplayList d = p.l->paint();
+  for (auto* x : texts(d)) EXPECT_NE(x->rect.right(), 40) << utf8(d.textOf(*x));
+  EXPECT_EQ(texts(d).size(), 3u);
+  std::vector<const layout::DisplayItem*> shapes;
+  for (auto& it : d.items)
+    if ((it.kind == ItemKind::RoundFill || it.kind == ItemKind::Fill) && it.color.r == 255 && it.rect.x < 40)
+      shapes.push_back(&it);
+  ASSERT_EQ(shapes.size(), 3u);
+  const layout::DisplayItem *disc = shapes[0], *circle = shapes[1], *square = shapes[2];
+  EXPECT_EQ(disc->kind, ItemKind::RoundFill);
+  EXPECT_TRUE(disc->hole.empty());
+  EXPECT_EQ(circle->kind, ItemKind::RoundFill);
+  EXPECT_FALSE(circle->hole.empty());  // a ring
+  EXPECT_EQ(square->kind, ItemKind::Fill);
+  auto t = texts(d);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_LT(shapes[i]->rect.right(), 40);
+    EXPECT_GT(shapes[i]->rect.right(), 30);
+    EXPECT_NEAR(shapes[i]->rect.w, shapes[i]->rect.h, 0.01);
+    EXPECT_LT(shapes[i]->rect.bottom(), t[i]->baseline);  // above the baseline
+    EXPECT_GT(shapes[i]->rect.y, t[i]->rect.y);            // below the ascent
+  }
+}
+
 TEST(Paint, BackgroundsBordersAndCanvas) {
   Laid p(R"(<body bgcolor=yellow style="margin:0"><div style="background:red;border:2px dotted blue;height:10px"></div>
       <table cellspacing=0><tr bgcolor=lime><td>x</td></tr></table></body>)", 200);
@@ -253,6 +284,127 @@ TEST(Paginate, LongPageBreaksBetweenLinesAndCoversEverything) {
     }
   }
   EXPECT_EQ(runs, texts(d).size());
+}
+
+// A fixed bar is printed at its place on every page; an off-canvas menu is
+// on none, and none of its words reach the pages' text; an absolute box
+// neither moves the flow nor holds a page break back.
+TEST(Paginate, FixedOnEveryPageOffCanvasNowhere) {
+  std::string s = "<body style='margin:0'><div style='position:fixed;top:0;left:0'>bar</div>";
+  s += "<div style='position:absolute;left:-310px;top:0;width:300px'>hidden menu</div>";
+  s += "<div style='position:absolute;left:0;top:0;height:1000px'>tall</div>";
+  for (int i = 0; i < 40; ++i) s += "<p style='margin:0'>line " + std::to_string(i) + "</p>";
+  Laid p(s, 300);
+  auto pages = p.l->paginate(200);
+  ASSERT_GE(pages.size(), 3u);
+  for (auto& pg : pages) EXPECT_GT(pg.bottom - pg.top, 150);  // the tall box holds no break back
+  auto lists = p.l->paintPages(pages);
+  ASSERT_EQ(lists.size(), pages.size());
+  size_t lines = 0;
+  for (auto& pl : lists) {
+    int bars = 0;
+    for (auto* t : texts(pl)) {
+      std::string w = utf8(pl.textOf(*t));
+      EXPECT_NE(w, "hidden") << "off-canvas text on a page";
+      EXPECT_NE(w, "menu");
+      if (w == "bar") {
+        ++bars;
+        EXPECT_NEAR(t->rect.y, 0, 1);
+      }
+      if (w.rfind("line", 0) == 0) ++lines;
+    }
+    EXPECT_EQ(bars, 1);
+  }
+  EXPECT_EQ(lines, 40u);
+  // the flow starts at the top: the positioned boxes took no room
+  DisplayList d = p.l->paint();
+  for (auto* t : texts(d))
+    if (utf8(d.textOf(*t)).rfind("line", 0) == 0) {
+      EXPECT_NEAR(t->rect.y, 0, 1);
+      break;
+    }
+}
+
+// A box ending at a page's foot keeps its shadow on that page: the band
+// below it must not start the next page grey.
+TEST(Paginate, ShadowSlicedWithItsBox) {
+  Laid p("<body style='margin:0'><div style='height:200px;box-shadow:0 6px 0 #888'></div>"
+         "<p style='margin:0'>next</p>", 300);
+  std::vector<layout::PageSlice> pages = {{0, 200}, {200, 400}};
+  auto lists = p.l->paintPages(pages);
+  ASSERT_EQ(lists.size(), 2u);
+  for (auto& it : lists[1].items)
+    EXPECT_FALSE(it.kind == ItemKind::Fill && it.color == layout::Color::rgb(0x88, 0x88, 0x88))
+        << "shadow on the next page at " << it.rect.y;
+  // on screen (one long page) the whole shadow is drawn
+  DisplayList d = p.l->paint();
+  bool band = false;
+  for (auto& it : d.items)
+    if (it.kind == ItemKind::Fill && it.color == layout::Color::rgb(0x88, 0x88, 0x88) && it.rect.y >= 200) band = true;
+  EXPECT_TRUE(band);
+}
+
+// A table's header rows are printed again at the top of every page it
+// goes on to, and never stand alone at a page's foot; every body row is on
+// one page only; the page after the table repeats nothing.
+TEST(Paginate, TableHeaderRowsRepeatOnEveryPage) {
+  std::string s = "<body style='margin:0'><p style='margin:0;height:150px'>before</p><table cellspacing=0>"
+                  "<thead><tr><th>Head</th></tr></thead><tbody>";
+  for (int i = 0; i < 40; ++i) s += "<tr><td>row" + std::to_string(i) + "</td></tr>";
+  s += "</tbody></table><p style='margin:0;page-break-before:always'>after</p>";
+  Laid p(s, 300);
+  auto pages = p.l->paginate(200);
+  ASSERT_GE(pages.size(), 5u);
+  auto lists = p.l->paintPages(pages);
+  std::map<std::string, int> seen;
+  for (size_t i = 0; i < lists.size(); ++i) {
+    EXPECT_LE(lists[i].height, 200.01f);
+    int heads = 0;
+    float headY = -1, firstRowY = 1e9f;
+    for (auto* t : texts(lists[i])) {
+      std::string w = utf8(lists[i].textOf(*t));
+      ++seen[w];
+      if (w == "Head") ++heads, headY = t->rect.y;
+      if (w.rfind("row", 0) == 0) {
+        firstRowY = std::min(firstRowY, t->rect.y);
+        EXPECT_LE(t->rect.bottom(), lists[i].height + 0.01f);
+      }
+    }
+    bool hasRows = firstRowY < 1e9f;
+    if (i == 0) {
+      EXPECT_FALSE(hasRows && heads == 0);
+      EXPECT_TRUE(heads == 0 || hasRows) << "the header alone at the foot of the first page";
+    } else if (hasRows) {
+      EXPECT_EQ(heads, 1) << "page " << i;
+      EXPECT_NEAR(headY, 0, 2);
+      EXPECT_GT(firstRowY, headY);
+    } else {
+      EXPECT_EQ(heads, 0) << "page " << i << " after the table";
+    }
+  }
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(seen["row" + std::to_string(i)], 1) << i;
+  EXPECT_GE(seen["Head"], 3);
+  EXPECT_EQ(seen["after"], 1);
+}
+
+// A short blank rest after the last line (a box's bottom padding) starts
+// no page of its own; a rest holding text, or a long blank one, does.
+TEST(Paginate, ABlankTailStartsNoPage) {
+  struct Case {
+    const char* page;
+    size_t pages;
+  } cases[] = {
+      {"<body style='margin:0'><div style='padding-bottom:30px'><p style='margin:0;height:190px'>text</p></div>", 1},
+      {"<body style='margin:0'><div style='padding-bottom:30px'><p style='margin:0;height:190px'>text</p>"
+       "<p style='margin:0'>more</p></div>", 2},
+      {"<body style='margin:0'><div style='padding-bottom:150px'><p style='margin:0;height:190px'>text</p></div>", 2},
+  };
+  for (const Case& c : cases) {
+    Laid p(c.page, 300);
+    auto pages = p.l->paginate(200);
+    EXPECT_EQ(pages.size(), c.pages) << c.page;
+    EXPECT_GE(pages.back().bottom, p.l->height() - 0.5f);
+  }
 }
 
 TEST(Paginate, ForcedBreaksAvoidAndTableRows) {

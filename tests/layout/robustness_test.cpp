@@ -114,7 +114,7 @@ TEST(BadInput, BrokenCssAndPositionedBoxes) {
   Laid r(R"(<style>@media { { { p { color: red } ;;; } @import; @@@ }}}} /* unterminated
       )" + repeat("div{", 20000) + R"(</style><div style="position:absolute;top:-999999px;left:1e9px">
       abs</div><div style="position:fixed;float:left;display:table-cell">cell</div><p style="{{{;color:">p</p>)");
-  EXPECT_TRUE(r.hasText(u"abs"));
+  EXPECT_FALSE(r.hasText(u"abs"));  // far above the page: off the canvas
   EXPECT_TRUE(r.hasText(u"cell"));
   EXPECT_TRUE(r.hasText(u"p"));
 }

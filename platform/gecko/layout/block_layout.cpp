@@ -106,7 +106,7 @@ void FontCache::resetDisplayIndexes() {
 
 float lineHeightOf(const ComputedStyle& s, FontEntry* f) {
   if (s.lineHeight >= 0) return s.lineHeight;
-  return f->metrics.ascent + f->metrics.descent;
+  return f->metrics.ascent + f->metrics.descent + f->metrics.lineGap;
 }
 
 // ---------------------------------------------------------------------------
@@ -201,7 +201,8 @@ float clampf(float v, float lo, float hi) { return std::max(lo, std::min(v, hi))
 bool establishesBfc(const Box* b) {
   const ComputedStyle& s = *b->style;
   return b->kind == BoxKind::Cell || b->kind == BoxKind::Table || s.floating != FloatKind::None ||
-         s.overflowHidden || s.display == Display::InlineBlock || !b->parent;
+         s.overflowHidden || s.display == Display::InlineBlock || s.grid || s.flex || !b->parent ||
+         (b->parent->kind != BoxKind::Lines && (b->parent->style->grid || b->parent->style->flex));  // an item
 }
 
 struct MarginPair {
@@ -229,7 +230,7 @@ void widthBlock(Box* b, float cbWidth);
 
 Box* firstInFlow(Box* b) {
   for (Box* c : b->children)
-    if (!c->isFloat()) {
+    if (!c->isFloat() && !c->isOutOfFlow()) {
       if (c->kind == BoxKind::Lines && c->items.empty()) continue;
       return c;
     }
@@ -254,6 +255,17 @@ MarginPair topChain(Box* b, bool quirks) {
   return m;
 }
 
+// The content size a width or height property gives once the box's edges
+// are resolved: under box-sizing: border-box the length holds the padding
+// and the border too.
+float contentSize(const Box* b, const Length& l, float cb, bool horizontal) {
+  float v = l.resolve(cb);
+  if (!b->style->borderBox) return v;
+  float edges = horizontal ? b->border[1] + b->border[3] + b->padding[1] + b->padding[3]
+                           : b->border[0] + b->border[2] + b->padding[0] + b->padding[2];
+  return std::max(0.0f, v - edges);
+}
+
 // Resolves width, horizontal margins of a block-level non-replaced box in
 // normal flow (10.3.3), including min/max-width.
 void widthBlock(Box* b, float cb) {
@@ -267,10 +279,10 @@ void widthBlock(Box* b, float cb) {
     if (autoR) b->margin[1] = 0;
     content = cb - b->margin[1] - b->margin[3] - mbpH;
   } else {
-    content = s.width.resolve(cb);
+    content = contentSize(b, s.width, cb, true);
   }
-  if (!s.maxWidth.isAuto()) content = std::min(content, s.maxWidth.resolve(cb));
-  content = std::max(content, s.minWidth.resolve(cb));
+  if (!s.maxWidth.isAuto()) content = std::min(content, contentSize(b, s.maxWidth, cb, true));
+  content = std::max(content, contentSize(b, s.minWidth, cb, true));
   content = clampf(content, 0, kMaxLength);
   b->w = content + mbpH;
   if (!s.width.isAuto() || !s.maxWidth.isAuto()) {
@@ -335,9 +347,23 @@ void imageSize(Box* b, float cb, float* w, float* h) {
   if (!known && !hasW && !hasH) W = H = 20;  // a placeholder frame for a missing image
   if (!known && hasW && !hasH) H = 20;
   if (!known && hasH && !hasW) W = 20;
-  if (!s.maxWidth.isAuto()) W = std::min(W, s.maxWidth.resolve(cb));
-  W = std::max(W, s.minWidth.resolve(cb));
-  if (!s.maxHeight.isAuto() && s.maxHeight.unit == Length::Px) H = std::min(H, s.maxHeight.value);
+  // A size the width or height does not fix follows the other through the
+  // image's ratio when min or max limits move it. For intrinsic widths (no
+  // containing block yet) a percentage maximum limits nothing.
+  bool ratio = known && iw > 0 && ih > 0;
+  bool maxWKnown = !s.maxWidth.isAuto() && (cb > 0 || s.maxWidth.unit == Length::Px);
+  if (maxWKnown && W > s.maxWidth.resolve(cb)) {
+    W = s.maxWidth.resolve(cb);
+    if (ratio && !hasH) H = W * ih / iw;
+  }
+  if (W < s.minWidth.resolve(cb)) {
+    W = s.minWidth.resolve(cb);
+    if (ratio && !hasH) H = W * ih / iw;
+  }
+  if (!s.maxHeight.isAuto() && s.maxHeight.unit == Length::Px && H > s.maxHeight.value) {
+    H = s.maxHeight.value;
+    if (ratio && !hasW) W = std::max(H * iw / ih, s.minWidth.resolve(cb));
+  }
   *w = clampf(W, 0, kMaxLength);
   *h = clampf(H, 0, kMaxLength);
 }
@@ -416,6 +442,11 @@ void intrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
 // Table intrinsic widths live in table_layout.cpp.
 void tableIntrinsic(Box* t, LayoutContext& ctx, float* mn, float* mx);
 
+namespace {
+std::vector<Box*> gridItems(Box* b);
+std::vector<GridTrack> gridTracks(const ComputedStyle& s, float width, float gap);
+}  // namespace
+
 void computeIntrinsic(Box* b, LayoutContext& ctx) {
   if (b->intrinsicDone) return;
   b->intrinsicDone = true;
@@ -425,7 +456,7 @@ void computeIntrinsic(Box* b, LayoutContext& ctx) {
     imageSize(b, 0, &w, &h);
     float e = mbpFixed(b);
     b->maxW = w + e;
-    b->minW = s.width.unit == Length::Percent ? e : w + e;
+    b->minW = s.width.unit == Length::Percent || s.maxWidth.unit == Length::Percent ? e : w + e;
     return;
   }
   if (b->kind == BoxKind::Table) {
@@ -437,7 +468,43 @@ void computeIntrinsic(Box* b, LayoutContext& ctx) {
     return;
   }
   float mn = 0, mx = 0;
-  for (Box* c : b->children) {
+  if (s.grid) {
+    // the columns' widths side by side (each column as wide as its items)
+    std::vector<Box*> items = gridItems(b);
+    std::vector<GridTrack> tracks = gridTracks(s, 0, 0);
+    const size_t n = tracks.size();
+    const float gap = s.columnGap.unit == Length::Px ? s.columnGap.value * float(n - 1) : 0;
+    std::vector<float> cmn(n, 0), cmx(n, 0);
+    for (size_t i = 0; i < items.size(); ++i) {
+      computeIntrinsic(items[i], ctx);
+      float m = items[i]->kind == BoxKind::Lines ? 0 : marginsH(items[i]);
+      cmn[i % n] = std::max(cmn[i % n], items[i]->minW + m);
+      cmx[i % n] = std::max(cmx[i % n], items[i]->maxW + m);
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const TrackBreadth& t = tracks[i].max;
+      if (t.kind == TrackBreadth::Px) cmn[i] = cmx[i] = t.value;
+      mn += cmn[i];
+      mx += cmx[i];
+    }
+    mn += gap;
+    mx += gap;
+  }
+  const bool flexRow = s.flex && !s.flexColumn;
+  if (flexRow) {
+    // the items side by side (one under the other at the narrowest when they wrap)
+    std::vector<Box*> items = gridItems(b);
+    const float gap = s.columnGap.unit == Length::Px ? s.columnGap.value : 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+      computeIntrinsic(items[i], ctx);
+      float m = items[i]->kind == BoxKind::Lines ? 0 : marginsH(items[i]);
+      mn = s.flexWrap ? std::max(mn, items[i]->minW + m) : mn + items[i]->minW + m + (i ? gap : 0);
+      mx += items[i]->maxW + m + (i ? gap : 0);
+    }
+  }
+  static const std::vector<Box*> kCounted;
+  for (Box* c : s.grid || flexRow ? kCounted : b->children) {
+    if (c->isOutOfFlow()) continue;  // adds nothing to its parent's widths
     computeIntrinsic(c, ctx);
     float m = c->kind == BoxKind::Lines ? 0 : marginsH(c);
     mn = std::max(mn, c->minW + m);
@@ -445,14 +512,17 @@ void computeIntrinsic(Box* b, LayoutContext& ctx) {
   }
   if (b->markerBox) computeIntrinsic(b->markerBox, ctx);
   float e = mbpFixed(b);
+  // lengths as content widths (border-box lengths hold the fixed edges)
+  auto content = [&](float v) { return s.borderBox ? std::max(0.0f, v - e) : v; };
   if (s.width.unit == Length::Px && b->kind != BoxKind::Cell) {
-    mn = mx = s.width.value;
+    mn = mx = content(s.width.value);
   } else if (s.width.unit == Length::Px && b->kind == BoxKind::Cell) {
-    mn = std::max(mn, s.width.value);
-    mx = std::max(mn, s.width.value);
+    mn = std::max(mn, content(s.width.value));
+    mx = std::max(mn, content(s.width.value));
   }
-  if (!s.maxWidth.isAuto() && s.maxWidth.unit == Length::Px) mx = std::min(mx, s.maxWidth.value), mn = std::min(mn, mx);
-  if (s.minWidth.unit == Length::Px) mn = std::max(mn, s.minWidth.value), mx = std::max(mx, mn);
+  if (!s.maxWidth.isAuto() && s.maxWidth.unit == Length::Px)
+    mx = std::min(mx, content(s.maxWidth.value)), mn = std::min(mn, mx);
+  if (s.minWidth.unit == Length::Px) mn = std::max(mn, content(s.minWidth.value)), mx = std::max(mx, mn);
   mx = std::max(mx, mn);
   b->minW = clampf(mn + e, 0, kMaxLength);
   b->maxW = clampf(mx + e, 0, kMaxLength);
@@ -481,17 +551,441 @@ void layoutAtomic(Box* b, float cb, LayoutContext& ctx) {
   }
   float content;
   if (!s.width.isAuto()) {
-    content = s.width.resolve(cb);
+    content = contentSize(b, s.width, cb, true);
   } else {
     computeIntrinsic(b, ctx);
     float avail = cb - b->margin[1] - b->margin[3];
     content = std::min(std::max(b->minW, avail), b->maxW) - mbpH;
   }
-  if (!s.maxWidth.isAuto()) content = std::min(content, s.maxWidth.resolve(cb));
-  content = std::max(content, s.minWidth.resolve(cb));
+  if (!s.maxWidth.isAuto()) content = std::min(content, contentSize(b, s.maxWidth, cb, true));
+  content = std::max(content, contentSize(b, s.minWidth, cb, true));
   b->w = clampf(content, 0, kMaxLength) + mbpH;
   FloatManager fm;
   layoutBlock(b, cb, 0, 0, &fm, ctx);
+}
+
+// ---------------------------------------------------------------------------
+// Absolutely positioned and fixed boxes (10.3.7, 10.6.4)
+
+namespace {
+
+// The nearest ancestor that is positioned (relative, absolute or fixed); the
+// root when none is. A fixed box's is always the root (the page).
+const Box* containingBlockOf(const Box* b) {
+  const Box* p = b->parent;
+  if (b->style->position != Position::Fixed)
+    for (; p && p->parent; p = p->parent)
+      if (p->kind != BoxKind::Lines && p->style->position != Position::Static) return p;
+  while (p && p->parent) p = p->parent;
+  return p;
+}
+
+float paddingBoxWidth(const Box* cb, float layoutWidth) {
+  if (!cb || !cb->parent) return layoutWidth;  // the initial containing block
+  return std::max(0.0f, cb->w - cb->border[1] - cb->border[3]);
+}
+
+}  // namespace
+
+// Lays an absolute or fixed box out against its containing block's width and
+// leaves it at its static position (x, y in its parent); placePositioned()
+// moves it to its offsets once every height is known.
+void layoutOutOfFlow(Box* b, float staticX, float staticY, LayoutContext& ctx) {
+  const ComputedStyle& s = *b->style;
+  const float cbw = paddingBoxWidth(containingBlockOf(b), ctx.layoutWidth);
+  const bool stretch = s.width.isAuto() && !s.inset[1].isAuto() && !s.inset[3].isAuto() &&
+                       b->kind != BoxKind::Image && b->kind != BoxKind::Table;
+  if (!stretch) {
+    layoutAtomic(b, cbw, ctx);
+  } else {
+    // left and right given: the width is what they leave
+    resolveBoxEdges(b, cbw);
+    for (int i = 0; i < 4; ++i)
+      if (s.margin[i].isAuto()) b->margin[i] = 0;
+    float mbpH = b->border[1] + b->border[3] + b->padding[1] + b->padding[3];
+    float content = cbw - s.inset[1].resolve(cbw) - s.inset[3].resolve(cbw) - b->margin[1] - b->margin[3] - mbpH;
+    if (!s.maxWidth.isAuto()) content = std::min(content, contentSize(b, s.maxWidth, cbw, true));
+    content = std::max(content, contentSize(b, s.minWidth, cbw, true));
+    b->w = clampf(content, 0, kMaxLength) + mbpH;
+    FloatManager fm;
+    layoutBlock(b, cbw, 0, 0, &fm, ctx);
+  }
+  b->x = staticX + b->margin[3];
+  b->y = staticY + b->margin[0];
+}
+
+namespace {
+
+struct Area {
+  float x, y, w, h;
+};
+
+// Moves relative boxes by their offsets and puts absolute and fixed boxes at
+// theirs, walking down with each box's position in the document (X, Y).
+void placeIn(Box* b, float X, float Y, const Area& cb, const Area& page, int depth) {
+  if (depth > 2000) return;
+  for (Box* c : b->children) {
+    const ComputedStyle& s = *c->style;
+    if (c->kind != BoxKind::Lines && c->isOutOfFlow()) {
+      const Area& a = s.position == Position::Fixed ? page : cb;
+      float x = X + c->x, y = Y + c->y;  // the static position
+      if (!s.inset[3].isAuto()) x = a.x + s.inset[3].resolve(a.w) + c->margin[3];
+      else if (!s.inset[1].isAuto()) x = a.x + a.w - s.inset[1].resolve(a.w) - c->w - c->margin[1];
+      if (!s.inset[0].isAuto()) y = a.y + s.inset[0].resolve(a.h) + c->margin[0];
+      else if (!s.inset[2].isAuto()) y = a.y + a.h - s.inset[2].resolve(a.h) - c->h - c->margin[2];
+      c->x = clampf(x - X, -kMaxLength, kMaxLength);
+      c->y = clampf(y - Y, -kMaxLength, kMaxLength);
+    } else if (c->kind != BoxKind::Lines && s.position == Position::Relative) {
+      float dx = !s.inset[3].isAuto() ? s.inset[3].resolve(cb.w) : !s.inset[1].isAuto() ? -s.inset[1].resolve(cb.w) : 0;
+      float dy = !s.inset[0].isAuto() ? s.inset[0].resolve(cb.h) : !s.inset[2].isAuto() ? -s.inset[2].resolve(cb.h) : 0;
+      c->x = clampf(c->x + dx, -kMaxLength, kMaxLength);
+      c->y = clampf(c->y + dy, -kMaxLength, kMaxLength);
+    }
+    Area inner = cb;
+    if (c->kind != BoxKind::Lines && s.position != Position::Static)
+      inner = Area{X + c->x + c->border[3], Y + c->y + c->border[0], std::max(0.0f, c->w - c->border[1] - c->border[3]),
+                   std::max(0.0f, c->h - c->border[0] - c->border[2])};
+    placeIn(c, X + c->x, Y + c->y, inner, page, depth + 1);
+  }
+  // floats and atomic boxes met in text
+  if (b->kind == BoxKind::Lines)
+    for (const InlineItem& it : b->items)
+      if (it.box && (it.kind == InlineItem::Float || it.kind == InlineItem::Atomic))
+        placeIn(it.box, X + it.box->x, Y + it.box->y, cb, page, depth + 1);
+}
+
+}  // namespace
+
+void placePositioned(Box* root, float pageHeight, LayoutContext& ctx) {
+  if (!root) return;
+  Area page{0, 0, ctx.layoutWidth, pageHeight > 0 ? pageHeight : root->y + root->h};
+  placeIn(root, root->x, root->y, page, page, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Grid containers: columns from grid-template-columns, items placed one a
+// cell in order, row by row, each row as tall as its tallest item.
+
+namespace {
+
+bool isBlankLines(const Box* c) {
+  if (c->kind != BoxKind::Lines) return false;
+  for (const InlineItem& it : c->items) {
+    if (it.kind != InlineItem::Text) return false;
+    for (char16_t ch : c->textOf(it))
+      if (ch != u' ' && ch != u'\n' && ch != u'\t' && ch != u'\r') return false;
+  }
+  return true;
+}
+
+// The grid's items in order: in-flow children, blank text left out.
+std::vector<Box*> gridItems(Box* b) {
+  std::vector<Box*> items;
+  for (Box* c : b->children)
+    if (!c->isOutOfFlow() && !isBlankLines(c)) items.push_back(c);
+  return items;
+}
+
+// The tracks for a content width: auto-fill/auto-fit repeats as many times
+// as fit (at least once).
+std::vector<GridTrack> gridTracks(const ComputedStyle& s, float width, float gap) {
+  if (!s.gridColumns) return {GridTrack{}};
+  const GridTemplate& t = *s.gridColumns;
+  if (t.autoRepeatAt < 0) return t.tracks;
+  auto fixedSize = [&](const GridTrack& g) {
+    const TrackBreadth& b = (g.max.kind == TrackBreadth::Px || g.max.kind == TrackBreadth::Percent) ? g.max : g.min;
+    if (b.kind == TrackBreadth::Px) return b.value;
+    if (b.kind == TrackBreadth::Percent) return width * b.value / 100;
+    return 0.0f;
+  };
+  float fixed = 0, repeat = 0;
+  for (size_t i = 0; i < t.tracks.size(); ++i) {
+    bool inRepeat = int(i) >= t.autoRepeatAt && int(i) < t.autoRepeatAt + t.autoRepeatCount;
+    (inRepeat ? repeat : fixed) += fixedSize(t.tracks[i]) + gap;
+  }
+  int n = 1;
+  if (repeat > gap + 0.5f) n = std::max(1, std::min(1000, int((width - fixed + gap) / repeat)));
+  std::vector<GridTrack> out(t.tracks.begin(), t.tracks.begin() + t.autoRepeatAt);
+  for (int r = 0; r < n; ++r)
+    out.insert(out.end(), t.tracks.begin() + t.autoRepeatAt, t.tracks.begin() + t.autoRepeatAt + t.autoRepeatCount);
+  out.insert(out.end(), t.tracks.begin() + t.autoRepeatAt + t.autoRepeatCount, t.tracks.end());
+  return out;
+}
+
+// Column widths for the content width W: fixed breadths first, then the
+// intrinsic tracks grow to what their items want, then the fr tracks share
+// what is left, or else auto tracks stretch into it.
+std::vector<float> gridColumnWidths(const std::vector<GridTrack>& tracks, const std::vector<Box*>& items, float W,
+                                    float gap, LayoutContext& ctx) {
+  const size_t n = tracks.size();
+  std::vector<float> minC(n, 0), maxC(n, 0);
+  for (size_t i = 0; i < items.size(); ++i) {
+    Box* c = items[i];
+    computeIntrinsic(c, ctx);
+    float m = c->kind == BoxKind::Lines ? 0 : marginsH(c);
+    size_t col = i % n;
+    minC[col] = std::max(minC[col], c->minW + m);
+    maxC[col] = std::max(maxC[col], c->maxW + m);
+  }
+  const float room = std::max(0.0f, W - gap * float(n - 1));
+  auto resolve = [&](const TrackBreadth& b, size_t i, bool isMax) -> float {
+    switch (b.kind) {
+      case TrackBreadth::Px: return b.value;
+      case TrackBreadth::Percent: return W * b.value / 100;
+      case TrackBreadth::MinContent: return minC[i];
+      case TrackBreadth::MaxContent: return maxC[i];
+      case TrackBreadth::Auto: return isMax ? maxC[i] : minC[i];
+      case TrackBreadth::Fr: return isMax ? 1e30f : minC[i];
+    }
+    return 0.0f;
+  };
+  std::vector<float> base(n), limit(n);
+  for (size_t i = 0; i < n; ++i) {
+    base[i] = resolve(tracks[i].min, i, false);
+    limit[i] = resolve(tracks[i].max, i, true);
+    if (tracks[i].fitContent) limit[i] = std::min(limit[i], std::max(base[i], tracks[i].limit.resolve(W)));
+    if (tracks[i].max.kind != TrackBreadth::Fr) limit[i] = std::max(limit[i], base[i]);
+  }
+  auto used = [&] {
+    float u = 0;
+    for (float v : base) u += v;
+    return u;
+  };
+  // intrinsic tracks grow towards their limits, evenly
+  for (int guard = 0; guard < 64; ++guard) {
+    float free = room - used();
+    std::vector<size_t> growing;
+    for (size_t i = 0; i < n; ++i)
+      if (tracks[i].max.kind != TrackBreadth::Fr && base[i] < limit[i] - 0.01f) growing.push_back(i);
+    if (free <= 0.01f || growing.empty()) break;
+    float share = free / float(growing.size());
+    for (size_t i : growing) base[i] = std::min(limit[i], base[i] + share);
+  }
+  float free = room - used();
+  bool flex = false;
+  for (size_t i = 0; i < n; ++i) flex |= tracks[i].max.kind == TrackBreadth::Fr;
+  if (flex) {
+    // the size of one fr: tracks whose base is more than their share keep it
+    std::vector<bool> fixedFlex(n, false);
+    for (int guard = 0; guard < 64; ++guard) {
+      float space = room, frs = 0;
+      for (size_t i = 0; i < n; ++i)
+        if (tracks[i].max.kind != TrackBreadth::Fr || fixedFlex[i]) space -= base[i];
+        else frs += tracks[i].max.value;
+      if (frs <= 0) break;
+      float unit = std::max(0.0f, space) / std::max(frs, 1.0f);
+      // (a sum below 1fr is taken as 1fr: the tracks leave the rest free)
+      bool again = false;
+      for (size_t i = 0; i < n; ++i)
+        if (tracks[i].max.kind == TrackBreadth::Fr && !fixedFlex[i] && base[i] > unit * tracks[i].max.value + 0.01f)
+          fixedFlex[i] = again = true;
+      if (again) continue;
+      for (size_t i = 0; i < n; ++i)
+        if (tracks[i].max.kind == TrackBreadth::Fr && !fixedFlex[i]) base[i] = unit * tracks[i].max.value;
+      break;
+    }
+  } else if (free > 0.01f) {
+    std::vector<size_t> autos;
+    for (size_t i = 0; i < n; ++i)
+      if (tracks[i].max.kind == TrackBreadth::Auto && !tracks[i].fitContent) autos.push_back(i);
+    for (size_t i : autos) base[i] += free / float(autos.size());
+  }
+  for (float& v : base) v = clampf(v, 0, kMaxLength);
+  return base;
+}
+
+}  // namespace
+
+float layoutGrid(Box* b, float top, LayoutContext& ctx) {
+  const ComputedStyle& s = *b->style;
+  const float cw = std::max(0.0f, b->contentW()), cx = b->contentX();
+  const float colGap = clampf(s.columnGap.resolve(cw), 0, cw), rowGap = clampf(s.rowGap.resolve(cw), 0, kMaxLength);
+  std::vector<Box*> items = gridItems(b);
+  std::vector<GridTrack> tracks = gridTracks(s, cw, colGap);
+  const size_t n = tracks.size();
+  std::vector<float> widths = gridColumnWidths(tracks, items, cw, colGap, ctx);
+  std::vector<float> left(n, 0);
+  for (size_t i = 1; i < n; ++i) left[i] = left[i - 1] + widths[i - 1] + colGap;
+  float y = top;
+  for (size_t row = 0; row * n < items.size(); ++row) {
+    float rowH = 0;
+    const size_t end = std::min(items.size(), row * n + n);
+    for (size_t i = row * n; i < end; ++i) {
+      Box* c = items[i];
+      const float w = widths[i % n];
+      FloatManager fm;
+      if (c->kind == BoxKind::Lines) {
+        c->x = cx + left[i % n];
+        c->y = y;
+        layoutLines(c, w, 0, 0, &fm, ctx, true);
+        c->w = w;
+      } else if (c->kind == BoxKind::Table) {
+        resolveBoxEdges(c, w);
+        layoutTable(c, w, ctx);
+        c->x = cx + left[i % n] + c->margin[3];
+        c->y = y + c->margin[0];
+      } else if (c->kind == BoxKind::Image) {
+        layoutAtomic(c, w, ctx);
+        c->x = cx + left[i % n] + c->margin[3];
+        c->y = y + c->margin[0];
+      } else {
+        widthBlock(c, w);
+        for (int k = 0; k < 4; k += 2)
+          if (c->style->margin[k].isAuto()) c->margin[k] = 0;
+        c->x = cx + left[i % n] + c->margin[3];
+        c->y = y + c->margin[0];
+        layoutBlock(c, w, 0, 0, &fm, ctx);
+      }
+      rowH = std::max(rowH, c->h + (c->kind == BoxKind::Lines ? 0 : c->margin[0] + c->margin[2]));
+    }
+    // items stretch to their row (their content stays at the top)
+    for (size_t i = row * n; i < end; ++i) {
+      Box* c = items[i];
+      if (c->kind == BoxKind::Block && c->style->height.isAuto())
+        c->h = std::max(c->h, rowH - c->margin[0] - c->margin[2]);
+    }
+    y += rowH + (end < items.size() ? rowGap : 0);
+  }
+  for (Box* c : b->children)
+    if (c->isOutOfFlow()) layoutOutOfFlow(c, cx, top, ctx);
+  return y;
+}
+
+// ---------------------------------------------------------------------------
+// Flex containers in a row: each item starts at its basis (its width, or
+// what its content wants), the items share the room left by their grow
+// factors, or give up what is missing by their shrink factors down to their
+// content's minimum; with wrap, items that do not fit start a new line.
+
+namespace {
+
+struct FlexItem {
+  Box* box;
+  float base, minW, size;  // outer widths (margins included)
+  float edges;             // margins, borders and padding across
+};
+
+float flexBasisOf(Box* c, float cw, LayoutContext& ctx, float* minOut, float* edges) {
+  const ComputedStyle& s = *c->style;
+  computeIntrinsic(c, ctx);
+  float m = c->kind == BoxKind::Lines ? 0 : marginsH(c);
+  *minOut = c->minW + m;
+  *edges = m;
+  if (c->kind == BoxKind::Lines) return c->maxW;
+  resolveBoxEdges(c, cw);
+  const float e = c->border[1] + c->border[3] + c->padding[1] + c->padding[3];
+  *edges = m + e;
+  const Length& basis = !s.flexBasis.isAuto() ? s.flexBasis : s.width;
+  if (!basis.isAuto() && c->kind != BoxKind::Image) {
+    float v = contentSize(c, basis, cw, true) + e;
+    if (!s.minWidth.isAuto()) *minOut = std::min(*minOut, contentSize(c, s.minWidth, cw, true) + e + m);
+    return v + m;
+  }
+  return c->maxW + m;
+}
+
+}  // namespace
+
+float layoutFlex(Box* b, float top, LayoutContext& ctx) {
+  const ComputedStyle& s = *b->style;
+  const float cw = std::max(0.0f, b->contentW()), cx = b->contentX();
+  const float gap = clampf(s.columnGap.resolve(cw), 0, cw), rowGap = clampf(s.rowGap.resolve(cw), 0, kMaxLength);
+  std::vector<FlexItem> items;
+  for (Box* c : gridItems(b)) {
+    FlexItem it{c, 0, 0, 0, 0};
+    it.base = flexBasisOf(c, cw, ctx, &it.minW, &it.edges);
+    it.size = it.base;
+    items.push_back(it);
+  }
+  float y = top;
+  size_t first = 0;
+  while (first < items.size()) {
+    // the items of this line
+    size_t end = first;
+    float used = 0;
+    while (end < items.size()) {
+      float add = items[end].base + (end > first ? gap : 0);
+      if (s.flexWrap && end > first && used + add > cw + 0.01f) break;
+      used += add;
+      ++end;
+    }
+    float free = cw - used;
+    float grow = 0, shrink = 0;
+    for (size_t i = first; i < end; ++i) {
+      grow += items[i].box->style->flexGrow;
+      shrink += items[i].box->style->flexShrink * items[i].base;
+    }
+    for (int guard = 0; guard < 32 && free > 0.01f && grow > 0; ++guard) {
+      for (size_t i = first; i < end; ++i) items[i].size += free * items[i].box->style->flexGrow / grow;
+      free = 0;
+    }
+    // shrinking: by shrink factor times basis, never below the minimum
+    for (int guard = 0; guard < 32 && free < -0.01f && shrink > 0; ++guard) {
+      float next = 0, left = free;
+      for (size_t i = first; i < end; ++i) {
+        FlexItem& it = items[i];
+        float weight = it.box->style->flexShrink * it.base;
+        if (weight <= 0 || it.size <= it.minW) continue;
+        float cut = std::min(it.size - it.minW, -left * weight / shrink);
+        it.size -= cut;
+        free += cut;
+        if (it.size > it.minW) next += weight;
+      }
+      shrink = next;
+    }
+    // the room left goes between or around the items
+    float offset = 0, between = gap;
+    const size_t count = end - first;
+    if (free > 0.01f) {
+      switch (s.justifyContent) {
+        case 1: offset = free; break;
+        case 2: offset = free / 2; break;
+        case 3: if (count > 1) between += free / float(count - 1); break;
+        case 4: offset = free / float(2 * count), between += free / float(count); break;
+        case 5: offset = free / float(count + 1), between += free / float(count + 1); break;
+        default: break;
+      }
+    }
+    // lay each item out at its width, then place the line
+    float lineH = 0;
+    for (size_t i = first; i < end; ++i) {
+      Box* c = items[i].box;
+      const float w = std::max(0.0f, items[i].size - (c->kind == BoxKind::Lines ? 0 : marginsH(c)));
+      FloatManager fm;
+      if (c->kind == BoxKind::Lines) {
+        layoutLines(c, w, 0, 0, &fm, ctx, true);
+        c->w = w;
+      } else if (c->kind == BoxKind::Image || c->kind == BoxKind::Table) {
+        layoutAtomic(c, cw, ctx);
+      } else {
+        resolveBoxEdges(c, cw);
+        for (int k = 0; k < 4; ++k)
+          if (c->style->margin[k].isAuto()) c->margin[k] = 0;
+        c->w = w;
+        layoutBlock(c, cw, 0, 0, &fm, ctx);
+      }
+      lineH = std::max(lineH, c->h + (c->kind == BoxKind::Lines ? 0 : c->margin[0] + c->margin[2]));
+    }
+    if (!s.height.isAuto() && s.height.unit == Length::Px && !s.flexWrap)
+      lineH = std::max(lineH, contentSize(b, s.height, 0, false));
+    float x = cx + offset;
+    for (size_t i = first; i < end; ++i) {
+      Box* c = items[i].box;
+      const bool lines = c->kind == BoxKind::Lines;
+      const float mt = lines ? 0 : c->margin[0], mb = lines ? 0 : c->margin[2];
+      if (s.alignItems == 0 && c->kind == BoxKind::Block && c->style->height.isAuto())
+        c->h = std::max(c->h, lineH - mt - mb);
+      float dy = s.alignItems == 2 ? (lineH - c->h - mt - mb) / 2 : s.alignItems == 3 ? lineH - c->h - mt - mb : 0;
+      c->x = x + (lines ? 0 : c->margin[3]);
+      c->y = y + mt + std::max(0.0f, dy);
+      x += items[i].size + between;
+    }
+    y += lineH + (end < items.size() ? rowGap : 0);
+    first = end;
+  }
+  for (Box* c : b->children)
+    if (c->isOutOfFlow()) layoutOutOfFlow(c, cx, top, ctx);
+  return y;
 }
 
 // ---------------------------------------------------------------------------
@@ -547,7 +1041,20 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
   bool firstLines = true;
   layoutListMarker(b, ctx);
 
-  for (Box* c : b->children) {
+  const bool flexRow = s.flex && !s.flexColumn;
+  if (s.grid) {
+    cursor = layoutGrid(b, top, ctx);
+    first = false;
+  } else if (flexRow) {
+    cursor = layoutFlex(b, top, ctx);
+    first = false;
+  }
+  static const std::vector<Box*> kLaidOut;
+  for (Box* c : s.grid || flexRow ? kLaidOut : b->children) {
+    if (c->isOutOfFlow()) {
+      layoutOutOfFlow(c, cx, cursor + ms.value(), ctx);
+      continue;
+    }
     if (c->isFloat()) {
       layoutAtomic(c, cw, ctx);
       float mw = c->w + c->margin[1] + c->margin[3], mh = c->h + c->margin[0] + c->margin[2];
@@ -669,9 +1176,10 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
   if (bfc) contentH = std::max(contentH, fm->bottom() - foy - top);
   contentH = std::max(0.0f, contentH);
   if (b->kind != BoxKind::Cell) {  // the table sizes its cells
-    if (s.height.unit == Length::Px) contentH = s.height.value;
-    if (!s.maxHeight.isAuto() && s.maxHeight.unit == Length::Px) contentH = std::min(contentH, s.maxHeight.value);
-    if (s.minHeight.unit == Length::Px) contentH = std::max(contentH, s.minHeight.value);
+    if (s.height.unit == Length::Px) contentH = contentSize(b, s.height, 0, false);
+    if (!s.maxHeight.isAuto() && s.maxHeight.unit == Length::Px)
+      contentH = std::min(contentH, contentSize(b, s.maxHeight, 0, false));
+    if (s.minHeight.unit == Length::Px) contentH = std::max(contentH, contentSize(b, s.minHeight, 0, false));
   }
   contentH = clampf(contentH, 0, 100.0f * kMaxLength);
   b->h = contentH + top + b->padding[2] + b->border[2];
@@ -689,11 +1197,13 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
 
 float layoutDocument(Box* root, float width, LayoutContext& ctx) {
   width = clampf(width, 1, kMaxLength);
+  ctx.layoutWidth = width;
   widthBlock(root, width);
   root->x = root->margin[3];
   root->y = root->margin[0];
   FloatManager fm;
   layoutBlock(root, width, root->x, root->y, &fm, ctx);
+  placePositioned(root, ctx.viewportHeight, ctx);
   return std::max(root->y + root->h + root->margin[2], fm.bottom());
 }
 

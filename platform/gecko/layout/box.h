@@ -231,6 +231,7 @@ struct Box {
   bool emptyCollapsible = false;   // no lines, no height: margins collapse through
 
   bool isFloat() const { return style && style->floating != FloatKind::None && kind != BoxKind::Lines; }
+  bool isOutOfFlow() const { return style && style->isOutOfFlow() && kind != BoxKind::Lines; }
   float contentX() const { return border[3] + padding[3]; }
   float contentY() const { return border[0] + padding[0]; }
   float contentW() const { return w - border[1] - border[3] - padding[1] - padding[3]; }

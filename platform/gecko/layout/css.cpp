@@ -333,6 +333,23 @@ struct PropEntry {
 const PropEntry kProps[] = {
     {"display", Prop::Display},
     {"position", Prop::Position},
+    {"box-sizing", Prop::BoxSizing},
+    {"top", Prop::Top},
+    {"right", Prop::Right},
+    {"bottom", Prop::Bottom},
+    {"left", Prop::Left},
+    {"grid-template-columns", Prop::GridTemplateColumns},
+    {"column-gap", Prop::ColumnGap},
+    {"grid-column-gap", Prop::ColumnGap},
+    {"row-gap", Prop::RowGap},
+    {"grid-row-gap", Prop::RowGap},
+    {"flex-direction", Prop::FlexDirection},
+    {"flex-wrap", Prop::FlexWrap},
+    {"flex-grow", Prop::FlexGrow},
+    {"flex-shrink", Prop::FlexShrink},
+    {"flex-basis", Prop::FlexBasis},
+    {"align-items", Prop::AlignItems},
+    {"justify-content", Prop::JustifyContent},
     {"float", Prop::Float},
     {"clear", Prop::Clear},
     {"visibility", Prop::Visibility},
@@ -507,6 +524,44 @@ void ExpandBox(std::vector<Declaration>& out, const std::vector<CssToken>& v, bo
   Add(out, right, *r, imp);
   Add(out, bottom, *b, imp);
   Add(out, left, *l, imp);
+}
+
+// flex: none | auto | <grow> [<shrink>] [<basis>] | <basis>
+void ExpandFlex(std::vector<Declaration>& out, const std::vector<CssToken>& v, bool imp) {
+  auto num = [](double n) {
+    CssToken t;
+    t.type = TokType::Number;
+    t.num = n;
+    return std::vector<CssToken>{t};
+  };
+  auto ident = [](const char* k) {
+    CssToken t;
+    t.type = TokType::Ident;
+    t.text = k;
+    return std::vector<CssToken>{t};
+  };
+  auto w = SplitWords(v);
+  if (w.empty() || w.size() > 3) return;
+  if (w.size() == 1 && w[0].size() == 1 && w[0][0].type == TokType::Ident) {
+    const std::string& k = w[0][0].text;
+    if (k != "none" && k != "auto") return;
+    Add(out, Prop::FlexGrow, num(k == "auto" ? 1 : 0), imp);
+    Add(out, Prop::FlexShrink, num(k == "auto" ? 1 : 0), imp);
+    Add(out, Prop::FlexBasis, ident("auto"), imp);
+    return;
+  }
+  std::vector<double> numbers;
+  std::vector<CssToken> basis;
+  for (const auto& word : w) {
+    if (word.size() != 1) return;
+    if (word[0].type == TokType::Number && basis.empty() && numbers.size() < 2) numbers.push_back(word[0].num);
+    else if (basis.empty()) basis = word;
+    else return;
+  }
+  Add(out, Prop::FlexGrow, num(numbers.empty() ? 1 : numbers[0]), imp);
+  Add(out, Prop::FlexShrink, num(numbers.size() > 1 ? numbers[1] : 1), imp);
+  if (basis.empty()) basis = num(0);  // flex: 1 means a basis of 0
+  Add(out, Prop::FlexBasis, basis, imp);
 }
 
 // border-radius: the corners' horizontal radii as margin's four sides run
@@ -755,6 +810,20 @@ void ParseOneDeclaration(const std::vector<CssToken>& toks, size_t b, size_t e,
     ExpandBorderSpacing(out, v, imp);
   else if (name == "border-radius")
     ExpandBorderRadius(out, v, imp);
+  else if (name == "flex")
+    ExpandFlex(out, v, imp);
+  else if (name == "flex-flow") {
+    for (const auto& w : SplitWords(v)) {
+      if (w.size() != 1 || w[0].type != TokType::Ident) return;
+      const std::string& k = w[0].text;
+      Add(out, k.find("wrap") != std::string::npos ? Prop::FlexWrap : Prop::FlexDirection, w, imp);
+    }
+  } else if (name == "gap" || name == "grid-gap") {
+    auto w = SplitWords(v);
+    if (w.empty() || w.size() > 2) return;
+    Add(out, Prop::RowGap, w[0], imp);
+    Add(out, Prop::ColumnGap, w.size() > 1 ? w[1] : w[0], imp);
+  }
   else {
     Prop p;
     if (propFromName(name, &p) && name[0] != '-') Add(out, p, std::move(v), imp);

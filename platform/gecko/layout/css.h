@@ -133,6 +133,21 @@ enum class Prop : uint8_t {
   BorderTopRightRadius,
   BorderBottomRightRadius,
   BorderBottomLeftRadius,
+  BoxSizing,
+  Top,
+  Right,
+  Bottom,
+  Left,
+  GridTemplateColumns,
+  ColumnGap,
+  RowGap,
+  FlexDirection,
+  FlexWrap,
+  FlexGrow,
+  FlexShrink,
+  FlexBasis,
+  AlignItems,
+  JustifyContent,
   Count
 };
 

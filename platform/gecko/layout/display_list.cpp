@@ -107,16 +107,32 @@ PageCutter::PageCutter(const std::vector<PageSlice>& slices, float width, Color 
     : slices_(slices), pages_(slices.size()), fontMap_(slices.size()), imageMap_(slices.size()),
       depth_(slices.size(), 0) {
   for (size_t p = 0; p < pages_.size(); ++p) {
+    const PageSlice& sl = slices_[p];
+    if (sl.header > 0) {
+      // (a table's pages follow one another: its band is the last one made)
+      HeaderBand* band = headers_.empty() ? nullptr : &headers_.back();
+      if (band && !(band->top == sl.headerTop && band->bottom == sl.headerTop + sl.header &&
+                    band->left == sl.headerLeft && band->right == sl.headerRight))
+        band = nullptr;
+      if (!band) {
+        headers_.push_back(HeaderBand{sl.headerTop, sl.headerTop + sl.header, sl.headerLeft, sl.headerRight, {}, {}});
+        band = &headers_.back();
+      }
+      band->pages.push_back(p);
+    }
     DisplayList& page = pages_[p];
     page.width = width;
-    page.height = slices_[p].bottom - slices_[p].top;
+    page.height = slices_[p].bottom - slices_[p].top + slices_[p].header;
     page.background = background;
-    // Everything on the page is clipped to the band the page shows.
+    // Everything on the page is clipped to the band the page shows (below
+    // its repeated header rows).
     DisplayItem clip;
     clip.kind = ItemKind::ClipBegin;
-    clip.rect = RectF{0, 0, width, page.height};
+    clip.rect = RectF{0, sl.header, width, page.height - sl.header};
     page.items.push_back(clip);
   }
+  std::sort(headers_.begin(), headers_.end(), [](const HeaderBand& a, const HeaderBand& b) { return a.top < b.top; });
+  for (const HeaderBand& h : headers_) tallestHeader_ = std::max(tallestHeader_, h.bottom - h.top);
 }
 
 // The first slice whose band could hold y, by the bottoms.
@@ -131,7 +147,10 @@ size_t PageCutter::firstBelow(float y) const {
 }
 
 void PageCutter::place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole) {
-  const float top = slices_[p].top;
+  place(p, std::move(c), text, whole, slices_[p].top - slices_[p].header);
+}
+
+void PageCutter::place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole, float top) {
   c.rect.y -= top;
   c.hole.y -= top;
   c.baseline -= top;
@@ -197,6 +216,19 @@ void PageCutter::add(const DisplayItem& it, std::u16string_view text, const Disp
     enter(p, whole);
     place(p, it, text, whole);
   }
+  if (headers_.empty()) return;
+  // the bands that may meet the item, by their tops
+  const float y0 = it.kind == ItemKind::Text ? it.baseline : it.rect.y;
+  const float y1 = it.kind == ItemKind::Text ? it.baseline : it.rect.y + it.rect.h;
+  auto from = std::lower_bound(headers_.begin(), headers_.end(), y0 - tallestHeader_,
+                               [](const HeaderBand& h, float y) { return h.top < y; });
+  for (auto band = from; band != headers_.end() && band->top <= y1; ++band) {
+    HeaderBand& h = *band;
+    const bool in = it.kind == ItemKind::Text
+                        ? it.baseline >= h.top && it.baseline < h.bottom && it.rect.right() > h.left && it.rect.x < h.right
+                        : it.rect.intersects(RectF{h.left, h.top, h.right - h.left, h.bottom - h.top});
+    if (in) h.items.emplace_back(it, std::u16string(text));
+  }
 }
 
 std::vector<DisplayList> PageCutter::finish(const DisplayList& whole) {
@@ -205,19 +237,29 @@ std::vector<DisplayList> PageCutter::finish(const DisplayList& whole) {
   DisplayItem end;
   end.kind = ItemKind::ClipEnd;
   for (size_t p = 0; p < n; ++p) pages_[p].items.push_back(end);
+  // repeated header rows at the top of their pages, in a clip of their own
+  for (const HeaderBand& h : headers_)
+    for (size_t p : h.pages) {
+      DisplayItem clip;
+      clip.kind = ItemKind::ClipBegin;
+      clip.rect = RectF{h.left, 0, h.right - h.left, h.bottom - h.top};
+      pages_[p].items.push_back(clip);
+      for (const auto& [item, text] : h.items) place(p, item, text, whole, h.top);
+      pages_[p].items.push_back(end);
+    }
   for (const DisplayLink& l : whole.links)
     for (size_t p = firstBelow(l.rect.y); p < n && slices_[p].top < l.rect.y + l.rect.h; ++p) {
       const PageSlice& s = slices_[p];
       if (!l.rect.intersects(RectF{-1e9f, s.top, 2e9f, s.bottom - s.top})) continue;
       DisplayLink c = l;
-      c.rect.y -= s.top;
+      c.rect.y -= s.top - s.header;
       pages_[p].links.push_back(std::move(c));
     }
   for (const DisplayAnchor& a : whole.anchors)
     for (size_t p = firstBelow(a.y); p < n && slices_[p].top <= a.y; ++p)
       if (a.y >= slices_[p].top && a.y < slices_[p].bottom) {
         DisplayAnchor c = a;
-        c.y -= slices_[p].top;
+        c.y -= slices_[p].top - slices_[p].header;
         pages_[p].anchors.push_back(std::move(c));
       }
   return std::move(pages_);

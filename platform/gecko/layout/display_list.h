@@ -202,6 +202,10 @@ void traceRoundFill(const DisplayItem& it, OutlineSink& sink);
 // continuous layout (document coordinates, px) that the page shows.
 struct PageSlice {
   float top = 0, bottom = 0;
+  // A table's header rows repeated at the top of a page the table goes on
+  // to: the band [headerTop, headerTop + header) between headerLeft and
+  // headerRight is shown first, and the page's own band below it.
+  float headerTop = 0, header = 0, headerLeft = 0, headerRight = 0;
 };
 
 // Cuts one page out of a document's display list: every item that meets
@@ -230,6 +234,7 @@ class PageCutter {
   // The slices must come in order down the document (inOrder()).
   PageCutter(const std::vector<PageSlice>& slices, float width, Color background);
   static bool inOrder(const std::vector<PageSlice>& slices);
+  const std::vector<PageSlice>& slices() const { return slices_; }
 
   // The next item of the document, in painting order, with its text (the
   // item's own range is not read).
@@ -240,6 +245,8 @@ class PageCutter {
 
  private:
   void place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole);
+  // ... moved up by `top`
+  void place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole, float top);
   void enter(size_t p, const DisplayList& whole);
   void closeClip();
   size_t firstBelow(float y) const;
@@ -257,6 +264,15 @@ class PageCutter {
   std::vector<OpenClip> open_;
   std::vector<size_t> depth_;
   std::vector<size_t> targets_;
+  // The items met in a repeated header band, kept until finish() copies them
+  // to the tops of the pages that repeat it (one entry a distinct band).
+  struct HeaderBand {
+    float top, bottom, left, right;
+    std::vector<size_t> pages;
+    std::vector<std::pair<DisplayItem, std::u16string>> items;
+  };
+  std::vector<HeaderBand> headers_;  // by their tops
+  float tallestHeader_ = 0;
 };
 
 }  // namespace layout

@@ -92,6 +92,7 @@ void HtmlLayout::layout(float width) {
   ctx.host = &host_;
   ctx.quirks = quirks_;
   ctx.lineHeightQuirk = lineHeightQuirk_;
+  ctx.viewportHeight = options_.media.height;
   docHeight_ = layoutDocument(root_, width, ctx);
   // wide tables, long words and nowrap text widen the document (scrolling)
   docWidth_ = std::min(std::max({width, root_->x + root_->w + root_->margin[1], contentRight(root_)}), 10 * kMaxLength);
@@ -175,13 +176,31 @@ bool inside(const std::vector<Interval>& v, float y) {
 
 }  // namespace
 
+namespace {
+
+PageSlice slice(float top, float bottom, const TableHeader* head) {
+  PageSlice s;
+  s.top = top;
+  s.bottom = bottom;
+  if (head) {
+    s.headerTop = head->top;
+    s.header = head->bottom - head->top;
+    s.headerLeft = head->left;
+    s.headerRight = head->right;
+  }
+  return s;
+}
+
+}  // namespace
+
 std::vector<PageSlice> HtmlLayout::paginate(float pageHeight) const {
   std::vector<PageSlice> pages;
   float H = std::max(16.0f, std::isfinite(pageHeight) ? pageHeight : 16.0f);
   float total = std::max(docHeight_, 1.0f);
   std::vector<BreakCandidate> cands;
   std::vector<Interval> hard, soft;
-  collectBreaks(root_, &cands, &hard, &soft);
+  std::vector<TableHeader> headers;
+  collectBreaks(root_, &cands, &hard, &soft, &headers);
   hard = mergeIntervals(std::move(hard));
   // avoid-boxes taller than a page cannot be kept whole: ignore them
   std::vector<Interval> softKept;
@@ -191,17 +210,39 @@ std::vector<PageSlice> HtmlLayout::paginate(float pageHeight) const {
   std::sort(cands.begin(), cands.end(), [](const BreakCandidate& a, const BreakCandidate& b) {
     return a.y < b.y || (a.y == b.y && a.forced > b.forced);
   });
+  // The header rows a page starting at `top` repeats: those of the
+  // innermost table going on past top whose header ends above it (at most
+  // half a page of them).
+  auto headerAt = [&](float top) -> const TableHeader* {
+    const TableHeader* best = nullptr;
+    for (const TableHeader& h : headers)
+      if (h.bottom <= top + 0.5f && top < h.tableBottom - 0.5f && h.bottom - h.top <= H / 2 &&
+          (!best || h.top >= best->top))
+        best = &h;
+    return best;
+  };
+  // Where the last line or image ends: a short blank rest below it (a
+  // box's bottom padding or margin) starts no page of its own, where it
+  // would show nothing but the fixed boxes every page repeats.
+  float contentEnd = 0;
+  for (const Interval& i : hard) contentEnd = std::max(contentEnd, i.second);
   float top = 0;
   size_t from = 0;
   while (top < total - 0.5f) {
-    float limit = top + H;
+    if (!pages.empty() && top >= contentEnd - 0.5f && total - top <= H / 4) {
+      pages.back().bottom = total;
+      break;
+    }
+    const TableHeader* head = pages.empty() ? nullptr : headerAt(top);
+    const float header = head ? head->bottom - head->top : 0;
+    float limit = top + H - header;
     while (from < cands.size() && cands[from].y <= top + 0.5f) ++from;
     if (limit >= total) {
       // the rest fits: one more page, unless a forced break comes first
       size_t f = from;
       while (f < cands.size() && !(cands[f].forced && cands[f].y < total - 0.5f)) ++f;
       if (f == cands.size()) {
-        pages.push_back(PageSlice{top, limit});
+        pages.push_back(slice(top, limit, head));
         break;
       }
     }
@@ -218,7 +259,7 @@ std::vector<PageSlice> HtmlLayout::paginate(float pageHeight) const {
     }
     if (brk < 0) brk = bestSoft > top + H * 0.25f ? bestSoft : bestHard > 0 ? bestHard : limit;
     if (!(brk > top + 0.5f)) brk = limit;
-    pages.push_back(PageSlice{top, brk});
+    pages.push_back(slice(top, brk, head));
     top = brk;
   }
   if (pages.empty()) pages.push_back(PageSlice{0, H});

@@ -69,6 +69,10 @@ struct LayoutContext {
   // from its block's font; its images and inline-blocks alone make its
   // height.
   bool lineHeightQuirk = false;
+  // The width the document is laid out at and the height of the viewport
+  // or page box (0 when not known): the containing block of fixed boxes and
+  // of absolute ones with no positioned ancestor.
+  float layoutWidth = 0, viewportHeight = 0;
 };
 
 // Line breaking inside a word: true when a line may break between a and b
@@ -83,6 +87,15 @@ bool breakBetween(char16_t before, char16_t a, char16_t b);
 float layoutDocument(Box* root, float width, LayoutContext& ctx);
 
 // Internal steps (used across the layout files)
+void layoutOutOfFlow(Box* b, float staticX, float staticY, LayoutContext& ctx);
+// Lays a grid container's items out from its content top; returns the y
+// below the last row.
+float layoutGrid(Box* b, float top, LayoutContext& ctx);
+// The same for a flex container laid out in a row.
+float layoutFlex(Box* b, float top, LayoutContext& ctx);
+// Moves relative boxes by their offsets and absolute and fixed ones to
+// theirs, once every box is laid out.
+void placePositioned(Box* root, float pageHeight, LayoutContext& ctx);
 void layoutBlock(Box* b, float cbWidth, float ox, float oy, FloatManager* fm, LayoutContext& ctx);
 void layoutLines(Box* lb, float width, float ox, float oy, FloatManager* fm, LayoutContext& ctx, bool firstInBlock);
 void layoutTable(Box* t, float cbWidth, LayoutContext& ctx);
@@ -106,8 +119,13 @@ struct BreakCandidate {
 // Candidates (tops and bottoms of blocks, lines and rows), the bands that
 // must not be cut (line boxes, images) and those better not cut
 // (page-break-inside: avoid), all in document px.
+// A table's header rows (thead), in document px: the band they fill, the
+// table's horizontal extent and where the table ends.
+struct TableHeader {
+  float top, bottom, left, right, tableBottom;
+};
 void collectBreaks(const Box* root, std::vector<BreakCandidate>* out, std::vector<std::pair<float, float>>* hard,
-                   std::vector<std::pair<float, float>>* soft);
+                   std::vector<std::pair<float, float>>* soft, std::vector<TableHeader>* headers = nullptr);
 
 std::string dumpBoxTree(const Box* root);
 

@@ -30,6 +30,10 @@ class Painter {
   void paintBox(const Box* b, float X, float Y, const ElementInfo* parentLink);
 
  private:
+  void paintPositioned(const Box* b, float X, float Y, const ElementInfo* parentLink);
+  bool offCanvas(const Box* b, float X, float Y) const;
+  bool inFixed_ = false;  // painting a fixed box's subtree once for each page
+  float fillTop_ = -1e30f, fillBottom_ = 1e30f;  // fills are cut to this band (a shadow's pages)
   // The next item in painting order, with its text: into the list, or
   // straight to its pages.
   void emit(DisplayItem&& it, std::u16string_view text = std::u16string_view()) {
@@ -41,6 +45,9 @@ class Painter {
     out_->items.push_back(it);
   }
   void fill(float x, float y, float w, float h, Color c) {
+    float y1 = std::min(y + h, fillBottom_);
+    y = std::max(y, fillTop_);
+    h = y1 - y;
     if (c.isTransparent() || !(w > 0) || !(h > 0)) return;
     DisplayItem it;
     it.kind = ItemKind::Fill;
@@ -62,6 +69,25 @@ class Painter {
   // A box's outer shadow, outside its border box: the blur is drawn as a
   // paler band around a core of the shadow's colour.
   void shadow(const ComputedStyle& s, RectF r) {
+    // On paper the shadow is sliced with its box: none of it goes onto a
+    // page the box is not on.
+    if (cutter_ && !cutter_->slices().empty()) {
+      const std::vector<PageSlice>& pages = cutter_->slices();
+      fillTop_ = -1e30f;
+      fillBottom_ = 1e30f;
+      for (const PageSlice& p : pages)
+        if (p.top <= r.y && r.y < p.bottom) {
+          fillTop_ = p.top;
+          break;
+        }
+      for (const PageSlice& p : pages)
+        if (p.top < r.bottom() && r.bottom() <= p.bottom) fillBottom_ = p.bottom;
+    }
+    shadowBands(s, r);
+    fillTop_ = -1e30f;
+    fillBottom_ = 1e30f;
+  }
+  void shadowBands(const ComputedStyle& s, RectF r) {
     float dx = s.shadow[0], dy = s.shadow[1], blur = std::max(0.0f, s.shadow[2]), spread = s.shadow[3];
     RectF core{r.x + dx - spread + blur / 2, r.y + dy - spread + blur / 2, r.w + 2 * spread - blur,
                r.h + 2 * spread - blur};
@@ -136,6 +162,7 @@ class Painter {
   void borders(const float bw[4], const BorderStyle* bs, const Color* bc, RectF r);
   void paintLines(const Box* lb, float X, float Y);
   void marker(const Box* li, float X, float Y);
+  void symbolMarker(ListType type, float right, float baseline, float ascent, Color c);
   void link(const ElementInfo* a, RectF r) {
     if (!a || r.empty()) return;
     DisplayLink l;
@@ -278,6 +305,22 @@ void Painter::imageBox(const Box* b, float X, float Y) {
   }
 }
 
+// A disc, a circle or a square drawn as a shape, as browsers draw them: a
+// third of the font's ascent wide, its right edge at `right`, centred a
+// little above the baseline. Shapes put nothing in the text layer.
+void Painter::symbolMarker(ListType type, float right, float baseline, float ascent, Color c) {
+  float d = std::max(2.0f, ascent / 3);
+  RectF r{right - d, baseline - ascent * 0.3f - d / 2, d, d};
+  if (type == ListType::Square) {
+    fill(r.x, r.y, r.w, r.h, c);
+    return;
+  }
+  float radii[4] = {d / 2, d / 2, d / 2, d / 2};
+  RectF hole;
+  if (type == ListType::Circle) hole = RectF{r.x + 1, r.y + 1, d - 2, d - 2};
+  roundFill(r, radii, c, hole);
+}
+
 void Painter::marker(const Box* li, float X, float Y) {
   if (li->text.empty() && !li->markerBox) return;
   // the baseline of the first line inside the list item
@@ -320,6 +363,10 @@ void Painter::marker(const Box* li, float X, float Y) {
     img.handle = m->image;
     it.image = out_->addImage(img);
     emit(std::move(it));
+    return;
+  }
+  if (s.listType == ListType::Disc || s.listType == ListType::Circle || s.listType == ListType::Square) {
+    symbolMarker(s.listType, left - f->size * 0.5f, baseline, f->metrics.ascent, s.color);
     return;
   }
   float w = fonts_.width(f, li->text.data(), li->text.size());
@@ -406,6 +453,25 @@ void Painter::paintLines(const Box* lb, float X, float Y) {
   }
 }
 
+// An absolute or fixed box. One wholly left of or above the page is off the
+// canvas, as a menu slid out of view is: a browser shows none of it, so it
+// is not painted and none of its text reaches the page's text. A fixed box
+// shows at its place on every page of a printed document.
+void Painter::paintPositioned(const Box* b, float X, float Y, const ElementInfo* parentLink) {
+  if (offCanvas(b, X, Y)) return;
+  if (b->style->position != Position::Fixed || inFixed_ || !cutter_ || cutter_->slices().empty()) {
+    paintBox(b, X, Y, parentLink);
+    return;
+  }
+  inFixed_ = true;
+  for (const PageSlice& page : cutter_->slices()) paintBox(b, X, Y + page.top, parentLink);
+  inFixed_ = false;
+}
+
+bool Painter::offCanvas(const Box* b, float X, float Y) const {
+  return X + b->w + std::max(0.0f, b->margin[1]) <= 0 || Y + b->h <= 0;
+}
+
 void Painter::paintBox(const Box* b, float X, float Y, const ElementInfo* parentLink) {
   const ComputedStyle& s = *b->style;
   if (b->kind == BoxKind::Cell && b->col < 0) return;
@@ -450,11 +516,14 @@ void Painter::paintBox(const Box* b, float X, float Y, const ElementInfo* parent
     emit(std::move(c));
   }
   for (const Box* c : b->children) {
-    if (c->isFloat()) continue;
+    if (c->isFloat() || c->isOutOfFlow()) continue;
     paintBox(c, X + c->x, Y + c->y, b->link);
   }
   for (const Box* c : b->children)
     if (c->isFloat()) paintBox(c, X + c->x, Y + c->y, b->link);
+  // positioned boxes over the flow
+  for (const Box* c : b->children)
+    if (c->isOutOfFlow()) paintPositioned(c, X + c->x, Y + c->y, b->link);
   if (clip) {
     DisplayItem c;
     c.kind = ItemKind::ClipEnd;
@@ -587,6 +656,7 @@ struct BreakCollector {
   std::vector<BreakCandidate>* out;
   std::vector<Band>* hard;  // line boxes: never cut
   std::vector<Band>* soft;  // better not cut
+  std::vector<TableHeader>* headers;
   // Bands whose ends are only known once every line is: a box kept with the
   // first line after it (headings, page-break-after: avoid), and the top of a
   // box kept with its first line (a border alone at a page's foot)
@@ -627,6 +697,8 @@ struct BreakCollector {
     }
     for (const Box* c : b->children) {
       float cy = Y + c->y;
+      if (c->isOutOfFlow()) continue;  // breaks follow the flow
+      if (c->kind == BoxKind::Table) tableHeader(c, X + c->x, cy);
       if (c->isFloat()) {
         keepFloat(c, cy);
         walk(c, X + c->x, cy);
@@ -643,6 +715,25 @@ struct BreakCollector {
       if ((c->style->pageBreakInsideAvoid || c->kind == BoxKind::Row) && c->kind != BoxKind::Lines)
         soft->push_back({cy, cy + c->h});
       walk(c, X + c->x, cy);
+    }
+  }
+
+  // The header rows of a table, repeated on the pages it goes on to, and
+  // kept with its first row.
+  void tableHeader(const Box* t, float X, float Y) {
+    const Box* head = nullptr;
+    const Box* next = nullptr;
+    for (const Box* g : t->children) {
+      if (g->kind != BoxKind::RowGroup) continue;
+      if (!head && g->style->display == Display::TableHeaderGroup && g->h > 0) head = g;
+      else if (head && !next && !g->children.empty()) next = g;
+    }
+    if (!head) return;
+    const float top = Y + head->y, bottom = top + head->h;
+    if (headers) headers->push_back(TableHeader{top, bottom, X, X + t->w, Y + t->h});
+    if (next) {
+      const Box* row = next->children.front();
+      soft->push_back({top, Y + next->y + row->y + row->h});
     }
   }
 
@@ -693,8 +784,8 @@ struct BreakCollector {
 }  // namespace
 
 void collectBreaks(const Box* root, std::vector<BreakCandidate>* out, std::vector<std::pair<float, float>>* hard,
-                   std::vector<std::pair<float, float>>* soft) {
-  BreakCollector c{out, hard, soft, {}, {}, {}};
+                   std::vector<std::pair<float, float>>* soft, std::vector<TableHeader>* headers) {
+  BreakCollector c{out, hard, soft, headers, {}, {}, {}};
   if (!root) return;
   c.walk(root, root->x, root->y);
   c.resolveKeeps();

@@ -67,6 +67,107 @@ float fontSizeKeyword(const std::string& k, float parent, bool* ok) {
   return parent;
 }
 
+// One track sizing function: a length, a percentage, an fr, auto,
+// min-content or max-content.
+bool trackBreadth(const CssToken& t, float em, TrackBreadth* out) {
+  if (t.type == TokType::Ident) {
+    if (t.text == "auto") *out = TrackBreadth{TrackBreadth::Auto, 0};
+    else if (t.text == "min-content") *out = TrackBreadth{TrackBreadth::MinContent, 0};
+    else if (t.text == "max-content") *out = TrackBreadth{TrackBreadth::MaxContent, 0};
+    else return false;
+    return true;
+  }
+  if (t.type == TokType::Dimension && t.text == "fr") {
+    if (!(t.num >= 0)) return false;
+    *out = TrackBreadth{TrackBreadth::Fr, float(std::min(t.num, 1e6))};
+    return true;
+  }
+  Length len;
+  if (!toLength(t, em, &len, true, false) || len.value < 0) return false;
+  *out = TrackBreadth{len.unit == Length::Percent ? TrackBreadth::Percent : TrackBreadth::Px, len.value};
+  return true;
+}
+
+// The tokens of a function's arguments, split at commas at their own level;
+// i is at the function token and ends past its closing parenthesis.
+std::vector<std::vector<CssToken>> functionArgs(const std::vector<CssToken>& v, size_t& i) {
+  std::vector<std::vector<CssToken>> args(1);
+  int depth = 0;
+  for (++i; i < v.size(); ++i) {
+    const CssToken& t = v[i];
+    if (t.type == TokType::RParen && depth == 0) {
+      ++i;
+      return args;
+    }
+    if (t.type == TokType::Function || t.type == TokType::LParen) ++depth;
+    if (t.type == TokType::RParen) --depth;
+    if (t.type == TokType::Comma && depth == 0) args.emplace_back();
+    else args.back().push_back(t);
+  }
+  return args;
+}
+
+// Appends the tracks of one list (no auto repeat inside); false on a value
+// that is no track list.
+bool trackList(const std::vector<CssToken>& v, float em, std::vector<GridTrack>* out, GridTemplate* tmpl,
+               int depth) {
+  size_t i = 0;
+  while (i < v.size()) {
+    const CssToken& t = v[i];
+    if (t.type == TokType::LBracket) {  // line names
+      while (i < v.size() && v[i].type != TokType::RBracket) ++i;
+      ++i;
+      continue;
+    }
+    GridTrack track;
+    if (t.type == TokType::Function) {
+      std::string fn = t.text;
+      auto args = functionArgs(v, i);
+      if (fn == "minmax" && args.size() == 2 && args[0].size() == 1 && args[1].size() == 1) {
+        if (!trackBreadth(args[0][0], em, &track.min) || !trackBreadth(args[1][0], em, &track.max)) return false;
+        if (track.min.kind == TrackBreadth::Fr) track.min = TrackBreadth{};  // a flexible minimum is auto
+      } else if (fn == "fit-content" && args.size() == 1 && args[0].size() == 1) {
+        Length len;
+        if (!toLength(args[0][0], em, &len, true, false)) return false;
+        track.min = TrackBreadth{};
+        track.max = TrackBreadth{TrackBreadth::MaxContent, 0};
+        track.fitContent = true;
+        track.limit = len;
+      } else if (fn == "repeat" && args.size() == 2 && args[0].size() == 1 && depth == 0) {
+        std::vector<GridTrack> inner;
+        if (!trackList(args[1], em, &inner, nullptr, depth + 1) || inner.empty()) return false;
+        const CssToken& n = args[0][0];
+        if (n.type == TokType::Ident && (n.text == "auto-fill" || n.text == "auto-fit")) {
+          if (!tmpl || tmpl->autoRepeatAt >= 0) return false;
+          tmpl->autoRepeatAt = int(out->size());
+          tmpl->autoRepeatCount = int(inner.size());
+          out->insert(out->end(), inner.begin(), inner.end());
+          continue;
+        }
+        if (n.type != TokType::Number || !(n.num >= 1)) return false;
+        for (int r = 0; r < std::min(int(n.num), 100); ++r) out->insert(out->end(), inner.begin(), inner.end());
+        continue;
+      } else {
+        return false;
+      }
+    } else {
+      if (!trackBreadth(t, em, &track.max)) return false;
+      track.min = track.max.kind == TrackBreadth::Fr ? TrackBreadth{} : track.max;
+      ++i;
+    }
+    if (out->size() >= 1000) return false;
+    out->push_back(track);
+  }
+  return true;
+}
+
+std::shared_ptr<const GridTemplate> parseGridTemplate(const std::vector<CssToken>& v, float em) {
+  if (v.size() == 1 && v[0].type == TokType::Ident && v[0].text == "none") return nullptr;
+  auto tmpl = std::make_shared<GridTemplate>();
+  if (!trackList(v, em, &tmpl->tracks, tmpl.get(), 0) || tmpl->tracks.empty()) return nullptr;
+  return tmpl;
+}
+
 }  // namespace
 
 // Applies one declaration's value (already known to be the winner).
@@ -91,13 +192,29 @@ void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
           {"table-row", Display::TableRow}, {"table-cell", Display::TableCell},
           {"table-column", Display::TableColumn}, {"table-column-group", Display::TableColumnGroup},
           {"table-caption", Display::TableCaption}, {"run-in", Display::Block}, {"flex", Display::Block},
-          {"grid", Display::Block}, {"inline-flex", Display::InlineBlock}, {"contents", Display::Inline}};
+          {"grid", Display::Block}, {"inline-flex", Display::InlineBlock}, {"contents", Display::Inline},
+          {"inline-grid", Display::InlineBlock}};
       for (auto& d : kD)
-        if (k == d.n) s.display = d.d;
+        if (k == d.n) {
+          s.display = d.d;
+          s.grid = k == "grid" || k == "inline-grid";
+          s.flex = k == "flex" || k == "inline-flex";
+        }
       return;
     }
     case Prop::Position:
-      return;  // static positioning only: absolute/fixed boxes stay in the flow
+      if (ident)
+        s.position = k == "relative" ? Position::Relative
+                     : k == "absolute" ? Position::Absolute
+                     : k == "fixed" ? Position::Fixed
+                     : Position::Static;  // (sticky stays in the flow)
+      return;
+    case Prop::Top: case Prop::Right: case Prop::Bottom: case Prop::Left: {
+      Length& dst = s.inset[int(p) - int(Prop::Top)];
+      if (ident && k == "auto") dst = Length::autoLen();
+      else if (toLength(t, em, &len, true, true)) dst = len;
+      return;
+    }
     case Prop::Float:
       if (ident) s.floating = k == "left" ? FloatKind::Left : k == "right" ? FloatKind::Right : FloatKind::None;
       return;
@@ -108,6 +225,48 @@ void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
     case Prop::Visibility:
       if (ident) s.visible = !(k == "hidden" || k == "collapse");
       return;
+    case Prop::BoxSizing:
+      if (ident) s.borderBox = k == "border-box";
+      return;
+    case Prop::GridTemplateColumns:
+      s.gridColumns = parseGridTemplate(v, em);
+      return;
+    case Prop::FlexDirection:
+      if (ident) s.flexColumn = k == "column" || k == "column-reverse";
+      return;
+    case Prop::FlexWrap:
+      if (ident) s.flexWrap = k == "wrap" || k == "wrap-reverse";
+      return;
+    case Prop::FlexGrow: case Prop::FlexShrink:
+      if (t.type == TokType::Number && t.num >= 0)
+        (p == Prop::FlexGrow ? s.flexGrow : s.flexShrink) = float(std::min(t.num, 1e6));
+      return;
+    case Prop::FlexBasis:
+      if (ident && (k == "auto" || k == "content")) s.flexBasis = Length::autoLen();
+      else if (toLength(t, em, &len, true, true) && len.value >= 0) s.flexBasis = len;
+      return;
+    case Prop::AlignItems:
+      if (ident)
+        s.alignItems = (k == "center") ? 2
+                       : (k == "flex-end" || k == "end" || k == "self-end") ? 3
+                       : (k == "stretch" || k == "normal") ? 0
+                                                            : 1;
+      return;
+    case Prop::JustifyContent:
+      if (ident)
+        s.justifyContent = (k == "flex-end" || k == "end" || k == "right") ? 1
+                           : k == "center" ? 2
+                           : k == "space-between" ? 3
+                           : k == "space-around" ? 4
+                           : k == "space-evenly" ? 5
+                                                 : 0;
+      return;
+    case Prop::ColumnGap: case Prop::RowGap: {
+      Length& dst = p == Prop::ColumnGap ? s.columnGap : s.rowGap;
+      if (ident && k == "normal") dst = Length::px(0);
+      else if (toLength(t, em, &len, true, false) && len.value >= 0) dst = len;
+      return;
+    }
     case Prop::Overflow:
       if (ident) s.overflowHidden = k == "hidden" || k == "scroll" || k == "auto";
       return;
@@ -420,10 +579,24 @@ void inheritValue(Prop p, Ctx& c) {
   ComputedStyle& s = *c.s;
   const ComputedStyle& ps = *c.parent;
   switch (p) {
-    case Prop::Display: s.display = ps.display; break;
+    case Prop::Display: s.display = ps.display, s.grid = ps.grid, s.flex = ps.flex; break;
     case Prop::Float: s.floating = ps.floating; break;
     case Prop::Clear: s.clear = ps.clear; break;
     case Prop::Overflow: s.overflowHidden = ps.overflowHidden; break;
+    case Prop::BoxSizing: s.borderBox = ps.borderBox; break;
+    case Prop::GridTemplateColumns: s.gridColumns = ps.gridColumns; break;
+    case Prop::FlexDirection: s.flexColumn = ps.flexColumn; break;
+    case Prop::FlexWrap: s.flexWrap = ps.flexWrap; break;
+    case Prop::FlexGrow: s.flexGrow = ps.flexGrow; break;
+    case Prop::FlexShrink: s.flexShrink = ps.flexShrink; break;
+    case Prop::FlexBasis: s.flexBasis = ps.flexBasis; break;
+    case Prop::AlignItems: s.alignItems = ps.alignItems; break;
+    case Prop::JustifyContent: s.justifyContent = ps.justifyContent; break;
+    case Prop::ColumnGap: s.columnGap = ps.columnGap; break;
+    case Prop::RowGap: s.rowGap = ps.rowGap; break;
+    case Prop::Position: s.position = ps.position; break;
+    case Prop::Top: case Prop::Right: case Prop::Bottom: case Prop::Left:
+      s.inset[int(p) - int(Prop::Top)] = ps.inset[int(p) - int(Prop::Top)]; break;
     case Prop::Width: s.width = ps.width; break;
     case Prop::Height: s.height = ps.height; break;
     case Prop::MinWidth: s.minWidth = ps.minWidth; break;
