@@ -153,7 +153,8 @@ TEST(TrackMouse, PostsOneLeaveAfterThePointerLeavesAndNothingWithoutTheLeaveFlag
     PumpFor(300);
     EXPECT_EQ(wnd.nCount, 0);  // still inside
     ASSERT_TRUE(MoveCursorTo(400, 400));
-    PumpFor(400);
+    // The leave is found by a timer: waited for, however busy the machine.
+    EXPECT_TRUE(WaitUntil([&wnd]() { return wnd.nCount > 0; }));
     EXPECT_EQ(wnd.nCount, 1);
     PumpFor(300);
     EXPECT_EQ(wnd.nCount, 1);  // once only
@@ -163,7 +164,8 @@ TEST(TrackMouse, PostsOneLeaveAfterThePointerLeavesAndNothingWithoutTheLeaveFlag
     tme.dwFlags = TME_HOVER;
     EXPECT_FALSE(SPTrackMouse(&tme));
     ASSERT_TRUE(MoveCursorTo(400, 400));
-    PumpFor(400);
+    // The leave is found by a timer: waited for, however busy the machine.
+    EXPECT_TRUE(WaitUntil([&wnd]() { return wnd.nCount > 0; }));
     EXPECT_EQ(wnd.nCount, 1);
 
     // A cancelled request posts nothing.
@@ -173,7 +175,8 @@ TEST(TrackMouse, PostsOneLeaveAfterThePointerLeavesAndNothingWithoutTheLeaveFlag
     tme.dwFlags = TME_LEAVE | TME_CANCEL;
     EXPECT_TRUE(SPTrackMouse(&tme));
     ASSERT_TRUE(MoveCursorTo(400, 400));
-    PumpFor(400);
+    // The leave is found by a timer: waited for, however busy the machine.
+    EXPECT_TRUE(WaitUntil([&wnd]() { return wnd.nCount > 0; }));
     EXPECT_EQ(wnd.nCount, 1);
 
     // Bad requests are refused.

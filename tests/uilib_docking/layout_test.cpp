@@ -446,6 +446,40 @@ TEST_F(DockingFixture, AFloatingBarDocksAfterRestingOverADockBar) {
     CSPDockManager::m_pfnClock = pfnOld;
 }
 
+
+TEST_F(DockingFixture, APointerMovedOnWithCtrlHeldEndsTheRest) {
+    pFrame->DockControlBar(MakeFixedBar(pFrame, 1210, 100), AFX_IDW_DOCKBAR_TOP);
+    CFixedBar* pBar = MakeFixedBar(pFrame, 1211, 100);
+    pBar->SetWindowPos(NULL, 100, 10, 100, 24, SWP_NOZORDER);
+    CRect rectTop, rectClient = ClientRect();
+    DockBar(CBRS_ALIGN_TOP)->GetWindowRect(rectTop);
+    pFrame->ClientToScreen(rectClient);
+    clock_t (*pfnOld)() = CSPDockManager::m_pfnClock;
+    CSPDockManager::m_pfnClock = FakeClock;
+    g_clkNow = 1000;
+    BYTE keys[256];
+    ASSERT_TRUE(::GetKeyboardState(keys));
+    auto holdCtrl = [&keys](bool bDown) {
+        keys[VK_CONTROL] = bDown ? (keys[VK_CONTROL] | 0x80) : (keys[VK_CONTROL] & ~0x80);
+        ::SetKeyboardState(keys);
+    };
+    ASSERT_TRUE(SettleCursorAt(rectTop.left + 150, rectTop.top + 2));
+    EXPECT_TRUE(pManager->OnMoveFloatingBar(pBar, NULL));  // the rest starts
+    // Ctrl held, the pointer goes elsewhere and stays there a long time.
+    holdCtrl(true);
+    ASSERT_TRUE(SettleCursorAt(rectClient.CenterPoint().x, rectClient.CenterPoint().y));
+    EXPECT_TRUE(pManager->OnMoveFloatingBar(pBar, NULL));
+    g_clkNow += 5000;
+    // Back over the dock bar with Ctrl let go: a new rest, not the old one.
+    ASSERT_TRUE(SettleCursorAt(rectTop.left + 150, rectTop.top + 2));
+    holdCtrl(false);
+    EXPECT_TRUE(pManager->OnMoveFloatingBar(pBar, NULL));
+    EXPECT_EQ(pBar->GetParentDockBar(), nullptr) << "it docked at once";
+    g_clkNow += 210;
+    EXPECT_FALSE(pManager->OnMoveFloatingBar(pBar, NULL));
+    EXPECT_EQ(pBar->GetParentDockBar(), DockBar(CBRS_ALIGN_TOP));
+    CSPDockManager::m_pfnClock = pfnOld;
+}
 TEST_F(DockingFixture, ABarWithARowOfItsOwnTakesTheWholeRow) {
     CFixedBar* pMenu = MakeFixedBar(pFrame, 1301, 120);
     pMenu->SetExclusiveRowMode(TRUE);
@@ -457,6 +491,71 @@ TEST_F(DockingFixture, ABarWithARowOfItsOwnTakesTheWholeRow) {
     EXPECT_NE(pBar->GetDockBarRow(), pMenu->GetDockBarRow());
     pFrame->SetWindowPos(NULL, 0, 0, 800, 400, SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_EQ(FrameRect(pFrame, pMenu).Width(), ClientRect().Width());
+}
+
+namespace {
+// A fixed bar that counts the times it is asked to lay itself out.
+class CCountingBar : public CFixedBar {
+public:
+    int m_nLayouts = 0;
+    void AdjustLayout() override { m_nLayouts++; }
+};
+}  // namespace
+
+TEST_F(DockingFixture, TheLayoutOfTheBarsReachesTheBarsInTheDockBars) {
+    CCountingBar* pBar = new CCountingBar;
+    ASSERT_TRUE(pBar->Create(NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 24), pFrame, 1451));
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    pFrame->DockControlBar(pBar, AFX_IDW_DOCKBAR_TOP);
+    ASSERT_EQ(pBar->GetParentDockBar(), DockBar(CBRS_ALIGN_TOP));
+    // Every dock bar takes every bar.
+    EXPECT_TRUE(DockBar(CBRS_ALIGN_LEFT)->CanAcceptBar(pBar));
+    EXPECT_FALSE(DockBar(CBRS_ALIGN_LEFT)->CanAcceptBar(NULL));
+    pBar->m_nLayouts = 0;
+    pManager->AdjustBarsLayout();
+    EXPECT_EQ(pBar->m_nLayouts, 1);
+    // The dock bar's own layout reaches its bars, and the frame's layout
+    // still follows a row change.
+    DockBar(CBRS_ALIGN_TOP)->AdjustLayout();
+    EXPECT_EQ(pBar->m_nLayouts, 2);
+    const int nBefore = FrameRect(pFrame, DockBar(CBRS_ALIGN_TOP)).Height();
+    CFixedBar* pSecond = MakeFixedBar(pFrame, 1452, 80, 30);
+    pFrame->DockControlBar(pSecond, AFX_IDW_DOCKBAR_TOP, CRect(0, 60, 80, 90));
+    EXPECT_NE(pSecond->GetDockBarRow(), pBar->GetDockBarRow());
+    EXPECT_EQ(FrameRect(pFrame, DockBar(CBRS_ALIGN_TOP)).Height(), nBefore + 30);
+    EXPECT_EQ(FrameRect(pFrame, pSecond).top, nBefore);
+}
+
+namespace {
+// A fixed bar that notes whether its frame was being sized when it was laid out.
+class CSizingWatchBar : public CFixedBar {
+public:
+    CSPDockManager* m_pWatched = NULL;
+    bool m_bSawSizing = false;
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override {
+        if (m_pWatched != NULL && m_pWatched->m_bSizeFrame) m_bSawSizing = true;
+        return CFixedBar::CalcFixedLayout(bStretch, bHorz);
+    }
+};
+}  // namespace
+
+TEST_F(DockingFixture, APlainResizeLaysTheBarsOutUnderTheSizingMark) {
+    CSizingWatchBar* pBar = new CSizingWatchBar;
+    ASSERT_TRUE(pBar->Create(NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 24), pFrame, 1461));
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    pFrame->DockControlBar(pBar, AFX_IDW_DOCKBAR_LEFT);
+    pBar->m_pWatched = pManager;
+    pFrame->SetWindowPos(NULL, 0, 0, 700, 450, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpPending();
+    EXPECT_TRUE(pBar->m_bSawSizing);
+    EXPECT_FALSE(pManager->m_bSizeFrame);
+    // The end of the move or size loop lays the bars out without the mark.
+    pBar->m_bSawSizing = false;
+    pManager->m_bSizeFrame = TRUE;
+    pManager->OnEndSizeMove();
+    EXPECT_FALSE(pManager->m_bSizeFrame);
+    EXPECT_FALSE(pBar->m_bSawSizing);
+    EXPECT_EQ(FrameRect(pFrame, pBar).left, 0);
 }
 
 TEST_F(DockingFixture, OnlyToolbarsDockLeftOfOneAnother) {

@@ -151,9 +151,19 @@ TEST_F(MiniFrameFixture, CaptionDragFollowsThePointerAndDocksAfterTheRest) {
 
     // Moving on to the left dock bar starts the wait again. Ctrl comes up
     // away from every dock bar and the rest over the top bar begins anew
-    // first: a late echo of the pointer there would otherwise find the old
-    // rest long over and dock the bar at the top.
+    // first. (The display server may drop a Ctrl given through the input
+    // queue as soon as the pointer moves, before the pointer is seen away:
+    // the clock is put back so that the rest held with Ctrl cannot end
+    // then. That a rest is forgotten once the pointer moved on with Ctrl
+    // held is the layout test's.)
+    g_clkFake -= 1000;
     ASSERT_TRUE(DragTo(ptGrip.x + 40, ptGrip.y - 30));
+    // The frame has followed the pointer away: the move was seen there.
+    EXPECT_TRUE(WaitUntil([pMini, rectStart]() {
+        CRect rect;
+        pMini->GetWindowRect(rect);
+        return rect.TopLeft() == rectStart.TopLeft() + CSize(40, -30);
+    }));
     SendKey(VK_CONTROL, true);
     ASSERT_TRUE(DragTo(ptOver.x, ptOver.y));
     PumpFor(50);
@@ -203,7 +213,7 @@ TEST_F(MiniFrameFixture, OutlineDragDocksWhereItEndsOrMovesTheFrame) {
 
     // Over nothing: the frame goes where the outline was, the outline is gone.
     const CPoint ptGrip = CaptionPoint(pMini);
-    ASSERT_TRUE(PressAt(CPoint(ptGrip.x, ptGrip.y)));
+    ASSERT_TRUE(PressAndCapture(CPoint(ptGrip.x, ptGrip.y), pMini->GetSafeHwnd()));
     ASSERT_TRUE(DragTo(ptGrip.x + 1, ptGrip.y));
     EXPECT_FALSE(pMini->GetDragHelper().m_bDragging) << "a one-pixel move draws no outline";
     ASSERT_TRUE(DragTo(ptGrip.x + 60, ptGrip.y + 40));
@@ -211,7 +221,7 @@ TEST_F(MiniFrameFixture, OutlineDragDocksWhereItEndsOrMovesTheFrame) {
     CRect rectNow;
     pMini->GetWindowRect(rectNow);
     EXPECT_EQ(rectNow, rectStart) << "the frame stays while the outline moves";
-    SendMouse(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(ReleaseButton());
     pMini->GetWindowRect(rectNow);
     EXPECT_EQ(rectNow.TopLeft(), rectStart.TopLeft() + CSize(60, 40));
     EXPECT_FALSE(pMini->GetDragHelper().m_bDragging);
@@ -225,10 +235,10 @@ TEST_F(MiniFrameFixture, OutlineDragDocksWhereItEndsOrMovesTheFrame) {
     pFrame->DockControlBar(MakeFixedBar(pFrame, 1404, 80), AFX_IDW_DOCKBAR_BOTTOM);
     DockBar(CBRS_ALIGN_BOTTOM)->GetWindowRect(rectBottom);
     const CPoint ptGrip2 = CaptionPoint(pMini);
-    ASSERT_TRUE(PressAt(CPoint(ptGrip2.x, ptGrip2.y)));
+    ASSERT_TRUE(PressAndCapture(CPoint(ptGrip2.x, ptGrip2.y), pMini->GetSafeHwnd()));
     ASSERT_TRUE(DragTo(rectBottom.left + 200, rectBottom.top + 3));
     EXPECT_EQ(pBar->GetParentMiniFrame(), pMini) << "an outline drag docks only at its end";
-    SendMouse(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(ReleaseButton());
     EXPECT_EQ(pBar->GetParentDockBar(), DockBar(CBRS_ALIGN_BOTTOM));
     EXPECT_FALSE(pMini->GetDragHelper().IsOutlineShown());
 }
@@ -524,6 +534,18 @@ TEST_F(MiniFrameFixture, TheRecordRoundTripsAndBadRecordsLeaveNoBadWindow) {
         EXPECT_TRUE(pBad->GetStyle() & WS_POPUP);
         EXPECT_FALSE(pBad->GetStyle() & WS_CHILD);
         pBad->DestroyWindow();
+    }
+    // Saved nearly off the screen: it comes back whole on it.
+    {
+        const int cx = rectScreen.right, cy = rectScreen.bottom;
+        CSPMiniFrameWnd* pEdge = Load(Record(WS_POPUP, CRect(cx - 20, cy - 10, cx + 180, cy + 40), 1412, 2, FALSE));
+        ASSERT_NE(pEdge, nullptr);
+        CRect rect, rectCommon;
+        pEdge->GetWindowRect(rect);
+        rectCommon.IntersectRect(rect, rectScreen);
+        EXPECT_TRUE(rectCommon == rect) << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
+        EXPECT_EQ(rect.Size(), CSize(200, 50));
+        pEdge->DestroyWindow();
     }
     // A bar id that names no bar: the frame gives itself up.
     CSPMiniFrameWnd* pNoBar = Load(Record(WS_POPUP, CRect(100, 100, 200, 150), 9999, 2, FALSE));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CreationRefusal.h"
+#include "SPRecentDockInfo.h"
 #include "panes_support.h"
 
 using namespace panetest;
@@ -171,6 +172,88 @@ TEST_F(SplitFixture, ABarLeavingCollapsesItsNodeUnlessLocked) {
     EXPECT_FALSE(manager.RemoveControlBar(pBelow));
 }
 
+TEST_F(SplitFixture, ARecordLocksTheNodeItNamesUntilItNamesAnother) {
+    CPane* pBelow = MakePane(pFrame, 3, CRect(0, 0, 150, 80));
+    ASSERT_TRUE(manager.InsertControlBar(pBelow, pRight, CBRS_ALIGN_BOTTOM));
+    CSPBarContainer* pInner = manager.GetRoot()->FindNodeByBar(pBelow, CSPBarContainer::FIND_RIGHT_BAR);
+    ASSERT_NE(pInner, nullptr);
+    {
+        CSPRecentDockPlacement place;
+        place.StoreDockInfo(pInner, pBelow);
+        EXPECT_EQ(place.GetContainer(), pInner);
+        EXPECT_EQ(pInner->GetLockCount(), 1);
+        // Storing the same node again keeps one lock.
+        place.StoreDockInfo(pInner, pBelow);
+        EXPECT_EQ(pInner->GetLockCount(), 1);
+        // A copy holds a lock of its own.
+        {
+            CSPRecentDockPlacement copy;
+            copy.CopyFrom(place);
+            EXPECT_EQ(copy.GetContainer(), pInner);
+            EXPECT_EQ(pInner->GetLockCount(), 2);
+        }
+        EXPECT_EQ(pInner->GetLockCount(), 1);
+        // The bar leaves: its node stays for its way back.
+        EXPECT_TRUE(manager.RemoveControlBar(pBelow));
+        EXPECT_EQ(manager.GetNodeCount(), 3);
+        EXPECT_EQ(place.GetContainer(), pInner);
+        // Storing another node lets the first one go: it collapses.
+        place.StoreDockInfo(Split(), pBelow);
+        EXPECT_EQ(manager.GetNodeCount(), 2);
+        EXPECT_EQ(place.GetContainer(), Split());
+        EXPECT_EQ(Split()->GetLockCount(), 1);
+        place.StoreDockInfo(NULL, pBelow);
+        EXPECT_EQ(place.GetContainer(), nullptr);
+        EXPECT_EQ(manager.GetTotalLockCount(), 0);
+    }
+    // A node that its region deleted is known gone, and a node made later
+    // at the same address is not taken for it.
+    CSPRecentDockPlacement place;
+    {
+        CSPBarContainerManager region;
+        region.Create(pFrame, NULL);
+        place.StoreDockInfo(region.GetRoot(), pBelow);
+        EXPECT_EQ(place.GetContainer(), region.GetRoot());
+    }
+    EXPECT_EQ(place.GetContainer(), nullptr);
+    EXPECT_EQ(place.GetTabbedContainer(), nullptr);
+    place.StoreDockInfo(NULL, pBelow);
+    pBelow->DestroyWindow();
+}
+
+TEST_F(SplitFixture, TheRegionResizesByADeltaAtItsFarEdge) {
+    CSPSlider* pSlider = (CSPSlider*)manager.GetSliders().GetHead();
+    HDWP hdwp = NULL;
+    // Along the split the half at the far edge takes the change.
+    EXPECT_EQ(manager.ResizeByDelta(1, TRUE, 40, hdwp), 40);
+    EXPECT_EQ(Rect(pLeft), CRect(10, 10, 156, 210));
+    EXPECT_EQ(Rect(pRight), CRect(160, 10, 350, 210));
+    EXPECT_EQ(Rect(pSlider), CRect(156, 10, 160, 210));
+    EXPECT_EQ(manager.ResizeByDelta(2, FALSE, 100, hdwp), -100);
+    EXPECT_EQ(Rect(pRight), CRect(160, 10, 250, 210));
+    // No more than the minimum sizes allow: the region is 240 wide and
+    // needs 20 + 4 + 20.
+    CSize sizeAvail = manager.GetRoot()->CalcAvailableResize(-500, 0, TRUE);
+    EXPECT_EQ(sizeAvail.cx, -(240 - 44));
+    EXPECT_EQ(manager.GetRoot()->CalcAvailableResize(30, 0, TRUE).cx, 30);
+    // The half at the edge gives no more than its own minimum leaves.
+    EXPECT_EQ(manager.ResizeByDelta(1, FALSE, 150, hdwp), -70);
+    EXPECT_EQ(Rect(pRight), CRect(160, 10, 180, 210));
+    EXPECT_EQ(manager.ResizeByDelta(1, TRUE, 70, hdwp), 70);
+    // The near edge moves the other way round.
+    EXPECT_EQ(Split()->CalcAvailableResize(500, 0, FALSE).cx, 240 - 44);
+    // Across the split both halves and the slider take the change.
+    EXPECT_EQ(manager.ResizeByDelta(0, TRUE, 30, hdwp), 30);
+    EXPECT_EQ(Rect(pLeft), CRect(10, 10, 156, 240));
+    EXPECT_EQ(Rect(pRight), CRect(160, 10, 250, 240));
+    EXPECT_EQ(Rect(pSlider), CRect(156, 10, 160, 240));
+    EXPECT_EQ(manager.ResizeByDelta(0, FALSE, 0, hdwp), 0);
+    // What is left of the region beside its bars: nothing.
+    CRect rectFree;
+    manager.ExcludeBarRects(rectFree);
+    EXPECT_TRUE(rectFree.IsRectEmpty());
+}
+
 namespace {
 
 // Little-endian 32-bit words of a hand-made record.
@@ -301,6 +384,10 @@ TEST_F(PanesFixture, BadRegionRecordsThrowAndLeaveNoSlider) {
     const int nSliders = CountSliderWindows(pFrame);
     EXPECT_EQ(load(good.bytes), 2);
     EXPECT_EQ(CountSliderWindows(pFrame), nSliders);
+    // A bar the application no longer makes is passed over; the rest of the
+    // region is read.
+    EXPECT_EQ(load(Region(SplitNode(1, 999, 7, SliderRecord(7, 50)), {1, 999}).bytes), 2);
+    EXPECT_EQ(CountSliderWindows(pFrame), nSliders);
 
     // Every truncation.
     for (size_t n = 0; n < good.bytes.size(); n++) {
@@ -327,7 +414,6 @@ TEST_F(PanesFixture, BadRegionRecordsThrowAndLeaveNoSlider) {
         {"a slider id that its record does not carry", Region(SplitNode(1, 2, 8, SliderRecord(7, 50)), {1, 2}).bytes},
         {"a node slider that claims to be a default slider",
          Region(SplitNode(1, 2, 7, SliderRecord(7, 50, 1)), {1, 2}).bytes},
-        {"a bar that does not exist", Region(SplitNode(1, 999, 7, SliderRecord(7, 50)), {1, 999}).bytes},
         {"a listed bar that no node names", Region(SplitNode(1, 2, 7, SliderRecord(7, 50)), {1, 2, 3}).bytes},
         {"a bar listed twice", Region(SplitNode(1, 2, 7, SliderRecord(7, 50)), {1, 1}).bytes},
         {"a tabbed bar", Region(SplitNode(-1, 2, 7, SliderRecord(7, 50)), {2}).bytes},

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "SPBaseTabbedBar.h"
 #include "SPDockingControlBar.h"
 #include "SPMultiMiniFrameWnd.h"
 #include "WindowPicture.h"
@@ -297,6 +298,171 @@ TEST_F(DockingPaneFixture, DoubleClicksFloatAPaneAndSendItBackToItsPlace) {
     EXPECT_EQ(Rect(102).left, r2.left);
     EXPECT_EQ(Rect(102).Width(), r2.Width());
     EXPECT_GT(p->GetCaptionHeight(), 0);
+    std::string strWhich;
+    EXPECT_TRUE(NoneOverlap(DockedWindows(), &strWhich)) << strWhich;
+}
+
+// A real double click at a point (asked for again before each try: a lost
+// release may have moved the window), redone until the state it brings
+// about is there (a busy display may split the two clicks).
+template <class Where, class Done>
+bool DoubleClickUntil(Where where, Done done) {
+    for (int nTry = 0; nTry < 5 && !done(); nTry++) {
+        if (::GetCapture() != NULL) ::SendMessage(::GetCapture(), WM_CANCELMODE, 0, 0);
+        if (!PressAt(where())) continue;
+        SendMouse(MOUSEEVENTF_LEFTUP);
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        SendMouse(MOUSEEVENTF_LEFTUP);
+        for (int i = 0; i < 20 && !done(); i++) PumpFor(20);
+    }
+    return done();
+}
+
+TEST_F(DockingPaneFixture, APaneFloatedAndReturnedGoesBackIntoItsOwnNode) {
+    DockTwoSides();
+    // 102 and 103 share a node under the node that splits 101 from them.
+    CSPBarContainerManager* pRegion = Side(101)->GetContainerManager();
+    BOOL bLeft = FALSE;
+    CSPBarContainer* pOwn = pRegion->FindContainer(P(102), bLeft);
+    ASSERT_NE(pOwn, nullptr);
+    ASSERT_TRUE(bLeft);
+    ASSERT_EQ(pOwn->GetRightBar(), P(103));
+    ASSERT_NE(pOwn->GetParentNode(), nullptr);
+    const int nNodes = pRegion->GetNodeCount();
+    const CRect r2 = Rect(102);
+
+    CTestPane* p = P(102);
+    ASSERT_TRUE(DoubleClickUntil([&] { return CaptionPoint(p); }, [&] { return p->GetParentMiniFrame(TRUE) != NULL; }));
+    CSPMiniFrameWnd* pMiniFrame = p->GetParentMiniFrame(TRUE);
+    // The node is kept for the pane's way back; 103 takes the space.
+    EXPECT_EQ(pRegion->GetNodeCount(), nNodes);
+    EXPECT_EQ(pRegion->FindContainer(P(103), bLeft), pOwn);
+    EXPECT_EQ(Rect(103).top, Rect(101).bottom + 4);
+    EXPECT_FALSE(pOwn->GetSlider()->IsWindowVisible());
+
+    // The floating frame's caption, double-clicked, sends it back (the
+    // frame is moved off the pane's place first).
+    pMiniFrame->SetWindowPos(&CWnd::wndTop, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    PumpPending();
+    auto captionPoint = [&] {
+        CRect rectMini, rectCaption;
+        pMiniFrame->GetWindowRect(rectMini);
+        pMiniFrame->GetCaptionRect(rectCaption);
+        return CPoint(rectMini.left + rectCaption.left + 20, rectMini.top + rectCaption.CenterPoint().y);
+    };
+    ASSERT_TRUE(DoubleClickUntil(captionPoint, [&] { return p->GetParent() == pFrame; }))
+        << "under the pointer: " << [&] {
+               char c[300];
+               HWND h = ::GetAncestor(::WindowFromPoint(captionPoint()), GA_ROOT);
+               ::GetClassNameA(h, c, 100);
+               CRect r;
+               pMiniFrame->GetWindowRect(r);
+               sprintf(c + strlen(c), " %d mini %ld,%ld,%ld,%ld vis %d", h == pMiniFrame->m_hWnd, r.left, r.top, r.right,
+                       r.bottom, pMiniFrame->IsWindowVisible());
+               return std::string(c);
+           }();
+    PumpPending();
+    EXPECT_EQ(pRegion->FindContainer(p, bLeft), pOwn);
+    EXPECT_TRUE(bLeft);
+    EXPECT_EQ(pOwn->GetRightBar(), P(103));
+    EXPECT_EQ(pRegion->GetNodeCount(), nNodes);
+    EXPECT_TRUE(pOwn->GetSlider()->IsWindowVisible());
+    EXPECT_LT(Rect(101).bottom, Rect(102).top);
+    EXPECT_LT(Rect(102).bottom, Rect(103).top);
+    EXPECT_EQ(Rect(102).left, r2.left);
+    EXPECT_EQ(Rect(102).Width(), r2.Width());
+    EXPECT_NEAR(Rect(102).Height(), r2.Height(), 2);
+    std::string strWhich;
+    EXPECT_TRUE(NoneOverlap(DockedWindows(), &strWhich)) << strWhich;
+    // Floated again and destroyed there: nothing holds the node any more.
+    ASSERT_TRUE(DoubleClickUntil([&] { return CaptionPoint(p); }, [&] { return p->GetParentMiniFrame(TRUE) != NULL; }));
+    p->DestroyWindow();
+    pPane[2] = NULL;
+    PumpPending();
+    EXPECT_EQ(pRegion->GetTotalLockCount(), 0);
+    pRegion->GetRoot()->CheckForEmptyRecursive();
+    EXPECT_EQ(pRegion->GetNodeCount(), nNodes - 1);
+    EXPECT_EQ(pRegion->FindContainer(P(103), bLeft)->GetLeftBar(), P(101));
+}
+
+TEST_F(DockingPaneFixture, TheZOrderOfASidesBarsFollowsTheirSide) {
+    DockTwoSides();
+    auto zIndex = [&](CWnd* pWnd) {
+        int i = 0;
+        for (CWnd* p = pFrame->GetWindow(GW_CHILD); p != NULL; p = p->GetWindow(GW_HWNDNEXT), i++)
+            if (p->GetSafeHwnd() == pWnd->GetSafeHwnd()) return i;
+        return -1;
+    };
+    const CRect r101 = Rect(101), r104 = Rect(104);
+    // The left side's other panes go below the first one, sliders to the bottom.
+    pManager->SetZOrderBelow(P(101));
+    EXPECT_LT(zIndex(P(101)), zIndex(P(102)));
+    EXPECT_LT(zIndex(P(101)), zIndex(P(103)));
+    EXPECT_LT(zIndex(P(103)), zIndex(Side(101)));
+    // The bottom side's bars come to the top, nothing moves.
+    pManager->BringBarsToTop(CBRS_ALIGN_BOTTOM, FALSE);
+    EXPECT_LT(zIndex(P(104)), zIndex(P(101)));
+    EXPECT_LT(zIndex(P(105)), zIndex(P(101)));
+    EXPECT_EQ(Rect(101), r101);
+    EXPECT_EQ(Rect(104), r104);
+}
+
+TEST_F(DockingPaneFixture, APaneReturningToASideThatAnotherPaneTookBecomesItsTab) {
+    DockTwoSides();
+    CSPBarContainerManager* pRegion = Side(101)->GetContainerManager();
+    BOOL bLeft = FALSE;
+    CSPBarContainer* pOwn = pRegion->FindContainer(P(102), bLeft);
+    ASSERT_NE(pOwn, nullptr);
+    DoubleClickCaption(P(102));
+    CSPMiniFrameWnd* pMiniFrame = P(102)->GetParentMiniFrame(TRUE);
+    ASSERT_NE(pMiniFrame, nullptr);
+    ASSERT_EQ(pOwn->GetLeftBar(), nullptr);
+    // Another pane takes the side the floating pane left.
+    CTestPane* pTaker = MakeDockingPane(pFrame, 106, CSize(150, 80));
+    ASSERT_NE(pTaker, nullptr);
+    pTaker->SetDefaultSlider(Side(101)->GetSafeHwnd());
+    pTaker->SetCurrentAlignment(CBRS_ALIGN_LEFT);
+    pOwn->SetBar(pTaker, TRUE);
+    pRegion->ReplaceControlBar(NULL, pTaker);
+    pManager->AddControlBar(pTaker);
+    pFrame->RecalcLayout();
+    PumpPending();
+
+    pMiniFrame->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
+    PumpPending();
+    CSPBaseTabbedBar* pTabbed = P(102)->GetParentTabbedBar();
+    ASSERT_NE(pTabbed, nullptr);
+    EXPECT_EQ(pTaker->GetParentTabbedBar(), pTabbed);
+    EXPECT_EQ(pOwn->GetLeftBar(), pTabbed);
+    EXPECT_EQ(pOwn->GetRightBar(), P(103));
+    EXPECT_NE(pRegion->GetBars().Find(pTabbed), nullptr);
+    EXPECT_EQ(pRegion->GetBars().Find(pTaker), nullptr);
+    EXPECT_LT(Rect(101).bottom, Rect(pTabbed).top);
+    EXPECT_LT(Rect(pTabbed).bottom, Rect(103).top);
+}
+
+TEST_F(DockingPaneFixture, AnEmptiedNodeComingBackTakesItsRoomFromTheNeighbour) {
+    DockTwoSides();
+    CSPBarContainerManager* pRegion = Side(101)->GetContainerManager();
+    BOOL bLeft = FALSE;
+    CSPBarContainer* pOwn = pRegion->FindContainer(P(103), bLeft);
+    ASSERT_NE(pOwn, nullptr);
+    const CRect r103 = Rect(103);
+    // Both panes of the node float: 101 takes the whole side.
+    DoubleClickCaption(P(102));
+    DoubleClickCaption(P(103));
+    ASSERT_NE(P(103)->GetParentMiniFrame(TRUE), nullptr);
+    ASSERT_TRUE(pOwn->IsEmpty());
+    const CRect rectSide = Rect(101);
+    EXPECT_GE(rectSide.bottom, r103.bottom - 2);
+    // 103 comes back into its node, below 101, which gives up the room.
+    P(103)->GetParentMiniFrame(TRUE)->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
+    PumpPending();
+    EXPECT_EQ(pRegion->FindContainer(P(103), bLeft), pOwn);
+    EXPECT_FALSE(bLeft);
+    EXPECT_LT(Rect(101).bottom, Rect(103).top);
+    EXPECT_EQ(Rect(103).bottom, rectSide.bottom);
+    EXPECT_GT(Rect(103).Height(), 20);
     std::string strWhich;
     EXPECT_TRUE(NoneOverlap(DockedWindows(), &strWhich)) << strWhich;
 }

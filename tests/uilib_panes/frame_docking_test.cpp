@@ -134,7 +134,11 @@ TEST_F(FrameDockingFixture, AFrameOfPanesDocksOntoASideAsAWhole) {
     EXPECT_FALSE(pMulti->IsWindowVisible());
     EXPECT_EQ(pMulti->GetControlBarCount(), 1);
     EXPECT_EQ(p3->GetParentMiniFrame(TRUE), pMulti);
-    EXPECT_EQ(pMulti->GetContainerManager().GetSliders().GetCount(), 0);
+    // A slider left in it (its node is held for the panes' way back) stays
+    // hidden.
+    const CObList& lstLeft = pMulti->GetContainerManager().GetSliders();
+    for (POSITION pos = lstLeft.GetHeadPosition(); pos != NULL;)
+        EXPECT_FALSE(((CWnd*)lstLeft.GetNext(pos))->IsWindowVisible());
 
     // Away from every side nothing docks.
     CFramePane* p4 = Pane(504, CBRS_ALIGN_RIGHT);
@@ -419,4 +423,180 @@ TEST_F(FrameDockingFixture, AFrameDraggedByItsWindowDocksAsAWholeAfterTheRest) {
         }
         EXPECT_EQ(::GetCapture(), (HWND)NULL);
     }
+}
+
+TEST_F(FrameDockingFixture, AFrameOfOnePaneDraggedByItsWindowDocksBesideAPaneAsATabOrIntoAnotherFrame) {
+    enum Where { Beside, Tabs, IntoFrame };
+    struct Case {
+        Where where;
+        const char* name;
+    };
+    const Case cases[] = {
+        {Beside, "beside a pane"}, {Tabs, "as a tab of a pane"}, {IntoFrame, "into another frame of panes"}};
+    struct FakeClock {
+        clock_t (*pfnOld)() = CSPDockManager::m_pfnClock;
+        FakeClock() { CSPDockManager::m_pfnClock = FakeTicks; }
+        ~FakeClock() { CSPDockManager::m_pfnClock = pfnOld; }
+    } fakeClock;
+    UINT nID = 560;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFramePane* pTarget = NULL;
+        CSPMultiMiniFrameWnd* pOther = NULL;
+        CFramePane* a = Pane(nID++);
+        ASSERT_NE(a, nullptr);
+        if (c.where == IntoFrame) {
+            CFramePane* p1 = Pane(nID++);
+            CFramePane* p2 = Pane(nID++);
+            ASSERT_TRUE(p1 && p2);
+            pOther = Floating({p1, p2});
+            ASSERT_NE(pOther, nullptr);
+            CRect rectOther;
+            pOther->GetWindowRect(rectOther);
+            pOther->SetWindowPos(NULL, rectOther.left, rectOther.top + 360, 0, 0,
+                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            pTarget = p2;
+        } else {
+            // A pane on the right first: the target's right edge is then no
+            // edge of the docking area, where the frame would dock to the side.
+            if (c.where == Beside) ASSERT_NE(Pane(nID++, CBRS_ALIGN_RIGHT), nullptr);
+            pTarget = Pane(nID++, CBRS_ALIGN_BOTTOM, CSize(300, 150));
+            ASSERT_NE(pTarget, nullptr);
+        }
+        a->SetDockMode(SP_DT_IMMEDIATE);
+        CSPMultiMiniFrameWnd* pMulti = Floating({a});
+        ASSERT_NE(pMulti, nullptr);
+        ASSERT_EQ(pMulti->GetDockMode(), SP_DT_IMMEDIATE);
+        ASSERT_EQ(pMulti->GetControlBarCount(), 1);
+        const HWND hMulti = pMulti->GetSafeHwnd();
+        PumpPending();
+
+        CPoint ptDrop;
+        if (c.where == Beside) {
+            ptDrop = CPoint(Rect(pTarget).right - 4, Rect(pTarget).CenterPoint().y);
+            pFrame->ClientToScreen(&ptDrop);
+        } else if (c.where == Tabs) {
+            ptDrop = CaptionPoint(pTarget);
+        } else {
+            CRect rectTarget;
+            pTarget->GetWindowRect(rectTarget);
+            ptDrop = CPoint(rectTarget.right - 6, rectTarget.CenterPoint().y);
+        }
+        CRect rectCaption, rectWnd;
+        pMulti->GetCaptionRect(rectCaption);
+        pMulti->GetWindowRect(rectWnd);
+        const CPoint ptGrip(rectWnd.left + rectCaption.left + 10, rectWnd.top + rectCaption.CenterPoint().y);
+        for (int nTry = 0; nTry < 3 && !pMulti->IsDragging(); nTry++) {
+            if (nTry > 0) {
+                SendMouse(MOUSEEVENTF_LEFTUP);
+                PumpFor(100);
+            }
+            ASSERT_TRUE(PressAt(ptGrip));
+            for (int i = 0; i < 100 && !pMulti->IsDragging(); i++) {
+                ::Sleep(5);
+                PumpPending();
+            }
+        }
+        ASSERT_TRUE(pMulti->IsDragging());
+        g_clkFake = 1000;
+        ASSERT_TRUE(DragTo(ptDrop.x, ptDrop.y));
+        ASSERT_TRUE(DragTo(ptDrop.x + 1, ptDrop.y));
+        PumpFor(100);
+        ASSERT_TRUE(::IsWindow(hMulti)) << "not before the rest";
+        EXPECT_EQ(a->GetParentMiniFrame(TRUE), pMulti);
+        g_clkFake += 300;
+        PumpFor(200);
+        SendMouse(MOUSEEVENTF_LEFTUP);
+        PumpFor(50);
+        EXPECT_FALSE(::IsWindow(hMulti)) << "the pane's frame went with the rest";
+
+        if (c.where == Beside) {
+            EXPECT_EQ(a->GetParentMiniFrame(TRUE), nullptr);
+            EXPECT_EQ(a->GetParentTabbedBar(), nullptr);
+            EXPECT_EQ(a->GetDefaultSlider(), pTarget->GetDefaultSlider());
+            EXPECT_LT(Rect(pTarget).right, Rect(a).left);
+            std::string strWhich;
+            EXPECT_TRUE(NoneOverlap({pTarget, a}, &strWhich)) << strWhich;
+        } else if (c.where == Tabs) {
+            CSPBaseTabbedBar* pTabbed = pTarget->GetParentTabbedBar();
+            ASSERT_NE(pTabbed, nullptr);
+            EXPECT_EQ(a->GetParentTabbedBar(), pTabbed);
+            EXPECT_EQ(pTabbed->GetTabsNum(), 2);
+            EXPECT_EQ(pTabbed->GetParentMiniFrame(TRUE), nullptr);
+        } else {
+            // After the frame's two panes.
+            EXPECT_EQ(a->GetParentMiniFrame(TRUE), pOther);
+            EXPECT_EQ(pOther->GetControlBarCount(), 3);
+            EXPECT_EQ(pOther->GetContainerManager().GetBars().GetTail(), a);
+        }
+        EXPECT_EQ(::GetCapture(), (HWND)NULL);
+    }
+}
+
+TEST_F(FrameDockingFixture, AFrameOfPanesRollsUpForAnyOfItsPanesAndHidesThemAll) {
+    CFramePane* p1 = Pane(590);
+    ASSERT_NE(p1, nullptr);
+    // The second pane asks for roll-up.
+    CFramePane* p2 = new CFramePane;
+    ASSERT_TRUE(p2->Create(_T("Pane 591"), pFrame, CRect(0, 0, 150, 120), TRUE, 591,
+                           WS_CHILD | WS_VISIBLE | CBRS_LEFT | SP_CBRS_FLOAT_MULTI, 0x20,
+                           SPCBRS_FLOAT | SPCBRS_RESIZE | SPCBRS_CLOSE | 0x10));
+    p2->EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(p2->DockToFrameSide(CBRS_ALIGN_LEFT, FALSE));
+    CSPMultiMiniFrameWnd* pMulti = Floating({p1, p2});
+    ASSERT_NE(pMulti, nullptr);
+    ASSERT_EQ(pMulti->GetControlBar(), p1);
+    pMulti->SetRollUpTimer();
+    EXPECT_NE(pMulti->GetCaptionButtons() & SP_CAPTION_BTN_PIN, 0u);
+    // While that pane is there the timer stays; hidden, it goes.
+    pMulti->KillRollUpTimer();
+    EXPECT_NE(pMulti->GetCaptionButtons() & SP_CAPTION_BTN_PIN, 0u);
+    p2->ShowWindow(SW_HIDE);
+    pMulti->KillRollUpTimer();
+    EXPECT_EQ(pMulti->GetCaptionButtons() & SP_CAPTION_BTN_PIN, 0u);
+    p2->ShowWindow(SW_SHOW);
+    // Hiding the frame hides every pane in it.
+    pMulti->HideMiniFrame();
+    EXPECT_FALSE(pMulti->IsWindowVisible());
+    EXPECT_FALSE(p1->IsVisible());
+    EXPECT_FALSE(p2->IsVisible());
+}
+
+TEST_F(FrameDockingFixture, APaneDestroyedWhileItsFrameIsDraggedLeavesNothingBehind) {
+    CFramePane* a = Pane(595);
+    ASSERT_NE(a, nullptr);
+    a->SetDockMode(SP_DT_IMMEDIATE);
+    CSPMultiMiniFrameWnd* pMulti = Floating({a});
+    ASSERT_NE(pMulti, nullptr);
+    const HWND hMulti = pMulti->GetSafeHwnd();
+    CRect rectCaption, rectWnd;
+    pMulti->GetCaptionRect(rectCaption);
+    pMulti->GetWindowRect(rectWnd);
+    const CPoint ptGrip(rectWnd.left + rectCaption.left + 10, rectWnd.top + rectCaption.CenterPoint().y);
+    for (int nTry = 0; nTry < 3 && !pMulti->IsDragging(); nTry++) {
+        if (nTry > 0) {
+            SendMouse(MOUSEEVENTF_LEFTUP);
+            PumpFor(100);
+        }
+        ASSERT_TRUE(PressAt(ptGrip));
+        for (int i = 0; i < 100 && !pMulti->IsDragging(); i++) {
+            ::Sleep(5);
+            PumpPending();
+        }
+    }
+    ASSERT_TRUE(pMulti->IsDragging());
+    ASSERT_TRUE(DragTo(ptGrip.x + 30, ptGrip.y + 20));
+    // The pane goes in the middle of the drag; the pointer goes on over the
+    // frame's panes and is released there.
+    a->DestroyWindow();
+    PumpPending();
+    CPoint ptOver = ClientRect().CenterPoint();
+    pFrame->ClientToScreen(&ptOver);
+    ASSERT_TRUE(DragTo(ptOver.x, ptOver.y));
+    PumpFor(100);
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    PumpFor(50);
+    EXPECT_FALSE(::IsWindow(hMulti));
+    EXPECT_EQ(::GetCapture(), (HWND)NULL);
+    EXPECT_EQ(pManager->FindBarByID(595, TRUE), nullptr);
 }

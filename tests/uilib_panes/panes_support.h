@@ -94,7 +94,16 @@ struct PanesFixture : DockingFixture {
         pFrame->RecalcLayout();
         return pSlider;
     }
-    CWnd* Bar(UINT nID) { return pFrame->GetDlgItem(nID); }
+    // The pane of the id (the library-wide slider ids reach the panes' ids
+    // once enough sliders were made: sliders are passed over).
+    CWnd* Bar(UINT nID) {
+        for (CWnd* pChild = pFrame->GetWindow(GW_CHILD); pChild != NULL; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
+            if ((UINT)pChild->GetDlgCtrlID() != nID) continue;
+            CWnd* pPermanent = CWnd::FromHandlePermanent(pChild->GetSafeHwnd());
+            if (pPermanent == NULL || !pPermanent->IsKindOf(RUNTIME_CLASS(CSPSlider))) return pPermanent;
+        }
+        return NULL;
+    }
     CRect Rect(UINT nID) { return FrameRect(pFrame, Bar(nID)); }
     CRect Rect(CWnd* pWnd) { return FrameRect(pFrame, pWnd); }
 };

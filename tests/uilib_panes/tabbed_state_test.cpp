@@ -15,6 +15,7 @@
 #include "SPAutoHideDockBar.h"
 #include "SPAutoHideToolBar.h"
 #include "SPDockingCBWrapper.h"
+#include "SPDockingUtils.h"
 #include "SPMultiMiniFrameWnd.h"
 #include "SPTabbedControlBar.h"
 #include "SPTabWnd.h"
@@ -323,6 +324,13 @@ TEST_F(TabbedFixture, ThePinBringsBackTheEdgeAndEveryGroupAsItWas) {
     EXPECT_TRUE(p3->GetAutoHideToolBar()->IsLastInGroup());
     EXPECT_TRUE(p3->GetAutoHideToolBar()->IsActiveInGroup());
     EXPECT_EQ(p1->GetAutoHideToolBar()->GetDockBarRow(), p5->GetAutoHideToolBar()->GetDockBarRow());
+    // The strips of the group share a pixel; those of different groups keep
+    // their spacing.
+    // (the row lists the latest strip first)
+    EXPECT_EQ(Rect(p2->GetAutoHideToolBar()).right - 1, Rect(p1->GetAutoHideToolBar()).left);
+    EXPECT_EQ(Rect(p3->GetAutoHideToolBar()).right - 1, Rect(p2->GetAutoHideToolBar()).left);
+    EXPECT_LT(Rect(p4->GetAutoHideToolBar()).right, Rect(p3->GetAutoHideToolBar()).left);
+    EXPECT_LT(Rect(p5->GetAutoHideToolBar()).right, Rect(p4->GetAutoHideToolBar()).left);
 
     // The pin of any pane brings back every pane of the edge: the group as
     // one tabbed bar, the panes pinned alone each to its own place.
@@ -394,6 +402,103 @@ bool IsStateChild() { return ::GetEnvironmentVariableA(kChildVariable, NULL, 0) 
 
 // The application's own layout of the state tests: five panes, all docked
 // on the left in one region.
+TEST_F(TabbedFixture, AnInactiveTabIsVisibleAndItsTabbedBarShowsAndFloatsIt) {
+    CStatePane* p1 = Docked(481, CBRS_ALIGN_LEFT);
+    CStatePane* p2 = Docked(482, CBRS_ALIGN_RIGHT);
+    ASSERT_TRUE(p1 && p2);
+    CSPBaseTabbedBar* pTabbed = p2->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE);
+    ASSERT_NE(pTabbed, nullptr);
+    CSPBaseTabWnd* pTabWnd = pTabbed->GetTabWnd();
+    // A plain bar joins the tabs too.
+    CPane* pPlain = MakePane(pTabWnd, 483, CRect(0, 0, 50, 50));
+    ASSERT_NE(pPlain, nullptr);
+    pTabWnd->AddTab(pPlain, _T("Plain"), (UINT)-1, FALSE);
+    ASSERT_TRUE(pTabWnd->SetActiveTab(1));
+    PumpPending();
+    ASSERT_TRUE(p1->IsTabbed());
+    ASSERT_TRUE(pPlain->IsTabbed());
+    // The tab window hides the windows of its inactive tabs, which stay
+    // visible as tabs; saved so, and read back so.
+    EXPECT_FALSE(p1->IsWindowVisible());
+    EXPECT_TRUE(p1->IsVisible());
+    const CString strProfile = _T("Software\\TomewiseTests\\uilib_panes\\tabrules\\");
+    DeleteTree(strProfile);
+    EXPECT_TRUE(p1->SaveState(strProfile, -1, (UINT)-1));
+    EXPECT_TRUE(p1->LoadState(strProfile, -1, (UINT)-1));
+    EXPECT_TRUE(p1->GetRecentVisibleState());
+    DeleteTree(strProfile);
+    // A tab floats when its tab may be torn out, whatever the bar's style.
+    const int i1 = pTabWnd->GetTabFromHwnd(p1->m_hWnd);
+    EXPECT_TRUE(p1->CanFloat());
+    pTabWnd->SetTabDetachable(i1, FALSE);
+    EXPECT_FALSE(p1->CanFloat());
+    pTabWnd->SetTabDetachable(i1, TRUE);
+    EXPECT_TRUE(p1->CanFloat());
+    // The tabbed bar shows and hides a plain bar's tab.
+    const int iPlain = pTabWnd->GetTabFromHwnd(pPlain->m_hWnd);
+    ASSERT_GE(iPlain, 0);
+    EXPECT_TRUE(pPlain->IsVisible());
+    pPlain->ShowControlBar(FALSE, FALSE, FALSE);
+    EXPECT_FALSE(pTabWnd->IsTabVisible(iPlain));
+    EXPECT_FALSE(pPlain->IsVisible());
+    EXPECT_TRUE(pTabbed->IsWindowVisible());
+    pPlain->ShowControlBar(TRUE, FALSE, FALSE);
+    EXPECT_TRUE(pTabWnd->IsTabVisible(iPlain));
+    EXPECT_TRUE(pPlain->IsVisible());
+    // A hidden tabbed bar hides its tabs.
+    pTabbed->ShowWindow(SW_HIDE);
+    EXPECT_FALSE(p1->IsVisible());
+    pTabbed->ShowWindow(SW_SHOW);
+}
+
+TEST_F(TabbedFixture, ATabbedPanesBottomSideZoneReachesUpPastItsTabs) {
+    CStatePane* p1 = Docked(491, CBRS_ALIGN_LEFT);
+    CStatePane* p2 = Docked(492, CBRS_ALIGN_RIGHT);
+    ASSERT_TRUE(p1 && p2);
+    CSPBaseTabbedBar* pTabbed = p2->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE);
+    ASSERT_NE(pTabbed, nullptr);
+    PumpPending();
+    CRect rectTop, rectBottom, r;
+    pTabbed->GetTabArea(rectTop, rectBottom);
+    const int h = rectBottom.Height();
+    ASSERT_GT(h, 0);
+    pTabbed->GetWindowRect(r);
+    const int s = 15;
+    const CPoint ptOnTabs(r.CenterPoint().x, r.bottom - h - s + 2);
+    DWORD dwSide = 0;
+    EXPECT_TRUE(CSPDockingUtils::CheckDockSide(ptOnTabs.x, ptOnTabs.y, pTabbed, s, FALSE, dwSide, CBRS_ALIGN_BOTTOM, NULL));
+    EXPECT_EQ(dwSide, (DWORD)CBRS_ALIGN_BOTTOM);
+    // A plain rectangle has no tab area.
+    EXPECT_FALSE(CSPDockingUtils::CheckDockSide(ptOnTabs.x, ptOnTabs.y, NULL, s, FALSE, dwSide, CBRS_ALIGN_BOTTOM, r));
+    // Above the tab area's reach nothing is near the bottom.
+    EXPECT_FALSE(CSPDockingUtils::CheckDockSide(ptOnTabs.x, ptOnTabs.y - 3, pTabbed, s, FALSE, dwSide, CBRS_ALIGN_BOTTOM,
+                                                NULL));
+}
+
+TEST_F(TabbedFixture, AFloatingTabbedBarsTabsAreFoundByTheirIdsWhileTheyFloat) {
+    CStatePane* p1 = Docked(495, CBRS_ALIGN_LEFT);
+    CStatePane* p2 = Docked(496, CBRS_ALIGN_RIGHT);
+    ASSERT_TRUE(p1 && p2);
+    CSPBaseTabbedBar* pTabbed = p2->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE);
+    ASSERT_NE(pTabbed, nullptr);
+    CRect rectFrame;
+    pFrame->GetWindowRect(rectFrame);
+    ASSERT_TRUE(pTabbed->FloatControlBar(CRect(rectFrame.right + 10, rectFrame.top, rectFrame.right + 210,
+                                               rectFrame.top + 200),
+                                         SP_DM_SHOW, true));
+    PumpPending();
+    ASSERT_NE(pTabbed->GetParentMiniFrame(), nullptr);
+    EXPECT_EQ(CSPMiniFrameWnd::FindBarById(495), p1);
+    EXPECT_EQ(CSPMiniFrameWnd::FindBarById(496), p2);
+    // A tab that leaves the floating frame is no longer answered as floating.
+    p1->DockToFrameSide(CBRS_ALIGN_LEFT, FALSE);
+    PumpPending();
+    ASSERT_EQ(p1->GetParentMiniFrame(), nullptr);
+    EXPECT_EQ(CSPMiniFrameWnd::FindBarById(495), nullptr);
+    EXPECT_EQ(pManager->FindBarByID(495, TRUE), p1);
+    EXPECT_EQ(pManager->FindBarByID(496, TRUE), p2);
+}
+
 struct StateFixture : TabbedFixture {
     std::vector<CStatePane*> panes;
     void SetUp() override {
@@ -429,6 +534,7 @@ struct StateFixture : TabbedFixture {
         PumpPending();
         std::string s;
         for (CStatePane* p : panes) {
+            if (p == nullptr) continue;  // a pane the test destroyed
             CRect r = Rect(p);
             char buf[160];
             const char* where = p->IsAutoHideMode() ? "autohide" : p->IsTabbed() ? "tab" : p->IsFloating() ? "float" : "docked";
@@ -559,6 +665,86 @@ TEST_F(StateFixture, DamagedValuesLeaveTheApplicationsLayout) {
     EXPECT_TRUE(Pane(406)->IsAutoHideMode());
 }
 
+TEST_F(StateFixture, ALayoutNamingPanesThatAreGoneRestoresTheRest) {
+    DeleteTree(kStateProfile);
+    Arrange();
+    ASSERT_TRUE(pManager->SaveState(kStateProfile, 0));
+    const CRect rectLeft = Rect(Pane(401)) | Rect(Pane(402));
+
+    // The next version of the application makes neither pane 402 (docked
+    // under 401) nor pane 404 (a tab beside 403).
+    TearDown();
+    panes.clear();
+    SetUp();
+    Pane(402)->DestroyWindow();
+    Pane(404)->DestroyWindow();
+    panes[402 - 401] = panes[404 - 401] = nullptr;
+    PumpPending();
+    ASSERT_TRUE(pManager->LoadState(kStateProfile, 0));
+    EXPECT_FALSE(pManager->IsLoadFailed());
+    pManager->SetDockState();
+    PumpPending();
+    pFrame->RecalcLayout();
+    PumpPending();
+
+    EXPECT_FALSE(Pane(401)->IsFloating());
+    EXPECT_TRUE(Pane(401)->IsWindowVisible());
+    EXPECT_EQ(Pane(401)->GetCurrentAlignment(), (DWORD)CBRS_ALIGN_LEFT);
+    // 401 takes the whole left region that it shared.
+    const CRect r401 = Rect(Pane(401));
+    EXPECT_EQ(r401.left, rectLeft.left);
+    EXPECT_EQ(r401.top, rectLeft.top);
+    EXPECT_EQ(r401.Width(), rectLeft.Width());
+    EXPECT_GE(r401.Height(), rectLeft.Height() - 8);
+    EXPECT_FALSE(Pane(403)->IsFloating());
+    EXPECT_TRUE(Pane(403)->IsWindowVisible());
+    ASSERT_NE(Pane(403)->GetParentTabbedBar(), nullptr) << Describe();
+    EXPECT_EQ(Pane(403)->GetParentTabbedBar()->GetCurrentAlignment(), (DWORD)CBRS_ALIGN_BOTTOM);
+    EXPECT_TRUE(Pane(405)->IsInMultiMiniFrame());
+    EXPECT_TRUE(Pane(406)->IsAutoHideMode());
+    // Saved again, the layout names only panes that exist.
+    ASSERT_TRUE(pManager->SaveState(kStateProfile, 0));
+    ASSERT_TRUE(pManager->LoadState(kStateProfile, 0));
+    EXPECT_FALSE(pManager->IsLoadFailed());
+}
+
+TEST_F(TabbedFixture, AFloatingFramesRecordTakesItsPaneOutOfATabOrItsStripFirst) {
+    const CString strProfile = _T("Software\\TomewiseTests\\uilib_panes\\floatrecord\\");
+    for (int nCase = 0; nCase < 2; nCase++) {
+        SCOPED_TRACE(nCase == 0 ? "a tab" : "pinned away");
+        CStatePane* p1 = Docked(471 + 2 * nCase, CBRS_ALIGN_LEFT);
+        CStatePane* p2 = Docked(472 + 2 * nCase, CBRS_ALIGN_RIGHT);
+        ASSERT_TRUE(p1 && p2);
+        CRect rectFrame;
+        pFrame->GetWindowRect(rectFrame);
+        ASSERT_TRUE(p1->FloatControlBar(CRect(rectFrame.right + 10, rectFrame.top, rectFrame.right + 200,
+                                              rectFrame.top + 200),
+                                        SP_DM_SHOW, true));
+        PumpPending();
+        ASSERT_TRUE(p1->IsFloating());
+        DeleteTree(strProfile);
+        ASSERT_TRUE(pManager->SaveState(strProfile, 0));
+        // Meanwhile the pane became a tab, or was pinned away.
+        ASSERT_TRUE(p1->DockToFrameSide(CBRS_ALIGN_LEFT, FALSE));
+        if (nCase == 0)
+            ASSERT_NE(p1->AttachToTabWnd(p2, SP_DM_MOUSE, TRUE), nullptr);
+        else
+            ASSERT_NE(p1->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, NULL, FALSE), nullptr);
+        PumpPending();
+        ASSERT_TRUE(pManager->LoadState(strProfile, 0));
+        pManager->SetDockState();
+        PumpPending();
+        EXPECT_FALSE(p1->IsTabbed());
+        EXPECT_FALSE(p1->IsAutoHideMode());
+        EXPECT_NE(p1->GetParentMiniFrame(TRUE), nullptr);
+        EXPECT_TRUE(p1->IsFloating());
+        EXPECT_TRUE(p1->IsWindowVisible());
+        DeleteTree(strProfile);
+        for (CStatePane* p : {p1, p2}) p->DestroyWindow();
+        PumpPending();
+    }
+}
+
 TEST_F(TabbedFixture, ATabbedBarThatCannotFloatKeepsItsTabLayout) {
     // A tabbed bar the application makes with an id of its own and without
     // the right to float: the docking state keeps only its tabs' layout.
@@ -644,9 +830,10 @@ TEST_F(TabbedFixture, APlainWindowInADetachableTabIsWrappedIntoAPane) {
             EXPECT_EQ(pEdit->GetParent(), pWrapper);
             EXPECT_EQ(pWrapper->GetParent(), pTabWnd);
             EXPECT_EQ(pWrapper->GetDlgCtrlID(), (int)nID);
-            EXPECT_FALSE(pWrapper->CanFloat());
-            // The wrapped tab is a pane's tab: its strip may tear it out.
+            // The wrapped tab is a pane's tab: its strip may tear it out,
+            // and the wrapper floats as its tab allows.
             EXPECT_TRUE(pTabWnd->IsTabDetachable(iTab));
+            EXPECT_TRUE(pWrapper->CanFloat());
         }
         nID++;
     }

@@ -52,7 +52,7 @@ void CSPAutoHideDockBar::DockControlBar(CSPControlBar* pBar, LPCRECT /*lpRect*/,
     m_lstControlBars.AddTail(pBar);
     pBar->ShowWindow(SW_SHOWNOACTIVATE);
     if (pBar->GetParent() != this) pBar->SetParent(this);
-    AdjustLayout();
+    AdjustDockingLayout(NULL);
     CRect rectClient;
     GetClientRect(rectClient);
     RepositionBars(rectClient);

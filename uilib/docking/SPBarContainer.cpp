@@ -2,11 +2,15 @@
 #include "SPBarContainer.h"
 
 #include <algorithm>
+#include <map>
 
 #include "SPBarContainerManager.h"
 #include "SPBaseTabbedBar.h"
 #include "SPDockManager.h"
 #include "SPControlBar.h"
+#include "SPDockingControlBar.h"
+#include "SPMiniFrameWnd.h"
+#include "SPRecentDockInfo.h"
 #include "SPSlider.h"
 
 using std::max;
@@ -24,7 +28,20 @@ int Extent(const CRect& rect, BOOL bHorzSlider) { return bHorzSlider ? rect.Heig
 
 void ThrowDamaged() { AfxThrowArchiveException(CArchiveException::generic); }
 
+// The nodes that exist, by address, with their serial numbers.
+std::map<const CSPBarContainer*, DWORD>& LiveNodes() {
+    static std::map<const CSPBarContainer*, DWORD> nodes;
+    return nodes;
+}
+DWORD g_dwNextSerial = 1;
+
 }  // namespace
+
+BOOL CSPBarContainer::IsLive(const CSPBarContainer* pNode, DWORD dwSerial) {
+    if (pNode == NULL) return FALSE;
+    auto it = LiveNodes().find(pNode);
+    return it != LiveNodes().end() && it->second == dwSerial;
+}
 
 CSPBarContainer::CSPBarContainer(CSPBarContainerManager* pManager, CSPControlBar* pLeftBar,
                                  CSPControlBar* pRightBar, CSPSlider* pSlider)
@@ -43,11 +60,14 @@ CSPBarContainer::CSPBarContainer(CSPBarContainerManager* pManager, CSPControlBar
       m_nRightBarID((UINT)-1),
       m_nSliderID((UINT)-1),
       m_lstLeftBarIDs(10),
-      m_lstRightBarIDs(10) {
+      m_lstRightBarIDs(10),
+      m_dwSerial(g_dwNextSerial++) {
     m_nHalfWeight[0] = m_nHalfWeight[1] = 50;
+    LiveNodes()[this] = m_dwSerial;
 }
 
 CSPBarContainer::~CSPBarContainer() {
+    LiveNodes().erase(this);
     delete m_pLeftContainer;
     delete m_pRightContainer;
     if (m_pSlider != NULL && !m_pSlider->IsDefault() && m_pSlider->GetSafeHwnd() != NULL) {
@@ -577,6 +597,239 @@ int CSPBarContainer::ResizeHalves(int nDelta, HDWP& hdwp) {
         hdwp = ApplyHalf(i == 0, rects[i], hdwp, TRUE);
     }
     return nDelta;
+}
+
+void CSPBarContainer::ResizeHalf(int nDelta, BOOL bLeft, HDWP& hdwp) {
+    if (m_pSlider == NULL) return;
+    CRect rect;
+    CSize sizeMin;
+    if (!GetHalf(bLeft, rect, sizeMin)) return;
+    if (IsHorizontal()) {
+        if (bLeft) {
+            rect.bottom = max(rect.bottom + nDelta, rect.top + sizeMin.cy);
+        } else {
+            rect.top = min(rect.top + nDelta, rect.bottom - sizeMin.cy);
+        }
+    } else {
+        if (bLeft) {
+            rect.right = max(rect.right + nDelta, rect.left + sizeMin.cx);
+        } else {
+            rect.left = min(rect.left + nDelta, rect.right - sizeMin.cx);
+        }
+    }
+    ScreenToOwner(rect);
+    hdwp = ApplyHalf(bLeft, rect, hdwp, FALSE);
+}
+
+CSPControlBar* CSPBarContainer::AddRecentBar(CSPControlBar* pBar) {
+    if (pBar == NULL || pBar->GetSafeHwnd() == NULL || m_pContainerManager == NULL) return NULL;
+    CWnd* pOwner = m_pContainerManager->GetOwnerWnd();
+    const BOOL bDocked = pOwner == NULL || !pOwner->IsKindOf(RUNTIME_CLASS(CSPMiniFrameWnd));
+    CSPRecentDockInfo& info = pBar->m_recentDockInfo;
+    const CRect rectRecorded = info.GetRect(bDocked);
+    const int w = UsableWeight(info.GetWeight(bDocked));
+    const BOOL bLeft = info.GetPosition(bDocked) != 0;
+    CSize sizeMin;
+    pBar->GetMinSize(sizeMin);
+    const CSize size(max((int)rectRecorded.Width(), (int)sizeMin.cx), max((int)rectRecorded.Height(), (int)sizeMin.cy));
+
+    CRect rectNode;
+    CalcWindowRect(rectNode, FALSE);
+    ScreenToOwner(rectNode);
+    CSPBarContainer* pAncestor = m_pParentContainer;
+    while (pAncestor != NULL && pAncestor->IsEmpty()) pAncestor = pAncestor->m_pParentContainer;
+    const BOOL bWasEmpty = IsEmpty();
+    const BOOL bHorz = IsHorizontal();
+    const int nThickness = m_pSlider != NULL ? m_pSlider->GetWidth() : 0;
+
+    // The bar's rectangle: its recorded share of the node along the axis,
+    // the node's span across it (the region may have moved meanwhile).
+    CRect rectBar(rectRecorded.TopLeft(), size);
+    if (!bWasEmpty && m_pSlider != NULL && !rectNode.IsRectEmpty()) {
+        const int nNode = Extent(rectNode, bHorz);
+        const int nExtent = bLeft ? nNode * w / 100 : nNode - nNode * (100 - w) / 100 - nThickness;
+        rectBar = rectNode;
+        if (bHorz) {
+            if (bLeft)
+                rectBar.bottom = rectBar.top + nExtent;
+            else
+                rectBar.top = rectBar.bottom - nExtent;
+        } else {
+            if (bLeft)
+                rectBar.right = rectBar.left + nExtent;
+            else
+                rectBar.left = rectBar.right - nExtent;
+        }
+    }
+    HDWP hdwp = ::BeginDeferWindowPos(10);
+    hdwp = pBar->MoveWindow(rectBar, FALSE, hdwp);
+
+    CSPControlBar* pOccupant = bLeft ? m_pBarLeft : m_pBarRight;
+    CSPBarContainer* pChild = bLeft ? m_pLeftContainer : m_pRightContainer;
+    if (pChild != NULL) {
+        if (hdwp != NULL) ::EndDeferWindowPos(hdwp);
+        return pChild->AddRecentBar(pBar);
+    }
+    if (pOccupant != NULL && pOccupant != pBar) {
+        // The side has been taken meanwhile: the bar joins the taker as a tab.
+        if (hdwp != NULL) ::EndDeferWindowPos(hdwp);
+        CSPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, pBar);
+        CSPDockingControlBar* pTarget = DYNAMIC_DOWNCAST(CSPDockingControlBar, pOccupant);
+        if (pPane == NULL || pTarget == NULL) return NULL;
+        CSPBaseTabbedBar* pTabbedBar = NULL;
+        pPane->AttachToTabWnd(pTarget, SP_DM_SHOW, TRUE, &pTabbedBar);
+        if (pTabbedBar == NULL) return NULL;
+        // The tabbed bar stands where the occupant stood.
+        CSPControlBar* pSide = bLeft ? m_pBarLeft : m_pBarRight;
+        if (pSide == pOccupant) {
+            m_pContainerManager->ReplaceControlBar(pOccupant, pTabbedBar);
+        } else if (pSide == NULL) {
+            SetBar(pTabbedBar, bLeft);
+            if (m_pContainerManager->GetBars().Find(pTabbedBar) == NULL)
+                m_pContainerManager->ReplaceControlBar(NULL, pTabbedBar);
+        }
+        return pTabbedBar;
+    }
+
+    SetBar(pBar, bLeft);
+    CRect rectOther;
+    CSize sizeOtherMin;
+    const BOOL bOther = GetHalf(!bLeft, rectOther, sizeOtherMin);
+    if (bOther) ScreenToOwner(rectOther);
+    CRect rectSlider = rectBar;
+    if (bHorz) {
+        if (bLeft) {
+            rectSlider.top = rectBar.bottom;
+            rectSlider.bottom = rectSlider.top + nThickness;
+            rectOther.top = rectSlider.bottom;
+        } else {
+            rectSlider.bottom = rectBar.top;
+            rectSlider.top = rectSlider.bottom - nThickness;
+            rectOther.bottom = rectSlider.top;
+        }
+    } else {
+        if (bLeft) {
+            rectSlider.left = rectBar.right;
+            rectSlider.right = rectSlider.left + nThickness;
+            rectOther.left = rectSlider.right;
+        } else {
+            rectSlider.right = rectBar.left;
+            rectSlider.left = rectSlider.right - nThickness;
+            rectOther.right = rectSlider.left;
+        }
+    }
+    if (bOther) hdwp = ApplyHalf(!bLeft, rectOther, hdwp, FALSE);
+    if (m_pSlider != NULL && m_pSlider->GetSafeHwnd() != NULL) {
+        if (bOther)
+            hdwp = m_pSlider->MoveWindow(rectSlider, FALSE, hdwp);
+        else
+            m_pSlider->ShowWindow(SW_HIDE);
+    }
+    // An emptied node coming back to life takes its room from the nearest
+    // ancestor's other half.
+    if (bWasEmpty && pAncestor != NULL && pAncestor->m_pSlider != NULL) {
+        const BOOL bInLeft = pAncestor->m_pLeftContainer != NULL &&
+                             pAncestor->m_pLeftContainer->FindNodeByBar(this, FIND_NODE) != NULL;
+        const int nGive = Extent(rectBar, pAncestor->IsHorizontal()) + pAncestor->m_pSlider->GetWidth();
+        pAncestor->ResizeHalf(bInLeft ? nGive : -nGive, !bInLeft, hdwp);
+    }
+    if (hdwp != NULL) ::EndDeferWindowPos(hdwp);
+    return pBar;
+}
+
+namespace {
+// A change limited to what an extent allows above its minimum, with the
+// change's sign.
+int Allowed(int nDelta, int nExtent, int nNewExtent, int nMin) {
+    if (nNewExtent >= nMin) return nDelta;
+    const int nRoom = max(0, nExtent - nMin);
+    return nDelta < 0 ? -min(-nDelta, nRoom) : min(nDelta, nRoom);
+}
+void MoveEdge(CRect& rect, int nDelta, BOOL bAlongX, BOOL bFar) {
+    if (bAlongX)
+        (bFar ? rect.right : rect.left) += nDelta;
+    else
+        (bFar ? rect.bottom : rect.top) += nDelta;
+}
+}  // namespace
+
+CSize CSPBarContainer::CalcAvailableResize(int dx, int dy, BOOL bFar) const {
+    CRect rect;
+    CalcWindowRect(rect, FALSE);
+    CSize sizeMin;
+    GetMinSize(sizeMin);
+    CRect rectNew = rect;
+    MoveEdge(rectNew, dx, TRUE, bFar);
+    MoveEdge(rectNew, dy, FALSE, bFar);
+    // Moving a near edge by a positive delta narrows the subtree: the room
+    // is measured on the extent, whichever way the edge goes.
+    const int nSignX = bFar ? 1 : -1;
+    return CSize(nSignX * Allowed(nSignX * dx, rect.Width(), rectNew.Width(), sizeMin.cx),
+                 nSignX * Allowed(nSignX * dy, rect.Height(), rectNew.Height(), sizeMin.cy));
+}
+
+int CSPBarContainer::CalcSideResize(int nDelta, CSPControlBar* pBar, CSPBarContainer* pChild, BOOL bFar) const {
+    const BOOL bAlongX = !IsHorizontal();
+    if (pChild != NULL) {
+        const CSize size = pChild->CalcAvailableResize(bAlongX ? nDelta : 0, bAlongX ? 0 : nDelta, bFar);
+        return bAlongX ? size.cx : size.cy;
+    }
+    if (pBar != NULL && pBar->GetSafeHwnd() != NULL) {
+        CRect rect;
+        pBar->GetWindowRect(rect);
+        CSize sizeMin;
+        pBar->GetMinSize(sizeMin);
+        CRect rectNew = rect;
+        MoveEdge(rectNew, nDelta, bAlongX, bFar);
+        const int nSign = bFar ? 1 : -1;
+        return nSign * Allowed(nSign * nDelta, Extent(rect, !bAlongX), Extent(rectNew, !bAlongX),
+                               bAlongX ? sizeMin.cx : sizeMin.cy);
+    }
+    return nDelta;
+}
+
+int CSPBarContainer::ResizeSide(int nDelta, CSPControlBar* pBar, CSPBarContainer* pChild, BOOL bAlongX, BOOL bFar,
+                                HDWP& hdwp) {
+    int nTaken = 0;
+    if (pBar != NULL && pBar->GetSafeHwnd() != NULL) {
+        CRect rect;
+        pBar->GetWindowRect(rect);
+        ScreenToOwner(rect);
+        MoveEdge(rect, nDelta, bAlongX, bFar);
+        pBar->ResizeToRect(rect);
+        nTaken = nDelta;
+    }
+    if (pChild != NULL) nTaken = pChild->ResizeByDelta(nDelta, bAlongX, bFar, TRUE, hdwp);
+    return nTaken;
+}
+
+int CSPBarContainer::ResizeByDelta(int nDelta, BOOL bAlongX, BOOL bFar, BOOL bMoveSlider, HDWP& hdwp) {
+    const CSize sizeAvail = CalcAvailableResize(bAlongX ? nDelta : 0, bAlongX ? 0 : nDelta, bFar);
+    const int nAvail = abs(bAlongX ? sizeAvail.cx : sizeAvail.cy);
+    const int nAmount = nDelta < 0 ? -min(-nDelta, nAvail) : min(nDelta, nAvail);
+    if (nAmount == 0) return 0;
+    const BOOL bSliderShown = m_pSlider != NULL && m_pSlider->GetSafeHwnd() != NULL && m_pSlider->IsWindowVisible();
+    if (m_pSlider != NULL && bAlongX == !IsHorizontal()) {
+        // Along the axis the half at the moving edge takes the change, as
+        // far as it can; the other half and the slider between them stay.
+        CSPControlBar* pBar = bFar ? m_pBarRight : m_pBarLeft;
+        CSPBarContainer* pChild = bFar ? m_pRightContainer : m_pLeftContainer;
+        const int nTaken = CalcSideResize(nAmount, pBar, pChild, bFar);
+        if (nTaken != 0) ResizeSide(nTaken, pBar, pChild, bAlongX, bFar, hdwp);
+        return nTaken;
+    }
+    const int nLeft = ResizeSide(nAmount, m_pBarLeft, m_pLeftContainer, bAlongX, bFar, hdwp);
+    const int nRight = ResizeSide(nAmount, m_pBarRight, m_pRightContainer, bAlongX, bFar, hdwp);
+    // A node without slider holds one half: that half tells what it took.
+    if (m_pSlider == NULL) return nLeft != 0 ? nLeft : nRight;
+    if (bMoveSlider && bSliderShown) {
+        CRect rectSlider;
+        m_pSlider->GetWindowRect(rectSlider);
+        ScreenToOwner(rectSlider);
+        MoveEdge(rectSlider, nAmount, bAlongX, bFar);
+        hdwp = m_pSlider->MoveWindow(rectSlider, TRUE, hdwp);
+    }
+    return nAmount;
 }
 
 void CSPBarContainer::CalcPlacementWeights() {

@@ -43,6 +43,16 @@ public:
     // --- the tree --------------------------------------------------------------------
     void AddRef() { m_nLockCount++; }
     void Release();
+    // Takes one lock away without the collapse check (a holder going away
+    // while its windows are destroyed).
+    void ReleaseQuietly() {
+        if (m_nLockCount > 0) m_nLockCount--;
+    }
+    // Every node has a serial number of its own; a holder of a node knows
+    // it still exists when the pair is still live (a node made later at the
+    // same address has another serial).
+    DWORD GetSerial() const { return m_dwSerial; }
+    static BOOL IsLive(const CSPBarContainer* pNode, DWORD dwSerial);
     void SetBar(CSPControlBar* pBar, BOOL bLeft);
     void SetChild(CSPBarContainer* pNode, BOOL bLeft);
     void SetSlider(CSPSlider* pSlider) { m_pSlider = pSlider; }
@@ -62,6 +72,28 @@ public:
     // Moves the boundary between the halves by the delta (the node's slider
     // was dragged); each half keeps its minimum size.
     int ResizeHalves(int nDelta, HDWP& hdwp);
+    // Moves the inner edge of one half by the delta (the half keeps its
+    // minimum size); only for a node with a slider.
+    void ResizeHalf(int nDelta, BOOL bLeft, HDWP& hdwp);
+    // Puts a returning bar back into this node, on the side and with the
+    // share its recent dock info recorded. Answers the bar, the tabbed bar
+    // it joined as a tab (its side held another bar), or NULL.
+    CSPControlBar* AddRecentBar(CSPControlBar* pBar);
+
+    // Resizing the subtree by a delta at one of its edges. bAlongX: the
+    // delta moves a left or right edge (else a top or bottom one); a
+    // positive delta moves the edge right or down; bFar: the right or
+    // bottom edge moves (else the left or top one). Along the node's axis
+    // only the half at that edge changes; across it both halves do.
+    // What the subtree allows of a change at its near or far edges: the
+    // request, or as much as its minimum size leaves, with its sign.
+    CSize CalcAvailableResize(int dx, int dy, BOOL bFar) const;
+    // How much one half (a bar or a child) allows of a change along the
+    // node's axis.
+    int CalcSideResize(int nDelta, CSPControlBar* pBar, CSPBarContainer* pChild, BOOL bFar) const;
+    int ResizeSide(int nDelta, CSPControlBar* pBar, CSPBarContainer* pChild, BOOL bAlongX, BOOL bFar, HDWP& hdwp);
+    // Answers the change made (0: none).
+    int ResizeByDelta(int nDelta, BOOL bAlongX, BOOL bFar, BOOL bMoveSlider, HDWP& hdwp);
     void CalcPlacementWeights();
     // A copy of the subtree that takes its visible bars and visible sliders
     // away, leaving the hidden ones here; a node whose slider moves keeps
@@ -135,4 +167,5 @@ protected:
     UINT m_nSliderID;
     CList<UINT, UINT> m_lstLeftBarIDs;
     CList<UINT, UINT> m_lstRightBarIDs;
+    DWORD m_dwSerial;
 };

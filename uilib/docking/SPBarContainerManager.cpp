@@ -213,6 +213,35 @@ void CSPBarContainerManager::StoreBarDockInfo(CSPControlBar* pBar) {
     if (pNode != NULL) pNode->StoreBarDockInfo(pBar);
 }
 
+void CSPBarContainerManager::ExcludeBarRects(CRect& rect) const {
+    CalcWindowRect(rect);
+    CRect rectBars(0, 0, 0, 0);
+    for (const CObList* pList : {&m_lstControlBars, &m_lstSliders}) {
+        for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) {
+            CWnd* pWnd = (CWnd*)pList->GetNext(pos);
+            if (pWnd->GetSafeHwnd() == NULL) continue;
+            CRect rectWnd;
+            pWnd->GetWindowRect(rectWnd);
+            rectBars.UnionRect(rectBars, rectWnd);
+        }
+    }
+    CRect rectLeft;
+    if (rectLeft.SubtractRect(rect, rectBars)) rect = rectLeft;
+    else rect.SetRectEmpty();
+}
+
+int CSPBarContainerManager::ResizeByDelta(int nSide, BOOL bPositive, int nAmount, HDWP& hdwp) {
+    if (m_pRootContainer == NULL) return 0;
+    return m_pRootContainer->ResizeByDelta(bPositive ? nAmount : -nAmount, nSide == 1 || nSide == 2, TRUE, TRUE, hdwp);
+}
+
+void CSPBarContainerManager::BroadcastValue(DWORD_PTR dwValue) {
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CSPControlBar* pBar = (CSPControlBar*)m_lstControlBars.GetNext(pos);
+        if (pBar->GetSafeHwnd() != NULL) pBar->ReservedHookWithArgument(dwValue);
+    }
+}
+
 void CSPBarContainerManager::OnEmptiedContainer(CSPBarContainer* /*pNode*/) {
     // The root stays whatever it holds; an emptied region of a default
     // slider goes when the slider removes its last bar.
@@ -513,8 +542,11 @@ void CSPBarContainerManager::Serialize(CArchive& ar) {
             m_lstControlBars.AddTail(pTabbed);
             continue;
         }
+        // A pane the application no longer makes is passed over: its side
+        // of the tree stays empty and the rest of the region comes back.
         CSPControlBar* pBar = DYNAMIC_DOWNCAST(CSPControlBar, pDockManager->FindBarByID((UINT)nID, TRUE));
-        if (pBar == NULL || m_lstControlBars.Find(pBar) != NULL) ThrowDamaged();
+        if (pBar == NULL) continue;
+        if (m_lstControlBars.Find(pBar) != NULL) ThrowDamaged();
         if (!m_pRootContainer->AssignBarById((UINT)nID, pBar)) ThrowDamaged();
         m_lstControlBars.AddTail(pBar);
     }
@@ -806,16 +838,21 @@ CSPControlBar* CSPBarContainerManager::AddRecentControlBar(CSPControlBar* pBar) 
     const BOOL bVertStack = m_pDefaultSlider == NULL ||
                             (m_pDefaultSlider->GetCurrentAlignment() & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0;
 
-    // The recorded node, when the tree still has it and the bar's side is free.
+    // The recorded node, when the tree still has it (its record's lock kept
+    // it): the bar goes back into it, or joins as a tab the bar that took
+    // its side meanwhile.
     CSPBarContainer* pNode = info.GetContainer(bDocked);
     if (pNode != NULL && m_pRootContainer->FindNodeByBar(pNode, CSPBarContainer::FIND_NODE) == NULL) pNode = NULL;
     const BOOL bLeft = info.GetPosition(bDocked) != 0;
-    if (pNode != NULL && (bLeft ? pNode->IsLeftSideEmpty(FALSE) : pNode->IsRightSideEmpty(FALSE)) &&
-        !(pNode->IsLeftSideEmpty(FALSE) && pNode->IsRightSideEmpty(FALSE))) {
-        CRect rectNode;
-        pNode->CalcWindowRect(rectNode, FALSE);
-        if (m_pOwnerWnd->GetSafeHwnd() != NULL) m_pOwnerWnd->ScreenToClient(rectNode);
-        if (pNode->GetSlider() == NULL || pNode->GetSlider()->GetSafeHwnd() == NULL) {
+    const BOOL bOtherHolds = pNode != NULL && !(bLeft ? pNode->IsRightSideEmpty(FALSE) : pNode->IsLeftSideEmpty(FALSE));
+    const BOOL bSideHolds = pNode != NULL && !(bLeft ? pNode->IsLeftSideEmpty(FALSE) : pNode->IsRightSideEmpty(FALSE));
+    const BOOL bCanTab = pBar->IsKindOf(RUNTIME_CLASS(CSPDockingControlBar));
+    const BOOL bIntoNode = pNode != NULL && (bOtherHolds ? (!bSideHolds || bCanTab) : pNode->IsEmpty());
+    if (bIntoNode) {
+        if (bOtherHolds && (pNode->GetSlider() == NULL || pNode->GetSlider()->GetSafeHwnd() == NULL)) {
+            CRect rectNode;
+            pNode->CalcWindowRect(rectNode, FALSE);
+            if (m_pOwnerWnd->GetSafeHwnd() != NULL) m_pOwnerWnd->ScreenToClient(rectNode);
             const DWORD dwStyle = pNode->GetSavedSliderStyle() != 0 ? pNode->GetSavedSliderStyle()
                                   : bVertStack                      ? SP_SS_HORZ
                                                                     : SP_SS_VERT;
@@ -823,15 +860,16 @@ CSPControlBar* CSPBarContainerManager::AddRecentControlBar(CSPControlBar* pBar) 
             if (pSlider == NULL) return NULL;
             pNode->SetSlider(pSlider);
         }
-        pNode->SetBar(pBar, bLeft);
-        pNode->SetHalfWeight(bLeft, info.GetWeight(bDocked));
-        pBar->ShowWindow(SW_SHOW);
+        const int nWeight = info.GetWeight(bDocked);
+        CSPControlBar* pPlaced = pNode->AddRecentBar(pBar);
+        if (pPlaced == NULL) return NULL;
+        if (pPlaced == pBar) {
+            pNode->SetHalfWeight(bLeft, nWeight);
+            pBar->ShowWindow(SW_SHOW);
+            ListByNeighbours(pBar, bDocked);
+        }
         m_pRootContainer->CheckSliderVisibility();
-        HDWP hdwp = ::BeginDeferWindowPos(10);
-        hdwp = pNode->LayoutInRect(rectNode, hdwp, TRUE);
-        if (hdwp != NULL) ::EndDeferWindowPos(hdwp);
-        ListByNeighbours(pBar, bDocked);
-        return pBar;
+        return pPlaced;
     }
 
     // Otherwise beside the nearest recorded neighbour still in the region:

@@ -34,6 +34,14 @@ public:
     virtual BOOL RemoveControlBar(CSPControlBar* pBar);
     virtual HDWP LayoutInRect(const CRect& rect, HDWP hdwp);
     virtual BOOL ReplaceControlBar(CSPControlBar* pOldBar, CSPControlBar* pNewBar);
+    // The region's rectangle less the union of its bars' and sliders'
+    // window rectangles (where that union covers a whole side of it).
+    virtual void ExcludeBarRects(CRect& rect) const;
+    // Grows (bPositive) or shrinks the region by the amount at its far
+    // edge: sides 1 and 2 move its right edge, the others its bottom edge.
+    virtual int ResizeByDelta(int nSide, BOOL bPositive, int nAmount, HDWP& hdwp);
+    // Passes the value to every bar of the region.
+    virtual void BroadcastValue(DWORD_PTR dwValue);
     virtual void GetSliderOffsets(CSPSlider* pSlider, int& nMinOffset, int& nMaxOffset, int& nValue) const;
     virtual BOOL CheckVisibility();
     virtual BOOL IsVisible() const;

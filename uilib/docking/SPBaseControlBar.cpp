@@ -3,10 +3,12 @@
 #include <commctrl.h>
 
 #include "SPBaseTabWnd.h"
+#include "SPBaseTabbedBar.h"
 #include "SPClientHooks.h"
 #include "SPDockBar.h"
 #include "SPDockBarRow.h"
 #include "SPDockManager.h"
+#include "SPDockingCBWrapper.h"
 #include "SPFrameImpl.h"
 #include "SPGlobalData.h"
 #include "SPMiniFrameWnd.h"
@@ -133,39 +135,54 @@ CWnd* CSPBaseControlBar::GetParentMiniFrameWnd() const { return FindParentMiniFr
 
 CSPMiniFrameWnd* CSPBaseControlBar::GetParentMiniFrame(BOOL /*bNoAssert*/) const { return FindParentMiniFrame(this); }
 
-// The bars a mini frame holds are its child bars.
-static int MiniFrameBarCount(CWnd* pMiniFrame) {
-    int nCount = 0;
-    for (CWnd* pChild = pMiniFrame->GetWindow(GW_CHILD); pChild != NULL; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
-        CWnd* pPermanent = CWnd::FromHandlePermanent(pChild->GetSafeHwnd());
-        if (pPermanent != NULL && pPermanent->IsKindOf(RUNTIME_CLASS(CSPBaseControlBar))) nCount++;
-    }
-    return nCount;
-}
-
 BOOL CSPBaseControlBar::IsDocked() const {
-    CWnd* pMiniFrame = FindParentMiniFrame(this);
-    return pMiniFrame == NULL || MiniFrameBarCount(pMiniFrame) != 1;
+    CSPMiniFrameWnd* pMiniFrame = FindParentMiniFrame(this);
+    return pMiniFrame == NULL || pMiniFrame->GetControlBarCount() != 1;
 }
 
 BOOL CSPBaseControlBar::IsTabbed() const {
     return GetSafeHwnd() != NULL && GetParent()->IsKindOf(RUNTIME_CLASS(CSPBaseTabWnd));
 }
 
+CSPBaseTabWnd* CSPBaseControlBar::FindHoldingTabWnd(const CWnd*& pTabChild) const {
+    pTabChild = this;
+    if (GetSafeHwnd() == NULL) return NULL;
+    CWnd* pParent = GetParent();
+    // A window wrapped for a tab is the tab through its wrapper.
+    if (pParent != NULL && pParent->IsKindOf(RUNTIME_CLASS(CSPDockingCBWrapper))) {
+        pTabChild = pParent;
+        pParent = pParent->GetParent();
+    }
+    if (pParent == NULL) return NULL;
+    if (pParent->IsKindOf(RUNTIME_CLASS(CSPBaseTabWnd))) return (CSPBaseTabWnd*)pParent;
+    if (pParent->IsKindOf(RUNTIME_CLASS(CSPBaseTabbedBar))) return ((CSPBaseTabbedBar*)pParent)->GetTabWnd();
+    return NULL;
+}
+
 BOOL CSPBaseControlBar::IsVisible() const {
     if (GetSafeHwnd() == NULL) return FALSE;
-    if (IsTabbed()) {
-        // A tab of a hidden tab window is not shown; in a shown one the tab's
-        // own window carries its visibility.
-        CWnd* pTabWnd = GetParent();
-        if (pTabWnd == NULL || !pTabWnd->IsWindowVisible()) return FALSE;
+    const CWnd* pTabChild = NULL;
+    CSPBaseTabWnd* pTabWnd = FindHoldingTabWnd(pTabChild);
+    if (pTabWnd != NULL) {
+        // The tab window shows only its active tab: a tab is visible when
+        // its tab window is and the tab is not hidden.
+        if (pTabWnd->GetSafeHwnd() == NULL || !pTabWnd->IsWindowVisible()) return FALSE;
+        const int iTab = pTabWnd->GetTabFromHwnd(pTabChild->GetSafeHwnd());
+        if (iTab >= 0) return pTabWnd->IsTabVisible(iTab);
         return (GetStyle() & WS_VISIBLE) != 0;
     }
     if (CSPDockManager::m_bRestoringDockState) return GetRecentVisibleState();
     return (GetStyle() & WS_VISIBLE) != 0;
 }
 
-BOOL CSPBaseControlBar::CanFloat() const { return (m_dwSPBarStyle & SPCBRS_FLOAT) != 0; }
+BOOL CSPBaseControlBar::CanFloat() const {
+    const BOOL bStyle = (m_dwSPBarStyle & SPCBRS_FLOAT) != 0;
+    if (!IsTabbed()) return bStyle;
+    const CWnd* pTabChild = NULL;
+    CSPBaseTabWnd* pTabWnd = FindHoldingTabWnd(pTabChild);
+    const int iTab = pTabWnd != NULL ? pTabWnd->GetTabFromHwnd(pTabChild->GetSafeHwnd()) : -1;
+    return iTab >= 0 ? pTabWnd->IsTabDetachable(iTab) : bStyle;
+}
 
 CFrameWnd* CSPBaseControlBar::GetDockSite() const {
     if (m_pDockSite == NULL && GetSafeHwnd() != NULL) {
@@ -205,9 +222,23 @@ BOOL CSPBaseControlBar::ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActivate) 
         ShowWindow(nCmdShow);
         if (!bDelay) AdjustDockingLayout(NULL);
     } else {
-        // A tab is shown by its tab window, which joins the library with
-        // the tabbed bars.
-        ShowWindow(nCmdShow);
+        // A tab is shown or hidden by the tabbed bar that holds it, or by
+        // its tab window.
+        CSPBaseTabbedBar* pTabbedBar = DYNAMIC_DOWNCAST(CSPBaseTabbedBar, GetParent()->GetParent());
+        CSPBaseTabWnd* pTabWnd = (CSPBaseTabWnd*)GetParent();
+        if (pTabbedBar != NULL && pTabbedBar->GetTabWnd() == pTabWnd) {
+            const BOOL bHiddenWithOthers =
+                bShow && !pTabbedBar->IsWindowVisible() && pTabbedBar->GetTabsNum() > 1;
+            pTabbedBar->ShowTab(this, bShow, bDelay, bActivate);
+            if (!bHiddenWithOthers && pTabWnd->GetVisibleTabsNum() == 0)
+                pTabbedBar->ShowControlBar(FALSE, bDelay, bActivate);
+        } else {
+            const int iTab = pTabWnd->GetTabFromHwnd(m_hWnd);
+            if (iTab >= 0)
+                pTabWnd->ShowTab(iTab, bShow, !bDelay, bActivate);
+            else
+                ShowWindow(nCmdShow);
+        }
     }
     if (m_pDockBarRow != NULL) {
         CRect rectRow;
@@ -314,6 +345,9 @@ LRESULT CSPBaseControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     case WM_NOTIFY:
     case WM_COMMAND:
         break;
+    case WM_DESTROY:
+        m_bBeingDestroyed = TRUE;
+        return CWnd::WindowProc(message, wParam, lParam);
     default:
         return CWnd::WindowProc(message, wParam, lParam);
     }
@@ -399,7 +433,8 @@ BOOL CSPBaseControlBar::SaveState(LPCTSTR lpszProfileName, int nIndex, UINT uiID
     CSPRegistryPtr reg;
     CSPRegistry* pReg = reg.Create(FALSE, FALSE);
     if (pReg == NULL || !pReg->CreateKey(strKey)) return FALSE;
-    return pReg->Write(_T("IsVisible"), (DWORD)IsVisible());
+    pReg->Write(_T("IsVisible"), (DWORD)IsVisible());
+    return TRUE;
 }
 
 // --- frame dispatchers ----------------------------------------------------------

@@ -15,6 +15,7 @@
 class CSPDockBar;
 class CSPDockBarRow;
 class CSPMiniFrameWnd;
+class CSPBaseTabWnd;
 
 // The library bar style word beside the CBRS_* style.
 enum SPBarStyleFlags {
@@ -154,7 +155,13 @@ public:
     void Serialize(CArchive& ar) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // TRUE from the bar's WM_DESTROY on: what it records then holds nothing.
+    BOOL IsBeingDestroyed() const { return m_bBeingDestroyed; }
+
 protected:
+    // The tab window that holds the bar as a tab (through a docking
+    // wrapper when the bar is wrapped), and the window that is the tab.
+    CSPBaseTabWnd* FindHoldingTabWnd(const CWnd*& pTabChild) const;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     DWORD m_dwInternalState;
@@ -163,6 +170,7 @@ protected:
     DWORD m_dwSPBarStyle;
     BOOL m_bRecentVisibleState;
     BOOL m_bIsRestoredFromRegistry;
+    BOOL m_bBeingDestroyed = FALSE;  // from WM_DESTROY on
     CSPDockBar* m_pParentDockBar;
     CSPDockBarRow* m_pDockBarRow;
     CFrameWnd* m_pDockSite;

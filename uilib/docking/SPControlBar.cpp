@@ -29,9 +29,11 @@ BEGIN_MESSAGE_MAP(CSPControlBar, CSPBaseControlBar)
     ON_WM_LBUTTONUP()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_CANCELMODE()
+    ON_WM_CAPTURECHANGED()
     ON_WM_CHAR()
     ON_WM_CONTEXTMENU()
     ON_WM_MOUSEMOVE()
+    ON_WM_NCHITTEST()
     ON_WM_DESTROY()
     ON_WM_NCDESTROY()
 END_MESSAGE_MAP()
@@ -106,7 +108,36 @@ BOOL CSPControlBar::CreateEx(DWORD dwStyleEx, LPCTSTR lpszClassName, DWORD dwSty
 
     SetOwner(pParentWnd);
     UpdateVirtualRect();
+    if (CanFloat()) AttachDragHelper();
     return TRUE;
+}
+
+void CSPControlBar::AttachDragHelper() {
+    CSPMiniFrameWnd* pMiniFrame = GetParentMiniFrame();
+    CFrameWnd* pFrame = pMiniFrame != NULL ? pMiniFrame->GetOwnerFrame() : NULL;
+    if (pFrame == NULL) pFrame = GetDockSite();
+    m_dragHelper.SetDockSite(this, pFrame);
+}
+
+CSize CSPControlBar::CalcFloatingSize() {
+    // The floating frame takes the size of what the bar shows (the frame
+    // sizes itself to its bar). A bar with a row of its own stretches over
+    // the row while docked, and a docked bar has a gripper and borders;
+    // floating it has neither.
+    const BOOL bExclusive = m_bExclusiveRow;
+    const DWORD dwStyle = GetControlBarStyle();
+    m_bExclusiveRow = FALSE;
+    SetControlBarStyle((dwStyle | CBRS_FLOATING) & ~CBRS_BORDER_ANY);
+    CSize size = CalcFixedLayout(FALSE, TRUE);
+    m_bExclusiveRow = bExclusive;
+    SetControlBarStyle(dwStyle);
+    // The docked layout is made again.
+    CalcFixedLayout(FALSE, IsHorizontal());
+    // The floating frame's caption and borders.
+    const int nBorder = 2 * ::GetSystemMetrics(SM_CXFIXEDFRAME);
+    size.cx += nBorder;
+    size.cy += nBorder + ::GetSystemMetrics(SM_CYSMCAPTION);
+    return size;
 }
 
 // --- queries ----------------------------------------------------------------------
@@ -336,6 +367,15 @@ void CSPControlBar::StartTracking(BOOL bFromCurrentPosition) {
         ScreenToClient(&m_ptClientHotSpot);
     }
     if (m_bCaptured || !IsDocked()) return;
+    if (GetDockMode() == SP_DT_STANDARD) {
+        // A new outline drag starts at the cursor.
+        AttachDragHelper();
+        if (m_dragHelper.m_bDragging) m_dragHelper.EndTracking(FALSE);
+        m_dragHelper.m_rectFloat.SetRectEmpty();
+        m_dragHelper.m_pFinalTarget = NULL;
+        m_dragHelper.m_bTabPreviewShown = FALSE;
+        m_dragHelper.m_ptLast = ptCursor;
+    }
     SetCapture();
     m_ptLastCursor = ptCursor;
     m_bCaptured = TRUE;
@@ -344,8 +384,9 @@ void CSPControlBar::StartTracking(BOOL bFromCurrentPosition) {
 }
 
 void CSPControlBar::ReleaseTracking() {
-    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+    // Cleared first: releasing the capture reports a capture change.
     m_bCaptured = FALSE;
+    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
     SetDragMode(FALSE);
     if (m_hwndOutline != NULL) {
         if (::IsWindow(m_hwndOutline)) ::DestroyWindow(m_hwndOutline);
@@ -356,8 +397,58 @@ void CSPControlBar::ReleaseTracking() {
 BOOL CSPControlBar::StopTracking() {
     m_bCancelled = true;
     if (!m_bCaptured) return FALSE;
+    CancelOutlineDrag();
     ReleaseTracking();
     return TRUE;
+}
+
+void CSPControlBar::CancelOutlineDrag() {
+    if (m_dragHelper.m_bDragging || m_dragHelper.IsTabPreviewActive()) m_dragHelper.EndTracking(FALSE);
+    m_dragHelper.m_rectFloat.SetRectEmpty();
+    m_dragHelper.m_rectDock.SetRectEmpty();
+    m_dragHelper.m_pFinalTarget = NULL;
+    m_dragHelper.m_bTabPreviewShown = FALSE;
+}
+
+void CSPControlBar::EndOutlineDrag() {
+    const CRect rectFloat = m_dragHelper.m_rectFloat;
+    const CRect rectDock = m_dragHelper.m_rectDock;
+    m_dragHelper.EndTracking(TRUE);
+    CSPBaseControlBar* pTarget = m_dragHelper.m_pFinalTarget;
+    m_dragHelper.m_pFinalTarget = NULL;
+    m_dragHelper.m_bTabPreviewShown = FALSE;
+    m_dragHelper.m_rectFloat.SetRectEmpty();
+    StoreRecentDockInfo();
+
+    const HWND hwnd = m_hWnd;
+    BOOL bHandled = FALSE;
+    CSPBaseControlBar* pFloat = DockOnDrag(bHandled);
+    if (!::IsWindow(hwnd) || bHandled) return;
+
+    // A plain bar docks into the dock bar the outline showed, at the outline.
+    CSPDockBar* pDockBar = DYNAMIC_DOWNCAST(CSPDockBar, pTarget);
+    CSPDockManager* pManager = CSPDockingUtils::GetDockManager(GetDockSite());
+    if (pDockBar != NULL && pManager != NULL && pManager->IsBarKnown(pDockBar) && !rectDock.IsRectEmpty() &&
+        CanBeDocked(pDockBar)) {
+        CRect rectPlace = rectDock;
+        pDockBar->ScreenToClient(rectPlace);
+        if (GetParentDockBar() == pDockBar) {
+            // Moved within its own dock bar: it leaves its row for the new place.
+            UnDockControlBar(TRUE);
+        }
+        if (DockControlBar(pDockBar, rectPlace, SP_DM_RECT)) {
+            AdjustDockingLayout(NULL);
+            return;
+        }
+        if (!::IsWindow(hwnd)) return;
+    }
+    // Dropped where nothing takes it: it floats at the outline.
+    if (pFloat == NULL) pFloat = this;
+    if (::IsWindow(pFloat->GetSafeHwnd()) && !rectFloat.IsRectEmpty()) {
+        CRect rect = rectFloat;
+        CSPMiniFrameWnd::FitOnNearestScreen(rect);
+        pFloat->FloatControlBar(rect, SP_DM_OUTLINE, true);
+    }
 }
 
 void CSPControlBar::OnLButtonDown(UINT nFlags, CPoint point) {
@@ -386,11 +477,29 @@ void CSPControlBar::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 void CSPControlBar::OnLButtonUp(UINT nFlags, CPoint point) {
+    const BOOL bWasTracking = m_bCaptured;
     if (m_bCaptured) {
         HWND hwndOutline = m_hwndOutline;
         if (nFlags == 0xFFFF) m_hwndOutline = NULL;  // the caller keeps the outline
         ReleaseTracking();
         if (nFlags == 0xFFFF) m_hwndOutline = hwndOutline;
+    }
+    if (GetDockMode() == SP_DT_STANDARD && nFlags != 0xFFFF &&
+        (m_dragHelper.m_bDragging || m_dragHelper.IsTabPreviewActive())) {
+        EndOutlineDrag();
+        return;
+    }
+    if (!bWasTracking && !m_bCancelled && nFlags != 0xFFFF) {
+        // The press went to the floating frame: so does the release.
+        CSPMiniFrameWnd* pMiniFrame = GetParentMiniFrame();
+        if (pMiniFrame != NULL && pMiniFrame->IsWindowVisible()) {
+            m_bClickForwarded = FALSE;
+            CPoint pt = point;
+            ClientToScreen(&pt);
+            pMiniFrame->ScreenToClient(&pt);
+            pMiniFrame->SendMessage(WM_LBUTTONUP, nFlags, MAKELPARAM(pt.x, pt.y));
+            return;
+        }
     }
     m_bCancelled = false;
     if (GetParentDockBar() != NULL) UpdateVirtualRect();
@@ -399,17 +508,43 @@ void CSPControlBar::OnLButtonUp(UINT nFlags, CPoint point) {
 
 void CSPControlBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
     StopTracking();
-    if (CanFloat()) FloatControlBar(m_recentDockInfo.m_rectRecentFloatingRect, SP_DM_SHOW, true);
+    if (CanFloat()) {
+        CRect rectFloat = m_recentDockInfo.m_rectRecentFloatingRect;
+        if (rectFloat.IsRectEmpty()) {
+            // Never floated yet: it floats where it stands, at its own size.
+            CRect rectWnd;
+            GetWindowRect(rectWnd);
+            rectFloat = CRect(rectWnd.TopLeft(), CalcFloatingSize());
+        }
+        CSPMiniFrameWnd::FitOnNearestScreen(rectFloat);
+        FloatControlBar(rectFloat, SP_DM_SHOW, true);
+    }
     CSPBaseControlBar::OnLButtonDblClk(nFlags, point);
 }
 
 void CSPControlBar::OnCancelMode() {
     CSPBaseControlBar::OnCancelMode();
-    if (m_bCaptured) ReleaseTracking();
+    if (m_bCaptured) {
+        CancelOutlineDrag();
+        ReleaseTracking();
+    }
+}
+
+void CSPControlBar::OnCaptureChanged(CWnd* pWnd) {
+    // The capture taken away mid-drag (another window, the system) ends
+    // the drag where it is: the bar stays docked.
+    if (m_bCaptured && pWnd != this) {
+        CancelOutlineDrag();
+        ReleaseTracking();
+    }
+    CSPBaseControlBar::OnCaptureChanged(pWnd);
 }
 
 void CSPControlBar::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    if (nChar == VK_ESCAPE && m_bCaptured) ReleaseTracking();
+    if (nChar == VK_ESCAPE && m_bCaptured) {
+        CancelOutlineDrag();
+        ReleaseTracking();
+    }
     CSPBaseControlBar::OnChar(nChar, nRepCnt, nFlags);
 }
 
@@ -564,7 +699,9 @@ BOOL CSPControlBar::DockToDockBar(CSPDockBar* pDockBar, LPCRECT lpRect, int nDoc
     pDockBar->DockControlBar(this, rectPlace.IsRectEmpty() ? NULL : (LPCRECT)rectPlace, nDockMethod);
     // Docked by the mouse out of a floating frame: the drag goes on inside
     // the dock bar.
-    if (nDockMethod == SP_DM_MOUSE && pOldMiniFrame != NULL && bOldFrameVisible) StartTracking(FALSE);
+    // (In the outline mode the drag ended with the release that docked it.)
+    if (nDockMethod == SP_DM_MOUSE && pOldMiniFrame != NULL && bOldFrameVisible && GetDockMode() == SP_DT_IMMEDIATE)
+        StartTracking(FALSE);
     return TRUE;
 }
 
@@ -594,7 +731,11 @@ BOOL CSPControlBar::FloatControlBar(CRect rectFloat, int nDockMethod, bool bShow
     pMiniFrame->SaveRecentFloatingRect();
 
     OnBeforeChangeParent(pMiniFrame);
-    if (nDockMethod == SP_DM_MOUSE) SendMessage(WM_LBUTTONUP, 0xFFFF, 0);
+    if (nDockMethod == SP_DM_MOUSE) {
+        SendMessage(WM_LBUTTONUP, 0xFFFF, 0);
+        // The tab window ends its own tab drag.
+        if (IsTabbed() && GetParent() != NULL) GetParent()->SendMessage(WM_LBUTTONUP, 0, 0);
+    }
     CSPDockBar* pOldDockBar = GetParentDockBar();
     CWnd* pOldParent = GetParent();
     SetParent(pMiniFrame);
@@ -617,11 +758,22 @@ BOOL CSPControlBar::FloatControlBar(CRect rectFloat, int nDockMethod, bool bShow
         if (ptGrip.y < 0 || ptGrip.y >= rectFrame.Height()) ptGrip.y = pMiniFrame->GetCaptionHeight() / 2;
         pMiniFrame->SetWindowPos(NULL, ptCursor.x - ptGrip.x, ptCursor.y - ptGrip.y, 0, 0,
                                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        pMiniFrame->SetGripOffset(ptGrip);
         if (GetDockMode() == SP_DT_IMMEDIATE) pMiniFrame->EnterDragMode(NULL);
     }
     if (bShow) {
         pMiniFrame->SizeToContent();
-        pMiniFrame->ShowWindow(SW_SHOWNOACTIVATE);
+        if (nDockMethod != SP_DM_MOUSE) {
+            // Sized to its bar, the frame still stands whole on the screen.
+            CRect rectFrame, rectFit;
+            pMiniFrame->GetWindowRect(rectFrame);
+            rectFit = rectFrame;
+            CSPMiniFrameWnd::FitOnNearestScreen(rectFit);
+            if (rectFit != rectFrame)
+                pMiniFrame->SetWindowPos(NULL, rectFit.left, rectFit.top, 0, 0,
+                                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        pMiniFrame->ShowWindow(SW_SHOW);
         if (pDockSite != NULL) {
             pDockSite->ScreenToClient(rectOld);
             pDockSite->RedrawWindow(rectOld, NULL,
@@ -713,7 +865,10 @@ void CSPControlBar::OnMouseMove(UINT nFlags, CPoint point) {
         CSPBaseControlBar::OnMouseMove(nFlags, point);
         return;
     }
-    if (GetDockMode() != SP_DT_IMMEDIATE) return;  // outline dragging comes with the drag helper
+    if (GetDockMode() != SP_DT_IMMEDIATE) {
+        m_dragHelper.MoveDrag(FALSE);
+        return;
+    }
     CPoint ptCursor;
     ::GetCursorPos(&ptCursor);
     const CSize sizeOffset = ptCursor - m_ptLastCursor;
@@ -724,7 +879,30 @@ void CSPControlBar::OnMouseMove(UINT nFlags, CPoint point) {
     if (pDockBar != NULL) pDockBar->MoveControlBar(this, nFlags, sizeOffset.cx, sizeOffset.cy);
 }
 
+LRESULT CSPControlBar::OnNcHitTest(CPoint /*point*/) {
+    // The borders and the gripper are the bar's too: a press there goes to
+    // the bar's own mouse handling, which drags it.
+    return HTCLIENT;
+}
+
 void CSPControlBar::OnDestroy() {
+    // A drag in progress leaves nothing on the screen.
+    if (m_bCaptured) {
+        CancelOutlineDrag();
+        ReleaseTracking();
+    }
+    // A tab leaves its tabbed bar.
+    CWnd* pParent = GetParent();
+    CSPBaseTabbedBar* pTabbed =
+        pParent != NULL && pParent->IsKindOf(RUNTIME_CLASS(CSPBaseTabWnd))
+            ? DYNAMIC_DOWNCAST(CSPBaseTabbedBar, pParent->GetParent())
+            : NULL;
+    // (Not while the tabbed bar itself goes: its tabs go with it.)
+    if (pTabbed != NULL && pTabbed->IsWindowVisible()) {
+        const HWND hwnd = m_hWnd;
+        pTabbed->RemoveTab(this);
+        if (!::IsWindow(hwnd)) return;
+    }
     // The bar leaves the lists that name it before its window goes.
     CSPDockBar* pDockBar = GetParentDockBar();
     if (pDockBar != NULL) {

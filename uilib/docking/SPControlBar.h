@@ -7,9 +7,13 @@
 // that it saves in the registry under "SControlBars".
 #pragma once
 #include "SPBaseControlBar.h"
+#include "SPDockDragHelper.h"
 #include "SPRecentDockInfo.h"
 
 class CSPDockManager;
+
+// The dock method of a bar floated at the outline of its drag.
+const int SP_DM_OUTLINE = 5;
 
 class CSPControlBar : public CSPBaseControlBar {
     DECLARE_DYNAMIC(CSPControlBar)
@@ -131,6 +135,15 @@ public:
     const CRect& GetLoadedDockedRect() const { return m_rectSavedDockedRect; }
     BOOL GetLoadedFloatingFlag() const { return m_bRecentFloatingState; }
 
+    // The size of the floating frame the bar would take: its own horizontal
+    // size (not the row it may stretch over while docked) with the frame's
+    // caption and borders.
+    virtual CSize CalcFloatingSize();
+
+    // The outline drag of the bar out of its dock (dock mode 2).
+    CSPDockDragHelper& GetDragHelper() { return m_dragHelper; }
+    BOOL IsOutlineDragging() const { return m_dragHelper.m_bDragging; }
+
     CSPRecentDockInfo m_recentDockInfo;
 
 protected:
@@ -154,16 +167,26 @@ protected:
     BOOL m_bRecentFloatingState;
     BOOL m_bClickForwarded;
     CPoint m_ptLastCursor;  // the cursor at the last step of a drag
+    CSPDockDragHelper m_dragHelper;
 
     void ReleaseTracking();
+    // The drag helper follows the frame the bar belongs to now.
+    void AttachDragHelper();
+    // Ends an outline drag without docking: nothing stays on the screen.
+    void CancelOutlineDrag();
+    // The end of an outline drag at the release: the bar docks where the
+    // outline showed, or floats at the outline.
+    void EndOutlineDrag();
 
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnCancelMode();
+    afx_msg void OnCaptureChanged(CWnd* pWnd);
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg LRESULT OnNcHitTest(CPoint point);
     afx_msg void OnDestroy();
     afx_msg void OnNcDestroy();
     DECLARE_MESSAGE_MAP()

@@ -56,7 +56,7 @@ CSPDockBar::~CSPDockBar() {
 void CSPDockBar::PostNcDestroy() { delete this; }
 
 BOOL CSPDockBar::CanAcceptBar(const CSPBaseControlBar* pBar) const {
-    return pBar != NULL && !pBar->IsKindOf(RUNTIME_CLASS(CSPAutoHideToolBar));
+    return pBar != NULL && CanDockToFrame() <= 0;
 }
 
 // --- creation -------------------------------------------------------------------------
@@ -220,7 +220,7 @@ void CSPDockBar::ResizeDockBar(int nDelta, BOOL bAdjustLayout) {
         break;
     }
     MoveWindow(rect, TRUE);
-    if (bAdjustLayout) AdjustLayout();
+    if (bAdjustLayout) AdjustDockingLayout(NULL);
 }
 
 CSPDockBarRow* CSPDockBar::AddRow(POSITION posBefore, int nThickness) {
@@ -377,7 +377,7 @@ void CSPDockBar::DockControlBar(CSPControlBar* pBar, LPCRECT lpRect, int nDockMe
         if (nAcross > pRow->GetRowHeight()) ResizeRow(pRow, nAcross, TRUE);
     }
     m_lstControlBars.AddTail(pBar);
-    AdjustLayout();
+    AdjustDockingLayout(NULL);
     ShowWindow(SW_SHOWNOACTIVATE);
 }
 
@@ -405,7 +405,7 @@ BOOL CSPDockBar::DockControlBarInRow(CSPControlBar* pBar, CSPControlBar* pNeighb
         else
             m_lstControlBars.AddTail(pBar);
     }
-    AdjustLayout();
+    AdjustDockingLayout(NULL);
     UpdateVirtualRects();
     return TRUE;
 }
@@ -469,7 +469,7 @@ BOOL CSPDockBar::MoveControlBar(CSPControlBar* pBar, UINT /*nReserved*/, int dx,
                 }
             }
         }
-        AdjustLayout();
+        AdjustDockingLayout(NULL);
         return FALSE;
     }
     if (abs(d) >= pRow->GetRowHeight()) return FALSE;
@@ -483,14 +483,20 @@ BOOL CSPDockBar::MoveControlBar(CSPControlBar* pBar, UINT /*nReserved*/, int dx,
 // --- layout -------------------------------------------------------------------------------------
 
 void CSPDockBar::AdjustLayout() {
-    CFrameWnd* pFrame = GetDockSite();
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CSPBaseControlBar* pBar = (CSPBaseControlBar*)m_lstControlBars.GetNext(pos);
+        if (pBar->GetSafeHwnd() != NULL) pBar->AdjustLayout();
+    }
+}
+
+void CSPDockBar::AdjustDockingLayout(HDWP hdwp) {
     CWnd* pParent = GetParent();
     if (pParent != NULL && pParent->IsKindOf(RUNTIME_CLASS(CDialog))) {
         CSPDockingUtils::m_bDialogHost = TRUE;
         return;
     }
-    CSPFrameImpl* pImpl = CSPFrameImpl::FromFrame(pFrame);
-    if (pImpl != NULL) pImpl->AdjustDockingLayout(NULL);
+    CSPFrameImpl* pImpl = CSPFrameImpl::FromFrame(GetDockSite());
+    if (pImpl != NULL) pImpl->AdjustDockingLayout(hdwp);
 }
 
 void CSPDockBar::RepositionBars(CRect& rectNewClientArea) {

@@ -24,7 +24,10 @@ public:
     BOOL IsResizable() const override { return FALSE; }
     // Any bar but the auto-hide toolbars, which only the auto-hide strips take.
     BOOL CanAcceptBar(const CSPBaseControlBar* pBar) const override;
+    // Every docked bar lays itself out again.
     void AdjustLayout() override;
+    // The frame that owns the dock bar lays its docking out again.
+    void AdjustDockingLayout(HDWP hdwp = NULL) override;
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
 
     // --- its own operations, in slot order -------------------------------------

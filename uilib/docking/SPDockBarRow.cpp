@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "SPAutoHideToolBar.h"
 #include "SPControlBar.h"
 #include "SPDockBar.h"
 #include "SPDockManager.h"
@@ -368,9 +369,31 @@ BOOL CSPDockBarRow::ReplaceControlBar(CSPControlBar* pBarOld, CSPControlBar* pBa
 void CSPDockBarRow::LayoutBarsInSequence(int nStart, int nSpacing) {
     int nAlong = nStart;
     HDWP hdwp = NULL;
+    // The strips of one group (the panes of a former tabbed bar) touch,
+    // sharing one pixel; strips of different groups keep the spacing. A
+    // row lists a group from its first strip or from its last one: the
+    // strip that opens the group tells which way it runs.
+    CSPAutoHideToolBar* pPrevStrip = NULL;
+    int nGroupWay = 0;  // 1 from the first strip, -1 from the last, 0 no group open
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
         CSPControlBar* pBar = (CSPControlBar*)m_lstControlBars.GetNext(pos);
         if (!IsBarVisible(pBar)) continue;
+        CSPAutoHideToolBar* pStrip = DYNAMIC_DOWNCAST(CSPAutoHideToolBar, pBar);
+        BOOL bShares = FALSE;
+        if (pStrip != NULL && pPrevStrip != NULL) {
+            bShares = (nGroupWay > 0 && !pPrevStrip->IsLastInGroup() && !pStrip->IsFirstInGroup()) ||
+                      (nGroupWay < 0 && !pPrevStrip->IsFirstInGroup() && !pStrip->IsLastInGroup());
+        }
+        if (bShares) {
+            nAlong -= nSpacing + 1;
+        } else if (pStrip != NULL) {
+            const BOOL bOpensForward = pStrip->IsFirstInGroup() && !pStrip->IsLastInGroup();
+            const BOOL bOpensBackward = pStrip->IsLastInGroup() && !pStrip->IsFirstInGroup();
+            nGroupWay = bOpensForward ? 1 : bOpensBackward ? -1 : 0;
+        } else {
+            nGroupWay = 0;
+        }
+        pPrevStrip = pStrip;
         CRect rect = GetBarRect(pBar);
         const int x = IsHorizontal() ? nAlong : m_nRowOffset;
         const int y = IsHorizontal() ? m_nRowOffset : nAlong;

@@ -124,8 +124,10 @@ void CSPDockDragHelper::MoveDrag(BOOL bForce) {
     if (m_rectFloat.IsRectEmpty()) {
         m_pDraggedWnd->GetWindowRect(m_rectFloat);
         if (pBar != NULL && pBar == m_pDraggedWnd && !pBar->IsFloating()) {
-            const CRect& rectRecent = pBar->m_recentDockInfo.m_rectRecentFloatingRect;
-            m_rectFloat = CRect(m_rectFloat.TopLeft(), rectRecent.Size());
+            CSize size = pBar->CalcFloatingSize();
+            size.cx = std::max((int)size.cx, 8);
+            size.cy = std::max((int)size.cy, 8);
+            m_rectFloat = CRect(m_rectFloat.TopLeft(), size);
             if (!m_rectFloat.PtInRect(m_ptLast)) m_rectFloat.OffsetRect(m_ptLast.x - m_rectFloat.left - 5, 0);
         }
     }
@@ -141,16 +143,42 @@ void CSPDockDragHelper::MoveDrag(BOOL bForce) {
         // Other bars: the dock bar's edge at the cursor, the bar's length
         // along it.
         CSPDockBar* pFound = NULL;
-        if (pBar->GetDockTargetAtCursor(15, pFound) && pFound != NULL && pFound != pBar->GetParentDockBar() &&
-            pBar->CanBeDocked(pFound)) {
-            pTarget = pFound;
+        const BOOL bChange = pBar->GetDockTargetAtCursor(15, pFound);
+        // A docked bar dragged by its outline stays where it is until the
+        // release, so its own dock bar is a target too: it moves within it.
+        const BOOL bDockedBar = pBar == m_pDraggedWnd && pBar->GetParentDockBar() != NULL;
+        if (pFound != NULL && (bChange || bDockedBar) && pBar->CanBeDocked(pFound)) {
             CRect rectDockBar;
             pFound->GetWindowRect(rectDockBar);
-            const CSize sizeH = pBar->CalcFixedLayout(FALSE, TRUE), sizeV = pBar->CalcFixedLayout(FALSE, FALSE);
-            if (pFound->IsHorizontal())
-                rectDock = CRect(CPoint(pt.x - 5, rectDockBar.top), sizeH);
-            else
-                rectDock = CRect(CPoint(rectDockBar.left, pt.y - 5), sizeV);
+            // Near, not over, its own dock bar a docked bar leaves it.
+            CRect rectNear = rectDockBar;
+            rectNear.InflateRect(pFound->IsHorizontal() ? 0 : 15, pFound->IsHorizontal() ? 15 : 0);
+            if (bChange || rectNear.PtInRect(pt)) {
+                pTarget = pFound;
+                const CSize size = pBar->CalcFixedLayout(FALSE, pFound->IsHorizontal());
+                // The outline keeps the bar's grip under the cursor.
+                CPoint ptGrip(5, 5);
+                if (bDockedBar) {
+                    CRect rectBar;
+                    pBar->GetWindowRect(rectBar);
+                    ptGrip = pBar->GetDragStartPoint();
+                    pBar->ClientToScreen(&ptGrip);
+                    ptGrip -= rectBar.TopLeft();
+                }
+                if (pFound->IsHorizontal()) {
+                    // Over the dock bar the outline stands at the row under
+                    // the cursor; beside it, at the dock bar's edge.
+                    int y = rectDockBar.top;
+                    if (rectDockBar.Height() > size.cy && pt.y >= rectDockBar.top && pt.y < rectDockBar.bottom)
+                        y = std::min((int)pt.y - (int)size.cy / 2, (int)rectDockBar.bottom - (int)size.cy);
+                    rectDock = CRect(CPoint(pt.x - ptGrip.x, std::max(y, (int)rectDockBar.top)), size);
+                } else {
+                    int x = rectDockBar.left;
+                    if (rectDockBar.Width() > size.cx && pt.x >= rectDockBar.left && pt.x < rectDockBar.right)
+                        x = std::min((int)pt.x - (int)size.cx / 2, (int)rectDockBar.right - (int)size.cx);
+                    rectDock = CRect(CPoint(std::max(x, (int)rectDockBar.left), pt.y - ptGrip.y), size);
+                }
+            }
         }
     }
     if (bTab && (pBar == NULL || !pBar->CanBeTabbed() || !pTarget->IsKindOf(RUNTIME_CLASS(CSPDockingControlBar))))

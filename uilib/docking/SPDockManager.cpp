@@ -492,14 +492,63 @@ void CSPDockManager::OnActivateFrame(BOOL bActivate, BOOL bToolBarsOnly) {
 }
 
 BOOL CSPDockManager::OnMoveMiniFrame(CWnd* pFrame) {
-    if (::GetKeyState(VK_CONTROL) < 0) return TRUE;
+    if (::GetKeyState(VK_CONTROL) < 0) {
+        EndRestIfMoved();
+        return TRUE;
+    }
     if (pFrame == NULL || !pFrame->IsKindOf(RUNTIME_CLASS(CSPMiniFrameWnd))) return TRUE;
     CWnd* pBar = ((CSPMiniFrameWnd*)pFrame)->GetControlBar();
+    const int nJoined = JoinMultiMiniFrameAfterRest((CSPMiniFrameWnd*)pFrame, pBar);
+    if (nJoined >= 0) return nJoined;
     if (pBar == NULL || !pBar->IsKindOf(RUNTIME_CLASS(CSPControlBar))) return TRUE;
     CSPMultiMiniFrameWnd* pMulti = DYNAMIC_DOWNCAST(CSPMultiMiniFrameWnd, pFrame);
     if (pMulti != NULL && pMulti->GetControlBarCount() > 1 && pMulti->GetDockMode() == SP_DT_IMMEDIATE)
         return OnMoveMultiMiniFrame(pMulti);
     return OnMoveFloatingBar((CSPControlBar*)pBar, pFrame);
+}
+
+int CSPDockManager::JoinMultiMiniFrameAfterRest(CSPMiniFrameWnd* pMiniFrame, CWnd* pBar) {
+    // Only a frame of panes that may share a frame joins another one.
+    CSPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, pBar);
+    const BOOL bMayJoin =
+        pBar == NULL || (pPane != NULL && (pPane->GetControlBarStyle() & SP_CBRS_FLOAT_MULTI) != 0);
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    CWnd* pUnder = bMayJoin ? FrameFromPoint(pt, pMiniFrame, FALSE) : NULL;
+    if (pUnder == NULL || pUnder->GetParent() != pMiniFrame->GetParent()) {
+        m_pLastMultiMiniFrame = NULL;
+        return -1;
+    }
+    CSPMultiMiniFrameWnd* pTarget = DYNAMIC_DOWNCAST(CSPMultiMiniFrameWnd, pUnder);
+    if (pTarget == NULL || pTarget->GetControlBarCount() < 1) return TRUE;
+    if (pTarget != m_pLastMultiMiniFrame) {
+        m_pLastMultiMiniFrame = pTarget;
+        m_clkMultiRestStart = m_pfnClock();
+        m_ptRestStart = pt;
+        return TRUE;
+    }
+    if (m_pfnClock() - m_clkMultiRestStart <= clkRestOverPane) return TRUE;
+    m_pLastMultiMiniFrame = NULL;
+    pMiniFrame->KillDockTimer();
+    return pTarget->DockMiniFrame(pMiniFrame, SP_DM_MOUSE);
+}
+
+int CSPDockManager::FindPaneTargetAtCursor(CSPMiniFrameWnd* pMiniFrame, CSPControlBar* pBar,
+                                           CSPBaseControlBar*& pTarget) const {
+    pTarget = NULL;
+    if (pMiniFrame == NULL || !pBar->IsKindOf(RUNTIME_CLASS(CSPDockingControlBar))) return 0;
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    CRect rectPreview;
+    BOOL bTab = FALSE;
+    CSPBaseControlBar* pFound = NULL;
+    CalcDragPreview(pMiniFrame, pt, rectPreview, bTab, pFound);
+    // A pane docked in the frame; one floating in another frame is joined
+    // by the rest over that frame.
+    CSPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, pFound);
+    if (pPane == NULL || pPane == pBar || pPane->GetParentMiniFrame() != NULL) return 0;
+    pTarget = pPane;
+    return bTab ? 3 : 2;
 }
 
 BOOL CSPDockManager::OnMoveMultiMiniFrame(CSPMultiMiniFrameWnd* pMulti) {
@@ -524,15 +573,43 @@ BOOL CSPDockManager::OnMoveMultiMiniFrame(CSPMultiMiniFrameWnd* pMulti) {
     return pMulti->DockToTarget(nCode == 3 ? 2 : 1, nCode == 1 ? NULL : pTarget, SP_DM_MOUSE);
 }
 
-BOOL CSPDockManager::OnMoveFloatingBar(CSPControlBar* pBar, CWnd* /*pMiniFrame*/) {
-    if (::GetKeyState(VK_CONTROL) < 0) return TRUE;
+BOOL CSPDockManager::OnMoveFloatingBar(CSPControlBar* pBar, CWnd* pMiniFrame) {
+    if (::GetKeyState(VK_CONTROL) < 0) {
+        EndRestIfMoved();
+        return TRUE;
+    }
     m_pLastMultiMiniFrame = NULL;
     if (pBar == NULL || (pBar->GetEnabledAlignment() & CBRS_ALIGN_ANY) == 0) return TRUE;
 
-    CSPDockBar* pTarget = NULL;
-    const int nCode = pBar->GetDockTargetAtCursor(nDockSensitivity, pTarget) && pTarget != NULL ? 1 : 0;
-    if (!HasRestedOver(pTarget, nCode, clkRestOverDockBar)) return TRUE;
-    return pBar->DockByMouse(pTarget) ? FALSE : TRUE;
+    CSPDockBar* pDockBar = NULL;
+    CSPBaseControlBar* pTarget = NULL;
+    int nCode = 0;
+    if (pBar->GetDockTargetAtCursor(nDockSensitivity, pDockBar) && pDockBar != NULL) {
+        nCode = 1;
+        pTarget = pDockBar;
+    } else {
+        // A pane's frame docks beside a docked pane or joins it as a tab.
+        nCode = FindPaneTargetAtCursor(DYNAMIC_DOWNCAST(CSPMiniFrameWnd, pMiniFrame), pBar, pTarget);
+    }
+    if (!HasRestedOver(pTarget, nCode, nCode == 1 ? clkRestOverDockBar : clkRestOverPane)) return TRUE;
+    if (nCode == 1) return pBar->DockByMouse(pTarget) ? FALSE : TRUE;
+    CSPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CSPMiniFrameWnd, pMiniFrame);
+    if (pFrame == NULL) return TRUE;
+    pFrame->KillDockTimer();
+    const BOOL bGoOn = pFrame->DockToTarget(nCode == 3 ? 2 : 1, pTarget, SP_DM_MOUSE);
+    if (nCode == 3) AdjustDockingLayout();
+    return bGoOn;
+}
+
+void CSPDockManager::EndRestIfMoved() {
+    if (m_pLastTargetBar == NULL && m_pLastMultiMiniFrame == NULL) return;
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    if (abs(pt.x - m_ptRestStart.x) <= nDockSensitivity && abs(pt.y - m_ptRestStart.y) <= nDockSensitivity) return;
+    m_pLastTargetBar = NULL;
+    m_nLastCode = 0;
+    m_clkLastTime = 0;
+    m_pLastMultiMiniFrame = NULL;
 }
 
 BOOL CSPDockManager::HasRestedOver(CWnd* pTarget, int nCode, clock_t clkRest) {
@@ -541,6 +618,7 @@ BOOL CSPDockManager::HasRestedOver(CWnd* pTarget, int nCode, clock_t clkRest) {
             m_pLastTargetBar = pTarget;
             m_nLastCode = nCode;
             m_clkLastTime = m_pfnClock();
+            ::GetCursorPos(&m_ptRestStart);
             return FALSE;
         }
         if (m_pfnClock() - m_clkLastTime < clkRest) return FALSE;
@@ -650,6 +728,53 @@ void CSPDockManager::AdjustDockingLayout(HDWP hdwp) {
     m_bRecalcLayout = FALSE;
 }
 
+void CSPDockManager::OnEndSizeMove() {
+    m_bSizeFrame = FALSE;
+    if (m_pParentWnd->GetSafeHwnd() != NULL && !::IsIconic(m_pParentWnd->GetSafeHwnd())) AdjustDockingLayout();
+}
+
+void CSPDockManager::BringBarsToTop(DWORD dwAlignment, BOOL bExcludeDockedBars) {
+    const UINT nFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
+    POSITION pos = m_lstControlBars.GetTailPosition();
+    if (bExcludeDockedBars) {
+        while (pos != NULL) {
+            CObject* pObject = m_lstControlBars.GetAt(pos);
+            if (!pObject->IsKindOf(RUNTIME_CLASS(CSPControlBar)) && !pObject->IsKindOf(RUNTIME_CLASS(CSPSlider))) break;
+            m_lstControlBars.GetPrev(pos);
+        }
+    }
+    while (pos != NULL) {
+        CSPBaseControlBar* pBar = (CSPBaseControlBar*)m_lstControlBars.GetPrev(pos);
+        if (pBar->GetSafeHwnd() == NULL) continue;
+        if (dwAlignment != 0 && (pBar->GetCurrentAlignment() & dwAlignment & CBRS_ALIGN_ANY) == 0) continue;
+        pBar->CWnd::SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, nFlags);
+    }
+}
+
+void CSPDockManager::SetZOrderBelow(CSPBaseControlBar* pBar) {
+    if (pBar->GetSafeHwnd() == NULL) return;
+    const UINT nFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
+    const DWORD dwSide = pBar->GetCurrentAlignment() & CBRS_ALIGN_ANY;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CSPBaseControlBar* pOther = (CSPBaseControlBar*)m_lstControlBars.GetNext(pos);
+        if (pOther == pBar || pOther->GetSafeHwnd() == NULL) continue;
+        if (pOther->IsKindOf(RUNTIME_CLASS(CSPSlider)))
+            pOther->CWnd::SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, nFlags);
+        else if (pOther->IsKindOf(RUNTIME_CLASS(CSPControlBar)) && (pOther->GetCurrentAlignment() & dwSide) != 0)
+            pOther->CWnd::SetWindowPos(pBar, 0, 0, 0, 0, nFlags);
+    }
+}
+
+// Every floating frame lays its bars out again.
+void CSPDockManager::AdjustMiniFramesLayout() {
+    CObList lstMiniFrames;
+    lstMiniFrames.AddTail(&m_lstMiniFrames);
+    for (POSITION pos = lstMiniFrames.GetHeadPosition(); pos != NULL;) {
+        CSPMiniFrameWnd* pMiniFrame = DYNAMIC_DOWNCAST(CSPMiniFrameWnd, lstMiniFrames.GetNext(pos));
+        if (pMiniFrame->GetSafeHwnd() != NULL) pMiniFrame->AdjustLayout();
+    }
+}
+
 void CSPDockManager::AdjustBarsLayout() {
     if (m_bAdjustingBarLayout || m_bDisableBarsLayout || !m_bEnableAdjustLayout) return;
     m_bAdjustingBarLayout = TRUE;
@@ -660,6 +785,7 @@ void CSPDockManager::AdjustBarsLayout() {
         if (bHidden && (pBar->GetStyle() & WS_VISIBLE) == 0) continue;
         pBar->AdjustLayout();
     }
+    AdjustMiniFramesLayout();
     m_bAdjustingBarLayout = FALSE;
     AdjustDockingLayout();
 }

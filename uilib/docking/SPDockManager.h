@@ -16,6 +16,7 @@ class CSPDockingControlBar;
 class CSPSlider;
 class CSPControlBar;
 class CSPDockBar;
+class CSPMiniFrameWnd;
 class CSPMultiMiniFrameWnd;
 struct CPrintPreviewState;
 
@@ -155,6 +156,30 @@ public:
     // A pane of a default slider's region: the slider lays it out.
     BOOL IsInSliderRegion(const CSPBaseControlBar* pBar) const;
     void AdjustBarsLayout();
+    // Dock mode 1: a frame resting over another multi-bar frame joins it;
+    // -1 when the frame rests over no floating frame (the other targets
+    // are judged then).
+    int JoinMultiMiniFrameAfterRest(CSPMiniFrameWnd* pMiniFrame, CWnd* pBar);
+    // Dock mode 1: the docked pane under the pointer that a single pane's
+    // frame would dock beside (2) or join as a tab (3); 0 when none.
+    int FindPaneTargetAtCursor(CSPMiniFrameWnd* pMiniFrame, CSPControlBar* pBar, CSPBaseControlBar*& pTarget) const;
+    // Z-order: the bars of one side (every side for 0) come to the top of
+    // the frame's children, from the tail of the bar list; with
+    // bExcludeDockedBars the control bars and sliders at the tail are
+    // passed over first.
+    void BringBarsToTop(DWORD dwAlignment = 0, BOOL bExcludeDockedBars = TRUE);
+    // Every other control bar of the bar's side goes below it, every
+    // slider to the bottom.
+    void SetZOrderBelow(CSPBaseControlBar* pBar);
+    // With Ctrl held nothing docks; a rest is forgotten once the pointer
+    // has moved on from where it began.
+    void EndRestIfMoved();
+    void AdjustMiniFramesLayout();
+    // The frame's move or size loop ended: the sizing mark is cleared and
+    // the bars are laid out once more where the frame now is.
+    void OnEndSizeMove();
+    // The sizing mark, set by the frame around the layout of a plain resize.
+    BOOL m_bSizeFrame = FALSE;
     void UpdateAllVirtualRects();
     // What the pass left to the view, and the edge inside the dock bars;
     // frame client coordinates.
@@ -204,6 +229,8 @@ protected:
     CWnd* m_pLastTargetBar;
     CWnd* m_pLastMultiMiniFrame;
     clock_t m_clkLastTime;
+    clock_t m_clkMultiRestStart = 0;  // when the rest over m_pLastMultiMiniFrame began
+    CPoint m_ptRestStart = CPoint(0, 0);  // where the pointer was when the rest began
     int m_nLastCode;
     BOOL m_bIsPrintPreviewMode;
     CObList m_lstLastHiddenControlBars;

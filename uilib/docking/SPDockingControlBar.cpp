@@ -772,7 +772,7 @@ CSPBaseControlBar* CSPDockingControlBar::DockOnDrag(BOOL& bHandled) {
         // On a caption or a tab strip: the pane joins the target as a tab.
         if (!pPane->CanAcceptBar(this)) return NULL;
         UnDockControlBar(FALSE);
-        bHandled = AttachToTabWnd(pPane, SP_DM_MOUSE, TRUE) != NULL;
+        bHandled = AttachToTabWnd(pPane, SP_DM_OUTLINE, TRUE) != NULL;
         return this;
     }
     if (nStatus != 2) return NULL;
@@ -782,7 +782,7 @@ CSPBaseControlBar* CSPDockingControlBar::DockOnDrag(BOOL& bHandled) {
         bHandled = !pMulti->DockBarAtCursor(this);
         return this;
     }
-    bHandled = DockControlBar(pPane, NULL, SP_DM_MOUSE);
+    bHandled = DockControlBar(pPane, NULL, SP_DM_OUTLINE);
     return this;
 }
 
@@ -1176,6 +1176,10 @@ void CSPDockingControlBar::UnSetAutoHideMode(CSPDockingControlBar* pFirstBarInGr
     }
     ShowControlBar(TRUE, FALSE, bActive);
     AdjustDockingLayout(NULL);
+    // The pane and what it holds were last painted slid in, or not at all:
+    // all of it is painted again where it now stands.
+    if (GetSafeHwnd() != NULL && IsWindowVisible())
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void CSPDockingControlBar::GetSlideRects(CRect& rectPane, CRect& rectSlider) const {

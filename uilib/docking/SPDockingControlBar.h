@@ -111,6 +111,8 @@ public:
     // --- base operations ---------------------------------------------------------------
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL CanBeTabbed() const override { return TRUE; }
+    // A pane floats at the size it had when it last floated.
+    CSize CalcFloatingSize() override { return m_recentDockInfo.m_rectRecentFloatingRect.Size(); }
     BOOL IsDocked() const override;
     BOOL IsInMultiMiniFrame() const override;
     BOOL IsVisible() const override;

@@ -32,6 +32,14 @@ BOOL CSPDockingUtils::CheckDockSide(int x, int y, CSPBaseControlBar* pBar, int s
     else
         return FALSE;
     const int c = pBar != NULL ? pBar->GetCaptionHeight() : 0;
+    // A pane's bottom zone reaches up past its bottom tab area.
+    int h = 0;
+    CSPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, pBar);
+    if (pPane != NULL && pPane->GetSafeHwnd() != NULL) {
+        CRect rectTop, rectBottom;
+        pPane->GetTabArea(rectTop, rectBottom);
+        h = rectBottom.Height();
+    }
     const struct {
         DWORD dwSide;
         CRect zone;
@@ -41,7 +49,7 @@ BOOL CSPDockingUtils::CheckDockSide(int x, int y, CSPBaseControlBar* pBar, int s
         {CBRS_ALIGN_LEFT, bOutside ? CRect(r.left - s, r.top - s, r.left, r.bottom + s)
                                    : CRect(r.left - s, r.top - s, r.left + s, r.bottom + s)},
         {CBRS_ALIGN_BOTTOM, bOutside ? CRect(r.left - s, r.bottom, r.right + s, r.bottom + s)
-                                     : CRect(r.left - s, r.bottom - s, r.right + s, r.bottom + s)},
+                                     : CRect(r.left - s, r.bottom - h - s, r.right + s, r.bottom + s)},
         {CBRS_ALIGN_RIGHT, bOutside ? CRect(r.right, r.top - s, r.right + s, r.bottom + s)
                                     : CRect(r.right - s, r.top - s, r.right + s, r.bottom + s)},
     };

@@ -7,6 +7,8 @@
 #include "SPControlBar.h"
 #include "SPDockBar.h"
 #include "SPDockManager.h"
+#include "SPDockingControlBar.h"
+#include "SPBaseTabbedBar.h"
 #include "SPDockingUtils.h"
 #include "SPFrameImpl.h"
 #include "SPGlobalData.h"
@@ -86,6 +88,7 @@ CSPMiniFrameWnd::CSPMiniFrameWnd()
       m_hwndRefocus(NULL),
       m_nLoadedBarId(0),
       m_rectRecentFloatingRect(0, 0, 100, 100),
+      m_ptGripOffset(0, 0),
       m_bAutoDelete(FALSE) {
     m_sizeMinTrack = CSize(m_nCaptionHeight + 15, m_nCaptionHeight + 15);
     m_rectRedraw.SetRectEmpty();
@@ -287,9 +290,23 @@ CSPControlBar* CSPMiniFrameWnd::ControlBarFromPoint(CPoint point, int /*nSensiti
 BOOL CSPMiniFrameWnd::RegisterBarInGlobalMap(CSPBaseControlBar* pBar, BOOL bAdd) {
     if (pBar == NULL || pBar->GetSafeHwnd() == NULL) return FALSE;
     const UINT nID = (UINT)pBar->GetDlgCtrlID();
-    // A bar without id cannot be found by id; tabbed bars, which enter
-    // their tabs instead, join with the tab windows.
-    if (nID == 0 || nID == (UINT)-1) return FALSE;
+    if (nID == (UINT)-1) {
+        // A tabbed bar made at run time is found by its tabs.
+        CSPBaseTabbedBar* pTabbedBar = DYNAMIC_DOWNCAST(CSPBaseTabbedBar, pBar);
+        if (pTabbedBar == NULL) return FALSE;
+        for (int i = 0; i < pTabbedBar->GetTabsNum(); i++) {
+            CSPBaseControlBar* pTab = DYNAMIC_DOWNCAST(CSPBaseControlBar, pTabbedBar->GetTabBar(i, FALSE));
+            if (pTab == NULL || pTab->GetSafeHwnd() == NULL) continue;
+            const UINT nTabID = (UINT)pTab->GetDlgCtrlID();
+            if (nTabID == 0 || nTabID == (UINT)-1) continue;
+            if (bAdd)
+                s_mapBarsById.SetAt(nTabID, pTab->GetSafeHwnd());
+            else
+                s_mapBarsById.RemoveKey(nTabID);
+        }
+        return TRUE;
+    }
+    if (nID == 0) return FALSE;
     if (bAdd)
         s_mapBarsById.SetAt(nID, pBar->GetSafeHwnd());
     else
@@ -301,7 +318,11 @@ CSPBaseControlBar* CSPMiniFrameWnd::FindBarById(UINT nID) {
     HWND hwnd = NULL;
     if (!s_mapBarsById.Lookup(nID, hwnd) || !::IsWindow(hwnd)) return NULL;
     CWnd* pWnd = CWnd::FromHandlePermanent(hwnd);
-    return pWnd != NULL && pWnd->IsKindOf(RUNTIME_CLASS(CSPBaseControlBar)) ? (CSPBaseControlBar*)pWnd : NULL;
+    if (pWnd == NULL || !pWnd->IsKindOf(RUNTIME_CLASS(CSPBaseControlBar))) return NULL;
+    // Only a bar still in a floating frame is answered: one that has left
+    // it since it was entered is found where it is now.
+    CSPBaseControlBar* pBar = (CSPBaseControlBar*)pWnd;
+    return pBar->GetParentMiniFrame() != NULL ? pBar : NULL;
 }
 
 void CSPMiniFrameWnd::CollectBarsInMiniFrames(CObList& lst, CRuntimeClass* pRTCFilter) {
@@ -835,6 +856,15 @@ CWnd* CSPMiniFrameWnd::OnEndDrag(BOOL& bAttached) {
     CSPControlBar* pBar = GetEmbeddedControlBar();
     if (GetDockMode() == SP_DT_IMMEDIATE) {
         if (m_nDockState == 1 && pBar != NULL && m_pDockTarget != NULL) bAttached = pBar->DockByMouse(m_pDockTarget);
+        // Dropped on a docked pane's caption or tabs: the pane becomes its tab.
+        CSPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, pBar);
+        CSPDockingControlBar* pTargetPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, m_pDockTarget);
+        if (m_nDockState == 2 && pPane != NULL && pTargetPane != NULL) {
+            m_nDockState = 0;
+            m_pDockTarget = NULL;
+            bAttached = TRUE;
+            return pPane->AttachToTabWnd(pTargetPane, SP_DM_MOUSE, TRUE);
+        }
         m_nDockState = 0;
         m_pDockTarget = NULL;
         return pBar;
@@ -1121,6 +1151,17 @@ void CSPMiniFrameWnd::SetDockState(CSPDockManager* pDockManager) {
         return;
     }
     CSPControlBar* pBar = (CSPControlBar*)pFound;
+    // A tab leaves its tabbed bar and a pinned-away pane its strip first.
+    if (pBar->IsTabbed()) {
+        CWnd* pTabWnd = pBar->GetParent();
+        CSPBaseTabbedBar* pTabbedBar = DYNAMIC_DOWNCAST(CSPBaseTabbedBar, pTabWnd->GetParent());
+        pBar->SetParent(GetOwnerFrame());
+        if (pTabbedBar != NULL) pTabbedBar->RemoveTab(pBar);
+        pBar->ShowCaption(TRUE);
+        pBar->ShowWindow(SW_SHOW);
+    }
+    CSPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, pBar);
+    if (pPane != NULL && pPane->IsAutoHideMode()) pPane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, NULL, TRUE);
     CSPMiniFrameWnd* pOld = pBar->GetParentMiniFrame();
     if (pOld == NULL) {
         CRect rect;
@@ -1145,6 +1186,18 @@ void CSPMiniFrameWnd::SetDockState(CSPDockManager* pDockManager) {
 // back on the nearest one.
 static const int nMaxFrameExtent = 16384;
 
+void CSPMiniFrameWnd::FitOnNearestScreen(CRect& rect) {
+    MONITORINFO mi = {sizeof(MONITORINFO)};
+    if (!::GetMonitorInfo(::MonitorFromRect(rect, MONITOR_DEFAULTTONEAREST), &mi)) return;
+    const CRect rectWork = mi.rcWork;
+    // Right and bottom first, so that a frame larger than the screen shows
+    // its caption.
+    if (rect.right > rectWork.right) rect.OffsetRect(rectWork.right - rect.right, 0);
+    if (rect.bottom > rectWork.bottom) rect.OffsetRect(0, rectWork.bottom - rect.bottom);
+    if (rect.left < rectWork.left) rect.OffsetRect(rectWork.left - rect.left, 0);
+    if (rect.top < rectWork.top) rect.OffsetRect(0, rectWork.top - rect.top);
+}
+
 void CSPMiniFrameWnd::Serialize(CArchive& ar) {
     CWnd::Serialize(ar);
     if (ar.IsStoring()) {
@@ -1167,12 +1220,7 @@ void CSPMiniFrameWnd::Serialize(CArchive& ar) {
     rect.NormalizeRect();
     if (rect.Width() > nMaxFrameExtent || rect.Height() > nMaxFrameExtent || rect.Width() <= 0 || rect.Height() <= 0)
         rect = CRect(rect.TopLeft(), CSize(std::min(std::max(rect.Width(), 1), 400), std::min(std::max(rect.Height(), 1), 300)));
-    if (::MonitorFromRect(rect, MONITOR_DEFAULTTONULL) == NULL) {
-        MONITORINFO mi = {sizeof(MONITORINFO)};
-        ::GetMonitorInfo(::MonitorFromRect(rect, MONITOR_DEFAULTTONEAREST), &mi);
-        const CRect rectWork = mi.rcWork;
-        rect.OffsetRect(rectWork.left - rect.left, rectWork.top - rect.top);
-    }
+    FitOnNearestScreen(rect);
     m_dwCaptionButtons &= SP_CAPTION_BTN_PIN | SP_CAPTION_BTN_CLOSE | SP_CAPTION_BTN_ROLL;
     // A floating frame is always a top-level popup.
     dwStyle = (dwStyle & ~(WS_CHILD | WS_VISIBLE)) | WS_POPUP;

@@ -111,6 +111,12 @@ public:
     UINT GetLoadedBarId() const { return m_nLoadedBarId; }
     CSPDockDragHelper& GetDragHelper() { return m_dragHelper; }
     const CRect& GetRecentFloatingRect() const { return m_rectRecentFloatingRect; }
+    // Where the bar that floated into the frame was held, from the frame's
+    // top-left corner.
+    void SetGripOffset(CPoint pt) { m_ptGripOffset = pt; }
+    CPoint GetGripOffset() const { return m_ptGripOffset; }
+    // Moves the rectangle whole onto the screen nearest to it.
+    static void FitOnNearestScreen(CRect& rect);
 
     // The modal loop that drags the frame of a menu just torn off: TRUE
     // when the button is released, FALSE on Escape, a right click, a lost
@@ -150,6 +156,7 @@ protected:
     HWND m_hwndRefocus;
     UINT m_nLoadedBarId;
     CRect m_rectRecentFloatingRect;
+    CPoint m_ptGripOffset;
     BOOL m_bAutoDelete;  // set once the window exists: from then on the window owns the object
 
     CSPBaseControlBar* GetEmbeddedBar() const;

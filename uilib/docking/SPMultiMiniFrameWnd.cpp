@@ -251,6 +251,11 @@ BOOL CSPMultiMiniFrameWnd::DockMiniFrame(CSPMiniFrameWnd* pMiniFrame, int nDockM
     DWORD dwAlignment = 0;
     CSPDockingControlBar* pTarget = PaneAtPoint(pt, dwAlignment);
     if (pTarget == NULL) return TRUE;
+    // The pane that goes on with the drag (method 1) is the first one taken over.
+    CObList lstTaken;
+    pOther->GetBars(lstTaken);
+    CWnd* pFirstTaken = lstTaken.IsEmpty() ? NULL : (CWnd*)lstTaken.GetHead();
+    const HWND hFirstTaken = pFirstTaken->GetSafeHwnd();
     // On a pane's caption or tab strip the panes become its tabs.
     BOOL bTab = FALSE;
     {
@@ -279,6 +284,20 @@ BOOL CSPMultiMiniFrameWnd::DockMiniFrame(CSPMiniFrameWnd* pMiniFrame, int nDockM
     CheckEmbeddedBar();
     CheckCaptionVisibility();
     AdjustLayout();
+    // Joined while the user drags the frame: the drag goes on with the
+    // first pane taken over, while the button is still down.
+    if (nDockMethod == SP_DM_MOUSE && ::IsWindow(hFirstTaken) && ::GetKeyState(VK_LBUTTON) < 0) {
+        CSPControlBar* pBar = DYNAMIC_DOWNCAST(CSPControlBar, CWnd::FromHandlePermanent(hFirstTaken));
+        if (pBar != NULL) {
+            pBar->StartTracking(TRUE);
+        } else {
+            CPoint ptCursor;
+            ::GetCursorPos(&ptCursor);
+            CWnd* pWnd = CWnd::FromHandle(hFirstTaken);
+            pWnd->ScreenToClient(&ptCursor);
+            pWnd->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptCursor.x, ptCursor.y));
+        }
+    }
     SetRollUpTimer();
     return FALSE;
 }
@@ -463,6 +482,36 @@ void CSPMultiMiniFrameWnd::OnLButtonDblClk(UINT /*nFlags*/, CPoint /*point*/) {
         pBar->DockControlBar(NULL, NULL, SP_DM_SHOW);
     }
     if (::IsWindow(hwnd)) SendMessage(m_nCheckEmptyMessage);
+}
+
+BOOL CSPMultiMiniFrameWnd::HasPaneRollingUp() const {
+    CObList lstBars;
+    GetBars(lstBars);
+    for (POSITION pos = lstBars.GetHeadPosition(); pos != NULL;) {
+        CSPBaseControlBar* pBar = (CSPBaseControlBar*)lstBars.GetNext(pos);
+        if ((pBar->GetStyle() & WS_VISIBLE) != 0 && (pBar->GetSPBarStyle() & 0x10) != 0) return TRUE;
+    }
+    return FALSE;
+}
+
+void CSPMultiMiniFrameWnd::SetRollUpTimer() {
+    if (m_nRollUpTimer != 0 || !HasPaneRollingUp()) return;
+    m_nRollUpTimer = SetTimer(nRollUpTimerId, s_nRollUpDelay, NULL);
+    SetCaptionButtons(m_dwCaptionButtons | SP_CAPTION_BTN_PIN);
+}
+
+void CSPMultiMiniFrameWnd::KillRollUpTimer() {
+    if (m_nRollUpTimer == 0 || HasPaneRollingUp()) return;
+    KillTimer(m_nRollUpTimer);
+    m_nRollUpTimer = 0;
+    SetCaptionButtons(m_dwCaptionButtons & ~SP_CAPTION_BTN_PIN);
+}
+
+void CSPMultiMiniFrameWnd::HideMiniFrame() {
+    ShowWindow(SW_HIDE);
+    CObList lstBars;
+    GetBars(lstBars);
+    for (POSITION pos = lstBars.GetHeadPosition(); pos != NULL;) ((CWnd*)lstBars.GetNext(pos))->ShowWindow(SW_HIDE);
 }
 
 LRESULT CSPMultiMiniFrameWnd::OnCheckEmptyMiniFrame(WPARAM, LPARAM) {

@@ -56,6 +56,12 @@ public:
     BOOL SaveState(LPCTSTR lpszProfileName = NULL, UINT uiID = (UINT)-1) override;
     BOOL LoadState(LPCTSTR lpszProfileName = NULL, UINT uiID = (UINT)-1) override;
     void SaveRecentFloatingRect() override;
+    // The frame rolls up when any of its visible panes asks for it.
+    void SetRollUpTimer() override;
+    void KillRollUpTimer() override;
+    // The frame and every pane in it are hidden.
+    void HideMiniFrame() override;
+    BOOL HasPaneRollingUp() const;
     void CheckEmbeddedBar() override;
     void Serialize(CArchive& ar) override;
     // Takes in the panes its loaded region names (they have left their

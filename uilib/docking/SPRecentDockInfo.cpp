@@ -1,6 +1,8 @@
 #include "SPRecentDockInfo.h"
 
+#include "SPBarContainer.h"
 #include "SPControlBar.h"
+#include "SPDockingControlBar.h"
 #include "SPSlider.h"
 
 // Posted to a mini frame that a bar has left; it hides or destroys itself
@@ -9,40 +11,97 @@ static const UINT SP_CHECKEMPTYMINIFRAME = ::RegisterWindowMessage(_T("SPMSG_CHE
 
 // --- CSPRecentDockPlacement -------------------------------------------------------
 
-CSPRecentDockPlacement::CSPRecentDockPlacement() : m_lstRecentListOfBars(10) { Init(); }
+CSPRecentDockPlacement::CSPRecentDockPlacement()
+    : m_pRecentBarContainer(NULL),
+      m_lstRecentListOfBars(10),
+      m_pRecentContainerOfTabWnd(NULL),
+      m_dwContainerSerial(0),
+      m_dwTabbedContainerSerial(0) {
+    Init();
+}
 
-CSPRecentDockPlacement::~CSPRecentDockPlacement() {}
+CSPRecentDockPlacement::~CSPRecentDockPlacement() {
+    // The bar goes: its locks go without touching the region, which may be
+    // going with it.
+    Unlock(m_pRecentBarContainer, m_dwContainerSerial, FALSE);
+    Unlock(m_pRecentContainerOfTabWnd, m_dwTabbedContainerSerial, FALSE);
+}
 
 void CSPRecentDockPlacement::Init() {
-    m_pRecentBarContainer = NULL;
+    Unlock(m_pRecentBarContainer, m_dwContainerSerial);
+    Unlock(m_pRecentContainerOfTabWnd, m_dwTabbedContainerSerial);
     m_rectRecentFloatingRect.SetRect(0, 0, 30, 30);
     m_nRecentPercent = 50;
     m_nRecentPosition = 1;
-    m_pRecentContainerOfTabWnd = NULL;
 }
 
-// Bar containers keep no count of their holders yet: the record only names
-// the container that held the bar.
+CSPBarContainer* CSPRecentDockPlacement::GetContainer() const {
+    return CSPBarContainer::IsLive(m_pRecentBarContainer, m_dwContainerSerial) ? m_pRecentBarContainer : NULL;
+}
+
+CSPBarContainer* CSPRecentDockPlacement::GetTabbedContainer() const {
+    return CSPBarContainer::IsLive(m_pRecentContainerOfTabWnd, m_dwTabbedContainerSerial) ? m_pRecentContainerOfTabWnd
+                                                                                          : NULL;
+}
+
+void CSPRecentDockPlacement::Lock(CSPBarContainer*& pHeld, DWORD& dwSerial, CSPBarContainer* pNew,
+                                  DWORD dwNewSerial) {
+    // The new lock first: storing the same node again must not let it go.
+    const BOOL bLive = CSPBarContainer::IsLive(pNew, dwNewSerial);
+    if (bLive) pNew->AddRef();
+    Unlock(pHeld, dwSerial);
+    pHeld = bLive ? pNew : NULL;
+    dwSerial = bLive ? dwNewSerial : 0;
+}
+
+void CSPRecentDockPlacement::Unlock(CSPBarContainer*& pHeld, DWORD& dwSerial, BOOL bCollapse) {
+    CSPBarContainer* pNode = pHeld;
+    const BOOL bLive = CSPBarContainer::IsLive(pNode, dwSerial);
+    pHeld = NULL;
+    dwSerial = 0;
+    if (!bLive) return;
+    // The release may collapse the node into its parent and delete it.
+    if (bCollapse)
+        pNode->Release();
+    else
+        pNode->ReleaseQuietly();
+}
+
 void CSPRecentDockPlacement::StoreDockInfo(CSPBarContainer* pRecentContainer, CSPControlBar* pBar,
                                            CSPControlBar* pTabbedBar) {
     if (pBar == NULL) return;
-    m_pRecentBarContainer = NULL;
-    m_pRecentContainerOfTabWnd = NULL;
+    // A bar that is being destroyed comes back nowhere.
+    if (pBar->IsBeingDestroyed()) pRecentContainer = NULL;
+    // The new container is locked before the old ones are let go (storing
+    // the same node again must not let it collapse); that lock is the
+    // record's.
+    const DWORD dwSerial = pRecentContainer != NULL ? pRecentContainer->GetSerial() : 0;
+    if (pRecentContainer != NULL) pRecentContainer->AddRef();
+    Unlock(m_pRecentBarContainer, m_dwContainerSerial);
+    Unlock(m_pRecentContainerOfTabWnd, m_dwTabbedContainerSerial);
     if (pBar->GetSafeHwnd() != NULL) pBar->GetWindowRect(m_rectRecentFloatingRect);
-    // The placement weight is the docking panes' (they take it over when
-    // they store); a plain control bar keeps the weight it had.
-    if (pTabbedBar != NULL)
+    // The weight is the docking pane's (the tabbed bar's for a tab); a
+    // plain control bar keeps the weight it had.
+    CSPDockingControlBar* pWeighed =
+        DYNAMIC_DOWNCAST(CSPDockingControlBar, pTabbedBar != NULL ? pTabbedBar : pBar);
+    if (pWeighed != NULL) m_nRecentPercent = pWeighed->GetPlacementWeight();
+    if (pRecentContainer == NULL) return;
+    if (pTabbedBar != NULL) {
         m_pRecentContainerOfTabWnd = pRecentContainer;
-    else
+        m_dwTabbedContainerSerial = dwSerial;
+    } else {
         m_pRecentBarContainer = pRecentContainer;
+        m_dwContainerSerial = dwSerial;
+    }
 }
 
 void CSPRecentDockPlacement::CopyFrom(const CSPRecentDockPlacement& src) {
     if (&src == this) return;
-    m_pRecentBarContainer = src.m_pRecentBarContainer;
+    Lock(m_pRecentBarContainer, m_dwContainerSerial, src.m_pRecentBarContainer, src.m_dwContainerSerial);
+    Lock(m_pRecentContainerOfTabWnd, m_dwTabbedContainerSerial, src.m_pRecentContainerOfTabWnd,
+         src.m_dwTabbedContainerSerial);
     m_rectRecentFloatingRect = src.m_rectRecentFloatingRect;
     m_nRecentPercent = src.m_nRecentPercent;
-    m_pRecentContainerOfTabWnd = src.m_pRecentContainerOfTabWnd;
     m_lstRecentListOfBars.RemoveAll();
     for (POSITION pos = src.m_lstRecentListOfBars.GetHeadPosition(); pos != NULL;)
         m_lstRecentListOfBars.AddTail(src.m_lstRecentListOfBars.GetNext(pos));
@@ -90,9 +149,22 @@ void CSPRecentDockInfo::StoreDockInfo(CSPBarContainer* pRecentContainer, CSPCont
             ::PostMessage(hPrevMiniFrame, SP_CHECKEMPTYMINIFRAME, 0, 0);
         return;
     }
+    // Docked: the default slider of the pane (of its tabbed bar for a tab)
+    // is the recent one, and the rectangle is kept in its dock site's
+    // client coordinates. The frame the bar last floated in stays recorded
+    // for the way back there.
+    CSPDockingControlBar* pSliderOwner =
+        DYNAMIC_DOWNCAST(CSPDockingControlBar, pTabbedBar != NULL ? pTabbedBar : m_pBar);
+    CSPSlider* pSlider = pSliderOwner != NULL ? pSliderOwner->GetDefaultSlider() : NULL;
+    if (pSlider != NULL) {
+        m_recentSliderInfo.StoreDockInfo(pRecentContainer, m_pBar, pTabbedBar);
+        CWnd* pDockSite = pSlider->GetDockSite();
+        if (pDockSite->GetSafeHwnd() != NULL) pDockSite->ScreenToClient(m_recentSliderInfo.m_rectRecentFloatingRect);
+        m_hRecentDefaultSlider = pSlider->GetSafeHwnd();
+        m_dwRecentAlignmentToFrame = pSlider->GetCurrentAlignment();
+        return;
+    }
     if (pRecentContainer != NULL) {
-        // Docked in a slider's region: the frame it last floated in stays
-        // recorded for the way back there.
         m_recentSliderInfo.StoreDockInfo(pRecentContainer, m_pBar, pTabbedBar);
         return;
     }

@@ -31,6 +31,9 @@ public:
     virtual void CopyFrom(const CSPRecentDockPlacement& src);
 
     void Init();
+    // The recorded containers, or NULL once their region has deleted them.
+    CSPBarContainer* GetContainer() const;
+    CSPBarContainer* GetTabbedContainer() const;
 
     CSPBarContainer* m_pRecentBarContainer;
     CRect m_rectRecentFloatingRect;  // the bar's rectangle in this state
@@ -40,6 +43,12 @@ public:
     CSPBarContainer* m_pRecentContainerOfTabWnd;
 
 private:
+    // One lock is held on each recorded container that still exists.
+    void Lock(CSPBarContainer*& pHeld, DWORD& dwSerial, CSPBarContainer* pNew, DWORD dwNewSerial);
+    void Unlock(CSPBarContainer*& pHeld, DWORD& dwSerial, BOOL bCollapse = TRUE);
+    DWORD m_dwContainerSerial;
+    DWORD m_dwTabbedContainerSerial;
+
     CSPRecentDockPlacement(const CSPRecentDockPlacement&) = delete;
     CSPRecentDockPlacement& operator=(const CSPRecentDockPlacement&) = delete;
 };
@@ -59,10 +68,8 @@ public:
     // Back to the values of a new record.
     void Init();
 
-    CSPBarContainer* GetContainer(BOOL bDocked) const { return Placement(bDocked).m_pRecentBarContainer; }
-    CSPBarContainer* GetTabbedContainer(BOOL bDocked) const {
-        return Placement(bDocked).m_pRecentContainerOfTabWnd;
-    }
+    CSPBarContainer* GetContainer(BOOL bDocked) const { return Placement(bDocked).GetContainer(); }
+    CSPBarContainer* GetTabbedContainer(BOOL bDocked) const { return Placement(bDocked).GetTabbedContainer(); }
     CRect& GetRect(BOOL bDocked) { return Placement(bDocked).m_rectRecentFloatingRect; }
     int GetWeight(BOOL bDocked) const { return Placement(bDocked).m_nRecentPercent; }
     int GetPosition(BOOL bDocked) const { return Placement(bDocked).m_nRecentPosition; }

@@ -4,10 +4,12 @@
 #include "SPFrameImpl.h"
 
 #include "SPClientHooks.h"
+#include "SPControlBar.h"
 #include "SPFrameWnd.h"
 #include "SPKeyboardManager.h"
 #include "SPMDIFrameWnd.h"
 #include "SPMenuBar.h"
+#include "SPMiniFrameWnd.h"
 #include "SPOleDocIPFrameWnd.h"
 #include "SPOleIPFrameWnd.h"
 #include "SPPopupMenu.h"
@@ -285,6 +287,17 @@ int CSPFrameImpl::RouteMessage(MSG* pMsg, BOOL bInPlace) {
     switch (message) {
     case WM_KEYDOWN: {
         if (SPIsHelpKey(pMsg)) return SP_ROUTE_BASE;
+        // A bar or a floating frame dragged with the mouse holds the capture,
+        // not the focus: Escape goes to it and ends the drag.
+        if (pMsg->wParam == VK_ESCAPE && ::GetCapture() != NULL) {
+            CWnd* pCapture = CWnd::FromHandlePermanent(::GetCapture());
+            CSPControlBar* pBar = DYNAMIC_DOWNCAST(CSPControlBar, pCapture);
+            CSPMiniFrameWnd* pMiniFrame = DYNAMIC_DOWNCAST(CSPMiniFrameWnd, pCapture);
+            if ((pBar != NULL && pBar->IsTracking()) || (pMiniFrame != NULL && pMiniFrame->IsDragging())) {
+                pCapture->SendMessage(WM_CHAR, VK_ESCAPE, 0);
+                return SP_ROUTE_DONE;
+            }
+        }
         BOOL bProcessAccel = TRUE;
         if (ProcessKeyboard((int)pMsg->wParam, bInPlace ? NULL : &bProcessAccel)) return SP_ROUTE_DONE;
         return bProcessAccel ? SP_ROUTE_BASE : SP_ROUTE_UNTRANSLATED;

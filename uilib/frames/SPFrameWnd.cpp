@@ -181,8 +181,10 @@ void CSPFrameWnd::OnSize(UINT nType, int cx, int cy) {
     GetDockManager()->OnActivateFrame(!m_bIsMinimized);
     if (!m_bIsMinimized && nType != SIZE_MAXIMIZED && !m_bWasMaximized) {
         // A plain resize moves the bars; nothing inside them changes.
-        CWnd::OnSize(nType, cx, cy);
+        GetDockManager()->m_bSizeFrame = TRUE;
         AdjustDockingLayout();
+        CWnd::OnSize(nType, cx, cy);
+        GetDockManager()->m_bSizeFrame = FALSE;
     } else {
         CWnd::OnSize(nType, cx, cy);
         // Leaving or entering the maximised state may change what fits

@@ -457,8 +457,10 @@ void CSPMDIFrameWnd::OnSize(UINT nType, int cx, int cy) {
     GetDockManager()->OnActivateFrame(!m_bIsMinimized);
     if (!m_bIsMinimized && nType != SIZE_MAXIMIZED && !m_bWasMaximized) {
         // A plain resize moves the bars first.
+        GetDockManager()->m_bSizeFrame = TRUE;
         AdjustDockingLayout();
         CMDIFrameWnd::OnSize(nType, cx, cy);
+        GetDockManager()->m_bSizeFrame = FALSE;
         BOOL bDragFullWindows = TRUE;
         ::SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &bDragFullWindows, 0);
         if (!bDragFullWindows) RecalcLayout(TRUE);
@@ -477,7 +479,10 @@ void CSPMDIFrameWnd::OnSizing(UINT fwSide, LPRECT pRect) {
     if (SPIsSizeChange(this, pRect)) AdjustDockingLayout();
 }
 
-void CSPMDIFrameWnd::OnExitSizeMove() { Default(); }
+void CSPMDIFrameWnd::OnExitSizeMove() {
+    Default();
+    GetDockManager()->OnEndSizeMove();
+}
 
 void CSPMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
     CMDIFrameWnd::OnWindowPosChanged(lpwndpos);

@@ -475,6 +475,12 @@ BOOL CSPMenuBar::TranslateFrameMessage(MSG* pMsg) {
 }
 
 BOOL CSPMenuBar::PreTranslateMessage(MSG* pMsg) {
+    // Alt let go after Alt and a letter opened a menu: the release belongs
+    // to that menu. Passed on it would count as Alt pressed alone, and the
+    // window's default handling would open the window's own menu.
+    if ((pMsg->message == WM_KEYUP || pMsg->message == WM_SYSKEYUP) && pMsg->wParam == VK_MENU &&
+        GetDroppedDownMenu() != NULL)
+        return TRUE;
     const int iFirst = GetFirstMenuItem(), iEnd = GetMenuItemsEnd();
     if (pMsg->message != WM_KEYDOWN || GetDroppedDownMenu() != NULL || m_iHot < iFirst || m_iHot >= iEnd)
         return CSPToolBar::PreTranslateMessage(pMsg);

@@ -14,6 +14,9 @@
 #include "SPPropertyPage.h"
 #include "SPTempStateStore.h"
 #include "SPToolbarMenuButton.h"
+#include "SPUserTool.h"
+#include "SPUserToolsManager.h"
+#include "SPCommandManager.h"
 #include "SPVisualManager.h"
 
 #include <algorithm>
@@ -215,7 +218,7 @@ BOOL CSPPopupMenu::Create(CWnd* pWndParent, int x, int y, HMENU hMenu, BOOL bLoc
     if (m_pParentPopup != NULL) m_bTrackMode = m_pParentPopup->m_bTrackMode;
     if (bOwnMessage)
         m_hwndMessage = pWndParent != NULL ? pWndParent->GetSafeHwnd() : NULL;
-    else if (m_pParentPopup != NULL)
+    else if (m_pParentPopup != NULL && m_hwndMessage == NULL)
         m_hwndMessage = m_pParentPopup->m_hwndMessage;
 
     CWnd* pOwner = NULL;
@@ -360,6 +363,7 @@ BOOL CSPPopupMenu::BuildItems() {
         if (!bCustomised && !m_wndMenuBar.ImportFromMenu(m_hMenu, bShowAll)) return FALSE;
     }
     InsertRecentFiles();
+    InsertUserTools();
     if (!m_wndMenuBar.AreAllCommandsShown()) {
         CSPToolbarButton* pLast = m_wndMenuBar.GetItem(m_wndMenuBar.GetCount() - 1);
         if (pLast == NULL || !pLast->IsKindOf(RUNTIME_CLASS(CSPShowAllButton))) {
@@ -396,10 +400,17 @@ void CSPPopupMenu::ShowAllCommands() {
     m_ptLocation = m_ptLocationInitial;
     if (m_hMenu != NULL) m_wndMenuBar.ImportFromMenu(m_hMenu, TRUE);
     InsertRecentFiles();
+    InsertUserTools();
     RecalcLayout();
     CheckShadow();
     CaptureBehind();
     SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // The button that opened the menu shows it open at its new size.
+    CSPToolBar* pParentBar = GetParentToolBar();
+    if (m_pParentButton != NULL && pParentBar != NULL && pParentBar->ButtonToIndex(m_pParentButton) >= 0) {
+        pParentBar->InvalidateButton(pParentBar->ButtonToIndex(m_pParentButton));
+        pParentBar->UpdateWindow();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -861,6 +872,45 @@ void CSPPopupMenu::InsertRecentFiles() {
     m_wndMenuBar.RemoveButton(iPlace);
 }
 
+void CSPPopupMenu::InsertUserTools() {
+    if (g_bCustomizeMode || g_pUserToolsManager == NULL) return;
+    const UINT uiPlaceholder = g_pUserToolsManager->GetToolsEntryCmd();
+    const int iPlace = m_wndMenuBar.CommandToIndex(uiPlaceholder);
+    if (iPlace < 0) return;
+    m_wndMenuBar.RemoveButton(iPlace);
+    const CObList& tools = g_pUserToolsManager->GetUserTools();
+    int iInsert = iPlace;
+    if (!tools.IsEmpty()) {
+        // The tools stand as a group of their own.
+        CSPToolbarButton* pBefore = m_wndMenuBar.GetItem(iInsert - 1);
+        if (pBefore != NULL && !pBefore->IsSeparator()) m_wndMenuBar.InsertSeparator(iInsert++);
+        for (POSITION pos = tools.GetHeadPosition(); pos != NULL;) {
+            CSPUserTool* pTool = (CSPUserTool*)tools.GetNext(pos);
+            CSPToolbarMenuButton item(pTool->m_uiCmdId, NULL, -1, pTool->m_strLabel);
+            const int iUserImage = SPGetCommandManager()->GetCmdImage(pTool->m_uiCmdId, TRUE);
+            if (iUserImage >= 0) {
+                item.m_bUserButton = TRUE;
+                item.SetImage(iUserImage);
+            }
+            item.m_bText = TRUE;
+            if (m_wndMenuBar.InsertButtonCopy(item, iInsert) >= 0) iInsert++;
+        }
+        CSPToolbarButton* pAfter = m_wndMenuBar.GetItem(iInsert);
+        if (pAfter != NULL && !pAfter->IsSeparator()) m_wndMenuBar.InsertSeparator(iInsert);
+    }
+    // Any further placeholder goes, and no two separators stand together
+    // (nor one at either end).
+    for (int i = m_wndMenuBar.GetCount() - 1; i >= 0; i--)
+        if (m_wndMenuBar.GetItem(i)->m_nID == uiPlaceholder) m_wndMenuBar.RemoveButton(i);
+    for (int i = m_wndMenuBar.GetCount() - 1; i >= 0; i--) {
+        CSPToolbarButton* pItem = m_wndMenuBar.GetItem(i);
+        if (!pItem->IsSeparator()) continue;
+        CSPToolbarButton* pPrev = m_wndMenuBar.GetItem(i - 1);
+        CSPToolbarButton* pNext = m_wndMenuBar.GetItem(i + 1);
+        if (pPrev == NULL || pNext == NULL || pPrev->IsSeparator()) m_wndMenuBar.RemoveButton(i);
+    }
+}
+
 void CSPPopupMenu::UpdateShadow(LPRECT lprectScreen) {
     if (m_iShadowSize <= 0 || GetSafeHwnd() == NULL) return;
     CRect rectClient;
@@ -976,6 +1026,9 @@ int CSPPopupMenu::OnMouseActivate(CWnd* /*pDesktopWnd*/, UINT /*nHitTest*/, UINT
 }
 
 void CSPPopupMenu::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    // A menu that is going (its command chosen, hidden until it closes)
+    // takes no more keys: a second Return would send a second command.
+    if (m_bInClose || m_bDestroying || !IsWindowVisible()) return;
     switch (nChar) {
     case VK_ESCAPE:
         CloseMenu(TRUE);

@@ -103,6 +103,10 @@ public:
     // in screen coordinates decides where the popup drops.
     void SetParentButton(CSPToolbarMenuButton* pButton, const CRect& rectScreen);
     CSPToolbarMenuButton* GetParentButton() const { return m_pParentButton; }
+    // The parent button is being deleted: the popup no longer knows it.
+    void ForgetParentButton(CSPToolbarMenuButton* pButton) {
+        if (m_pParentButton == pButton) m_pParentButton = NULL;
+    }
     // The toolbar (menu bar included) holding the button that opened this
     // popup, NULL for none.
     CSPToolBar* GetParentToolBar() const;
@@ -227,6 +231,9 @@ protected:
     BOOL BuildItems();
     // The recent-file placeholder becomes the application's recent files.
     void InsertRecentFiles();
+    // The user-tools placeholder becomes the user tools, a group between
+    // separators.
+    void InsertUserTools();
     // Lays the bar out between the scroll buttons; bForce moves the bar's
     // window even when no button changed.
     void UpdateScrollButtons(BOOL bForce);

@@ -8,7 +8,9 @@
 #include "SPMenuImages.h"
 #include "SPMenuSounds.h"
 #include "SPToolbarMenuButton.h"
+#include "SPUserToolsManager.h"
 #include "SPVisualManager.h"
+#include "SPCommandManager.h"
 
 #include <stdlib.h>
 
@@ -34,6 +36,9 @@ BEGIN_MESSAGE_MAP(CSPPopupMenuBar, CSPToolBar)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
+    ON_MESSAGE(WM_MOUSELEAVE, OnMenuMouseLeave)
+    ON_COMMAND(SP_IDC_TEXT, OnMenuItemText)
+    ON_COMMAND(SP_IDC_IMAGE_AND_TEXT, OnMenuItemImageAndText)
 END_MESSAGE_MAP()
 
 CSPPopupMenuBar::CSPPopupMenuBar()
@@ -437,6 +442,34 @@ BOOL CSPPopupMenuBar::DrawButton(CDC* pDC, CSPToolbarButton* pButton, CSPButtonI
     return TRUE;
 }
 
+void CSPPopupMenuBar::OnFillBackground(CDC* pDC) {
+    if (g_bCustomizeMode || !m_bRecentlyUsedMenus) return;
+    // Only the menus of a button and their submenus hide and so shade
+    // rarely used items; a context menu shows them all.
+    CSPPopupMenu* pPopup = GetParentPopup();
+    if (pPopup == NULL || (!pPopup->HasParentButton() && pPopup->GetParentPopupMenu() == NULL)) return;
+    auto isRare = [this](int i) {
+        CSPToolbarButton* pItem = GetItem(i);
+        return pItem != NULL && !pItem->IsSeparator() && !pItem->IsKindOf(RUNTIME_CLASS(CSPShowAllButton)) &&
+               pItem->m_nID != 0 && pItem->m_nID != (UINT)-1 && IsCommandRarelyUsed(pItem->m_nID);
+    };
+    const int nCount = GetCount();
+    int iRunStart = -1;
+    for (int i = 0; i <= nCount; i++) {
+        // A separator between rarely used items belongs to their run.
+        const BOOL bInRun = i < nCount && (isRare(i) || (iRunStart >= 0 && GetItem(i)->IsSeparator() && isRare(i + 1)));
+        if (bInRun) {
+            if (iRunStart < 0) iRunStart = i;
+            continue;
+        }
+        if (iRunStart < 0) continue;
+        CRect rectRun = GetItem(iRunStart)->Rect();
+        rectRun.bottom = i < nCount ? GetItem(i)->Rect().top : GetItem(nCount - 1)->Rect().bottom;
+        if (rectRun.bottom > rectRun.top) CSPVisualManager::GetInstance()->OnDrawButtonChecked(pDC, rectRun);
+        iRunStart = -1;
+    }
+}
+
 void CSPPopupMenuBar::DrawSeparator(CDC* pDC, const CRect& rect, BOOL /*bHorz*/) {
     CSPVisualManager::GetInstance()->OnDrawSeparator(pDC, this, rect, FALSE);
 }
@@ -503,6 +536,13 @@ void CSPPopupMenuBar::OnChangeHot(int iHot) {
             CloseSubMenu();
         }
     }
+    if (pHot != NULL) {
+        // Into a submenu: its line in the menu above does not close it.
+        CSPPopupMenu* pPopup = GetParentPopup();
+        CSPPopupMenu* pParent = pPopup != NULL ? pPopup->GetParentPopupMenu() : NULL;
+        if (pParent != NULL && ::IsWindow(pParent->GetSafeHwnd()) && pParent->GetMenuBar()->GetOpenSubMenu() == pPopup)
+            pParent->GetMenuBar()->RestoreDelayedSubMenu();
+    }
     if (pHot == NULL || bByKey) return;
     if (GetItemSubMenu(pHot) != NULL)
         StartPopupMenuTimer(pHot);
@@ -530,7 +570,24 @@ void CSPPopupMenuBar::CloseDelayedSubMenu() {
 
 void CSPPopupMenuBar::RestoreDelayedSubMenu() {
     KillTimer(SP_TIMER_CLOSE);
+    if (m_pDelayedCloseItem == NULL) return;
     m_pDelayedCloseItem = NULL;
+    if (m_pOpenSubMenu == NULL || m_iOpenSubMenu == m_iHot) return;
+    const int iOld = m_iHot;
+    m_iHot = m_iHighlighted = m_iOpenSubMenu;
+    InvalidateButton(iOld);
+    InvalidateButton(m_iHot);
+}
+
+LRESULT CSPPopupMenuBar::OnMenuMouseLeave(WPARAM wParam, LPARAM lParam) {
+    // The pointer went on into the open submenu (or anywhere else): the
+    // submenu's line stays hot and the submenu open.
+    if (m_pOpenSubMenu != NULL && !g_bCustomizeMode) {
+        m_bTracked = FALSE;
+        m_ptLastMouse = CPoint(-1, -1);
+        return 0;
+    }
+    return OnMouseLeave(wParam, lParam);
 }
 
 void CSPPopupMenuBar::OnTimer(UINT_PTR nIDEvent) {
@@ -659,11 +716,32 @@ void CSPPopupMenuBar::OnMouseMove(UINT nFlags, CPoint point) {
         }
     }
     CSPToolBar::OnMouseMove(nFlags, point);
+    if (g_bCustomizeMode || GetSafeHwnd() == NULL) return;
+    // A submenu line the keys made hot opens when the pointer rests on it
+    // (its hot state does not change, which would open it otherwise).
+    const int iHit = HitTest(point);
+    CSPToolbarButton* pItem = GetItem(iHit);
+    if (pItem != NULL && iHit == m_iHot && iHit != m_iOpenSubMenu && pItem != m_pDelayedPopupItem &&
+        !(pItem->m_nStyle & TBBS_DISABLED) && GetItemSubMenu(pItem) != NULL)
+        StartPopupMenuTimer(pItem);
 }
 
 void CSPPopupMenuBar::OnLButtonDown(UINT nFlags, CPoint point) {
     m_bFirstClick = FALSE;
     m_bButtonUpExecutes = TRUE;
+    if (!g_bCustomizeMode) {
+        // A submenu line opens its submenu at once; it is never pressed
+        // like a command.
+        const int iHit = HitTest(point);
+        CSPToolbarButton* pItem = GetItem(iHit);
+        if (pItem != NULL && GetItemSubMenu(pItem) != NULL) {
+            KillTimer(SP_TIMER_OPEN);
+            m_pDelayedPopupItem = NULL;
+            if (m_pDelayedCloseItem == pItem) RestoreDelayedSubMenu();
+            OpenSubMenu(iHit);
+            return;
+        }
+    }
     CSPToolBar::OnLButtonDown(nFlags, point);
 }
 
@@ -734,10 +812,27 @@ void CSPPopupMenuBar::SendMenuCommand(UINT uiCmd) {
     }
 }
 
-BOOL CSPPopupMenuBar::OnUserToolTip(CSPToolbarButton* pButton, CString& strTTText) const {
-    if (pButton == NULL || !pButton->IsKindOf(RUNTIME_CLASS(CSPShowAllButton))) return FALSE;
-    strTTText = CSPShowAllButton::GetToolTipText();
-    return TRUE;
+INT_PTR CSPPopupMenuBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
+    const int iHit = const_cast<CSPPopupMenuBar*>(this)->HitTest(point);
+    CSPToolbarButton* pItem = GetItem(iHit);
+    if (pItem == NULL || !pItem->IsKindOf(RUNTIME_CLASS(CSPToolbarMenuButton)))
+        return CSPToolBar::OnToolHitTest(point, pTI);
+    if (pItem->IsSeparator() || !m_bShowTooltips) return -1;
+    TOOLINFO ti;
+    memset(&ti, 0, sizeof(ti));
+    ti.cbSize = sizeof(ti);
+    TOOLINFO* pInfo = pTI != NULL ? pTI : &ti;
+    pInfo->uId = pItem->m_nID;
+    pInfo->hwnd = m_hWnd;
+    pInfo->rect = pItem->Rect();
+    pInfo->lpszText = NULL;
+    if (!pItem->OnToolHitTest(this, pInfo) || pInfo->lpszText == NULL || pInfo->lpszText == LPSTR_TEXTCALLBACK) {
+        if (pInfo->lpszText != NULL && pInfo->lpszText != LPSTR_TEXTCALLBACK) free(pInfo->lpszText);
+        pInfo->lpszText = NULL;
+        return -1;
+    }
+    if (pTI == NULL) free(ti.lpszText);
+    return iHit;
 }
 
 CSPToolBar* CSPPopupMenuBar::FindDestBar(CPoint ptScreen) {
@@ -798,6 +893,101 @@ CSPToolbarButton* CSPPopupMenuBar::CreateDroppedButton(IDataObject* pDataObject)
         return NULL;
     }
     return pItem;
+}
+
+int CSPPopupMenuBar::FindDropIndex(CPoint point, CRect& rectMark) {
+    CRect rectClient;
+    GetClientRect(rectClient);
+    const int nCount = GetCount();
+    if (point.y < 0) point.y = 0;
+    if (nCount == 0) {
+        rectMark.SetRect(rectClient.left, rectClient.top, rectClient.right, rectClient.top + 6);
+        return 0;
+    }
+    for (int i = 0; i < nCount; i++) {
+        const CRect rectItem = GetItem(i)->Rect();
+        if (rectItem.bottom < point.y) continue;
+        // Before the line, or after it from its lower half on.
+        const BOOL bAfter = point.y > rectItem.top + rectItem.Height() / 2;
+        CRect rectBase = rectItem;
+        if (point.y < rectItem.top) {
+            rectBase.left = rectClient.left;
+            rectBase.right = rectClient.right;
+        }
+        const int y = bAfter ? rectItem.bottom : rectItem.top;
+        rectMark.SetRect(rectBase.left, y - 3, rectBase.right, y + 3);
+        return bAfter ? i + 1 : i;
+    }
+    rectMark.SetRect(rectClient.left, rectClient.bottom - 9, rectClient.right, rectClient.bottom - 3);
+    return nCount;
+}
+
+void CSPPopupMenuBar::DrawDragMarker(CDC* pDC) {
+    // Between two lines: two lines across, a tick at each end.
+    CPen* pOldPen = pDC->SelectObject(&m_penDrag);
+    for (int i = 0; i < 2; i++) {
+        const int y = m_rectDrag.top + m_rectDrag.Height() / 2 + i - 1;
+        pDC->MoveTo(m_rectDrag.left, y);
+        pDC->LineTo(m_rectDrag.right, y);
+        pDC->MoveTo(m_rectDrag.left + i, m_rectDrag.top + i);
+        pDC->LineTo(m_rectDrag.left + i, m_rectDrag.bottom - i);
+        pDC->MoveTo(m_rectDrag.right - i - 1, m_rectDrag.top + i);
+        pDC->LineTo(m_rectDrag.right - i - 1, m_rectDrag.bottom - i);
+    }
+    pDC->SelectObject(pOldPen);
+}
+
+DROPEFFECT CSPPopupMenuBar::OnDragOver(IDataObject* pDataObject, DWORD dwKeyState, CPoint point) {
+    if (!(dwKeyState & MK_CONTROL)) {
+        // The button that opens this popup, and the bar it is dragged from.
+        CSPPopupMenu* pPopup = GetParentPopup();
+        CSPToolbarButton* pOwner = NULL;
+        CSPToolBar* pOwnerBar = NULL;
+        if (pPopup != NULL && pPopup->GetParentButton() != NULL) {
+            pOwner = pPopup->GetParentButton();
+            pOwnerBar = pPopup->GetParentToolBar();
+        } else if (pPopup != NULL && pPopup->GetParentPopupMenu() != NULL) {
+            CSPPopupMenuBar* pParentBar = pPopup->GetParentPopupMenu()->GetMenuBar();
+            if (pParentBar->GetOpenSubMenu() == pPopup) {
+                pOwner = pParentBar->GetItem(pParentBar->GetOpenSubMenuIndex());
+                pOwnerBar = pParentBar;
+            }
+        }
+        // (the dragged button of another bar, read through this class)
+        if (pOwner != NULL && pOwnerBar != NULL && pOwnerBar->*(&CSPPopupMenuBar::m_pDragButton) == pOwner)
+            return DROPEFFECT_NONE;
+    }
+    return CSPToolBar::OnDragOver(pDataObject, dwKeyState, point);
+}
+
+BOOL CSPPopupMenuBar::EnableContextMenuItems(CSPToolbarButton* pButton, CMenu* pPopup) {
+    if (!g_bCustomizeMode) return FALSE;
+    pButton->m_bText = TRUE;
+    CSPToolBar::EnableContextMenuItems(pButton, pPopup);
+    pPopup->EnableMenuItem(SP_IDC_IMAGE, MF_BYCOMMAND | MF_GRAYED);
+    if (pButton->m_bImage && pButton->IsImageValid()) {
+        pPopup->EnableMenuItem(SP_IDC_TEXT, MF_BYCOMMAND | MF_ENABLED);
+        pPopup->EnableMenuItem(SP_IDC_IMAGE_AND_TEXT, MF_BYCOMMAND | MF_ENABLED);
+        if (SPGetCommandManager()->IsMenuItemWithoutImage(pButton->m_nID)) {
+            pPopup->CheckMenuItem(SP_IDC_TEXT, MF_BYCOMMAND | MF_CHECKED);
+            pPopup->CheckMenuItem(SP_IDC_IMAGE_AND_TEXT, MF_BYCOMMAND | MF_UNCHECKED);
+        }
+    }
+    return TRUE;
+}
+
+void CSPPopupMenuBar::OnMenuItemText() {
+    CSPToolbarButton* pButton = GetItem(m_iSelected);
+    if (pButton == NULL) return;
+    SPGetCommandManager()->EnableMenuItemImage(pButton->m_nID, FALSE);
+    AdjustLayout();
+}
+
+void CSPPopupMenuBar::OnMenuItemImageAndText() {
+    CSPToolbarButton* pButton = GetItem(m_iSelected);
+    if (pButton == NULL) return;
+    SPGetCommandManager()->EnableMenuItemImage(pButton->m_nID, TRUE);
+    AdjustLayout();
 }
 
 void CSPPopupMenuBar::RemoveDraggedItem() {

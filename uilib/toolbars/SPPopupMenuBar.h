@@ -105,10 +105,27 @@ public:
     BOOL OnKey(UINT nChar) override;
     BOOL RemoveButton(int iIndex) override;
     void RemoveAllButtons() override;
-    BOOL OnUserToolTip(CSPToolbarButton* pButton, CString& strTTText) const override;
+    BOOL OnUserToolTip(CSPToolbarButton* /*pButton*/, CString& /*strTTText*/) const override { return FALSE; }
+    // A menu line shows a tooltip only when it supplies its own (the
+    // show-all line; any line the frame gives one): the command's prompt
+    // would stand over the next line. Other buttons as on a toolbar.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
     CWnd* GetCommandTarget() const override;
     BOOL DrawButton(CDC* pDC, CSPToolbarButton* pButton, CSPButtonImages* pImages, BOOL bHighlighted,
                     BOOL bDrawDisabledImages) override;
+    // Personalised menus: each run of rarely used items (shown once all
+    // items were asked for) is shaded by the visual manager.
+    void OnFillBackground(CDC* pDC) override;
+    // Customising: where a dropped item goes, by the pointer's height
+    // (between the lines, separators included), and its horizontal mark.
+    int FindDropIndex(CPoint point, CRect& rectMark) override;
+    void DrawDragMarker(CDC* pDC) override;
+    // A move of the very menu button that opens this popup into it is
+    // refused.
+    DROPEFFECT OnDragOver(IDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+    // The customise context menu of a line: "&Text" and "Image &and Text"
+    // choose whether the command's lines show their image.
+    BOOL EnableContextMenuItems(CSPToolbarButton* pButton, CMenu* pPopup) override;
     void DrawSeparator(CDC* pDC, const CRect& rect, BOOL bHorz) override;
 
 protected:
@@ -158,5 +175,8 @@ protected:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg LRESULT OnMenuMouseLeave(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnMenuItemText();
+    afx_msg void OnMenuItemImageAndText();
     DECLARE_MESSAGE_MAP()
 };

@@ -56,6 +56,16 @@ BOOL CSPShowAllButton::OnClick(CWnd* pWnd, BOOL bDelay) {
 
 BOOL CSPShowAllButton::OpenPopupMenu(CWnd* pWnd) { return OnClick(pWnd, FALSE); }
 
+INT_PTR CSPShowAllButton::OnToolHitTest(const CWnd* /*pWnd*/, TOOLINFO* pTI) {
+    if (pTI == NULL) return 1;
+    const CString strText = GetToolTipText();
+    pTI->lpszText = (LPSTR)malloc(strText.GetLength() + 1);
+    if (pTI->lpszText == NULL) return 0;
+    memcpy(pTI->lpszText, (LPCTSTR)strText, strText.GetLength() + 1);
+    pTI->uId = 0;
+    return 1;
+}
+
 CString CSPShowAllButton::GetToolTipText() {
     ACCEL accel = {};
     accel.fVirt = FCONTROL | FVIRTKEY;

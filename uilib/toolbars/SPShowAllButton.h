@@ -19,7 +19,8 @@ public:
     BOOL OnClick(CWnd* pWnd, BOOL bDelay = TRUE) override;
     // No popup of its own: opening it expands the popup that holds it.
     BOOL OpenPopupMenu(CWnd* pWnd = NULL) override;
-    // The tooltip the popup bar shows over it: "Expand (Ctrl+Down)" in the
-    // user's key names.
+    // Its own tooltip over the popup bar: "Expand (Ctrl+Down)" in the
+    // user's key names, a copy on the C heap the tooltip machinery frees.
+    INT_PTR OnToolHitTest(const CWnd* pWnd, TOOLINFO* pTI) override;
     static CString GetToolTipText();
 };

@@ -323,7 +323,8 @@ void CSPToolBar::OnLButtonUp(UINT nFlags, CPoint point) {
         return;
     }
     if (m_iButtonCapture < 0) {
-        if (HitTest(point) < 0) CSPBaseToolBar::OnLButtonUp(nFlags, point);
+        // A drag of the bar ends wherever it is released, over a button too.
+        if (HitTest(point) < 0 || IsTracking() || nFlags == 0xFFFF) CSPBaseToolBar::OnLButtonUp(nFlags, point);
         if (GetSafeHwnd() != NULL) ResumeHotTracking(point);
         return;
     }

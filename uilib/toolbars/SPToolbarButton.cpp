@@ -6,6 +6,10 @@
 #include "SPUserToolsManager.h"
 #include "SPVisualManager.h"
 #include "SPToolbarState.h"
+#include "SPFrameImpl.h"
+#include "SPFrameWnd.h"
+#include "SPMDIFrameWnd.h"
+#include "SPOleIPFrameWnd.h"
 #include "afxole.h"
 
 IMPLEMENT_SERIAL(CSPToolbarButton, CObject, VERSIONABLE_SCHEMA | 1)
@@ -458,4 +462,18 @@ BOOL CSPToolbarButton::HasFocus() const {
     HWND hwnd = const_cast<CSPToolbarButton*>(this)->GetHwnd();
     HWND hwndFocus = ::GetFocus();
     return hwnd != NULL && hwndFocus != NULL && (hwndFocus == hwnd || ::IsChild(hwnd, hwndFocus));
+}
+
+INT_PTR CSPToolbarButton::OnToolHitTest(const CWnd* pWnd, TOOLINFO* pTI) {
+    // The frame of an active in-place frame first, else the bar's own.
+    CFrameWnd* pFrame = g_pTopLevelFrame;
+    if (pFrame == NULL && pWnd != NULL && pWnd->GetSafeHwnd() != NULL) pFrame = pWnd->GetTopLevelFrame();
+    if (pFrame == NULL && pWnd == NULL) pFrame = DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd());
+    if (pFrame == NULL) return 0;
+    if (pFrame->IsKindOf(RUNTIME_CLASS(CSPMDIFrameWnd)))
+        return ((CSPMDIFrameWnd*)pFrame)->OnMenuButtonToolHitTest(this, pTI);
+    if (pFrame->IsKindOf(RUNTIME_CLASS(CSPFrameWnd))) return ((CSPFrameWnd*)pFrame)->OnMenuButtonToolHitTest(this, pTI);
+    if (pFrame->IsKindOf(RUNTIME_CLASS(CSPOleIPFrameWnd)))
+        return ((CSPOleIPFrameWnd*)pFrame)->OnMenuButtonToolHitTest(this, pTI);
+    return 0;
 }

@@ -170,6 +170,10 @@ public:
     // Sets up the customisation context menu for the button itself; FALSE
     // leaves it to the bar.
     virtual BOOL OnEnableContextMenuItems(CMenu* /*pPopup*/) { return FALSE; }
+    // A tooltip of the button's own over the bar: the frame the bar belongs
+    // to may supply one (its OnMenuButtonToolHitTest fills the record and
+    // answers TRUE); 0 when none does.
+    virtual INT_PTR OnToolHitTest(const CWnd* pWnd, TOOLINFO* pTI);
     // What the visual managers read of the button.
     void GetVisualInfo(SPToolbarButtonInfo& info) const override;
 

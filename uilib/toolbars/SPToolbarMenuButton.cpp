@@ -15,6 +15,7 @@
 #include "SPOleDocIPFrameWnd.h"
 #include "SPOleIPFrameWnd.h"
 #include "SPPopupMenuBar.h"
+#include "SPTearOffManager.h"
 #include "SPToolBar.h"
 #include "SPUserTool.h"
 #include "SPUserToolsManager.h"
@@ -79,8 +80,11 @@ CSPToolbarMenuButton::CSPToolbarMenuButton(const CSPToolbarMenuButton& src) : CS
 }
 
 CSPToolbarMenuButton::~CSPToolbarMenuButton() {
-    // The open popup forgets its button with the popup menus.
+    // An open popup must not reach back to a deleted button.
+    if (m_pPopupMenu != NULL && ::IsWindow(m_pPopupMenu->GetSafeHwnd())) m_pPopupMenu->ForgetParentButton(this);
+    m_pPopupMenu = NULL;
     RemoveAllItems();
+    SetTearOff(0);
 }
 
 void CSPToolbarMenuButton::RemoveAllItems() {
@@ -88,7 +92,11 @@ void CSPToolbarMenuButton::RemoveAllItems() {
 }
 
 void CSPToolbarMenuButton::SetTearOff(UINT uiBarID) {
-    // The tear-off manager takes and releases the ids once it exists.
+    // The manager never hands out an id a button holds.
+    if (uiBarID != m_uiTearOffBarID && g_pTearOffMenuManager != NULL) {
+        if (m_uiTearOffBarID != 0) g_pTearOffMenuManager->SetInUse(m_uiTearOffBarID, FALSE);
+        if (uiBarID != 0) g_pTearOffMenuManager->SetInUse(uiBarID, TRUE);
+    }
     m_uiTearOffBarID = uiBarID;
 }
 
@@ -103,6 +111,9 @@ void CSPToolbarMenuButton::CreateFromMenu(HMENU hMenu) {
         char szText[512] = {0};
         if (::GetMenuStringA(hMenu, (UINT)i, szText, sizeof(szText) - 1, MF_BYPOSITION) > 0) pItem->m_strText = szText;
         if (pItem->m_nID == (UINT)-1) {
+            // A submenu marked for tearing off carries its id in its text.
+            if (g_pTearOffMenuManager != NULL)
+                pItem->SetTearOff(g_pTearOffMenuManager->ParseTearOffTag(pItem->m_strText));
             pItem->CreateFromMenu(::GetSubMenu(hMenu, i));
         } else if (pItem->m_nID != 0 && pItem->m_nID == uiDefault) {
             pItem->m_bDefault = TRUE;
@@ -127,8 +138,10 @@ HMENU CSPToolbarMenuButton::CreateMenu() const {
             bAppended = ::AppendMenuA(hMenu, MF_SEPARATOR, 0, NULL);
         } else if (pItem->m_nID == (UINT)-1) {
             HMENU hSubMenu = pItem->CreateMenu();
-            bAppended = hSubMenu != NULL &&
-                        ::AppendMenuA(hMenu, nFlags | MF_POPUP, (UINT_PTR)hSubMenu, pItem->m_strText);
+            CString strText = pItem->m_strText;
+            if (pItem->m_uiTearOffBarID != 0 && g_pTearOffMenuManager != NULL)
+                g_pTearOffMenuManager->Build(pItem->m_uiTearOffBarID, strText);
+            bAppended = hSubMenu != NULL && ::AppendMenuA(hMenu, nFlags | MF_POPUP, (UINT_PTR)hSubMenu, strText);
             if (!bAppended && hSubMenu != NULL) ::DestroyMenu(hSubMenu);
         } else {
             bAppended = ::AppendMenuA(hMenu, nFlags, pItem->m_nID, pItem->m_strText);
@@ -329,6 +342,17 @@ BOOL CSPToolbarMenuButton::OnClick(CWnd* pWnd, BOOL bDelay) {
     }
     if (bCommand && !m_bDrawDownArrow && !m_bMenuOnly) return FALSE;
 
+    CSPPopupMenuBar* pPopupBar = DYNAMIC_DOWNCAST(CSPPopupMenuBar, pWnd);
+    if (m_bMenuMode && pPopupBar != NULL && !g_bCustomizeMode) {
+        // A line of a popup menu: its bar opens the submenu, late or now,
+        // so that one submenu at most is open beside the menu.
+        if (bDelay) {
+            pPopupBar->StartPopupMenuTimer(this);
+            return TRUE;
+        }
+        return pPopupBar->OpenSubMenu(pPopupBar->ButtonToIndex(this));
+    }
+
     if (m_pPopupMenu != NULL) {
         OnCancelMode();
     } else {
@@ -364,6 +388,9 @@ BOOL CSPToolbarMenuButton::OpenPopupMenu(CWnd* pWnd) {
     const CPoint pt = m_bHorz ? CPoint(rectScreen.left, rectScreen.bottom) : CPoint(rectScreen.right, rectScreen.top);
     m_pPopupMenu = pPopup;
     pPopup->SetParentButton(this, rectScreen);
+    // The button's own window takes the popup's commands; without one the
+    // popup takes its parent popup's.
+    if (m_pWndMessage != NULL && ::IsWindow(m_pWndMessage->GetSafeHwnd())) pPopup->SetMessageWnd(m_pWndMessage);
     // The popup owns the menu handle from here on. A popup that failed has
     // deleted itself (PostNcDestroy), the handle with it.
     if (!pPopup->Create(pWnd, pt.x, pt.y, hMenu, FALSE, FALSE)) {
@@ -375,7 +402,15 @@ BOOL CSPToolbarMenuButton::OpenPopupMenu(CWnd* pWnd) {
 
 CSPPopupMenu* CSPToolbarMenuButton::CreatePopupMenu() { return new CSPPopupMenu; }
 
+void CSPToolbarMenuButton::SendKeyToPopup(UINT nKey) {
+    if (m_pPopupMenu == NULL || !::IsWindow(m_pPopupMenu->GetSafeHwnd())) return;
+    m_pPopupMenu->SendMessage(WM_KEYDOWN, nKey, 0);
+}
+
 void CSPToolbarMenuButton::OnCancelMode() {
+    // A popup still sending its chosen command stays: its bar is inside
+    // that command (a dialog it runs may cancel the bars meanwhile).
+    if (m_pPopupMenu != NULL && ::IsWindow(m_pPopupMenu->GetSafeHwnd()) && m_pPopupMenu->IsCommandInProgress()) return;
     CSPPopupMenu* pPopup = m_pPopupMenu;
     m_pPopupMenu = NULL;
     if (pPopup != NULL && ::IsWindow(pPopup->GetSafeHwnd())) pPopup->DestroyWindow();

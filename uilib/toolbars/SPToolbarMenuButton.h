@@ -50,9 +50,9 @@ public:
     virtual BOOL OnClickMenuItem() { return FALSE; }
     virtual BOOL IsTearOffMenu() const { return m_uiTearOffBarID != 0; }
     virtual void SetTearOff(UINT uiBarID);
-    // Hands a key to the open popup (its first item on VK_HOME). The popup
-    // menus are not built yet: nothing to hand it to.
-    virtual void SendKeyToPopup(UINT /*nKey*/) {}
+    // Hands a key to the open popup as if typed there (VK_HOME: its first
+    // item becomes hot); nothing without an open popup.
+    virtual void SendKeyToPopup(UINT nKey);
 
     // --- the button's own -----------------------------------------------------------
     // The base record, the tear-off id (under a workspace version that has

@@ -1,0 +1,208 @@
+// The menu button's hold on its menu: tear-off ids taken and released with
+// the tear-off manager and kept through menu handles, the popup's commands
+// going to the button's own window, and a popup that is sending its command
+// staying open when the button is cancelled.
+#include "afxwin.h"
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "MessagePump.h"
+#include "SPFrameWnd.h"
+#include "SPPopupMenu.h"
+#include "SPTearOffManager.h"
+#include "SPToolBar.h"
+#include "SPToolbarMenuButton.h"
+
+namespace {
+
+enum { IDB_FIRST = 701, IDB_SECOND = 702, IDB_TEAR_FIRST = 900, IDB_TEAR_LAST = 902 };
+
+// A submenu item text carrying a tear-off tag.
+CString Tagged(UINT uiId, LPCTSTR lpszText) {
+    CString str;
+    str.Format("%c%u%c%s", CSPTearOffManager::s_chTagMark, uiId, CSPTearOffManager::s_chTagMark, lpszText);
+    return str;
+}
+
+HMENU MakeMenuWithTearOff(UINT uiTearOff) {
+    HMENU hSub = ::CreatePopupMenu();
+    ::AppendMenuA(hSub, MF_STRING, IDB_SECOND, "&Second");
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, IDB_FIRST, "&First");
+    ::AppendMenuA(hMenu, MF_POPUP, (UINT_PTR)hSub, Tagged(uiTearOff, "&Tools"));
+    return hMenu;
+}
+
+// Ids are held while a button holds them: the manager hands out an id a
+// button holds only once every holder let go; menu handles keep the tags.
+TEST(MenuButtonTearOff, IdsAreHeldWhileAButtonHoldsThem) {
+    CSPTearOffManager manager;
+    ASSERT_TRUE(manager.Initialize("Section", IDB_TEAR_FIRST, IDB_TEAR_LAST));
+
+    struct Case {
+        const char* what;
+        int nHolders;  // buttons holding the first id
+    } const cases[] = {{"one button", 1}, {"a button and its copy", 2}};
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<CSPToolbarMenuButton>> holders;
+        holders.emplace_back(new CSPToolbarMenuButton(0, NULL, -1, "Menu"));
+        holders[0]->SetTearOff(IDB_TEAR_FIRST);
+        while ((int)holders.size() < c.nHolders) holders.emplace_back(new CSPToolbarMenuButton(*holders[0]));
+        EXPECT_EQ((UINT)c.nHolders, manager.GetUseCount(IDB_TEAR_FIRST)) << c.what;
+        const UINT uiFree = manager.GetFreeTearOffId();
+        EXPECT_EQ((UINT)IDB_TEAR_FIRST + 1, uiFree) << c.what << ": the held id is not handed out";
+        manager.SetInUse(uiFree, FALSE);
+        while (holders.size() > 1) holders.pop_back();
+        EXPECT_EQ(1u, manager.GetUseCount(IDB_TEAR_FIRST)) << c.what;
+        holders.clear();
+        EXPECT_EQ(0u, manager.GetUseCount(IDB_TEAR_FIRST)) << c.what << ": released with the button";
+    }
+
+    // Another id replaces the held one; 0 lets go; an id outside the range
+    // (a damaged record) is held by nobody.
+    CSPToolbarMenuButton button(0, NULL, -1, "Menu");
+    button.SetTearOff(IDB_TEAR_FIRST);
+    button.SetTearOff(IDB_TEAR_LAST);
+    EXPECT_EQ(0u, manager.GetUseCount(IDB_TEAR_FIRST));
+    EXPECT_EQ(1u, manager.GetUseCount(IDB_TEAR_LAST));
+    button.SetTearOff(0);
+    EXPECT_EQ(0u, manager.GetUseCount(IDB_TEAR_LAST));
+    button.SetTearOff(12345);
+    EXPECT_EQ((UINT)IDB_TEAR_FIRST, manager.GetFreeTearOffId());
+    button.SetTearOff(0);
+
+    // From a menu with a tagged submenu and back: the item holds the id,
+    // shows the text without the tag, and the menu it makes is tagged again.
+    HMENU hMenu = MakeMenuWithTearOff(IDB_TEAR_LAST);
+    {
+        CSPToolbarMenuButton menuButton(0, hMenu, -1, "Menu");
+        ASSERT_EQ(2, menuButton.GetCommands().GetCount());
+        const CSPToolbarMenuButton* pTools = (const CSPToolbarMenuButton*)menuButton.GetCommands().GetTail();
+        EXPECT_EQ(CString("&Tools"), pTools->m_strText);
+        EXPECT_EQ((UINT)IDB_TEAR_LAST, pTools->GetTearOffID());
+        EXPECT_EQ(1u, manager.GetUseCount(IDB_TEAR_LAST));
+        HMENU hCopy = menuButton.CreateMenu();
+        ASSERT_NE(nullptr, hCopy);
+        char szText[64] = {0};
+        ::GetMenuStringA(hCopy, 1, szText, sizeof(szText) - 1, MF_BYPOSITION);
+        EXPECT_EQ(Tagged(IDB_TEAR_LAST, "&Tools"), CString(szText));
+        ::DestroyMenu(hCopy);
+    }
+    EXPECT_EQ(0u, manager.GetUseCount(IDB_TEAR_LAST));
+    ::DestroyMenu(hMenu);
+}
+
+// A library frame that records the commands it gets.
+class CButtonFrame : public CSPFrameWnd {
+public:
+    std::vector<UINT> commands;
+
+protected:
+    afx_msg void OnTestCommand(UINT nID) { commands.push_back(nID); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CButtonFrame, CSPFrameWnd)
+    ON_COMMAND_RANGE(IDB_FIRST, IDB_SECOND, OnTestCommand)
+END_MESSAGE_MAP()
+
+class MenuButtonPopupTest : public ::testing::Test {
+protected:
+    CButtonFrame* frame = NULL;
+    CButtonFrame* target = NULL;
+    CSPToolBar bar;
+    HMENU hMenu = NULL;
+
+    void SetUp() override {
+        frame = new CButtonFrame;
+        ASSERT_TRUE(frame->Create(NULL, _T("Menu button test"), WS_OVERLAPPEDWINDOW, CRect(30, 30, 530, 330)));
+        target = new CButtonFrame;
+        ASSERT_TRUE(target->Create(NULL, _T("Target"), WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100)));
+        ASSERT_TRUE(bar.Create(frame));
+        hMenu = MakeMenuWithTearOff(IDB_TEAR_FIRST);
+        CSPToolbarMenuButton button(0, hMenu, -1, "Menu");
+        bar.InsertButtonCopy(button);
+        bar.SetWindowPos(NULL, 0, 0, 300, 30, SWP_NOZORDER);
+        bar.AdjustLocations();
+        frame->ShowWindow(SW_SHOWNOACTIVATE);
+        PumpPending();
+    }
+    void TearDown() override {
+        if (CSPPopupMenu* pActive = CSPPopupMenu::GetActiveMenu()) pActive->DestroyWindow();
+        PumpPending();
+        if (bar.GetSafeHwnd() != NULL) bar.DestroyWindow();
+        if (target != NULL && ::IsWindow(target->GetSafeHwnd())) target->DestroyWindow();
+        if (frame != NULL && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
+        ::DestroyMenu(hMenu);
+    }
+    CSPToolbarMenuButton* Button() { return DYNAMIC_DOWNCAST(CSPToolbarMenuButton, bar.GetButton(0)); }
+};
+
+// The popup's commands go to the button's own window when it has one.
+TEST_F(MenuButtonPopupTest, ThePopupsCommandsGoToTheButtonsOwnWindow) {
+    Button()->SetMessageWnd(target);
+    ASSERT_TRUE(Button()->OpenPopupMenu(&bar));
+    CSPPopupMenu* pPopup = Button()->m_pPopupMenu;
+    ASSERT_NE(nullptr, pPopup);
+    EXPECT_EQ(target, pPopup->GetMessageWnd());
+    pPopup->SendMessage(WM_KEYDOWN, VK_HOME);
+    pPopup->SendMessage(WM_KEYDOWN, VK_RETURN);
+    PumpPending();
+    EXPECT_EQ((std::vector<UINT>{IDB_FIRST}), target->commands);
+    EXPECT_TRUE(frame->commands.empty());
+}
+
+// Keys that reach a popup after its command was chosen (it waits, hidden,
+// to close) do nothing: one Return, one command.
+TEST_F(MenuButtonPopupTest, KeysWhileThePopupClosesSendNothingMore) {
+    ASSERT_TRUE(Button()->OpenPopupMenu(&bar));
+    CSPPopupMenu* pPopup = Button()->m_pPopupMenu;
+    ASSERT_NE(nullptr, pPopup);
+    pPopup->SendMessage(WM_KEYDOWN, VK_HOME);
+    pPopup->SendMessage(WM_KEYDOWN, VK_RETURN);
+    for (UINT nKey : {(UINT)VK_RETURN, (UINT)VK_DOWN, (UINT)'S', (UINT)VK_RIGHT, (UINT)VK_ESCAPE})
+        if (::IsWindow(pPopup->GetSafeHwnd())) pPopup->SendMessage(WM_KEYDOWN, nKey);
+    PumpPending();
+    EXPECT_EQ((std::vector<UINT>{IDB_FIRST}), frame->commands);
+    EXPECT_EQ(nullptr, Button()->m_pPopupMenu);
+}
+
+// While the popup sends its command the button's cancelling leaves it
+// open (its bar is inside the command); afterwards it closes.
+TEST_F(MenuButtonPopupTest, APopupSendingItsCommandIsNotClosedUnderIt) {
+    ASSERT_TRUE(Button()->OpenPopupMenu(&bar));
+    CSPPopupMenu* pPopup = Button()->m_pPopupMenu;
+    ASSERT_NE(nullptr, pPopup);
+    const HWND hwndPopup = pPopup->GetSafeHwnd();
+    pPopup->GetMenuBar()->SetInCommand(TRUE);
+    bar.SendMessage(WM_CANCELMODE);
+    Button()->OnCancelMode();
+    PumpPending();
+    ASSERT_TRUE(::IsWindow(hwndPopup));
+    EXPECT_EQ(pPopup, Button()->m_pPopupMenu);
+    pPopup->GetMenuBar()->SetInCommand(FALSE);
+    Button()->OnCancelMode();
+    PumpPending();
+    EXPECT_FALSE(::IsWindow(hwndPopup));
+    EXPECT_EQ(nullptr, Button()->m_pPopupMenu);
+}
+
+// A button taken off its bar while its popup is open: the popup lets go of
+// it and closes without touching it.
+TEST_F(MenuButtonPopupTest, AButtonRemovedUnderItsOpenPopup) {
+    ASSERT_TRUE(Button()->OpenPopupMenu(&bar));
+    CSPPopupMenu* pPopup = Button()->m_pPopupMenu;
+    ASSERT_NE(nullptr, pPopup);
+    const HWND hwndPopup = pPopup->GetSafeHwnd();
+    ASSERT_TRUE(bar.RemoveButton(0));
+    if (::IsWindow(hwndPopup)) {
+        EXPECT_EQ(nullptr, pPopup->GetParentButton());
+        pPopup->SendMessage(WM_CLOSE);
+    }
+    PumpPending();
+    EXPECT_FALSE(::IsWindow(hwndPopup));
+}
+
+}  // namespace

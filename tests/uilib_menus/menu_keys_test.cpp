@@ -1,0 +1,284 @@
+// The menus of a frame's menu bar as a user meets them, through the real
+// keyboard and pointer: Alt and a letter opens a menu with its first item
+// hot and Enter runs it; a View menu whose Toolbars submenu the frame fills
+// keeps its other items; no tooltip stands over an open menu's lines.
+#include "afxwin.h"
+#include "afxcmn.h"
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "MessagePump.h"
+#include "SPShowAllButton.h"
+#include "RealInput.h"
+#include "SPFrameWnd.h"
+#include "SPMenuBar.h"
+#include "SPPopupMenu.h"
+#include "SPToolbarMenuButton.h"
+
+namespace {
+
+enum {
+    IDK_OPEN = 601,
+    IDK_SAVE = 602,
+    IDK_PLACEHOLDER = 603,
+    IDK_STATUS_BAR = 604,
+    IDK_STANDARD = 605,
+    IDK_WORKSPACE = 606
+};
+
+// A frame whose View menu holds a Toolbars submenu with a placeholder that
+// the frame replaces by the list of its bars when the submenu shows.
+class CKeysFrame : public CSPFrameWnd {
+public:
+    std::vector<UINT> commands;
+    CSPMenuBar menuBar;
+    int nPlaceholderPopups = 0;
+
+    BOOL OnShowPopupMenu(CSPPopupMenu* pPopup) override {
+        if (pPopup == NULL) return TRUE;
+        CSPPopupMenuBar* pBar = pPopup->GetMenuBar();
+        if (pBar->CommandToIndex(IDK_PLACEHOLDER) < 0) return TRUE;
+        nPlaceholderPopups++;
+        pBar->RemoveAllButtons();
+        HMENU hBars = ::CreatePopupMenu();
+        ::AppendMenuA(hBars, MF_STRING, IDK_STANDARD, "&Standard");
+        ::AppendMenuA(hBars, MF_STRING, IDK_WORKSPACE, "&Workspace");
+        pBar->ImportFromMenu(hBars, TRUE);
+        ::DestroyMenu(hBars);
+        return TRUE;
+    }
+
+protected:
+    afx_msg void OnTestCommand(UINT nID) { commands.push_back(nID); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CKeysFrame, CSPFrameWnd)
+ON_COMMAND_RANGE(IDK_OPEN, IDK_WORKSPACE, OnTestCommand)
+END_MESSAGE_MAP()
+
+HMENU MakeMenu() {
+    HMENU hFile = ::CreatePopupMenu();
+    ::AppendMenuA(hFile, MF_STRING, IDK_OPEN, "&Open\tCtrl+O");
+    ::AppendMenuA(hFile, MF_STRING, IDK_SAVE, "&Save");
+    HMENU hToolbars = ::CreatePopupMenu();
+    ::AppendMenuA(hToolbars, MF_STRING, IDK_PLACEHOLDER, "<toolbars>");
+    HMENU hView = ::CreatePopupMenu();
+    ::AppendMenuA(hView, MF_POPUP, (UINT_PTR)hToolbars, "&Toolbars");
+    ::AppendMenuA(hView, MF_STRING, IDK_STATUS_BAR, "Status &Bar");
+    HMENU hMenu = ::CreateMenu();
+    ::AppendMenuA(hMenu, MF_POPUP, (UINT_PTR)hFile, "&File");
+    ::AppendMenuA(hMenu, MF_POPUP, (UINT_PTR)hView, "&View");
+    return hMenu;
+}
+
+class MenuKeysTest : public ::testing::Test {
+protected:
+    CKeysFrame* frame = NULL;
+    HMENU hMenu = NULL;
+
+    void SetUp() override {
+        CSPToolBar::m_UsageCount.Reset();
+        frame = new CKeysFrame;
+        ASSERT_TRUE(frame->Create(NULL, _T("Menu keys test"), WS_OVERLAPPEDWINDOW, CRect(40, 40, 640, 440)));
+        ASSERT_TRUE(frame->menuBar.Create(frame));
+        hMenu = MakeMenu();
+        ASSERT_TRUE(frame->menuBar.CreateFromMenu(hMenu, TRUE));
+        CRect rectClient;
+        frame->GetClientRect(rectClient);
+        const CSize size = frame->menuBar.CalcSize(FALSE);
+        frame->menuBar.SetWindowPos(NULL, 0, 0, rectClient.Width(), size.cy, SWP_NOZORDER);
+        frame->menuBar.AdjustLocations();
+        frame->ShowWindow(SW_SHOWNORMAL);
+        frame->UpdateWindow();
+        AfxGetApp()->m_pMainWnd = frame;
+        PumpPending();
+    }
+    void TearDown() override {
+        // The pointer goes where it hovers over no later test's windows.
+        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+        if (CSPPopupMenu* pActive = CSPPopupMenu::GetActiveMenu()) pActive->DestroyWindow();
+        PumpPending();
+        AfxGetApp()->m_pMainWnd = NULL;
+        if (frame != NULL && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
+        if (hMenu != NULL) ::DestroyMenu(hMenu);
+    }
+    CSPToolbarMenuButton* Title(int i) { return DYNAMIC_DOWNCAST(CSPToolbarMenuButton, frame->menuBar.GetButton(i)); }
+    static CPoint LineCenter(CSPPopupMenu* pPopup, int i) {
+        CPoint pt = pPopup->GetMenuItem(i)->Rect().CenterPoint();
+        pPopup->GetMenuBar()->ClientToScreen(&pt);
+        return pt;
+    }
+    static std::vector<UINT> Ids(CSPPopupMenu* pPopup) {
+        std::vector<UINT> ids;
+        for (int i = 0; i < pPopup->GetMenuItemCount(); i++) ids.push_back(pPopup->GetMenuItem(i)->m_nID);
+        return ids;
+    }
+    bool Ran(UINT nID) {
+        return std::find(frame->commands.begin(), frame->commands.end(), nID) != frame->commands.end();
+    }
+};
+
+// Alt+F opens File with its first item hot; Enter runs it. Down and
+// Return on the bar's title open the menu the same way.
+TEST_F(MenuKeysTest, AltAndALetterThenEnterRunsTheFirstItem) {
+    ASSERT_TRUE(BringToFront(frame));
+    ASSERT_TRUE(AltAnd('F', [&] { return Title(0)->m_pPopupMenu != NULL; })) << "Alt+F opened no menu";
+    CSPPopupMenu* pFile = Title(0)->m_pPopupMenu;
+    EXPECT_EQ(0, pFile->GetMenuBar()->GetHotIndex());
+    TypeKeys({VK_RETURN});
+    ASSERT_TRUE(PumpUntil([&] { return Ran(IDK_OPEN); })) << "Enter ran nothing";
+    EXPECT_EQ((std::vector<UINT>{IDK_OPEN}), frame->commands);
+    EXPECT_TRUE(PumpUntil([&] { return Title(0)->m_pPopupMenu == NULL; }));
+
+    // Alt alone puts the keys on the bar; Right, then Down opens View with
+    // its first line hot.
+    ASSERT_TRUE(BringToFront(frame));
+    TypeKeys({VK_MENU});
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == frame->menuBar.GetSafeHwnd(); }));
+    TypeKeys({VK_RIGHT});
+    TypeKeys({VK_DOWN});
+    ASSERT_TRUE(PumpUntil([&] { return Title(1)->m_pPopupMenu != NULL; }));
+    EXPECT_EQ(0, Title(1)->m_pPopupMenu->GetMenuBar()->GetHotIndex());
+    TypeKeys({VK_ESCAPE});
+    ASSERT_TRUE(PumpUntil([&] { return Title(1)->m_pPopupMenu == NULL; }));
+    // Return on the title opens it too.
+    TypeKeys({VK_RETURN});
+    ASSERT_TRUE(PumpUntil([&] { return Title(1)->m_pPopupMenu != NULL; }));
+    EXPECT_EQ(0, Title(1)->m_pPopupMenu->GetMenuBar()->GetHotIndex());
+    TypeKeys({VK_ESCAPE});
+    PumpUntil([&] { return Title(1)->m_pPopupMenu == NULL; });
+}
+
+// The frame fills the Toolbars submenu: the View menu keeps its own items,
+// whether the submenu line is clicked or chosen by its letter.
+TEST_F(MenuKeysTest, TheToolbarsSubmenuIsFilledAndTheViewMenuKeepsItsItems) {
+    const std::vector<UINT> viewIds{(UINT)-1, IDK_STATUS_BAR};
+    const std::vector<UINT> barsIds{IDK_STANDARD, IDK_WORKSPACE};
+
+    // View by its letter, then a click on the Toolbars line.
+    ASSERT_TRUE(BringToFront(frame));
+    ASSERT_TRUE(AltAnd('V', [&] { return Title(1)->m_pPopupMenu != NULL; }));
+    CSPPopupMenu* pView = Title(1)->m_pPopupMenu;
+    ASSERT_TRUE(PumpUntil([&] { return pView->IsWindowVisible() != FALSE; }));
+    EXPECT_EQ(viewIds, Ids(pView));
+    ASSERT_TRUE(ClickAt(LineCenter(pView, 0)));
+    ASSERT_TRUE(PumpUntil([&] { return pView->GetMenuBar()->GetOpenSubMenu() != NULL; }));
+    PumpUntil([&] { return false; }, 300);  // anything more the click set off
+    ASSERT_EQ(pView, Title(1)->m_pPopupMenu);
+    EXPECT_EQ(viewIds, Ids(pView));
+    CSPPopupMenu* pBars = pView->GetMenuBar()->GetOpenSubMenu();
+    ASSERT_NE(nullptr, pBars);
+    EXPECT_EQ(barsIds, Ids(pBars));
+    // One submenu, and only it was filled.
+    int nPopups = 0;
+    for (CSPPopupMenu* p = CSPPopupMenu::GetActiveMenu(); p != NULL; p = p->GetParentPopupMenu()) nPopups++;
+    EXPECT_EQ(2, nPopups);
+    EXPECT_EQ(1, frame->nPlaceholderPopups);
+    // On the way into the submenu the pointer leaves the View menu: its
+    // submenu stays open.
+    ASSERT_TRUE(PointerTo(LineCenter(pBars, 1)));
+    PumpUntil([&] { return false; }, 800);
+    ASSERT_EQ(pBars, pView->GetMenuBar()->GetOpenSubMenu());
+    ASSERT_TRUE(ClickAt(LineCenter(pBars, 1)));
+
+    ASSERT_TRUE(PumpUntil([&] { return Ran(IDK_WORKSPACE); }));
+    ASSERT_TRUE(PumpUntil([&] { return Title(1)->m_pPopupMenu == NULL; }));
+
+    // By the keys, twice: Alt+V, T, W.
+    for (int nTry = 0; nTry < 2; nTry++) {
+        frame->commands.clear();
+        ASSERT_TRUE(BringToFront(frame));
+        ASSERT_TRUE(AltAnd('V', [&] { return Title(1)->m_pPopupMenu != NULL; }));
+        pView = Title(1)->m_pPopupMenu;
+        TypeKeys({'T'});
+        ASSERT_TRUE(PumpUntil([&] { return pView->GetMenuBar()->GetOpenSubMenu() != NULL; }));
+        EXPECT_EQ(viewIds, Ids(pView));
+        EXPECT_EQ(barsIds, Ids(pView->GetMenuBar()->GetOpenSubMenu()));
+        TypeKeys({'W'});
+        ASSERT_TRUE(PumpUntil([&] { return Ran(IDK_WORKSPACE); }));
+        ASSERT_TRUE(PumpUntil([&] { return Title(1)->m_pPopupMenu == NULL; }));
+    }
+}
+
+// The visible tooltip window of this thread, NULL for none.
+HWND VisibleTooltip() {
+    HWND hwndFound = NULL;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM lParam) -> BOOL {
+            char szClass[64] = {0};
+            ::GetClassNameA(hwnd, szClass, sizeof(szClass));
+            if (lstrcmpiA(szClass, TOOLTIPS_CLASSA) != 0 || !::IsWindowVisible(hwnd)) return TRUE;
+            *(HWND*)lParam = hwnd;
+            return FALSE;
+        },
+        (LPARAM)&hwndFound);
+    return hwndFound;
+}
+
+// No tooltip stands over the lines of an open menu (a command's prompt
+// would hide the next line); the show-all line keeps its tip.
+TEST_F(MenuKeysTest, NoTooltipOverAMenusLinesButTheShowAllLineKeepsItsTip) {
+    CList<UINT, UINT> basic;
+    basic.AddTail(IDK_OPEN);
+    CSPToolBar::SetBasicCommands(basic);
+    for (int i = 0; i < 20; i++) CSPToolBar::AddCommandUsage(IDK_STATUS_BAR);
+    const BOOL bAfterDelay = CSPToolBar::m_bShowAllMenusAfterDelay;
+    CSPToolBar::m_bShowAllMenusAfterDelay = FALSE;
+
+    ASSERT_TRUE(BringToFront(frame));
+    ASSERT_TRUE(AltAnd('F', [&] { return Title(0)->m_pPopupMenu != NULL; }));
+    CSPPopupMenu* pFile = Title(0)->m_pPopupMenu;
+    CSPPopupMenuBar* pBar = pFile->GetMenuBar();
+    ASSERT_EQ(2, pBar->GetCount()) << "Open and the show-all line (Save is rarely used)";
+    ASSERT_TRUE(pBar->GetItem(1)->IsKindOf(RUNTIME_CLASS(CSPShowAllButton)));
+    // The hit test a tooltip asks: nothing over Open, "Expand" over the
+    // show-all line.
+    TOOLINFO ti = {sizeof(ti)};
+    EXPECT_EQ(-1, pBar->OnToolHitTest(pBar->GetItem(0)->Rect().CenterPoint(), &ti));
+    EXPECT_EQ(NULL, ti.lpszText);
+    ASSERT_EQ(1, pBar->OnToolHitTest(pBar->GetItem(1)->Rect().CenterPoint(), &ti));
+    ASSERT_NE(nullptr, ti.lpszText);
+    EXPECT_EQ(0, CString(ti.lpszText).Find("Expand")) << ti.lpszText;
+    free(ti.lpszText);
+
+    // The pointer resting on the show-all line brings its tip ...
+    ASSERT_TRUE(PointerTo(LineCenter(pFile, 1)));
+    ASSERT_TRUE(PointerTo(LineCenter(pFile, 1) + CPoint(1, 0)));
+    EXPECT_TRUE(PumpUntil([] { return VisibleTooltip() != NULL; })) << "the show-all line's tip";
+    // ... on Open none comes, within twice the double-click time (the
+    // tooltip's own delays are shorter).
+    ASSERT_TRUE(PointerTo(LineCenter(pFile, 0)));
+    ASSERT_TRUE(PointerTo(LineCenter(pFile, 0) + CPoint(1, 0)));
+    PumpUntil([] { return VisibleTooltip() == NULL; });
+    const DWORD dwDelay = ::GetDoubleClickTime() * 2;
+    EXPECT_FALSE(PumpUntil([] { return VisibleTooltip() != NULL; }, (int)dwDelay)) << "a tip over a menu line";
+
+    TypeKeys({VK_ESCAPE});
+    PumpUntil([&] { return Title(0)->m_pPopupMenu == NULL; });
+    CSPToolBar::m_bShowAllMenusAfterDelay = bAfterDelay;
+    basic.RemoveAll();
+    CSPToolBar::SetBasicCommands(basic);
+    CSPToolBar::m_UsageCount.Reset();
+}
+
+// A submenu line the keys made hot opens its submenu when the pointer
+// comes to rest on it.
+TEST_F(MenuKeysTest, AKeyHotSubmenuLineOpensUnderThePointer) {
+    ASSERT_TRUE(BringToFront(frame));
+    ASSERT_TRUE(AltAnd('V', [&] { return Title(1)->m_pPopupMenu != NULL; }));
+    CSPPopupMenu* pView = Title(1)->m_pPopupMenu;
+    ASSERT_EQ(0, pView->GetMenuBar()->GetHotIndex()) << "Toolbars, hot by the keys";
+    EXPECT_EQ(nullptr, pView->GetMenuBar()->GetOpenSubMenu());
+    ASSERT_TRUE(PointerTo(LineCenter(pView, 0)));
+    ASSERT_TRUE(PointerTo(LineCenter(pView, 0) + CPoint(2, 0)));
+    EXPECT_TRUE(PumpUntil([&] { return pView->GetMenuBar()->GetOpenSubMenu() != NULL; }));
+    TypeKeys({VK_ESCAPE});
+    TypeKeys({VK_ESCAPE});
+    PumpUntil([&] { return Title(1)->m_pPopupMenu == NULL; });
+}
+
+}  // namespace

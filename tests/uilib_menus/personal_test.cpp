@@ -1,0 +1,270 @@
+// A popup's own ways: personalised menus shade their rarely used items once
+// all are shown; customising, drops land between the lines where the
+// pointer is, a menu button is not moved into its own menu, and the Text /
+// Image and Text commands choose a command's menu image; the user-tools
+// placeholder gives way to the user tools.
+#include "afxwin.h"
+#include "afxole.h"
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "MessagePump.h"
+#include "SPCommandManager.h"
+#include "SPFrameWnd.h"
+#include "SPMenuBar.h"
+#include "SPPopupMenu.h"
+#include "SPToolBar.h"
+#include "SPToolbarMenuButton.h"
+#include "SPUserTool.h"
+#include "SPUserToolsManager.h"
+
+namespace {
+
+enum {
+    IDP_OPEN = 801,
+    IDP_SAVE = 802,
+    IDP_PRINT = 803,
+    IDP_EXIT = 804,
+    IDP_OTHER = 805,
+    IDP_TOOLS = 810,
+    IDP_TOOL_FIRST = 811,
+    IDP_TOOL_LAST = 815
+};
+
+// Open (basic), Save and Print (rarely used) with a separator between
+// them, Exit (basic).
+HMENU MakeFileMenu() {
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, IDP_OPEN, "&Open");
+    ::AppendMenuA(hMenu, MF_STRING, IDP_SAVE, "&Save");
+    ::AppendMenuA(hMenu, MF_SEPARATOR, 0, NULL);
+    ::AppendMenuA(hMenu, MF_STRING, IDP_PRINT, "&Print");
+    ::AppendMenuA(hMenu, MF_STRING, IDP_EXIT, "E&xit");
+    return hMenu;
+}
+
+// A toolbar whose dragged button a test can name.
+class CDragSourceBar : public CSPToolBar {
+public:
+    void SetDragButton(CSPToolbarButton* pButton) { m_pDragButton = pButton; }
+};
+
+class PersonalTest : public ::testing::Test {
+protected:
+    CSPFrameWnd* frame = NULL;
+    CDragSourceBar bar;
+    HMENU hMenu = NULL;
+
+    void SetUp() override {
+        CSPToolBar::m_UsageCount.Reset();
+        frame = new CSPFrameWnd;
+        ASSERT_TRUE(frame->Create(NULL, _T("Personal test"), WS_OVERLAPPEDWINDOW, CRect(30, 30, 630, 430)));
+        ASSERT_TRUE(bar.Create(frame));
+        hMenu = MakeFileMenu();
+        CSPToolbarMenuButton file(0, hMenu, -1, "&File");
+        bar.InsertButtonCopy(file);
+        bar.SetWindowPos(NULL, 0, 0, 400, 30, SWP_NOZORDER);
+        bar.AdjustLocations();
+        frame->ShowWindow(SW_SHOWNOACTIVATE);
+        PumpPending();
+    }
+    void TearDown() override {
+        if (CSPPopupMenu* pActive = CSPPopupMenu::GetActiveMenu()) pActive->DestroyWindow();
+        PumpPending();
+        if (CSPToolBar::IsCustomizeMode()) CSPToolBar::SetCustomizeMode(FALSE);
+        if (bar.GetSafeHwnd() != NULL) bar.DestroyWindow();
+        if (frame != NULL && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
+        ::DestroyMenu(hMenu);
+        CList<UINT, UINT> empty;
+        CSPToolBar::SetBasicCommands(empty);
+        CSPToolBar::m_UsageCount.Reset();
+        CSPMenuBar::SetShowAllCommands(FALSE);
+    }
+    CSPToolbarMenuButton* File() { return DYNAMIC_DOWNCAST(CSPToolbarMenuButton, bar.GetButton(0)); }
+    CSPPopupMenu* OpenFile() {
+        if (!File()->OpenPopupMenu(&bar)) return NULL;
+        PumpPending();
+        return File()->m_pPopupMenu;
+    }
+    static std::vector<UINT> Ids(CSPPopupMenu* pPopup) {
+        std::vector<UINT> ids;
+        for (int i = 0; i < pPopup->GetMenuItemCount(); i++) {
+            CSPToolbarButton* pItem = pPopup->GetMenuItem(i);
+            ids.push_back(pItem->IsSeparator() ? 0 : pItem->m_nID);
+        }
+        return ids;
+    }
+};
+
+// The bar's picture, as it paints itself.
+struct BarPicture {
+    CDC dc;
+    CBitmap bmp;
+    CBitmap* pOld = NULL;
+    explicit BarPicture(CSPPopupMenuBar* pBar) {
+        CRect rect;
+        pBar->GetClientRect(rect);
+        CClientDC dcBar(pBar);
+        dc.CreateCompatibleDC(&dcBar);
+        bmp.CreateCompatibleBitmap(&dcBar, rect.Width(), rect.Height());
+        pOld = dc.SelectObject(&bmp);
+        pBar->DoPaint(&dc);
+    }
+    ~BarPicture() { dc.SelectObject(pOld); }
+    // The line's background near its right end, clear of text and arrow.
+    COLORREF LineBackground(CSPToolbarButton* pItem) {
+        const CRect rect = pItem->Rect();
+        return dc.GetPixel(rect.right - 30, rect.top + 2);
+    }
+};
+
+// After show-all the rarely used lines (Save, the separator, Print: one
+// run) are shaded; Open and Exit are not.
+TEST_F(PersonalTest, AfterShowAllTheRarelyUsedRunIsShaded) {
+    CList<UINT, UINT> basic;
+    basic.AddTail(IDP_OPEN);
+    basic.AddTail(IDP_EXIT);
+    CSPToolBar::SetBasicCommands(basic);
+    for (int i = 0; i < 20; i++) CSPToolBar::AddCommandUsage(IDP_OTHER);
+
+    CSPPopupMenu* pPopup = OpenFile();
+    ASSERT_NE(nullptr, pPopup);
+    ASSERT_EQ(4u, Ids(pPopup).size()) << "Open, separator, Exit and the show-all line";
+    {
+        BarPicture before(pPopup->GetMenuBar());
+        EXPECT_EQ(before.LineBackground(pPopup->GetMenuItem(0)), before.LineBackground(pPopup->GetMenuItem(2)));
+    }
+    pPopup->ShowAllCommands();
+    PumpPending();
+    ASSERT_EQ((std::vector<UINT>{IDP_OPEN, IDP_SAVE, 0, IDP_PRINT, IDP_EXIT}), Ids(pPopup));
+    BarPicture after(pPopup->GetMenuBar());
+    const COLORREF clrPlain = after.LineBackground(pPopup->GetMenuItem(0));
+    EXPECT_EQ(clrPlain, after.LineBackground(pPopup->GetMenuItem(4)));
+    const COLORREF clrSave = after.LineBackground(pPopup->GetMenuItem(1));
+    EXPECT_NE(clrPlain, clrSave) << "Save is shaded";
+    EXPECT_EQ(clrSave, after.LineBackground(pPopup->GetMenuItem(3))) << "Print shaded alike";
+    const CRect rectSeparator = pPopup->GetMenuItem(2)->Rect();
+    EXPECT_EQ(clrSave, after.dc.GetPixel(rectSeparator.right - 30, rectSeparator.top)) << "one run over the separator";
+}
+
+// Customising: the drop index follows the pointer's height, separators
+// counted as lines; the mark lies on the edge the item goes to.
+TEST_F(PersonalTest, DropsLandBetweenTheLinesWhereThePointerIs) {
+    ASSERT_TRUE(CSPToolBar::SetCustomizeMode(TRUE));
+    CSPPopupMenu* pPopup = OpenFile();
+    ASSERT_NE(nullptr, pPopup);
+    CSPPopupMenuBar* pBar = pPopup->GetMenuBar();
+    ASSERT_EQ((std::vector<UINT>{IDP_OPEN, IDP_SAVE, 0, IDP_PRINT, IDP_EXIT}), Ids(pPopup));
+    auto rectOf = [&](int i) { return pBar->GetItem(i)->Rect(); };
+    CRect rectClient;
+    pBar->GetClientRect(rectClient);
+    struct Case {
+        const char* where;
+        int y;
+        int index;
+        int yMark;  // the mark's middle
+    } const cases[] = {
+        {"above the bar", -10, 0, rectOf(0).top},
+        {"Open, upper half", rectOf(0).top + 1, 0, rectOf(0).top},
+        {"Open, lower half", rectOf(0).bottom - 1, 1, rectOf(0).bottom},
+        {"separator, upper half", rectOf(2).top + 1, 2, rectOf(2).top},
+        {"separator, lower half", rectOf(2).bottom - 1, 3, rectOf(2).bottom},
+        {"Exit, lower half", rectOf(4).bottom - 1, 5, rectOf(4).bottom},
+        {"below the last line", rectOf(4).bottom + 1, 5, rectClient.bottom - 6},
+    };
+    for (const Case& c : cases) {
+        CRect rectMark;
+        EXPECT_EQ(c.index, pBar->FindDropIndex(CPoint(20, c.y), rectMark)) << c.where;
+        EXPECT_EQ(6, rectMark.Height()) << c.where;
+        EXPECT_EQ(c.yMark, rectMark.top + 3) << c.where;
+        EXPECT_GT(rectMark.Width(), rectMark.Height()) << c.where << ": a horizontal mark";
+    }
+
+    // The File button itself, moved out of the bar, is not taken into its
+    // own menu; copied (Ctrl held) it is.
+    ASSERT_TRUE(SUCCEEDED(::OleInitialize(NULL)));
+    {
+        COleDataSource source;
+        ASSERT_TRUE(File()->PrepareDrag(source));
+        bar.SetDragButton(File());
+        const CPoint pt = rectOf(0).CenterPoint();
+        EXPECT_EQ(DROPEFFECT_NONE, pBar->OnDragEnter(source.GetDataObject(), 0, pt));
+        pBar->OnDragLeave();
+        EXPECT_EQ(DROPEFFECT_COPY, pBar->OnDragEnter(source.GetDataObject(), MK_CONTROL, pt));
+        pBar->OnDragLeave();
+        bar.SetDragButton(NULL);
+    }
+    ::OleUninitialize();
+}
+
+// "&Text" and "Image &and Text" on a line take the command's image off its
+// menu lines and put it back.
+TEST_F(PersonalTest, TextOrImageAndTextOfAMenuLine) {
+    ASSERT_TRUE(CSPToolBar::SetCustomizeMode(TRUE));
+    CSPPopupMenu* pPopup = OpenFile();
+    ASSERT_NE(nullptr, pPopup);
+    CSPPopupMenuBar* pBar = pPopup->GetMenuBar();
+    // The click selects the line; its drag ends as a copy (the line stays).
+    CSPPopupMenuBar::s_pfnDragDropForTest = [](CSPPopupMenuBar*, COleDataSource&) -> DROPEFFECT {
+        return DROPEFFECT_COPY;
+    };
+    ASSERT_TRUE(SUCCEEDED(::OleInitialize(NULL)));
+    const CPoint pt = pBar->GetItem(1)->Rect().CenterPoint();
+    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    PumpPending();
+    ASSERT_EQ(1, pBar->GetSelectedIndex());
+    EXPECT_FALSE(SPGetCommandManager()->IsMenuItemWithoutImage(IDP_SAVE));
+    pBar->SendMessage(WM_COMMAND, SP_IDC_TEXT);
+    EXPECT_TRUE(SPGetCommandManager()->IsMenuItemWithoutImage(IDP_SAVE));
+    pBar->SendMessage(WM_COMMAND, SP_IDC_IMAGE_AND_TEXT);
+    EXPECT_FALSE(SPGetCommandManager()->IsMenuItemWithoutImage(IDP_SAVE));
+
+    // The context menu: Image greyed; with no valid image Text and Image
+    // and Text stay greyed too.
+    CMenu menu;
+    menu.CreatePopupMenu();
+    for (UINT id : {SP_IDC_IMAGE, SP_IDC_TEXT, SP_IDC_IMAGE_AND_TEXT}) menu.AppendMenu(MF_STRING, id, "x");
+    EXPECT_TRUE(pBar->EnableContextMenuItems(pBar->GetItem(1), &menu));
+    EXPECT_TRUE(menu.GetMenuState(SP_IDC_IMAGE, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(menu.GetMenuState(SP_IDC_TEXT, MF_BYCOMMAND) & MF_GRAYED);
+    ::OleUninitialize();
+    CSPPopupMenuBar::s_pfnDragDropForTest = NULL;
+}
+
+// The user-tools placeholder becomes the tools between separators; with
+// no tools it goes alone; a second placeholder goes too.
+TEST_F(PersonalTest, TheToolsPlaceholderGivesWayToTheUserTools) {
+    CSPUserToolsManager tools(IDP_TOOLS, IDP_TOOL_FIRST, IDP_TOOL_LAST);
+    struct Case {
+        const char* what;
+        int nTools;
+        int nPlaceholders;
+        std::vector<UINT> ids;
+    } const cases[] = {
+        {"two tools", 2, 1, {IDP_OPEN, 0, IDP_TOOL_FIRST, IDP_TOOL_FIRST + 1, 0, IDP_EXIT}},
+        {"no tools", 0, 1, {IDP_OPEN, IDP_EXIT}},
+        {"placeholder twice", 1, 2, {IDP_OPEN, 0, IDP_TOOL_FIRST, 0, IDP_EXIT}},
+    };
+    for (const Case& c : cases) {
+        while (!tools.GetUserTools().IsEmpty()) tools.RemoveTool((CSPUserTool*)tools.GetUserTools().GetHead());
+        for (int i = 0; i < c.nTools; i++) {
+            CSPUserTool* pTool = tools.CreateNewTool();
+            ASSERT_NE(nullptr, pTool);
+            pTool->m_strLabel.Format("Tool &%d", i + 1);
+        }
+        HMENU hTools = ::CreatePopupMenu();
+        ::AppendMenuA(hTools, MF_STRING, IDP_OPEN, "&Open");
+        for (int i = 0; i < c.nPlaceholders; i++) ::AppendMenuA(hTools, MF_STRING, IDP_TOOLS, "Tools");
+        ::AppendMenuA(hTools, MF_STRING, IDP_EXIT, "E&xit");
+        CSPPopupMenu* pPopup = new CSPPopupMenu;
+        ASSERT_TRUE(pPopup->Create(frame, 100, 100, hTools, FALSE, TRUE));
+        PumpPending();
+        EXPECT_EQ(c.ids, Ids(pPopup)) << c.what;
+        if (c.nTools > 0) EXPECT_EQ(CString("Tool &1"), pPopup->GetMenuItem(2)->m_strText) << c.what;
+        pPopup->SendMessage(WM_CLOSE);
+        PumpPending();
+    }
+}
+
+}  // namespace
