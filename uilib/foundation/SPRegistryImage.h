@@ -15,20 +15,27 @@ const int kSPImageBuffer = 4096;
 // How a memory file for a new image grows.
 const UINT kSPImageGrowth = 1024;
 
+// Runs `fn(CArchive&)` with an archive over `file` in nMode
+// (CArchive::load or CArchive::store); FALSE when the archive threw.
+template <class Fn>
+BOOL SPRunImageArchive(CMemFile& file, UINT nMode, Fn fn) {
+    try {
+        CArchive ar(&file, nMode, kSPImageBuffer);
+        fn(ar);
+        ar.Close();
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // Reads the image through `load(CArchive&)`; FALSE when the archive threw.
 template <class Fn>
 BOOL SPLoadImage(const BYTE* pData, UINT nBytes, Fn load) {
     CMemFile file;
     file.Attach(const_cast<BYTE*>(pData), nBytes, 0);
-    BOOL bOk = TRUE;
-    try {
-        CArchive ar(&file, CArchive::load, kSPImageBuffer);
-        load(ar);
-        ar.Close();
-    } catch (CException* e) {
-        e->Delete();
-        bOk = FALSE;
-    }
+    BOOL bOk = SPRunImageArchive(file, CArchive::load, load);
     file.Detach();
     return bOk;
 }
@@ -37,15 +44,7 @@ BOOL SPLoadImage(const BYTE* pData, UINT nBytes, Fn load) {
 // archive threw.
 template <class Fn>
 BOOL SPStoreImage(CMemFile& file, Fn store) {
-    try {
-        CArchive ar(&file, CArchive::store, kSPImageBuffer);
-        store(ar);
-        ar.Close();
-    } catch (CException* e) {
-        e->Delete();
-        return FALSE;
-    }
-    return TRUE;
+    return SPRunImageArchive(file, CArchive::store, store);
 }
 
 // One object with its class: the object is made by the archive and must be
