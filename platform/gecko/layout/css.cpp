@@ -1,6 +1,7 @@
 // css.cpp - tokenizer and parser of style sheets (CSS Syntax, forgiving).
 #include "layout/css.h"
 #include "layout/media.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,24 +21,8 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsHex(unsigned char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-void AppendUtf8(std::string& s, uint32_t cp) {
-  if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-  if (cp < 0x80)
-    s += char(cp);
-  else if (cp < 0x800) {
-    s += char(0xC0 | (cp >> 6));
-    s += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += char(0xE0 | (cp >> 12));
-    s += char(0x80 | ((cp >> 6) & 0x3F));
-    s += char(0x80 | (cp & 0x3F));
-  } else {
-    s += char(0xF0 | (cp >> 18));
-    s += char(0x80 | ((cp >> 12) & 0x3F));
-    s += char(0x80 | ((cp >> 6) & 0x3F));
-    s += char(0x80 | (cp & 0x3F));
-  }
-}
+// A character of an escape; a zero is U+FFFD, as CSS reads it.
+void AppendUtf8(std::string& s, uint32_t cp) { text::AppendUtf8(s, cp == 0 ? U'\uFFFD' : char32_t(cp)); }
 
 std::string Lower(std::string s) {
   for (char& c : s)
