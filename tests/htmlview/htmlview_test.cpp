@@ -5,6 +5,8 @@
 #include "afxhtml.h"
 #include <gtest/gtest.h>
 
+#include "MessagePump.h"
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -79,6 +81,24 @@ protected:
         WritePage("page2.htm", "<html><head><title>Second</title></head><body>\n" + Paragraphs(100, "Before") +
                                    "<h2><a name=\"sec\">Section</a></h2>\n" + Paragraphs(60, "After") +
                                    "</body></html>");
+        WritePage("media.htm",
+                  "<html><head><style>\n"
+                  "@media print { .screen-only { display: none } }\n"
+                  "@media screen { .print-only { display: none } }\n"
+                  "</style></head><body style=\"margin:0\">\n"
+                  "<div class=\"screen-only\" style=\"height:500px\">Title and tabs</div>\n"
+                  "<div class=\"print-only\" style=\"height:5000px\">Printed only</div>\n"
+                  "</body></html>");
+        WritePage("breakpoint.htm",
+                  "<html><head><style>\n"
+                  "@media (max-width: 500px) { .wide { display: none } }\n"
+                  "</style><style media=\"(min-width: 501px)\">.narrow { display: none }</style></head>\n"
+                  "<body style=\"margin:0\"><div class=\"wide\" style=\"height:2000px\">Wide</div>\n"
+                  "<div class=\"narrow\" style=\"height:300px\">Narrow</div></body></html>");
+        std::string words;
+        for (int i = 0; i < 300; i++) words += "word" + std::to_string(i) + " ";
+        WritePage("wrap.htm", "<html><body><div style=\"background-color:#c00000; height:30px\"></div><p>" + words +
+                                  "</p><h1 style=\"text-align:center\">Centred</h1></body></html>");
         WritePage("wide.htm",
                   "<html><body><div style=\"width:1500px; background-color:#eeeeee\">wide</div>" + Paragraphs(60, "Row") + "</body></html>");
         std::string odd = g_dir + "\\a b#c";
@@ -87,7 +107,7 @@ protected:
             << "<html><head><title>Odd folder</title></head><body><p><a href=\"../page2.htm#sec\">Up</a></p></body></html>";
     }
     static void TearDownTestSuite() {
-        for (const char* name : {"index.htm", "page2.htm", "wide.htm"}) ::DeleteFileA((g_dir + "\\" + name).c_str());
+        for (const char* name : {"index.htm", "page2.htm", "wide.htm", "media.htm", "wrap.htm", "breakpoint.htm"}) ::DeleteFileA((g_dir + "\\" + name).c_str());
         ::DeleteFileA((g_dir + "\\a b#c\\page.htm").c_str());
         ::RemoveDirectoryA((g_dir + "\\a b#c").c_str());
         ::RemoveDirectoryA(g_dir.c_str());
@@ -366,6 +386,76 @@ TEST_F(HtmlView, ThePageFollowsTheViewsWidth) {
     EXPECT_LE(pView->GetScrollPosition().y, MaxScrollY());
 }
 
+// What the view shows on the screen, pixel by pixel.
+std::vector<DWORD> Pixels(CWnd* pWnd) {
+    CRect rc;
+    pWnd->GetClientRect(&rc);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = rc.Width();
+    bmi.bmiHeader.biHeight = -rc.Height();
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* pBits = NULL;
+    HDC hdcWnd = ::GetDC(pWnd->m_hWnd);
+    HDC hdcMem = ::CreateCompatibleDC(hdcWnd);
+    HBITMAP hbm = ::CreateDIBSection(hdcMem, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+    HGDIOBJ hOld = ::SelectObject(hdcMem, hbm);
+    ::BitBlt(hdcMem, 0, 0, rc.Width(), rc.Height(), hdcWnd, 0, 0, SRCCOPY);
+    ::GdiFlush();
+    std::vector<DWORD> pixels((const DWORD*)pBits, (const DWORD*)pBits + rc.Width() * rc.Height());
+    ::SelectObject(hdcMem, hOld);
+    ::DeleteObject(hbm);
+    ::DeleteDC(hdcMem);
+    ::ReleaseDC(pWnd->m_hWnd, hdcWnd);
+    for (DWORD& px : pixels) px &= 0xFFFFFF;
+    return pixels;
+}
+
+// Runs messages until the view has nothing left to paint.
+void PaintPending(CWnd* pWnd) {
+    for (int i = 0; i < 100; i++) {
+        PumpPending();
+        if (!::GetUpdateRect(pWnd->m_hWnd, NULL, FALSE)) break;
+        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+TEST_F(HtmlView, AResizedViewIsLaidOutAgainAndPaintedWhole) {
+    pView->Navigate2((g_url + "wrap.htm").c_str());
+    pFrame->SetWindowPos(&CWnd::wndTop, 40, 40, 640, 480, 0);
+    PaintPending(pView);
+    struct Case {
+        int nWidth;
+        const char* what;
+    } cases[] = {{360, "narrower"}, {820, "wider"}, {560, "narrower again"}};
+    for (const Case& c : cases) {
+        pFrame->SetWindowPos(NULL, 0, 0, c.nWidth, 480, SWP_NOMOVE | SWP_NOZORDER);
+        PaintPending(pView);
+        // laid out at the new width: the text wraps there, nothing sideways
+        EXPECT_EQ(pView->GetPageSize().cx, Client().cx) << c.what;
+        SCROLLINFO si = {sizeof(si), SIF_ALL};
+        EXPECT_FALSE(::GetScrollInfo(pView->m_hWnd, SB_HORZ, &si) && (int)si.nPage <= si.nMax) << c.what;
+        // painted whole: what shows is what a full repaint shows
+        std::vector<DWORD> shown = Pixels(pView);
+        pView->Invalidate(FALSE);
+        pView->UpdateWindow();
+        EXPECT_TRUE(shown == Pixels(pView)) << c.what;
+        // the band spans the new width
+        CSize size = Client();
+        std::vector<DWORD> repainted = Pixels(pView);
+        EXPECT_EQ(repainted[(size_t)(20 * size.cx + size.cx - 12)], 0xC00000u) << c.what;  // 0xRRGGBB
+    }
+    // a page wider than the view gets the horizontal scroll bar at once
+    pView->Navigate2((g_url + "wide.htm").c_str());
+    pFrame->SetWindowPos(NULL, 0, 0, 500, 480, SWP_NOMOVE | SWP_NOZORDER);
+    PaintPending(pView);
+    SCROLLINFO si = {sizeof(si), SIF_ALL};
+    ASSERT_TRUE(::GetScrollInfo(pView->m_hWnd, SB_HORZ, &si));
+    EXPECT_GT(si.nMax + 1, (int)si.nPage);
+    EXPECT_TRUE(pView->GetStyle() & WS_HSCROLL);
+}
+
 // --- printing --------------------------------------------------------------------------
 
 struct PrintLog {
@@ -445,6 +535,41 @@ TEST_F(HtmlView, APrintJobThatCannotStartIsReported) {
     AfxSetPrintDialogHook(pfnOld);
     EXPECT_EQ(g_messageBoxes, std::vector<std::string>{"Could not start print job."});
     g_messageBoxes.clear();
+}
+
+TEST_F(HtmlView, TheScreenIsScreenMediaAndPrintingIsPrintMedia) {
+    pView->Navigate2((g_url + "media.htm").c_str());
+    // on the screen: what the page keeps for print is hidden, the rest shows
+    EXPECT_GE(pView->GetPageSize().cy, 500);
+    EXPECT_LT(pView->GetPageSize().cy, 1000);
+    // printed: the other way round (5000 px take several pages)
+    g_print = PrintLog();
+    AFX_PRINTDLG_HOOK pfnOld = AfxSetPrintDialogHook(&FakePrintDialog);
+    AfxSetPrintJobCalls(&g_fakeJob);
+    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    AfxSetPrintJobCalls(NULL);
+    AfxSetPrintDialogHook(pfnOld);
+    int nPageHeight = pView->GetPrintContentSize().cy;
+    ASSERT_GT(nPageHeight, 0);
+    EXPECT_GE(pView->GetPrintPageCount(), 5000 / nPageHeight);
+    // the view is still laid out for the screen
+    EXPECT_LT(pView->GetPageSize().cy, 1000);
+
+    // the page's size queries follow the view across their breakpoint
+    pFrame->SetWindowPos(NULL, 0, 0, 640, 480, SWP_NOMOVE | SWP_NOZORDER);
+    pView->Navigate2((g_url + "breakpoint.htm").c_str());
+    struct Case {
+        int nFrameWidth;
+        bool bWide;
+    } cases[] = {{640, true}, {400, false}, {420, false}, {700, true}};
+    for (const Case& c : cases) {
+        pFrame->SetWindowPos(NULL, 0, 0, c.nFrameWidth, 480, SWP_NOMOVE | SWP_NOZORDER);
+        ASSERT_EQ(Client().cx > 500, c.bWide);
+        if (c.bWide)
+            EXPECT_GE(pView->GetPageSize().cy, 2000) << c.nFrameWidth;
+        else
+            EXPECT_LT(pView->GetPageSize().cy, 1000) << c.nFrameWidth;
+    }
 }
 
 // --- the view in a document window -------------------------------------------------

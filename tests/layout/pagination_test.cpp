@@ -387,6 +387,26 @@ TEST(Paginate, TableHeaderRowsRepeatOnEveryPage) {
   EXPECT_EQ(seen["after"], 1);
 }
 
+// A short blank rest after the last line (a box's bottom padding) starts
+// no page of its own; a rest holding text, or a long blank one, does.
+TEST(Paginate, ABlankTailStartsNoPage) {
+  struct Case {
+    const char* page;
+    size_t pages;
+  } cases[] = {
+      {"<body style='margin:0'><div style='padding-bottom:30px'><p style='margin:0;height:190px'>text</p></div>", 1},
+      {"<body style='margin:0'><div style='padding-bottom:30px'><p style='margin:0;height:190px'>text</p>"
+       "<p style='margin:0'>more</p></div>", 2},
+      {"<body style='margin:0'><div style='padding-bottom:150px'><p style='margin:0;height:190px'>text</p></div>", 2},
+  };
+  for (const Case& c : cases) {
+    Laid p(c.page, 300);
+    auto pages = p.l->paginate(200);
+    EXPECT_EQ(pages.size(), c.pages) << c.page;
+    EXPECT_GE(pages.back().bottom, p.l->height() - 0.5f);
+  }
+}
+
 TEST(Paginate, ForcedBreaksAvoidAndTableRows) {
   std::string s = "<body style='margin:0'><p>first</p><h1 style='page-break-before:always'>Chapter</h1>";
   s += "<div style='page-break-inside:avoid'>";

@@ -81,6 +81,7 @@ contains standard "$(pdftotext "$dir/standard-font.pdf" -)" "Fallback – Grüß
 contains standard "$(pdffonts "$dir/standard-font.pdf")" "Helvetica                            Type 1            WinAnsi          no  no  no"
 
 contains styles "$(pdftotext "$dir/styles.pdf" -)" "Bold italic line"
+contains styles "$(pdftotext -enc UTF-8 "$dir/styles.pdf" -)" "Missing 作者 glyphs"
 fonts=$(pdffonts "$dir/styles.pdf" | tail -n +3 | wc -l)
 [ "$fonts" = 1 ] || { echo "FAILED: styles.pdf embeds $fonts fonts, not 1"; fail=1; }
 

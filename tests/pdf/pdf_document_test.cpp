@@ -347,6 +347,8 @@ TEST_F(Document, SyntheticStylesShareTheEmbeddedFont) {
   p.SaveState();
   p.SetFillColor(1, 0, 0);
   p.ShowText(styled, 12, 10, 30, "Bold italic line");
+  // characters the font has no glyph for keep their text (check_pdfs.sh)
+  p.ShowText(styled, 12, 10, 80, "Missing \xE4\xBD\x9C\xE8\x80\x85 glyphs");
   p.RestoreState();
   p.RestoreState();  // one too many: left out
   EXPECT_TRUE(w.Close()) << w.error();

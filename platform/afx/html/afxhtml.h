@@ -94,6 +94,7 @@ private:
     void NavigateTo(const CString& strURL, BOOL bFromLink);
     void LoadPage(const struct CHtmlViewUrl& url);
     void Relayout();
+    void LoadScreenLayout();  // styles and builds the page for the screen at the view's size
     void UpdateScrollBars();
     void ScrollBy(int dx, int dy);
 

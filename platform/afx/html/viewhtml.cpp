@@ -330,8 +330,7 @@ void CHtmlView::LoadPage(const CHtmlViewUrl& url) {
     st.scroll = CPoint(0, 0);
     st.display = DisplayList();
     try {
-        st.layout.reset(new HtmlLayout(st.host));
-        st.layout->load(*st.doc, url.kind == CHtmlViewUrl::File ? url.base : std::string("about:blank"));
+        LoadScreenLayout();
     } catch (const std::bad_alloc&) {
         // a page too big for memory shows nothing rather than ending the program
         st.layout.reset();
@@ -354,15 +353,45 @@ void CHtmlView::LoadPage(const CHtmlViewUrl& url) {
     OnDocumentComplete(full.c_str());
 }
 
+// The screen is "screen" media (what a page keeps for print stays hidden),
+// of the view's size.
+static tw::layout::MediaContext ScreenMedia(HWND hWnd) {
+    tw::layout::MediaContext media;
+    media.type = tw::layout::MediaContext::Type::Screen;
+    RECT rc = {};
+    if (hWnd != NULL) ::GetClientRect(hWnd, &rc);
+    media.width = (float)std::max(0, (int)(rc.right - rc.left));
+    media.height = (float)std::max(0, (int)(rc.bottom - rc.top));
+    return media;
+}
+
+void CHtmlView::LoadScreenLayout() {
+    CHtmlViewState& st = *m_pState;
+    st.layout.reset();
+    if (!st.doc) return;
+    tw::layout::LayoutOptions options;
+    options.media = ScreenMedia(m_hWnd);
+    st.layout.reset(new HtmlLayout(st.host, options));
+    st.layout->load(*st.doc, st.url.kind == CHtmlViewUrl::File ? st.url.base : std::string("about:blank"));
+    st.layoutWidth = -1;
+}
+
 void CHtmlView::Relayout() {
     CHtmlViewState& st = *m_pState;
     if (!st.layout || m_hWnd == NULL) return;
     CRect rc;
     GetClientRect(&rc);
     int nWidth = std::max(rc.Width(), 1);
-    if (nWidth != st.layoutWidth) {
+    bool bRestyle = st.layout->mediaAnswersDifferUnder(ScreenMedia(m_hWnd));
+    if (nWidth != st.layoutWidth || bRestyle) {
         st.layoutWidth = nWidth;
         try {
+            // resized across a breakpoint of the page's media queries: the
+            // page is styled again for its new size
+            if (bRestyle) {
+                LoadScreenLayout();
+                st.layoutWidth = nWidth;
+            }
             st.layout->layout((float)nWidth);
             st.display = st.layout->paint();
         } catch (const std::bad_alloc&) {
@@ -454,6 +483,9 @@ void CHtmlView::OnSize(UINT nType, int cx, int cy) {
     if (nType == SIZE_MINIMIZED) return;
     Relayout();
     ScrollToPosition(m_pState->scroll);  // kept within the new extent
+    // The system keeps the old pixels of a resized or moved window: the
+    // page laid out again at the new width is painted whole.
+    Invalidate(FALSE);
 }
 
 static int ScrollTarget(HWND hWnd, int nBar, UINT nSBCode, int nPos, int nPage, int nLine) {
@@ -654,7 +686,12 @@ void CHtmlView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
     st.printContentW = std::max(16.0f, pageW - 2 * margin);
     st.printContentH = std::max(16.0f, pageH - 2 * margin);
     if (st.doc) {
-        st.printLayout.reset(new HtmlLayout(st.host));
+        // printing is "print" media on the printer's page
+        tw::layout::LayoutOptions options;
+        options.media.type = tw::layout::MediaContext::Type::Print;
+        options.media.width = st.printContentW;
+        options.media.height = st.printContentH;
+        st.printLayout.reset(new HtmlLayout(st.host, options));
         st.printLayout->load(*st.doc, st.url.kind == CHtmlViewUrl::File ? st.url.base : std::string("about:blank"));
         st.printLayout->layout(st.printContentW);
         st.printPages = st.printLayout->paintPages(st.printContentH);

@@ -387,6 +387,7 @@ void CRecentFileList::WriteList() {
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)  // "Exit" works in every application
 END_MESSAGE_MAP()
 
 static LPTSTR DupString(LPCTSTR lpsz) { return lpsz != NULL ? _tcsdup(lpsz) : NULL; }
@@ -491,14 +492,39 @@ int CWinApp::Run() { return CWinThread::Run(); }
 
 BOOL CWinApp::OnIdle(LONG lCount) { return CWinThread::OnIdle(lCount); }
 
-int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) {
-    // owned by the main window's active popup, when it is enabled
-    HWND hWndOwner = NULL;
-    CWnd* pMainWnd = AfxGetMainWnd();
-    if (pMainWnd != NULL && pMainWnd->m_hWnd != NULL) {
-        hWndOwner = ::GetLastActivePopup(pMainWnd->m_hWnd);
-        if (!::IsWindowEnabled(hWndOwner)) hWndOwner = NULL;
+// A message box being opened by DoMessageBox (nested boxes stack).
+struct AFX_MESSAGEBOX_CENTERING {
+    HWND hWndOwner;
+    BOOL bDone;
+    HHOOK hHook;
+    AFX_MESSAGEBOX_CENTERING* pPrev;
+};
+static thread_local AFX_MESSAGEBOX_CENTERING* t_pMessageBoxCentering = NULL;
+
+// The box is centred on its owner when it is first activated (it has its
+// size then), and kept on the owner's screen.
+static LRESULT CALLBACK CenterMessageBoxHook(int nCode, WPARAM wParam, LPARAM lParam) {
+    AFX_MESSAGEBOX_CENTERING* pCentering = t_pMessageBoxCentering;
+    if (pCentering == NULL) return 0;
+    if (nCode == HCBT_ACTIVATE && !pCentering->bDone) {
+        HWND hWndBox = (HWND)wParam;
+        TCHAR szClass[16] = {};
+        ::GetClassName(hWndBox, szClass, 16);
+        if (lstrcmp(szClass, _T("#32770")) == 0 && ::GetWindow(hWndBox, GW_OWNER) == pCentering->hWndOwner) {
+            pCentering->bDone = TRUE;
+            CWnd wndBox;
+            wndBox.m_hWnd = hWndBox;
+            wndBox.CenterWindow(CWnd::FromHandle(pCentering->hWndOwner));
+            wndBox.m_hWnd = NULL;
+        }
     }
+    return ::CallNextHookEx(pCentering->hHook, nCode, wParam, lParam);
+}
+
+int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) {
+    // owned by the main window, or by the dialog it has open: the box stays
+    // in front of them and they wait for it
+    HWND hWndOwner = AfxGetSafeHwnd(CWnd::GetSafeOwner(NULL, NULL));
     if ((nType & MB_ICONMASK) == 0) {
         switch (nType & MB_TYPEMASK) {
         case MB_OK:
@@ -513,7 +539,15 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) {
             break;
         }
     }
-    return ::MessageBox(hWndOwner, lpszPrompt, m_pszAppName, nType | (hWndOwner == NULL ? MB_TASKMODAL : 0));
+    if (hWndOwner == NULL) return ::MessageBox(NULL, lpszPrompt, m_pszAppName, nType | MB_TASKMODAL);
+    // the system centres a box on the screen; ours opens centred on its owner
+    AFX_MESSAGEBOX_CENTERING centering = {hWndOwner, FALSE, NULL, t_pMessageBoxCentering};
+    t_pMessageBoxCentering = &centering;
+    centering.hHook = ::SetWindowsHookEx(WH_CBT, &CenterMessageBoxHook, NULL, ::GetCurrentThreadId());
+    int nResult = ::MessageBox(hWndOwner, lpszPrompt, m_pszAppName, nType);
+    if (centering.hHook != NULL) ::UnhookWindowsHookEx(centering.hHook);
+    t_pMessageBoxCentering = centering.pPrev;
+    return nResult;
 }
 
 // --- profile -----------------------------------------------------------------------
@@ -744,7 +778,7 @@ void CWinApp::OnAppExit() {
 void CWinApp::OnFilePrintSetup() {
     PRINTDLG pd = {};
     pd.lStructSize = sizeof(pd);
-    pd.hwndOwner = AfxGetSafeHwnd(AfxGetMainWnd());
+    pd.hwndOwner = AfxGetSafeHwnd(CWnd::GetSafeOwner(NULL, NULL));
     pd.hDevMode = m_hDevMode;
     pd.hDevNames = m_hDevNames;
     pd.Flags = PD_PRINTSETUP;

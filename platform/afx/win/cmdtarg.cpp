@@ -174,14 +174,20 @@ void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) {
                                                  &state, NULL))
             continue;
 
-        // Check boxes, radio buttons and group boxes are not disabled only
-        // because no command handler exists.
+        // Only push buttons (and plain check boxes and radio buttons) are
+        // disabled because no command handler exists: a tree, a list, an edit
+        // box or a pane of its own is not a command, and automatic check
+        // boxes, radio buttons and group boxes keep their state too.
         BOOL bDisableTemp = bDisableIfNoHndler;
-        if (bDisableTemp && (::SendMessage(hWndChild, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)) {
-            UINT nStyle = (UINT)::GetWindowLong(hWndChild, GWL_STYLE) & 0x0F;
-            if (nStyle == BS_AUTOCHECKBOX || nStyle == BS_AUTO3STATE || nStyle == BS_GROUPBOX ||
-                nStyle == BS_AUTORADIOBUTTON)
+        if (bDisableTemp) {
+            if (!(::SendMessage(hWndChild, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)) {
                 bDisableTemp = FALSE;
+            } else {
+                UINT nStyle = (UINT)::GetWindowLong(hWndChild, GWL_STYLE) & 0x0F;
+                if (nStyle == BS_AUTOCHECKBOX || nStyle == BS_AUTO3STATE || nStyle == BS_GROUPBOX ||
+                    nStyle == BS_AUTORADIOBUTTON)
+                    bDisableTemp = FALSE;
+            }
         }
         state.DoUpdate(pTarget, bDisableTemp);
     }

@@ -407,8 +407,7 @@ BOOL CDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFla
     if (nIDSTitle != 0) strTitle.LoadString(nIDSTitle);
     OPENFILENAME ofn = {};
     ofn.lStructSize = sizeof(ofn);
-    CWnd* pMainWnd = AfxGetMainWnd();
-    ofn.hwndOwner = AfxGetSafeHwnd(pMainWnd);
+    ofn.hwndOwner = AfxGetSafeHwnd(CWnd::GetSafeOwner(NULL, NULL));
     ofn.lpstrFilter = filter.data();
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = buffer.data();

@@ -1,6 +1,7 @@
 // wincore.cpp - CWnd: handle maps, creation, subclassing, the window
 // procedure with its exception barrier, message dispatch and reflection.
 #include "afximpl.h"
+#include "afxdlgs.h"
 #include <vector>
 
 // --- thread state -------------------------------------------------------------
@@ -513,6 +514,23 @@ static LRESULT BarrierResult(const MSG& msg) {
     return 0;
 }
 
+// Dialogs and property sheets open centred on their owner, unless their
+// template or their WM_INITDIALOG placed them (or made them visible): only a
+// hidden top-level dialog that stayed where the system put it moves.
+static void AfxPostInitDialog(CWnd* pWnd, const RECT& rectBefore, DWORD dwStyleBefore) {
+    if (dwStyleBefore & (WS_VISIBLE | WS_CHILD)) return;
+    if (pWnd->GetStyle() & (WS_VISIBLE | WS_CHILD)) return;
+    RECT rect;
+    ::GetWindowRect(pWnd->m_hWnd, &rect);
+    if (rect.left != rectBefore.left || rect.top != rectBefore.top) return;
+    if (pWnd->IsKindOf(RUNTIME_CLASS(CDialog))) {
+        if (!static_cast<CDialog*>(pWnd)->CheckAutoCenter()) return;
+    } else if (!pWnd->IsKindOf(RUNTIME_CLASS(CPropertySheet))) {
+        return;
+    }
+    pWnd->CenterWindow();
+}
+
 LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     AFX_THREAD_STATE* pState = AfxGetThreadState();
     MSG msg = {};
@@ -525,9 +543,19 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
     AFX_WNDPROC_FRAME frame = {pWnd, FALSE, pState->m_pWndProcFrame};
     pState->m_pWndProcFrame = &frame;
 
+    // a dialog that its WM_INITDIALOG does not place is centred afterwards
+    RECT rectBeforeInit = {};
+    DWORD dwStyleBeforeInit = 0;
+    if (nMsg == WM_INITDIALOG) {
+        ::GetWindowRect(hWnd, &rectBeforeInit);
+        dwStyleBeforeInit = (DWORD)::GetWindowLong(hWnd, GWL_STYLE);
+    }
+
     LRESULT lResult = 0;
     try {
         lResult = pWnd->WindowProc(nMsg, wParam, lParam);
+        if (nMsg == WM_INITDIALOG && ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == pWnd)
+            AfxPostInitDialog(pWnd, rectBeforeInit, dwStyleBeforeInit);
     } catch (CException* e) {
         CWinThread* pThread = AfxGetThread();
         try {

@@ -251,12 +251,31 @@ BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
     return lpDialogTemplate != NULL;
 }
 
+static BOOL IsDialogWindow(HWND hWnd) {
+    TCHAR szClass[8] = {};
+    return ::GetClassName(hWnd, szClass, 8) > 0 && lstrcmp(szClass, _T("#32770")) == 0;
+}
+
+// A hidden window, a tool window or a popup of another window that is no
+// dialog (a bar's floating frame, a popup menu) owns no dialog: the dialog
+// would go with it, or sit behind the window the user works in.
+static BOOL IsUnfitOwner(HWND hWnd) {
+    if (!::IsWindowVisible(hWnd) || (::GetWindowLong(hWnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0) return TRUE;
+    return ::GetWindow(hWnd, GW_OWNER) != NULL && !IsDialogWindow(hWnd);
+}
+
 CWnd* PASCAL CWnd::GetSafeOwner(CWnd* pParent, HWND* phTopLevel) {
     HWND hWnd = AfxGetSafeHwnd(pParent);
     if (hWnd == NULL) hWnd = AfxGetSafeHwnd(AfxGetMainWnd());
     // a popup cannot be owned by a child window
     while (hWnd != NULL && (::GetWindowLong(hWnd, GWL_STYLE) & WS_CHILD)) hWnd = ::GetParent(hWnd);
-    if (pParent == NULL && hWnd != NULL) hWnd = ::GetLastActivePopup(hWnd);
+    // without a parent: the main window, or the dialog it has open
+    if (pParent == NULL && hWnd != NULL) {
+        HWND hWndPopup = ::GetLastActivePopup(hWnd);
+        if (hWndPopup != NULL && !IsUnfitOwner(hWndPopup)) hWnd = hWndPopup;
+    }
+    for (HWND hWndOwner; hWnd != NULL && IsUnfitOwner(hWnd) && (hWndOwner = ::GetWindow(hWnd, GW_OWNER)) != NULL;)
+        hWnd = hWndOwner;
     if (phTopLevel != NULL) *phTopLevel = hWnd;
     return CWnd::FromHandle(hWnd);
 }

@@ -241,7 +241,11 @@ BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwExStyle) {
     m_dwExStyle = dwExStyle;
     m_bModeless = TRUE;
     if (pParentWnd != NULL) m_pParentWnd = pParentWnd;
-    return CreateSheetWindow(AfxGetSafeHwnd(m_pParentWnd));
+    // a popup sheet without a parent is owned by the main window, as a
+    // modeless dialog is
+    HWND hWndParent = AfxGetSafeHwnd(m_pParentWnd);
+    if (hWndParent == NULL && !(dwStyle & WS_CHILD)) hWndParent = AfxGetSafeHwnd(AfxGetMainWnd());
+    return CreateSheetWindow(hWndParent);
 }
 
 INT_PTR CPropertySheet::DoModal() {

@@ -196,6 +196,7 @@ FontHandle GdiHost::openFont(const FontRequest& r, FontMetrics* m) {
     GetTextMetricsW(dc_, &tm);
     m->ascent = float(tm.tmAscent);
     m->descent = float(tm.tmDescent);
+    m->lineGap = float(std::max(0L, long(tm.tmExternalLeading)));
     wchar_t name[LF_FACESIZE] = {};
     GetTextFaceW(dc_, LF_FACESIZE, name);
     m->face = name[0] ? text::FromWide(name, CP_UTF8) : face;

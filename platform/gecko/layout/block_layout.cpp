@@ -106,7 +106,7 @@ void FontCache::resetDisplayIndexes() {
 
 float lineHeightOf(const ComputedStyle& s, FontEntry* f) {
   if (s.lineHeight >= 0) return s.lineHeight;
-  return f->metrics.ascent + f->metrics.descent;
+  return f->metrics.ascent + f->metrics.descent + f->metrics.lineGap;
 }
 
 // ---------------------------------------------------------------------------
@@ -201,7 +201,8 @@ float clampf(float v, float lo, float hi) { return std::max(lo, std::min(v, hi))
 bool establishesBfc(const Box* b) {
   const ComputedStyle& s = *b->style;
   return b->kind == BoxKind::Cell || b->kind == BoxKind::Table || s.floating != FloatKind::None ||
-         s.overflowHidden || s.display == Display::InlineBlock || s.grid || !b->parent;
+         s.overflowHidden || s.display == Display::InlineBlock || s.grid || s.flex || !b->parent ||
+         (b->parent->kind != BoxKind::Lines && (b->parent->style->grid || b->parent->style->flex));  // an item
 }
 
 struct MarginPair {
@@ -489,8 +490,20 @@ void computeIntrinsic(Box* b, LayoutContext& ctx) {
     mn += gap;
     mx += gap;
   }
+  const bool flexRow = s.flex && !s.flexColumn;
+  if (flexRow) {
+    // the items side by side (one under the other at the narrowest when they wrap)
+    std::vector<Box*> items = gridItems(b);
+    const float gap = s.columnGap.unit == Length::Px ? s.columnGap.value : 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+      computeIntrinsic(items[i], ctx);
+      float m = items[i]->kind == BoxKind::Lines ? 0 : marginsH(items[i]);
+      mn = s.flexWrap ? std::max(mn, items[i]->minW + m) : mn + items[i]->minW + m + (i ? gap : 0);
+      mx += items[i]->maxW + m + (i ? gap : 0);
+    }
+  }
   static const std::vector<Box*> kCounted;
-  for (Box* c : s.grid ? kCounted : b->children) {
+  for (Box* c : s.grid || flexRow ? kCounted : b->children) {
     if (c->isOutOfFlow()) continue;  // adds nothing to its parent's widths
     computeIntrinsic(c, ctx);
     float m = c->kind == BoxKind::Lines ? 0 : marginsH(c);
@@ -839,6 +852,143 @@ float layoutGrid(Box* b, float top, LayoutContext& ctx) {
 }
 
 // ---------------------------------------------------------------------------
+// Flex containers in a row: each item starts at its basis (its width, or
+// what its content wants), the items share the room left by their grow
+// factors, or give up what is missing by their shrink factors down to their
+// content's minimum; with wrap, items that do not fit start a new line.
+
+namespace {
+
+struct FlexItem {
+  Box* box;
+  float base, minW, size;  // outer widths (margins included)
+  float edges;             // margins, borders and padding across
+};
+
+float flexBasisOf(Box* c, float cw, LayoutContext& ctx, float* minOut, float* edges) {
+  const ComputedStyle& s = *c->style;
+  computeIntrinsic(c, ctx);
+  float m = c->kind == BoxKind::Lines ? 0 : marginsH(c);
+  *minOut = c->minW + m;
+  *edges = m;
+  if (c->kind == BoxKind::Lines) return c->maxW;
+  resolveBoxEdges(c, cw);
+  const float e = c->border[1] + c->border[3] + c->padding[1] + c->padding[3];
+  *edges = m + e;
+  const Length& basis = !s.flexBasis.isAuto() ? s.flexBasis : s.width;
+  if (!basis.isAuto() && c->kind != BoxKind::Image) {
+    float v = contentSize(c, basis, cw, true) + e;
+    if (!s.minWidth.isAuto()) *minOut = std::min(*minOut, contentSize(c, s.minWidth, cw, true) + e + m);
+    return v + m;
+  }
+  return c->maxW + m;
+}
+
+}  // namespace
+
+float layoutFlex(Box* b, float top, LayoutContext& ctx) {
+  const ComputedStyle& s = *b->style;
+  const float cw = std::max(0.0f, b->contentW()), cx = b->contentX();
+  const float gap = clampf(s.columnGap.resolve(cw), 0, cw), rowGap = clampf(s.rowGap.resolve(cw), 0, kMaxLength);
+  std::vector<FlexItem> items;
+  for (Box* c : gridItems(b)) {
+    FlexItem it{c, 0, 0, 0, 0};
+    it.base = flexBasisOf(c, cw, ctx, &it.minW, &it.edges);
+    it.size = it.base;
+    items.push_back(it);
+  }
+  float y = top;
+  size_t first = 0;
+  while (first < items.size()) {
+    // the items of this line
+    size_t end = first;
+    float used = 0;
+    while (end < items.size()) {
+      float add = items[end].base + (end > first ? gap : 0);
+      if (s.flexWrap && end > first && used + add > cw + 0.01f) break;
+      used += add;
+      ++end;
+    }
+    float free = cw - used;
+    float grow = 0, shrink = 0;
+    for (size_t i = first; i < end; ++i) {
+      grow += items[i].box->style->flexGrow;
+      shrink += items[i].box->style->flexShrink * items[i].base;
+    }
+    for (int guard = 0; guard < 32 && free > 0.01f && grow > 0; ++guard) {
+      for (size_t i = first; i < end; ++i) items[i].size += free * items[i].box->style->flexGrow / grow;
+      free = 0;
+    }
+    // shrinking: by shrink factor times basis, never below the minimum
+    for (int guard = 0; guard < 32 && free < -0.01f && shrink > 0; ++guard) {
+      float next = 0, left = free;
+      for (size_t i = first; i < end; ++i) {
+        FlexItem& it = items[i];
+        float weight = it.box->style->flexShrink * it.base;
+        if (weight <= 0 || it.size <= it.minW) continue;
+        float cut = std::min(it.size - it.minW, -left * weight / shrink);
+        it.size -= cut;
+        free += cut;
+        if (it.size > it.minW) next += weight;
+      }
+      shrink = next;
+    }
+    // the room left goes between or around the items
+    float offset = 0, between = gap;
+    const size_t count = end - first;
+    if (free > 0.01f) {
+      switch (s.justifyContent) {
+        case 1: offset = free; break;
+        case 2: offset = free / 2; break;
+        case 3: if (count > 1) between += free / float(count - 1); break;
+        case 4: offset = free / float(2 * count), between += free / float(count); break;
+        case 5: offset = free / float(count + 1), between += free / float(count + 1); break;
+        default: break;
+      }
+    }
+    // lay each item out at its width, then place the line
+    float lineH = 0;
+    for (size_t i = first; i < end; ++i) {
+      Box* c = items[i].box;
+      const float w = std::max(0.0f, items[i].size - (c->kind == BoxKind::Lines ? 0 : marginsH(c)));
+      FloatManager fm;
+      if (c->kind == BoxKind::Lines) {
+        layoutLines(c, w, 0, 0, &fm, ctx, true);
+        c->w = w;
+      } else if (c->kind == BoxKind::Image || c->kind == BoxKind::Table) {
+        layoutAtomic(c, cw, ctx);
+      } else {
+        resolveBoxEdges(c, cw);
+        for (int k = 0; k < 4; ++k)
+          if (c->style->margin[k].isAuto()) c->margin[k] = 0;
+        c->w = w;
+        layoutBlock(c, cw, 0, 0, &fm, ctx);
+      }
+      lineH = std::max(lineH, c->h + (c->kind == BoxKind::Lines ? 0 : c->margin[0] + c->margin[2]));
+    }
+    if (!s.height.isAuto() && s.height.unit == Length::Px && !s.flexWrap)
+      lineH = std::max(lineH, contentSize(b, s.height, 0, false));
+    float x = cx + offset;
+    for (size_t i = first; i < end; ++i) {
+      Box* c = items[i].box;
+      const bool lines = c->kind == BoxKind::Lines;
+      const float mt = lines ? 0 : c->margin[0], mb = lines ? 0 : c->margin[2];
+      if (s.alignItems == 0 && c->kind == BoxKind::Block && c->style->height.isAuto())
+        c->h = std::max(c->h, lineH - mt - mb);
+      float dy = s.alignItems == 2 ? (lineH - c->h - mt - mb) / 2 : s.alignItems == 3 ? lineH - c->h - mt - mb : 0;
+      c->x = x + (lines ? 0 : c->margin[3]);
+      c->y = y + mt + std::max(0.0f, dy);
+      x += items[i].size + between;
+    }
+    y += lineH + (end < items.size() ? rowGap : 0);
+    first = end;
+  }
+  for (Box* c : b->children)
+    if (c->isOutOfFlow()) layoutOutOfFlow(c, cx, top, ctx);
+  return y;
+}
+
+// ---------------------------------------------------------------------------
 // Block layout
 
 namespace {
@@ -891,12 +1041,16 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
   bool firstLines = true;
   layoutListMarker(b, ctx);
 
+  const bool flexRow = s.flex && !s.flexColumn;
   if (s.grid) {
     cursor = layoutGrid(b, top, ctx);
     first = false;
+  } else if (flexRow) {
+    cursor = layoutFlex(b, top, ctx);
+    first = false;
   }
   static const std::vector<Box*> kLaidOut;
-  for (Box* c : s.grid ? kLaidOut : b->children) {
+  for (Box* c : s.grid || flexRow ? kLaidOut : b->children) {
     if (c->isOutOfFlow()) {
       layoutOutOfFlow(c, cx, cursor + ms.value(), ctx);
       continue;

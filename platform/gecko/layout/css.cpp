@@ -432,6 +432,44 @@ void ExpandBox(std::vector<Declaration>& out, const std::vector<CssToken>& v, bo
   Add(out, left, *l, imp);
 }
 
+// flex: none | auto | <grow> [<shrink>] [<basis>] | <basis>
+void ExpandFlex(std::vector<Declaration>& out, const std::vector<CssToken>& v, bool imp) {
+  auto num = [](double n) {
+    CssToken t;
+    t.type = TokType::Number;
+    t.num = n;
+    return std::vector<CssToken>{t};
+  };
+  auto ident = [](const char* k) {
+    CssToken t;
+    t.type = TokType::Ident;
+    t.text = k;
+    return std::vector<CssToken>{t};
+  };
+  auto w = SplitWords(v);
+  if (w.empty() || w.size() > 3) return;
+  if (w.size() == 1 && w[0].size() == 1 && w[0][0].type == TokType::Ident) {
+    const std::string& k = w[0][0].text;
+    if (k != "none" && k != "auto") return;
+    Add(out, Prop::FlexGrow, num(k == "auto" ? 1 : 0), imp);
+    Add(out, Prop::FlexShrink, num(k == "auto" ? 1 : 0), imp);
+    Add(out, Prop::FlexBasis, ident("auto"), imp);
+    return;
+  }
+  std::vector<double> numbers;
+  std::vector<CssToken> basis;
+  for (const auto& word : w) {
+    if (word.size() != 1) return;
+    if (word[0].type == TokType::Number && basis.empty() && numbers.size() < 2) numbers.push_back(word[0].num);
+    else if (basis.empty()) basis = word;
+    else return;
+  }
+  Add(out, Prop::FlexGrow, num(numbers.empty() ? 1 : numbers[0]), imp);
+  Add(out, Prop::FlexShrink, num(numbers.size() > 1 ? numbers[1] : 1), imp);
+  if (basis.empty()) basis = num(0);  // flex: 1 means a basis of 0
+  Add(out, Prop::FlexBasis, basis, imp);
+}
+
 // border-radius: the corners' horizontal radii as margin's four sides run
 // (top-left, top-right, bottom-right, bottom-left); the vertical radii after
 // a "/" are not kept (corners are drawn circular).
@@ -678,7 +716,15 @@ void ParseOneDeclaration(const std::vector<CssToken>& toks, size_t b, size_t e,
     ExpandBorderSpacing(out, v, imp);
   else if (name == "border-radius")
     ExpandBorderRadius(out, v, imp);
-  else if (name == "gap" || name == "grid-gap") {
+  else if (name == "flex")
+    ExpandFlex(out, v, imp);
+  else if (name == "flex-flow") {
+    for (const auto& w : SplitWords(v)) {
+      if (w.size() != 1 || w[0].type != TokType::Ident) return;
+      const std::string& k = w[0].text;
+      Add(out, k.find("wrap") != std::string::npos ? Prop::FlexWrap : Prop::FlexDirection, w, imp);
+    }
+  } else if (name == "gap" || name == "grid-gap") {
     auto w = SplitWords(v);
     if (w.empty() || w.size() > 2) return;
     Add(out, Prop::RowGap, w[0], imp);

@@ -21,7 +21,7 @@
 #pragma once
 
 #define TW_CSS_LONGHANDS(X)                                                                                 \
-  X(Display, "display", Reset, Layout, (x.display, x.grid))                                                 \
+  X(Display, "display", Reset, Layout, (x.display, x.grid, x.flex))                                                 \
   X(Position, "position", Reset, Layout, (x.position))                                                      \
   X(Float, "float", Reset, Layout, (x.floating))                                                            \
   X(Clear, "clear", Reset, Layout, (x.clear))                                                               \
@@ -94,7 +94,14 @@
   X(Left, "left", Reset, Layout, (x.inset[3]))                                                              \
   X(GridTemplateColumns, "grid-template-columns", Reset, Grid, (x.gridColumns))                             \
   X(ColumnGap, "column-gap", Reset, Grid, (x.columnGap))                                                    \
-  X(RowGap, "row-gap", Reset, Grid, (x.rowGap))
+  X(RowGap, "row-gap", Reset, Grid, (x.rowGap))                                                            \
+  X(FlexDirection, "flex-direction", Reset, Flex, (x.flexColumn))                                           \
+  X(FlexWrap, "flex-wrap", Reset, Flex, (x.flexWrap))                                                       \
+  X(FlexGrow, "flex-grow", Reset, Flex, (x.flexGrow))                                                       \
+  X(FlexShrink, "flex-shrink", Reset, Flex, (x.flexShrink))                                                 \
+  X(FlexBasis, "flex-basis", Reset, Flex, (x.flexBasis))                                                    \
+  X(AlignItems, "align-items", Reset, Flex, (x.alignItems))                                                 \
+  X(JustifyContent, "justify-content", Reset, Flex, (x.justifyContent))
 
 // Other names of the same longhands: A(Name, "css-name").
 #define TW_CSS_ALIASES(A)                        \

@@ -36,6 +36,7 @@ struct FontMetrics {
   std::string face;   // face name actually chosen
   float ascent = 0;   // px above the baseline
   float descent = 0;  // px below the baseline (positive)
+  float lineGap = 0;  // px the font puts between lines: part of the normal line height
   float xHeight = 0;  // px; 0 = unknown (the core then uses 0.5em)
 };
 

@@ -221,9 +221,18 @@ std::vector<PageSlice> HtmlLayout::paginate(float pageHeight) const {
         best = &h;
     return best;
   };
+  // Where the last line or image ends: a short blank rest below it (a
+  // box's bottom padding or margin) starts no page of its own, where it
+  // would show nothing but the fixed boxes every page repeats.
+  float contentEnd = 0;
+  for (const Interval& i : hard) contentEnd = std::max(contentEnd, i.second);
   float top = 0;
   size_t from = 0;
   while (top < total - 0.5f) {
+    if (!pages.empty() && top >= contentEnd - 0.5f && total - top <= H / 4) {
+      pages.back().bottom = total;
+      break;
+    }
     const TableHeader* head = pages.empty() ? nullptr : headerAt(top);
     const float header = head ? head->bottom - head->top : 0;
     float limit = top + H - header;

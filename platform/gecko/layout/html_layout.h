@@ -95,6 +95,12 @@ class HtmlLayout {
   //     line x,y wxh "text"      each line of a line container
   std::string dumpBoxes() const;
 
+  // Whether the document was styled under media queries that answer
+  // otherwise under `media` (then it is loaded again with that medium).
+  bool mediaAnswersDifferUnder(const MediaContext& media) const {
+    return styles_ && styles_->mediaAnswersDifferUnder(media);
+  }
+
   // The styles the boxes use. Once load() returns the engine has dropped
   // its look-ups by element (see StyleEngine::keepStylesOnly()).
   const StyleEngine* styles() const { return styles_.get(); }

@@ -259,16 +259,40 @@ bool sameTagAndAttributes(const html::Element& a, const html::Element& b) {
 
 }  // namespace
 
-void StyleEngine::indexSheet(const StyleSheet& sheet, uint8_t origin) {
-  // Whether each @media block applies: it and all its parents match.
+namespace {
+
+// Whether each @media block of a sheet applies: it and all its parents match.
+std::vector<int8_t> mediaBlocksApplying(const StyleSheet& sheet, const MediaContext& media) {
   std::vector<int8_t> applies(sheet.media.size(), 0);
   for (size_t m = 0; m < applies.size(); ++m) {
     int32_t parent = sheet.media[m].parent;
     // parents precede their children; a forward or bad link counts as none
     bool ok = parent < 0 || size_t(parent) >= m || applies[size_t(parent)] > 0;
     const std::vector<CssToken>& q = sheet.media[m].query;
-    applies[m] = ok && mediaListMatches(q, 0, q.size(), media_) ? 1 : 0;
+    applies[m] = ok && mediaListMatches(q, 0, q.size(), media) ? 1 : 0;
   }
+  return applies;
+}
+
+}  // namespace
+
+bool StyleEngine::mediaAttributeMatches(const html::Element* e) {
+  std::string list(e->getAttribute("media"));
+  bool matches = mediaListMatches(list, media_);
+  if (!list.empty() && mediaAttributes_.size() < 4096) mediaAttributes_.emplace_back(std::move(list), matches);
+  return matches;
+}
+
+bool StyleEngine::mediaAnswersDifferUnder(const MediaContext& media) const {
+  for (const auto& attribute : mediaAttributes_)
+    if (mediaListMatches(attribute.first, media) != attribute.second) return true;
+  for (const IndexedSheet& indexed : indexed_)
+    if (!indexed.sheet->media.empty() && mediaBlocksApplying(*indexed.sheet, media) != indexed.applies) return true;
+  return false;
+}
+
+void StyleEngine::indexSheet(const StyleSheet& sheet, uint8_t origin) {
+  std::vector<int8_t> applies = mediaBlocksApplying(sheet, media_);
   std::shared_ptr<const RuleIndex> index;
   {
     std::lock_guard<std::mutex> lock(g_indexLock);
@@ -285,7 +309,7 @@ void StyleEngine::indexSheet(const StyleSheet& sheet, uint8_t origin) {
   }
   const RuleIndex::Buckets& p = index->pseudo;
   if (!p.byId.empty() || !p.byClass.empty() || !p.byTag.empty() || !p.universal.empty()) anyPseudo_ = true;
-  indexed_.push_back(IndexedSheet{&sheet, index, ruleCount_, origin});
+  indexed_.push_back(IndexedSheet{&sheet, index, ruleCount_, origin, std::move(applies)});
   ruleCount_ += uint32_t(index->rules.size());
 }
 
@@ -345,11 +369,10 @@ void StyleEngine::computeStyles(const html::Document& doc, int maxDepth) {
       const html::Element* e = n->asElement();
       if (!e) continue;
       if (e->is(html::Tag::Style)) {
-        if (mediaListMatches(std::string(e->getAttribute("media")), media_)) parseAuthor(e->textContent(), baseUrl_, 0);
+        if (mediaAttributeMatches(e)) parseAuthor(e->textContent(), baseUrl_, 0);
       } else if (e->is(html::Tag::Link)) {
         if (hasWord(e->getAttribute("rel"), "stylesheet") && !hasWord(e->getAttribute("rel"), "alternate") &&
-            e->hasAttribute("href") && importBudget_ > 0 &&
-            mediaListMatches(std::string(e->getAttribute("media")), media_)) {
+            e->hasAttribute("href") && importBudget_ > 0 && mediaAttributeMatches(e)) {
           --importBudget_;
           loadLinked(resolveUrl(baseUrl_, std::string(e->getAttribute("href"))), 0);
         }
@@ -536,7 +559,11 @@ StylePtr StyleEngine::computeStyle(const html::Element* e, const ComputedStyle& 
   for (int i = 0; i < 4; ++i)
     if (s->borderStyle[i] == BorderStyle::None || s->borderStyle[i] == BorderStyle::Hidden) s->borderWidth[i] = 0;
   if (s->isOutOfFlow()) s->floating = FloatKind::None;  // absolute and fixed boxes do not float
-  if (s->floating != FloatKind::None || s->isOutOfFlow() || isRoot) {
+  // (the children of a flex or grid container are its items: blocks that
+  // do not float)
+  const bool item = (parent.flex || parent.grid) && !isRoot;
+  if (item) s->floating = FloatKind::None;
+  if (s->floating != FloatKind::None || s->isOutOfFlow() || item || isRoot) {
     Display& d = s->display;
     if (d == Display::Inline || d == Display::InlineBlock || d == Display::TableRowGroup || d == Display::TableRow ||
         d == Display::TableCell || d == Display::TableCaption || d == Display::TableHeaderGroup ||

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "dom.h"
@@ -93,6 +94,12 @@ struct ComputedStyle {
   bool overflowHidden = false;
   bool borderBox = false;       // box-sizing: border-box (width and height hold padding and border)
   bool grid = false;            // display: grid / inline-grid (the box lays its children out in columns)
+  bool flex = false;            // display: flex / inline-flex in a row (a column stays a block)
+  bool flexWrap = false, flexColumn = false;
+  uint8_t alignItems = 0;       // 0 stretch, 1 start, 2 center, 3 end
+  uint8_t justifyContent = 0;   // 0 start, 1 end, 2 center, 3 space-between, 4 space-around, 5 space-evenly
+  float flexGrow = 0, flexShrink = 1;
+  Length flexBasis = Length::autoLen();
   std::shared_ptr<const GridTemplate> gridColumns;  // null: one column
   Length columnGap, rowGap;
   Length width = Length::autoLen(), height = Length::autoLen();
@@ -194,6 +201,12 @@ class StyleEngine {
   // not read again: they may dangle.
   void keepStylesOnly();
 
+  // Whether a media query the styles were computed under (the @media
+  // blocks of the sheets used, the media="" of <style> and <link>) answers
+  // otherwise under `media`: the document then needs styling again (a view
+  // resized across a breakpoint). Also after keepStylesOnly().
+  bool mediaAnswersDifferUnder(const MediaContext& media) const;
+
   // Exposed for tests: the computed style of an element given its parent's.
   StylePtr computeFor(const html::Element* e, const ComputedStyle& parent) const;
 
@@ -205,12 +218,15 @@ class StyleEngine {
     std::shared_ptr<const RuleIndex> index;
     uint32_t firstOrder;
     uint8_t origin;  // 0 user agent, 1 author
+    std::vector<int8_t> applies;  // which of its @media blocks apply
   };
   struct Candidate {
     const IndexedSheet* sheet;
     uint32_t rule;  // in the sheet's index
   };
   void indexSheet(const StyleSheet& sheet, uint8_t origin);
+  // media="" of a <style> or <link>, noted with its answer.
+  bool mediaAttributeMatches(const html::Element* e);
   // The rules of every sheet whose subject may match e (by id, class, tag,
   // or none), for plain or for ::before/::after rules.
   void collectCandidates(const html::Element* e, bool pseudo) const;
@@ -230,6 +246,7 @@ class StyleEngine {
   LayoutHost* host_;
   std::string docUrl_, baseUrl_;
   MediaContext media_;
+  std::vector<std::pair<std::string, bool>> mediaAttributes_;  // media="" lists read, with their answers
   std::vector<std::shared_ptr<const StyleSheet>> sheets_;  // author sheets (rules_ point into them)
   std::vector<IndexedSheet> indexed_;  // (kept in place once computeStyles starts)
   uint32_t ruleCount_ = 0;

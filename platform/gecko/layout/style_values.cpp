@@ -192,6 +192,7 @@ struct Computing {
   void applyTable(Prop p);
   void applyGenerated(Prop p);
   void applyGrid(Prop p);
+  void applyFlex(Prop p);
 };
 
 // How the box is laid out and placed: display, position and its offsets,
@@ -215,6 +216,7 @@ void Computing::applyLayout(Prop p) {
         if (k == d.n) {
           s.display = d.d;
           s.grid = k == "grid" || k == "inline-grid";
+          s.flex = k == "flex" || k == "inline-flex";
         }
       return;
     }
@@ -628,8 +630,47 @@ void Computing::applyGrid(Prop p) {
   }
 }
 
+// Flex containers and their items.
+void Computing::applyFlex(Prop p) {
+  Length len;
+  switch (p) {
+    case Prop::FlexDirection:
+      if (ident) s.flexColumn = k == "column" || k == "column-reverse";
+      return;
+    case Prop::FlexWrap:
+      if (ident) s.flexWrap = k == "wrap" || k == "wrap-reverse";
+      return;
+    case Prop::FlexGrow: case Prop::FlexShrink:
+      if (t.type == TokType::Number && t.num >= 0)
+        (p == Prop::FlexGrow ? s.flexGrow : s.flexShrink) = float(std::min(t.num, 1e6));
+      return;
+    case Prop::FlexBasis:
+      if (ident && (k == "auto" || k == "content")) s.flexBasis = Length::autoLen();
+      else if (toLength(t, em, &len, true, true) && len.value >= 0) s.flexBasis = len;
+      return;
+    case Prop::AlignItems:
+      if (ident)
+        s.alignItems = (k == "center") ? 2
+                       : (k == "flex-end" || k == "end" || k == "self-end") ? 3
+                       : (k == "stretch" || k == "normal") ? 0
+                                                            : 1;
+      return;
+    case Prop::JustifyContent:
+      if (ident)
+        s.justifyContent = (k == "flex-end" || k == "end" || k == "right") ? 1
+                           : k == "center" ? 2
+                           : k == "space-between" ? 3
+                           : k == "space-around" ? 4
+                           : k == "space-evenly" ? 5
+                                                 : 0;
+      return;
+    default:
+      return;
+  }
+}
+
 // What reads a property's value, by its kind in the table.
-enum class PropKind : uint8_t { Layout, Size, Border, Font, Text, Background, List, Paging, Table, Generated, Grid };
+enum class PropKind : uint8_t { Layout, Size, Border, Font, Text, Background, List, Paging, Table, Generated, Grid, Flex };
 const PropKind kPropKinds[] = {
 #define TW_PROP_KIND(Name, cssName, inherits, kind, fields) PropKind::kind,
     TW_CSS_LONGHANDS(TW_PROP_KIND)
@@ -654,6 +695,7 @@ void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
     case PropKind::Table: return in.applyTable(p);
     case PropKind::Generated: return in.applyGenerated(p);
     case PropKind::Grid: return in.applyGrid(p);
+    case PropKind::Flex: return in.applyFlex(p);
   }
 }
 

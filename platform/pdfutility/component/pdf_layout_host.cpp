@@ -135,6 +135,7 @@ tw::layout::FontHandle PdfLayoutHost::openFont(const tw::layout::FontRequest& re
       const double scale = double(size) / f->ttf->units_per_em();
       metrics->ascent = float(std::max(0, f->ttf->ascent()) * scale);
       metrics->descent = float(std::max(0, -f->ttf->descent()) * scale);
+      metrics->lineGap = float(f->ttf->line_gap() * scale);
     } else {  // Helvetica
       metrics->ascent = size * 0.718f;
       metrics->descent = size * 0.207f;

@@ -251,6 +251,7 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
     return units * size / 1000;
   }
   const TrueTypeFont& ttf = *entry.font;
+  const size_t run_start = out.size();
   if (style.bold) {
     // Outlines stroked in the fill colour, a thirtieth of the size wide;
     // q/Q keep the stroke settings from leaking into later drawing.
@@ -300,6 +301,21 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
   }
   out += "> Tj ET";
   if (style.bold) out += " Q";
+  if (missing) {
+    // Characters the font has no glyph for show as its .notdef, which
+    // stands for no one character: the run's text goes with it as its
+    // actual text, so that copying and searching still find it.
+    std::string actual = "/Span <</ActualText <FEFF";
+    std::string utf16;
+    for (size_t i = 0; i < n; ++i) AppendUtf16be(utf16, text[i]);
+    for (unsigned char b : utf16) {
+      actual += kHex[b >> 4];
+      actual += kHex[b & 15];
+    }
+    actual += ">>> BDC ";
+    out.insert(run_start, actual);
+    out += " EMC";
+  }
   out += '\n';
   if (missing && warnings_.size() < 100)
     warnings_.push_back("the font " + ttf.postscript_name() + " lacks characters of \"" +

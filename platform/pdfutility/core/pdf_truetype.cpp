@@ -204,6 +204,7 @@ bool TrueTypeFont::ReadTables(int face, std::string* error) {
   }
   ascent_ = static_cast<int16_t>(U16(hhea.offset + 4));
   descent_ = static_cast<int16_t>(U16(hhea.offset + 6));
+  line_gap_ = std::max(0, static_cast<int>(static_cast<int16_t>(U16(hhea.offset + 8))));
   metric_count_ = std::min<int>(U16(hhea.offset + 34), glyph_count_);
   metric_count_ = std::min<int>(metric_count_, static_cast<int>(table("hmtx").length / 4));
   hmtx_offset_ = table("hmtx").offset;

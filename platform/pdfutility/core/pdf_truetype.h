@@ -50,6 +50,7 @@ class TrueTypeFont {
   int units_per_em() const { return units_per_em_; }
   int glyph_count() const { return glyph_count_; }
   int ascent() const { return ascent_; }
+  int line_gap() const { return line_gap_; }  // never negative
   int descent() const { return descent_; }  // negative below the baseline
   int cap_height() const { return cap_height_; }
   const int* bbox() const { return bbox_; }  // xMin, yMin, xMax, yMax
@@ -103,7 +104,7 @@ class TrueTypeFont {
   std::map<std::string, Table> tables_;
   int units_per_em_ = 1000;
   int glyph_count_ = 0;
-  int ascent_ = 0, descent_ = 0, cap_height_ = 0;
+  int ascent_ = 0, descent_ = 0, line_gap_ = 0, cap_height_ = 0;
   int bbox_[4] = {0, 0, 0, 0};
   double italic_angle_ = 0;
   bool fixed_pitch_ = false;
