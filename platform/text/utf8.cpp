@@ -82,5 +82,33 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
+void AppendUtf8AsUtf16(std::u16string& out, std::string_view bytes) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  for (size_t i = 0; i < n;) {
+    if (p[i] < 0x80) {
+      out += char16_t(p[i++]);
+      continue;
+    }
+    size_t skip = 0;
+    const size_t len = Utf8Sequence(p, i, n, &skip);
+    if (len == 0) {
+      out += u'\xFFFD';
+      i += skip;
+      continue;
+    }
+    char32_t cp = p[i] & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+    for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out += char16_t(0xD800 + (cp >> 10));
+      out += char16_t(0xDC00 + (cp & 0x3FF));
+    } else {
+      out += char16_t(cp);
+    }
+    i += len;
+  }
+}
+
 }  // namespace text
 }  // namespace tw

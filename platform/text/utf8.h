@@ -24,6 +24,9 @@ void AppendUtf8(std::string& out, char32_t cp);
 
 // UTF-16 as UTF-8: surrogate pairs joined, a lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
+// Appends UTF-8 as UTF-16; each sequence that is not valid UTF-8 becomes
+// one U+FFFD (see Utf8Sequence for where the next one starts).
+void AppendUtf8AsUtf16(std::u16string& out, std::string_view bytes);
 
 }  // namespace text
 }  // namespace tw
