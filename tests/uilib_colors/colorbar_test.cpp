@@ -294,3 +294,15 @@ TEST_F(ColorBarTest, RecordRoundTripAndDamagedCount) {
 }
 
 }  // namespace
+
+// A colour that stands both in the palette and among the document's
+// colours is checked in both places.
+TEST_F(ColorBarTest, EveryCellOfTheChosenColourIsChecked) {
+    CSPColorBar* pBar = Make(kRed, NULL, NULL, _T("Document"), {kGreen, kOdd});
+    ASSERT_NE(nullptr, pBar);
+    EXPECT_EQ("Cccldd", Describe(*pBar));
+    pBar->SetColor(kGreen);
+    EXPECT_EQ("cCclDd", Describe(*pBar));
+    pBar->SetColor(kOdd);
+    EXPECT_EQ("cccldD", Describe(*pBar));
+}

@@ -475,3 +475,53 @@ TEST_F(ColorPopupTest, OpeningASecondPopupClosesTheFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+bool SetPointer(int x, int y) {
+    ::SetCursorPos(x, y);
+    for (int i = 0; i < 200; i++) {
+        PumpPending();
+        CPoint pt;
+        ::GetCursorPos(&pt);
+        if (pt == CPoint(x, y)) return true;
+        ::Sleep(5);
+    }
+    return false;
+}
+
+}  // namespace
+
+// A colour button's popup: the pointer leaving the bar for the popup's own
+// frame keeps the hot cell; the pointer gone from the popup clears it.
+TEST_F(ColorButtonTest, ALeaveOntoItsOwnPopupKeepsTheHotCell) {
+    POINT ptBefore;  // the pointer goes back there: later tests may look at what is under it
+    ::GetCursorPos(&ptBefore);
+    Press();
+    CColorPopup* pPopup = button->GetPopup();
+    ASSERT_NE(nullptr, pPopup);
+    CSPColorBar* pBar = pPopup->GetColorBar();
+    CColorButton* pCell = CellOf(*pBar, kPicked);
+    ASSERT_NE(nullptr, pCell);
+    CPoint pt = pCell->Rect().CenterPoint();
+    CPoint ptScreen = pt;
+    pBar->ClientToScreen(&ptScreen);
+    ASSERT_TRUE(SetPointer(ptScreen.x, ptScreen.y));
+    pBar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    const int iHot = pBar->GetHighlightedIndex();
+    ASSERT_EQ(pBar->ButtonToIndex(pCell), iHot);
+
+    CRect rectPopup, rectBar;
+    pPopup->GetWindowRect(rectPopup);
+    pBar->GetWindowRect(rectBar);
+    ASSERT_LT(rectPopup.left, rectBar.left) << "a frame around the bar";
+    ASSERT_TRUE(SetPointer(rectPopup.left, rectBar.CenterPoint().y));
+    pBar->SendMessage(WM_MOUSELEAVE);
+    EXPECT_EQ(iHot, pBar->GetHighlightedIndex());
+
+    ASSERT_TRUE(SetPointer(rectPopup.right + 40, rectPopup.bottom + 40));
+    pBar->SendMessage(WM_MOUSELEAVE);
+    EXPECT_EQ(-1, pBar->GetHighlightedIndex());
+    Press();
+    ::SetCursorPos(ptBefore.x, ptBefore.y);
+}

@@ -206,6 +206,38 @@ HBITMAP MakeBitmap(COLORREF clr) {
     return hbm;
 }
 
+// Erases of one window, while a recorder is alive.
+HWND g_hwndErased = NULL;
+int g_nErases = 0;
+HHOOK g_hEraseHook = NULL;
+LRESULT CALLBACK CountErases(int nCode, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT* p = (const CWPSTRUCT*)lParam;
+    if (nCode == HC_ACTION && p->message == WM_ERASEBKGND && p->hwnd == g_hwndErased) g_nErases++;
+    return ::CallNextHookEx(g_hEraseHook, nCode, wParam, lParam);
+}
+
+TEST_F(DialogFixture, AColourChangeRepaintsWhenAsked) {
+    dlg.ShowWindow(SW_SHOWNOACTIVATE);
+    dlg.UpdateWindow();
+    g_hwndErased = dlg.GetSafeHwnd();
+    g_hEraseHook = ::SetWindowsHookEx(WH_CALLWNDPROC, CountErases, NULL, ::GetCurrentThreadId());
+    ASSERT_TRUE(g_hEraseHook != NULL);
+    struct Case {
+        COLORREF color;
+        BOOL bRepaint;
+        bool bErased;
+    } cases[] = {{RGB(1, 2, 3), TRUE, true}, {(COLORREF)-1, TRUE, true}, {RGB(1, 2, 3), FALSE, false},
+                 {(COLORREF)-1, FALSE, false}};
+    for (const Case& c : cases) {
+        dlg.ValidateRect(NULL);
+        g_nErases = 0;
+        dlg.SetBackgroundColor(c.color, c.bRepaint);
+        EXPECT_EQ(c.bErased, g_nErases > 0) << c.color << " " << c.bRepaint;
+    }
+    ::UnhookWindowsHookEx(g_hEraseHook);
+    g_hEraseHook = NULL;
+}
+
 TEST_F(DialogFixture, BackgroundColourAndBitmapLocations) {
     const COLORREF clrBrush = RGB(10, 200, 30), clrBitmap = RGB(200, 20, 40);
     CRect rectClient;

@@ -103,6 +103,13 @@ TEST_F(EditListFixture, DeleteAsksFirstAndNeedsASelection) {
     EXPECT_EQ("Beta,Gamma", Items());
     const std::vector<std::string> expected = {"remove?0", "remove?0"};
     EXPECT_EQ(expected, list.events);
+
+    // Removal takes only the selected item.
+    list.SelectItem(1);
+    EXPECT_FALSE(list.RemoveItem(0));
+    EXPECT_EQ("Beta,Gamma", Items());
+    EXPECT_TRUE(list.RemoveItem(1));
+    EXPECT_EQ("Beta", Items());
 }
 
 TEST_F(EditListFixture, NewItemIsEditedAndKeptOnlyWithText) {

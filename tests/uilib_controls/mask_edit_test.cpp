@@ -194,3 +194,24 @@ TEST_F(MaskEditWindow, WindowTextCopyIsAlwaysTerminated) {
 }
 
 }  // namespace
+
+// A selection dragged beyond its group scrolled the text; the release keeps
+// the selection in the group and shows its caret.
+TEST_F(MaskEditWindow, AClickScrollsTheCaretOfTheGroupIntoView) {
+    edit.SetWindowPos(NULL, 0, 0, 40, 24, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    edit.SetSel(1, 13);  // from the area code to the end: the text scrolls to its end
+    CRect rectClient;
+    edit.GetClientRect(rectClient);
+    auto shown = [&](int nChar) {
+        const LRESULT lPos = edit.SendMessage(EM_POSFROMCHAR, (WPARAM)nChar, 0);
+        const int x = (short)LOWORD(lPos);
+        return x >= rectClient.left && x < rectClient.right;
+    };
+    ASSERT_FALSE(shown(4));
+    edit.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    int nStart = -1, nEnd = -1;
+    edit.GetSel(nStart, nEnd);
+    EXPECT_EQ(1, nStart);
+    EXPECT_EQ(4, nEnd);
+    EXPECT_TRUE(shown(4));
+}

@@ -120,6 +120,30 @@ TEST_F(MenuPageTest, ResetBringsBackTheTemplateMenu) {
     CloseSheet(pSheet);
 }
 
+// Resetting the default menu hands the fresh menu to the frame and to its
+// implementation, which builds the bar from it when no document menu shows;
+// the old menu is destroyed.
+TEST_F(MenuPageTest, ResetOfTheDefaultMenuLeavesTheFrameNoDestroyedMenu) {
+    const HMENU hOld = frame->m_hMenuDefault;
+    ASSERT_EQ(hOld, frame->m_Impl.GetDefaultMenu());
+    CSPToolbarCustomize* pSheet = OpenSheet();
+    CSPMenuPage* pPage = ShowPage(pSheet, pSheet->GetMenuPage());
+    SelectEntry(pPage->m_wndMenusList, 1);  // "Default Menu"
+    {
+        MessageBoxRecorder boxes(IDYES);
+        pPage->OnResetFrameMenu();
+        ASSERT_EQ(1u, boxes.texts.size());
+    }
+    const HMENU hNew = menuBar.GetDefaultMenu();
+    EXPECT_NE(hOld, hNew);
+    EXPECT_FALSE(::IsMenu(hOld));
+    EXPECT_TRUE(::IsMenu(hNew));
+    EXPECT_EQ(hNew, frame->m_hMenuDefault);
+    EXPECT_EQ(hNew, frame->m_Impl.GetDefaultMenu());
+    CloseSheet(pSheet);
+    EXPECT_EQ(hNew, menuBar.GetHMenu());
+}
+
 // While the sheet is open a document changes the frame's menu: the page
 // follows with its "Show Menus for:" entry, each menu keeps its edits, and
 // the sheet closes on the menu the document showed last.
@@ -324,4 +348,110 @@ TEST(CustomizeStrings, TheLibraryStringsLoad) {
     CString strFilter;
     ASSERT_TRUE(strFilter.LoadString(16023));
     EXPECT_EQ(0, strFilter.Find("Executable (*.exe)|*.exe|"));
+}
+
+namespace {
+
+// A menu bar that hears which menu is its default one.
+class CRecordingMenuBar : public CSPMenuBar {
+public:
+    std::vector<HMENU> defaultMenus;
+    void OnSetDefaultMenu(HMENU hMenu) override { defaultMenus.push_back(hMenu); }
+};
+
+class CustomizeDefaultMenu : public CustomizeTest {
+protected:
+    CRecordingMenuBar menuBar;
+    void TearDown() override {
+        CustomizeTest::TearDown();
+        if (menuBar.GetSafeHwnd() != NULL) menuBar.DestroyWindow();
+    }
+};
+
+void SendMouseInput(DWORD dwFlags) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = dwFlags;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+}  // namespace
+
+// The frame has a menu but no accelerator table; the user resets the
+// Default Menu with the page's Reset button.
+TEST_F(CustomizeDefaultMenu, ResetOfTheDefaultMenuLeavesNoDestroyedHandle) {
+    ASSERT_TRUE(menuBar.Create(frame));
+    const HMENU hStart = frame->m_Impl.GetDefaultMenu();
+    ASSERT_TRUE(::IsMenu(hStart));
+    ASSERT_EQ(1u, menuBar.defaultMenus.size());
+    EXPECT_EQ(hStart, menuBar.defaultMenus[0]);
+    EXPECT_EQ((UINT)IDR_TESTFRAME, menuBar.GetDefaultMenuResId());
+    const int nItems = menuBar.GetCount();
+
+    CSPToolbarCustomize* pSheet = OpenSheet();
+    CSPMenuPage* pPage = ShowPage(pSheet, pSheet->GetMenuPage());
+    ASSERT_EQ((std::vector<std::string>{"Default Menu"}), Texts(pPage->m_wndMenusList));
+    SelectEntry(pPage->m_wndMenusList, 0);
+    menuBar.InsertButtonCopy(CSPToolbarButton(ID_T_PASTE, -1, "Paste"));
+    ASSERT_EQ(nItems + 1, menuBar.GetCount());
+
+    // A click on Reset, answered Yes; redone while a busy display lost it.
+    CWnd* pReset = pPage->GetDlgItem(SP_IDC_RESET_FRAME_MENU);
+    ASSERT_TRUE(pReset != NULL && pReset->IsWindowEnabled());
+    pSheet->SetForegroundWindow();
+    MessageBoxRecorder boxes(IDYES);
+    for (int nTry = 0; nTry < 5 && boxes.texts.empty(); nTry++) {
+        CRect rect;
+        pReset->GetWindowRect(rect);
+        ::SetCursorPos(rect.CenterPoint().x, rect.CenterPoint().y);
+        PumpPending();
+        SendMouseInput(MOUSEEVENTF_LEFTDOWN);
+        SendMouseInput(MOUSEEVENTF_LEFTUP);
+        for (int i = 0; i < 200 && boxes.texts.empty(); i++) {
+            PumpPending();
+            ::Sleep(10);
+        }
+    }
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_EQ("All your changes will be lost! Do you really want to reset the menu 'Default Menu'?", boxes.texts[0]);
+    PumpPending();
+
+    EXPECT_EQ(nItems, menuBar.GetCount());
+    const HMENU hNew = frame->m_Impl.GetDefaultMenu();
+    EXPECT_NE(hStart, hNew);
+    EXPECT_FALSE(::IsMenu(hStart));
+    EXPECT_TRUE(::IsMenu(hNew));
+    EXPECT_EQ(hNew, frame->m_hMenuDefault);
+    EXPECT_EQ(hNew, menuBar.GetHMenu());
+    ASSERT_EQ(2u, menuBar.defaultMenus.size());
+    EXPECT_EQ(hNew, menuBar.defaultMenus[1]);
+    CloseSheet(pSheet);
+    // With the sheet gone the frame shows its default menu again: the new one.
+    frame->OnSetMenu(NULL);
+    EXPECT_EQ(hNew, menuBar.GetHMenu());
+}
+
+// The Toolbars page's Reset and Reset All bring back the resource buttons
+// and leave the bar its customise button.
+TEST_F(CustomizeTest, ResetAndResetAllKeepTheCustomizeButton) {
+    ASSERT_TRUE(bar->EnableCustomizeButton(TRUE, 5001, "Customize..."));
+    const int nResource = bar->GetCount();
+    CSPToolbarCustomize* pSheet = OpenSheet();
+    CSPToolbarsPage* pPage = ShowPage(pSheet, pSheet->GetToolbarsPage());
+    for (const int nID : {SP_IDC_RESET, SP_IDC_RESET_ALL}) {
+        SCOPED_TRACE(nID);
+        bar->RemoveButton(0);
+        ASSERT_EQ(nResource - 1, bar->GetCount());
+        if (nID == SP_IDC_RESET) SelectEntry(pPage->m_wndToolbarList, 0);
+        ASSERT_EQ(bar.get(), pPage->GetSelectedToolbar());
+        {
+            MessageBoxRecorder boxes(IDYES);
+            pPage->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), (LPARAM)::GetDlgItem(pPage->m_hWnd, nID));
+            EXPECT_EQ(1u, boxes.texts.size());
+        }
+        EXPECT_EQ(nResource, bar->GetCount());
+        ASSERT_TRUE(bar->GetCustomizeButton() != NULL);
+        EXPECT_EQ(bar->GetButton(bar->GetCount() - 1), bar->GetCustomizeButton());
+    }
+    CloseSheet(pSheet);
 }

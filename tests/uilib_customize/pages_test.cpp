@@ -427,6 +427,7 @@ TEST_F(CustomizeTest, ToolsPageLimitAndRenaming) {
     {
         MessageBoxRecorder boxes(IDOK);
         const int i = list.AddItem("Third");
+        list.SelectItem(i);  // as a new item is while it is named
         list.OnAfterAddItem(i);
         ASSERT_EQ(1u, boxes.texts.size());
         EXPECT_EQ("You may define up to 2 tools.", boxes.texts[0]);

@@ -5,6 +5,8 @@
 
 #include "CreationRefusal.h"
 #include "SPCustomizePage.h"
+#include "SPOutlookBar.h"
+#include "SPOutlookBarPane.h"
 #include "SPToolsPage.h"
 #include "SPUserToolsManager.h"
 #include "WindowPicture.h"
@@ -81,6 +83,32 @@ DROPEFFECT ScriptedDrop(COleDataSource& source) {
 
 // The list's own drag: a click on an item drags a copy of its command onto
 // the bar; a click below the last item starts none.
+// An outlook bar and its page take the dragged commands while the sheet is
+// open, as the toolbars do; the view stays disabled.
+TEST_F(CustomizeTest, AnOutlookBarStaysEnabledWhileTheSheetIsOpen) {
+    ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+    CSPOutlookBar* pBar = new CSPOutlookBar;
+    pBar->SetAutoDestroy(TRUE);
+    ASSERT_TRUE(pBar->Create(_T("Shortcuts"), frame, CRect(0, 0, 160, 300), 0x7601, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
+                             SPCBRS_RESIZE));
+    std::unique_ptr<CSPOutlookBarPane> pPage(new CSPOutlookBarPane);
+    ASSERT_TRUE(pPage->CreatePane(pBar, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT, 0x7602));
+    pPage->SetWindowText(_T("Mail"));
+    ASSERT_TRUE(pBar->AddTab(pPage.get(), TRUE, TRUE, FALSE));
+    frame->RecalcLayout();
+    PumpPending();
+    ASSERT_EQ(frame->GetSafeHwnd(), ::GetParent(pBar->GetSafeHwnd()));
+
+    CSPToolbarCustomize* pSheet = OpenSheet();
+    EXPECT_TRUE(pBar->IsWindowEnabled());
+    EXPECT_TRUE(::IsWindowEnabled(pPage->GetSafeHwnd()));
+    EXPECT_FALSE(child.IsWindowEnabled());
+    CloseSheet(pSheet);
+    EXPECT_TRUE(pBar->IsWindowEnabled());
+    EXPECT_TRUE(child.IsWindowEnabled());
+    pBar->DestroyWindow();
+}
+
 TEST_F(CustomizeTest, CommandsListDragsOntoTheToolbar) {
     CSPToolbarCustomize* pSheet = OpenSheet();
     CSPCustomizePage* pPage = pSheet->GetCommandsPage();

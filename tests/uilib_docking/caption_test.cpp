@@ -161,7 +161,7 @@ TEST(TrackMouse, PostsOneLeaveAfterThePointerLeavesAndNothingWithoutTheLeaveFlag
     // Without TME_LEAVE nothing is started.
     ASSERT_TRUE(MoveCursorTo(150, 150));
     tme.dwFlags = TME_HOVER;
-    EXPECT_TRUE(SPTrackMouse(&tme));
+    EXPECT_FALSE(SPTrackMouse(&tme));
     ASSERT_TRUE(MoveCursorTo(400, 400));
     PumpFor(400);
     EXPECT_EQ(wnd.nCount, 1);

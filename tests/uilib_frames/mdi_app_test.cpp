@@ -6,6 +6,7 @@
 #include "afxwin.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -56,6 +57,8 @@ protected:
     }
 };
 
+const UINT kFirstUserToolbar = 0xE900;
+
 class CTestMDIFrame : public CSPMDIFrameWnd {
 public:
     CSPMenuBar m_wndMenuBar;
@@ -63,10 +66,15 @@ public:
     CSPStatusBar m_wndStatusBar;
     CContentsPane m_wndPane;
     std::vector<UINT> commands;
+    BOOL bFreezeOnTabSwitch = TRUE;
+
+    BOOL FreezeOnTabSwitch() const override { return bFreezeOnTabSwitch; }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs) {
         if (CSPMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
+        // Up to five toolbars of the user's own, loaded with the frame.
+        m_Impl.InitUserToolbars(NULL, kFirstUserToolbar, kFirstUserToolbar + 4);
         // The menu bar takes the frame's menu over.
         if (!m_wndMenuBar.Create(this)) return -1;
         if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY,
@@ -346,14 +354,24 @@ TEST_F(MdiAppFixture, TabsFollowActivationRenamingAndHiding) {
     PumpPending();
     EXPECT_EQ(pReference, pFrame->MDIGetActive());
 
-    // A hidden document has no tab; shown again, it gets it back.
+    // A hidden document loses its tab at one update and has it again at
+    // the next (a window without a tab gets one, shown or not); the strip
+    // still marks the document that shows.
     pGuide->ShowWindow(SW_HIDE);
     PumpPending();
     EXPECT_EQ(1, Tabs().GetTabsNum());
     EXPECT_LT(Tabs().GetTabFromHwnd(pGuide->GetSafeHwnd()), 0);
+    pFrame->GetClientArea().UpdateTabs();
+    EXPECT_EQ(2, Tabs().GetTabsNum());
+    EXPECT_GE(Tabs().GetTabFromHwnd(pGuide->GetSafeHwnd()), 0);
+    EXPECT_EQ(pReference, Tabs().GetActiveWnd());
+    pFrame->GetClientArea().UpdateTabs();
+    EXPECT_EQ(1, Tabs().GetTabsNum());
     pGuide->ShowWindow(SW_SHOWNOACTIVATE);
     PumpPending();
+    pFrame->GetClientArea().UpdateTabs();
     EXPECT_EQ(2, Tabs().GetTabsNum());
+    EXPECT_EQ(pReference, Tabs().GetActiveWnd());
 
     // The client lies in the tab window's display area, below the tabs.
     CRect rectClient = InFrame(CWnd::FromHandle(pFrame->m_hWndMDIClient));
@@ -365,6 +383,63 @@ TEST_F(MdiAppFixture, TabsFollowActivationRenamingAndHiding) {
     pGuide->MDIDestroy();
     PumpPending();
     EXPECT_EQ(1, Tabs().GetTabsNum());
+}
+
+TEST_F(MdiAppFixture, WithoutTabsAMinimisedDocumentStaysOnTheClientsBottomEdge) {
+    pFrame->EnableMDITabs(FALSE);
+    pGuide->ShowWindow(SW_MINIMIZE);
+    PumpPending();
+    CWnd* pClient = CWnd::FromHandle(pFrame->m_hWndMDIClient);
+    auto gapBelow = [&] {
+        CRect rectClient, rectIcon;
+        pClient->GetClientRect(rectClient);
+        pGuide->GetWindowRect(rectIcon);
+        pClient->ScreenToClient(rectIcon);
+        return rectClient.bottom - rectIcon.bottom;
+    };
+    const int nGap = gapBelow();
+    CRect rectFrame;
+    pFrame->GetWindowRect(rectFrame);
+    for (int nDelta : {120, -60}) {
+        rectFrame.bottom += nDelta;
+        pFrame->SetWindowPos(NULL, 0, 0, rectFrame.Width(), rectFrame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PumpPending();
+        EXPECT_EQ(nGap, gapBelow()) << nDelta;
+    }
+}
+
+// The windows that were told to stop drawing, while a recorder is alive.
+std::vector<HWND> g_frozen;
+HHOOK g_hRedrawHook = NULL;
+LRESULT CALLBACK RecordRedrawOff(int nCode, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT* pMsg = (const CWPSTRUCT*)lParam;
+    if (nCode == HC_ACTION && pMsg->message == WM_SETREDRAW && pMsg->wParam == FALSE) g_frozen.push_back(pMsg->hwnd);
+    return ::CallNextHookEx(g_hRedrawHook, nCode, wParam, lParam);
+}
+
+TEST_F(MdiAppFixture, ATabSwitchFreezesTheFrameUnlessItAsksNot) {
+    g_hRedrawHook = ::SetWindowsHookEx(WH_CALLWNDPROC, RecordRedrawOff, NULL, ::GetCurrentThreadId());
+    ASSERT_TRUE(g_hRedrawHook != NULL);
+    const HWND hwndParent = Tabs().GetParent()->GetSafeHwnd();
+    for (BOOL bFreeze : {TRUE, FALSE}) {
+        SCOPED_TRACE(bFreeze ? "frozen" : "asked not to");
+        pFrame->bFreezeOnTabSwitch = bFreeze;
+        g_frozen.clear();
+        // a click on the other document's tab
+        CSPMDIChildWnd* pOther = pFrame->MDIGetActive() == pGuide ? pReference : pGuide;
+        CRect rectTab;
+        ASSERT_TRUE(Tabs().GetTabRect(Tabs().GetTabFromHwnd(pOther->GetSafeHwnd()), rectTab));
+        const LPARAM lPoint = MAKELPARAM(rectTab.CenterPoint().x, rectTab.CenterPoint().y);
+        Tabs().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+        Tabs().SendMessage(WM_LBUTTONUP, 0, lPoint);
+        PumpPending();
+        EXPECT_EQ(pOther, pFrame->MDIGetActive());
+        EXPECT_EQ(2, Tabs().GetTabsNum());
+        EXPECT_EQ(pOther, Tabs().GetActiveWnd());
+        EXPECT_EQ(bFreeze != FALSE, std::count(g_frozen.begin(), g_frozen.end(), hwndParent) > 0);
+    }
+    ::UnhookWindowsHookEx(g_hRedrawHook);
+    g_hRedrawHook = NULL;
 }
 
 TEST_F(MdiAppFixture, TheWindowMenuListsTheDocumentsAndTheWindowsItem) {
@@ -494,11 +569,146 @@ TEST_F(MdiAppFixture, TheWholeUserInterfaceComesBackInANewProcess) {
     EXPECT_EQ(6, ReadRegDword(ws.GetRegSectionPath(_T("SControlBarVersion")), "Major"));
 
     ::SetEnvironmentVariableA(szExpectedVariable, FormatRects(expected).c_str());
-    EXPECT_EQ(0u, RunThisProgramAsChild(szChildVariable, "MdiAppChild.*"));
+    EXPECT_EQ(0u, RunThisProgramAsChild(szChildVariable, "MdiAppChild.DISABLED_FindsTheLayoutItsParentLeft"));
     ::SetEnvironmentVariableA(szExpectedVariable, NULL);
 }
 
+// The user makes two toolbars of their own; in the next session deletes one.
+TEST_F(MdiAppFixture, ADeletedUserToolbarStaysDeletedInANewProcess) {
+    for (LPCTSTR lpszName : {_T("Kept"), _T("Deleted")})
+        ASSERT_NE(0, pFrame->SendMessage(CSPFrameImpl::SP_WM_TOOLBAR_CREATE, 0, (LPARAM)lpszName));
+    pFrame->SendMessage(WM_CLOSE);
+    PumpPending();
+    ASSERT_FALSE(::IsWindow(pFrame->GetSafeHwnd()));
+    pFrame = NULL;
+
+    // The next session finds both and deletes the second, as the
+    // customisation sheet asks the frame.
+    pFrame = new CTestMDIFrame;
+    ASSERT_TRUE(pFrame->LoadFrame(IDR_TESTMDI, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    ASSERT_EQ(2, pFrame->m_Impl.GetUserToolbars().GetCount());
+    CSPToolBar* pDeleted = pFrame->m_Impl.GetUserToolbarByIndex(1);
+    CString strName;
+    pDeleted->GetWindowText(strName);
+    ASSERT_EQ(_T("Deleted"), strName);
+    CString strButtonsKey;
+    strButtonsKey.Format(_T("SToolBar-%d"), pDeleted->GetDlgCtrlID());
+    strButtonsKey = ws.GetRegSectionPath() + strButtonsKey;
+    ASSERT_TRUE(RegKeyExists(strButtonsKey));
+    EXPECT_TRUE(pFrame->SendMessage(CSPFrameImpl::SP_WM_TOOLBAR_DELETE, 0, (LPARAM)pDeleted));
+    // nothing of it is left for a later start to build it from
+    EXPECT_FALSE(RegKeyExists(strButtonsKey));
+    pFrame->SendMessage(WM_CLOSE);
+    PumpPending();
+    pFrame = NULL;
+
+    EXPECT_EQ(0u, RunThisProgramAsChild(szChildVariable, "MdiAppChild.DISABLED_FindsOnlyTheUserToolbarKept"));
+}
+
+// Every binary value below the key, as (key, value name) pairs.
+void ListBinaryValues(const std::string& strKey, std::vector<std::pair<std::string, std::string>>& values) {
+    std::string strPath = strKey;
+    if (!strPath.empty() && strPath.back() == '\\') strPath.pop_back();
+    HKEY hKey = NULL;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, strPath.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS) return;
+    for (DWORD i = 0;; i++) {
+        char szName[256];
+        DWORD cchName = sizeof(szName), dwType = 0;
+        if (::RegEnumValueA(hKey, i, szName, &cchName, NULL, &dwType, NULL, NULL) != ERROR_SUCCESS) break;
+        if (dwType == REG_BINARY) values.push_back({strPath, szName});
+    }
+    std::vector<std::string> subKeys;
+    for (DWORD i = 0;; i++) {
+        char szName[256];
+        DWORD cchName = sizeof(szName);
+        if (::RegEnumKeyExA(hKey, i, szName, &cchName, NULL, NULL, NULL, NULL) != ERROR_SUCCESS) break;
+        subKeys.push_back(strPath + "\\" + szName);
+    }
+    ::RegCloseKey(hKey);
+    for (const std::string& strSub : subKeys) ListBinaryValues(strSub, values);
+}
+
+const char szDamagedVariable[] = "TW_FRAMES_MDI_DAMAGED";
+
+// The user leaves the application with a toolbar of their own; then the
+// stored values of the other pieces are damaged (menus, keys, panes, the
+// docking layout, the tab layouts, a second user toolbar). The next start
+// gives those pieces their defaults and loses neither the window's place
+// nor the intact toolbar.
+TEST_F(MdiAppFixture, ADamagedStoredValueGivesItsPieceTheDefaultsAndLosesNothingElse) {
+    for (LPCTSTR lpszName : {_T("Kept"), _T("Damaged")})
+        ASSERT_NE(0, pFrame->SendMessage(CSPFrameImpl::SP_WM_TOOLBAR_CREATE, 0, (LPARAM)lpszName));
+    pFrame->SetWindowPos(NULL, 90, 70, 640, 450, SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpPending();
+    pFrame->SendMessage(WM_CLOSE);
+    PumpPending();
+    ASSERT_FALSE(::IsWindow(pFrame->GetSafeHwnd()));
+    pFrame = NULL;
+
+    std::vector<std::pair<std::string, std::string>> values;
+    ListBinaryValues((LPCSTR)ws.GetRegSectionPath(), values);
+    CString strKept, strStandard;
+    strKept.Format(_T("SToolBar-%u"), kFirstUserToolbar);
+    strStandard.Format(_T("SToolBar-%u"), AFX_IDW_TOOLBAR);
+    int nDamaged = 0;
+    for (const auto& value : values) {
+        // (a toolbar the program builds by code is not restored from a
+        // damaged value; that belongs to the toolbars)
+        if (value.first.find("WindowPlacement") != std::string::npos ||
+            value.first.find((LPCSTR)strKept) != std::string::npos ||
+            value.first.find((LPCSTR)strStandard) != std::string::npos)
+            continue;
+        ASSERT_TRUE(WriteRegRaw(value.first.c_str(), value.second.c_str(),
+                                std::vector<BYTE>{0xFF, 0xFE, 0x7F, 0x00, 0x13, 0xFF, 0xFF, 0xFF, 0xFF}));
+        nDamaged++;
+    }
+    EXPECT_GE(nDamaged, 4);
+
+    ::SetEnvironmentVariableA(szDamagedVariable, "1");
+    EXPECT_EQ(0u, RunThisProgramAsChild(szChildVariable, "MdiAppChild.DISABLED_StartsOverDamagedValues"));
+    ::SetEnvironmentVariableA(szDamagedVariable, NULL);
+}
+
 class MdiAppChild : public MdiAppFixture {};
+
+TEST_F(MdiAppChild, DISABLED_StartsOverDamagedValues) {
+    ASSERT_TRUE(IsChild());
+    ASSERT_TRUE(getenv(szDamagedVariable) != NULL);
+    // the window where it was left
+    CRect rect;
+    pFrame->GetWindowRect(rect);
+    EXPECT_EQ(CSize(640, 450), rect.Size());
+    // the intact user toolbar
+    ASSERT_GE(pFrame->m_Impl.GetUserToolbars().GetCount(), 1);
+    CString strName;
+    pFrame->m_Impl.GetUserToolbarByIndex(0)->GetWindowText(strName);
+    EXPECT_EQ(_T("Kept"), strName);
+    // the menus and keys of the resources
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_TESTMDI));
+    EXPECT_EQ((int)menu.GetMenuItemCount(), pFrame->m_wndMenuBar.GetCount());
+    EXPECT_EQ(3, ::CopyAcceleratorTable(pFrame->m_hAccelTable, NULL, 0));
+    // the documents with their tabs, and the pane
+    EXPECT_EQ(2, Tabs().GetTabsNum());
+    EXPECT_TRUE(::IsWindow(pFrame->m_wndPane.GetSafeHwnd()));
+    // and the frame still works: a document's tab is clicked
+    CRect rectTab;
+    ASSERT_TRUE(Tabs().GetTabRect(Tabs().GetTabFromHwnd(pGuide->GetSafeHwnd()), rectTab));
+    const LPARAM lPoint = MAKELPARAM(rectTab.CenterPoint().x, rectTab.CenterPoint().y);
+    Tabs().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+    Tabs().SendMessage(WM_LBUTTONUP, 0, lPoint);
+    PumpPending();
+    EXPECT_EQ(pGuide, pFrame->MDIGetActive());
+}
+
+TEST_F(MdiAppChild, DISABLED_FindsOnlyTheUserToolbarKept) {
+    ASSERT_TRUE(IsChild());
+    ASSERT_EQ(1, pFrame->m_Impl.GetUserToolbars().GetCount());
+    CString strName;
+    pFrame->m_Impl.GetUserToolbarByIndex(0)->GetWindowText(strName);
+    EXPECT_EQ(_T("Kept"), strName);
+    EXPECT_EQ((int)kFirstUserToolbar, pFrame->m_Impl.GetUserToolbarByIndex(0)->GetDlgCtrlID());
+}
 
 // Disabled in ordinary runs: the test above runs it in its child process.
 TEST_F(MdiAppChild, DISABLED_FindsTheLayoutItsParentLeft) {

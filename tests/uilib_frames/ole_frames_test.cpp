@@ -13,6 +13,9 @@
 #include "SPOleIPFrameWnd.h"
 #include "SPPopupMenu.h"
 #include "SPToolBar.h"
+#include "SPWorkspace.h"
+#include "TestRegistry.h"
+#include "frames_test_ids.h"
 
 namespace {
 
@@ -167,6 +170,109 @@ TYPED_TEST(OleFramesTest, DeactivationTakesTheServersBarsAndLeavesTheContainersO
     EXPECT_TRUE(::IsWindow(this->hOwnChild));
     EXPECT_TRUE(::IsWindow(this->hDoc));
     EXPECT_EQ(NULL, CWnd::FromHandlePermanent(this->hContainer));  // the container is its own again
+}
+
+// A workspace that counts its save passes.
+class CSaveCountingWorkspace : public CSPWorkspace {
+public:
+    int nSaves = 0;
+    void OnBeforeSaveState() override { nSaves++; }
+};
+
+// What a menu item or button would show for a command.
+class CCheckRecorder : public CCmdUI {
+public:
+    int nCheck = -1;
+    void SetCheck(int nCheckState) override { nCheck = nCheckState; }
+};
+
+TYPED_TEST(OleFramesTest, BarsToggleAndTheFrameClosesAsTheSingleDocumentFrame) {
+    this->Make();
+    TypeParam* pFrame = this->pIP;
+    CSPToolBar* pBar = new CSPToolBar;
+    ASSERT_TRUE(pBar->Create(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR));
+    pBar->InsertButtonCopy(CSPToolbarButton(0x7503, -1, _T("Own")));
+    pFrame->AddControlBar(pBar);
+
+    // The toolbar command hides and shows the bar through the dock manager.
+    CCheckRecorder cmdUI;
+    cmdUI.m_nID = ID_VIEW_TOOLBAR;
+    ASSERT_TRUE(pFrame->OnCmdMsg(ID_VIEW_TOOLBAR, CN_UPDATE_COMMAND_UI, &cmdUI, NULL));
+    EXPECT_EQ(1, cmdUI.nCheck);
+    pFrame->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR);
+    EXPECT_FALSE(pBar->GetStyle() & WS_VISIBLE);
+    ASSERT_TRUE(pFrame->OnCmdMsg(ID_VIEW_TOOLBAR, CN_UPDATE_COMMAND_UI, &cmdUI, NULL));
+    EXPECT_EQ(0, cmdUI.nCheck);
+    pFrame->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR);
+    EXPECT_TRUE(pBar->GetStyle() & WS_VISIBLE);
+    // without a status bar the command goes on to the framework
+    EXPECT_EQ(NULL, pFrame->GetControlBar(ID_VIEW_STATUS_BAR));
+
+    // Closing saves the state once.
+    CSaveCountingWorkspace ws;
+    ws.SetRegistryBase(_T("OleFramesTest"));
+    const HWND hwnd = pFrame->GetSafeHwnd();
+    pFrame->SendMessage(WM_CLOSE);
+    PumpPending();
+    EXPECT_EQ(1, ws.nSaves);
+    if (!::IsWindow(hwnd)) this->pIP = NULL;  // the frame deleted itself
+    DeleteRegTree(ws.GetRegSectionPath());
+}
+
+// A floating toolbar of an in-place frame: it goes with the application's
+// deactivation and comes back with its activation, and the toolbar command
+// finds it in its floating frame.
+TEST(InPlaceFrames, AFloatingBarFollowsTheApplicationAndTheToolbarCommand) {
+    for (CFrameWnd* pNew : {(CFrameWnd*)new CSPOleIPFrameWnd, (CFrameWnd*)new CSPOleDocIPFrameWnd}) {
+        ASSERT_TRUE(pNew->LoadFrame(IDR_TESTMDI, WS_OVERLAPPEDWINDOW));
+        CSPOleIPFrameWnd* pIP = DYNAMIC_DOWNCAST(CSPOleIPFrameWnd, pNew);
+        CSPOleDocIPFrameWnd* pDocIP = DYNAMIC_DOWNCAST(CSPOleDocIPFrameWnd, pNew);
+        pNew->ShowWindow(SW_SHOWNOACTIVATE);
+        CSPToolBar bar;
+        ASSERT_TRUE(bar.Create(pNew, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR));
+        bar.InsertButtonCopy(CSPToolbarButton(0x7504, -1, _T("Float")));
+        bar.SetSPBarStyle(SPCBRS_FLOAT | SPCBRS_RESIZE);
+        bar.EnableDocking(CBRS_ALIGN_ANY);
+        if (pIP != NULL) {
+            ASSERT_TRUE(pIP->EnableDocking(CBRS_ALIGN_ANY));
+            pIP->DockControlBar(&bar);
+        } else {
+            ASSERT_TRUE(pDocIP->EnableDocking(CBRS_ALIGN_ANY));
+            pDocIP->DockControlBar(&bar);
+        }
+        ASSERT_TRUE(bar.FloatControlBar(CRect(300, 300, 420, 340), SP_DM_RECT, true));
+        PumpPending();
+        CWnd* pMiniFrame = bar.GetParentMiniFrameWnd();
+        ASSERT_TRUE(pMiniFrame != NULL);
+        EXPECT_TRUE(pMiniFrame->IsWindowVisible());
+
+        pNew->SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+        EXPECT_FALSE(pMiniFrame->IsWindowVisible());
+        pNew->SendMessage(WM_ACTIVATEAPP, TRUE, 0);
+        EXPECT_TRUE(pMiniFrame->IsWindowVisible());
+
+        pNew->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR);
+        PumpPending();
+        EXPECT_FALSE(bar.IsWindowVisible());
+        pNew->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR);
+        PumpPending();
+        EXPECT_TRUE(bar.IsWindowVisible());
+        pNew->DestroyWindow();
+        PumpPending();
+    }
+}
+
+TEST(InPlaceFrames, KeepTheirAcceleratorResourceAndTheWrapperIsCreatable) {
+    for (CFrameWnd* pFrame : {(CFrameWnd*)new CSPOleIPFrameWnd, (CFrameWnd*)new CSPOleDocIPFrameWnd}) {
+        ASSERT_TRUE(pFrame->LoadFrame(IDR_TESTMDI, WS_OVERLAPPEDWINDOW));
+        // the keyboard manager's reset finds the table the frame came with
+        EXPECT_EQ((UINT)IDR_TESTMDI, SPClientHooks::GetDefaultAccelResId(pFrame));
+        pFrame->DestroyWindow();
+    }
+    CObject* pObject = CRuntimeClass::CreateObject("CSPOleCntrFrameWnd");
+    ASSERT_TRUE(pObject != NULL);
+    EXPECT_TRUE(pObject->IsKindOf(RUNTIME_CLASS(CSPOleCntrFrameWnd)));
+    delete pObject;
 }
 
 }  // namespace

@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include "MessageBoxRecorder.h"
+#include "MessagePump.h"
+#include "SPCommandManager.h"
 #include "SPFrameWnd.h"
+#include "SPMouseManager.h"
+#include "SPMDIFrameWnd.h"
 #include "SPRegistry.h"
 #include "SPToolBar.h"
 #include "SPToolbarButton.h"
 #include "SPToolbarState.h"
 #include "SPWorkspace.h"
 #include "TestRegistry.h"
+#include "frames_test_ids.h"
 
 namespace {
 
@@ -308,6 +313,199 @@ TEST_F(WorkspaceFixture, TearOffBarsKeepOneSubKeyEachAndRefuseAForeignClass) {
     impl.LoadTearOffBars();
     ASSERT_EQ(1, impl.GetTearOffBars().GetCount());
     EXPECT_TRUE(impl.FindTearOffBar(0xF100) != NULL);
+}
+
+// --- closing -------------------------------------------------------------------------
+
+// A workspace that counts its save passes.
+class CCountingWorkspace : public CSPWorkspace {
+public:
+    int nSaves = 0;
+    void OnBeforeSaveState() override { nSaves++; }
+};
+
+// Frames that, like an application busy with a conversion, may put their
+// close off.
+BOOL g_bDeferClose = FALSE;
+class CDeferringSdiFrame : public CSPFrameWnd {
+protected:
+    afx_msg void OnClose() {
+        if (g_bDeferClose) return;
+        CSPFrameWnd::OnClose();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CDeferringSdiFrame, CSPFrameWnd)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+class CDeferringMdiFrame : public CSPMDIFrameWnd {
+protected:
+    afx_msg void OnClose() {
+        if (g_bDeferClose) return;
+        CSPMDIFrameWnd::OnClose();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CDeferringMdiFrame, CSPMDIFrameWnd)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+void SendKeyInput(WORD wVk, bool bUp) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = wVk;
+    input.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+// Alt+F4 from the keyboard to the frame, redone while a busy display lost
+// it; TRUE once the frame has taken a close.
+template <class Condition>
+bool AltF4(CFrameWnd* pFrame, Condition closed) {
+    for (int nTry = 0; nTry < 5; nTry++) {
+        pFrame->SetForegroundWindow();
+        pFrame->SetFocus();
+        PumpPending();
+        SendKeyInput(VK_MENU, false);
+        SendKeyInput(VK_F4, false);
+        SendKeyInput(VK_F4, true);
+        SendKeyInput(VK_MENU, true);
+        for (int i = 0; i < 200; i++) {
+            PumpPending();
+            if (closed()) return true;
+            ::Sleep(10);
+        }
+    }
+    return false;
+}
+
+TEST(WorkspaceClose, TheStateIsSavedOnceAndNotWhileTheCloseIsDeferred) {
+    CCountingWorkspace ws;
+    ws.SetRegistryBase(_T("WorkspaceCloseTest"));
+    struct Case {
+        const char* name;
+        bool bMdi;
+        bool bDefer;
+        bool bKeyboard;  // Alt+F4 rather than a WM_CLOSE sent by a program
+        int nSaves;
+    } cases[] = {
+        {"single document", false, false, false, 1},
+        {"multiple documents", true, false, false, 1},
+        {"multiple documents, Alt+F4", true, false, true, 1},
+        {"single document, close deferred", false, true, false, 0},
+        {"multiple documents, close deferred", true, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws.nSaves = 0;
+        CFrameWnd* pFrame = NULL;
+        if (c.bMdi) {
+            CDeferringMdiFrame* pMdi = new CDeferringMdiFrame;
+            ASSERT_TRUE(pMdi->LoadFrame(IDR_TESTMDI, WS_OVERLAPPEDWINDOW));
+            pFrame = pMdi;
+        } else {
+            CDeferringSdiFrame* pSdi = new CDeferringSdiFrame;
+            ASSERT_TRUE(pSdi->Create(NULL, _T("close test"), WS_OVERLAPPEDWINDOW, CRect(30, 30, 430, 330)));
+            pFrame = pSdi;
+        }
+        const HWND hwnd = pFrame->GetSafeHwnd();
+        pFrame->ShowWindow(SW_SHOWNORMAL);
+        g_bDeferClose = c.bDefer;
+        if (c.bKeyboard)
+            EXPECT_TRUE(AltF4(pFrame, [&] { return !::IsWindow(hwnd); }));
+        else
+            pFrame->SendMessage(WM_CLOSE);
+        PumpPending();
+        EXPECT_EQ(c.nSaves, ws.nSaves);
+        EXPECT_EQ(c.bDefer, ::IsWindow(hwnd) != FALSE);
+        g_bDeferClose = FALSE;
+        if (::IsWindow(hwnd)) {
+            // the deferred close, once the application lets it happen
+            ::SendMessage(hwnd, WM_CLOSE, 0, 0);
+            EXPECT_FALSE(::IsWindow(hwnd));
+            EXPECT_EQ(1, ws.nSaves);
+        }
+    }
+    DeleteRegTree(ws.GetRegSectionPath());
+}
+
+// --- smart update and the views' double click ---------------------------------------------
+
+// A toolbar saved with its button's image at 7, then the resources give the
+// command image 3 again: with smart update the loaded toolbar leaves the
+// resource's image to the command manager, without it the saved one wins.
+TEST(WorkspaceSmartUpdate, SavedToolbarsLeaveTheResourceImagesAlone) {
+    const UINT uiCmd = 0x7310;
+    for (BOOL bSmart : {TRUE, FALSE}) {
+        SCOPED_TRACE(bSmart ? "smart update" : "no smart update");
+        CSPWorkspace ws(bSmart);
+        ws.SetRegistryBase(_T("WorkspaceSmartTest"));
+        DeleteRegTree(ws.GetRegSectionPath());
+        CSPFrameWnd* pFrame = new CSPFrameWnd;
+        ASSERT_TRUE(pFrame->Create(NULL, _T("smart update"), WS_OVERLAPPEDWINDOW, CRect(30, 30, 430, 330)));
+        CSPToolBar* pBar = new CSPToolBar;
+        ASSERT_TRUE(pBar->Create(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR));
+        pBar->InsertButtonCopy(CSPToolbarButton(uiCmd, 7, _T("Find")));
+        ASSERT_TRUE(ws.SaveState(NULL, &pFrame->m_Impl));
+
+        SPGetCommandManager()->SetCmdImage(uiCmd, 3, FALSE);
+        ASSERT_TRUE(ws.LoadState(NULL, &pFrame->m_Impl));
+        EXPECT_EQ(bSmart ? 3 : 7, SPGetCommandManager()->GetCmdImage(uiCmd, FALSE));
+        EXPECT_TRUE(CSPToolbarButton::m_bUpdateImages);  // on again after the load
+
+        pFrame->DestroyWindow();
+        delete pBar;
+        DeleteRegTree(ws.GetRegSectionPath());
+    }
+}
+
+TEST_F(WorkspaceFixture, ADoubleClickOnAViewRunsItsCommand) {
+    MakeFrame();
+    ASSERT_TRUE(ws.InitMouseManager());
+    ASSERT_TRUE(g_pMouseManager->AddView(5, _T("Pages")));
+    g_pMouseManager->SetCommandForDblClick(5, ID_APP_ABOUT);
+    CWnd view;
+    ASSERT_TRUE(view.CreateEx(0, AfxRegisterWndClass(0), _T("view"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50),
+                              pFrame, AFX_IDW_PANE_FIRST));
+    // The command reaches the view's frame; a view without a command beeps.
+    int nAbout = 0;
+    HHOOK hHook = NULL;
+    static int* s_pAbout;
+    s_pAbout = &nAbout;
+    static HHOOK s_hHook;
+    hHook = ::SetWindowsHookEx(
+        WH_CALLWNDPROC,
+        [](int nCode, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            const CWPSTRUCT* p = (const CWPSTRUCT*)lParam;
+            if (nCode == HC_ACTION && p->message == WM_COMMAND && LOWORD(p->wParam) == ID_APP_ABOUT) (*s_pAbout)++;
+            return ::CallNextHookEx(s_hHook, nCode, wParam, lParam);
+        },
+        NULL, ::GetCurrentThreadId());
+    s_hHook = hHook;
+    EXPECT_TRUE(ws.OnViewDoubleClick(&view, 5));
+    EXPECT_EQ(1, nAbout);
+    EXPECT_FALSE(ws.OnViewDoubleClick(&view, 6));
+    EXPECT_EQ(1, nAbout);
+    ::UnhookWindowsHookEx(hHook);
+    view.DestroyWindow();
+}
+
+// A docking layout damaged in the registry is not applied, and the frame
+// says so; a sound one is.
+TEST_F(WorkspaceFixture, ADamagedDockingLayoutIsReportedAndNotApplied) {
+    MakeFrame();
+    CSPFrameImpl& impl = pFrame->m_Impl;
+    ASSERT_TRUE(impl.SaveDockState(strPath));
+    CDockState state;
+    EXPECT_TRUE(impl.LoadDockState(strPath));
+    EXPECT_TRUE(impl.SetDockState(state));
+
+    const CString strKey = impl.GetDockManager()->GetStateKey(strPath, 0);
+    ASSERT_TRUE(WriteRegRaw(strKey, "DockingCBAndSliders", std::vector<BYTE>{0xFF, 0xFF, 0xFF, 0x7F, 1}));
+    EXPECT_FALSE(impl.LoadDockState(strPath));
+    EXPECT_FALSE(impl.SetDockState(state));
+    EXPECT_TRUE(::IsWindow(pFrame->GetSafeHwnd()));
 }
 
 }  // namespace

@@ -158,6 +158,13 @@ TEST_F(AcceleratorsValueTest, StoredValuesOfEveryShape) {
          CSPKeyboardManager::tableLoaded, {0, 11}},
         {"empty table", Bytes().v, CSPKeyboardManager::tableEmpty, {}},
         {"less than an entry", Bytes().b(1).b(0).w('A').v, CSPKeyboardManager::tableNone, {}},
+        // foreign data: not a key table at all
+        {"flags that are no key flags", Bytes().b(1).b(0).w('A').w(10).b(0x40).b(0).w('B').w(11).v,
+         CSPKeyboardManager::tableNone, {}},
+        {"a key beyond the key codes", Bytes().b(1).b(0).w('A').w(10).b(1).b(0).w(0x1234).w(11).v,
+         CSPKeyboardManager::tableNone, {}},
+        {"every key flag", Bytes().b(FVIRTKEY | FSHIFT | FCONTROL | FALT | FNOINVERT).b(0).w(VK_F5).w(12).v,
+         CSPKeyboardManager::tableLoaded, {12}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(WriteRegRaw(KeyOf(7), "Accelerators", c.image));

@@ -164,6 +164,8 @@ TEST_F(TempStateStoreTest, RemoveAllClosesEveryFile) {
 
 #include "SPCommandManager.h"
 #include "SPGlobalData.h"
+#include "SPToolbarState.h"
+#include "SPWorkspace.h"
 
 namespace {
 
@@ -175,11 +177,16 @@ TEST_F(TempStateStoreTest, LibraryCleanUpClearsTheStoreAndCommandImages) {
     ASSERT_TRUE(spTempStateStore.SaveState(3, &bar));
     SPGetCommandManager()->SetCmdImage(0x500, 4, FALSE);
     EXPECT_EQ(1, Files());
+    // With a workspace the toolbars' shared state goes too.
+    CSPWorkspace ws;
+    ASSERT_TRUE(CSPToolbarSharedState::AddCommandUsage(0x501));
+    ASSERT_EQ(1u, CSPToolbarSharedState::m_UsageCount.GetCount(0x501));
 
     SPCleanUpGlobals();
     EXPECT_EQ(0, Files());
     EXPECT_FALSE(spTempStateStore.LoadState(3, &bar));
     EXPECT_EQ(-1, SPGetCommandManager()->GetCmdImage(0x500, FALSE));
+    EXPECT_EQ(0u, CSPToolbarSharedState::m_UsageCount.GetCount(0x501));
 }
 
 }  // namespace

@@ -319,6 +319,17 @@ TEST(UserToolIconTest, DrawnCentredNeverBeforeTheRectangle) {
     EXPECT_EQ(RGB(0, 0, 0), ::GetPixel(mem.hdc, 60, 60));
     EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(mem.hdc, 59, 60));
     EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(mem.hdc, 60, 59));
+
+    // The size is the library's small-icon size, not the system's.
+    const CSize sizeOld = spGlobalData.sizeSmallIcon;
+    spGlobalData.sizeSmallIcon = CSize(8, 8);
+    MemDC mem2(40, 40);
+    tool.DrawToolIcon(CDC::FromHandle(mem2.hdc), CRect(0, 0, 20, 20));  // at (6, 6), 8 x 8
+    spGlobalData.sizeSmallIcon = sizeOld;
+    EXPECT_EQ(RGB(0, 0, 0), ::GetPixel(mem2.hdc, 6, 6));
+    EXPECT_EQ(RGB(0, 0, 0), ::GetPixel(mem2.hdc, 13, 13));
+    EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(mem2.hdc, 5, 6));
+    EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(mem2.hdc, 14, 13));
 }
 
 }  // namespace

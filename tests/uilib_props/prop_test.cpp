@@ -71,6 +71,15 @@ TEST(PropTest, BooleanItemHasTheTwoLabelsAsDropDownAndNoTyping) {
     EXPECT_FALSE(prop.IsAllowEdit());
     EXPECT_EQ(prop.GetFlags() & CSPProp::PROP_HAS_LIST, (DWORD)CSPProp::PROP_HAS_LIST);
     EXPECT_TRUE(prop.HasButton());
+    ASSERT_EQ(prop.GetOptionCount(), 2);
+    EXPECT_EQ(std::string(prop.GetOption(0)), "True");
+    EXPECT_EQ(std::string(prop.GetOption(1)), "False");
+    // the caller's own options replace the labels
+    CSPProp own(_T("o"), VarBool(false));
+    own.AddOption(_T("On"));
+    own.AddOption(_T("Off"));
+    ASSERT_EQ(own.GetOptionCount(), 2);
+    EXPECT_EQ(std::string(own.GetOption(0)), "On");
     CSPProp number(_T("n"), VarI4(1));
     EXPECT_TRUE(number.IsAllowEdit());
     EXPECT_FALSE(number.HasButton());
@@ -195,10 +204,8 @@ TEST_F(ParseTest, EditorsByItem) {
 }
 
 TEST_F(ParseTest, BooleanShowsListLabelsAndDoubleClickToggles) {
-    list.SetBoolLabels(_T("Yes"), _T("No"));
     CSPProp* p = Add(new CSPProp(_T("flag"), VarBool(true)));
-    p->AddOption(_T("Yes"));
-    p->AddOption(_T("No"));
+    list.SetBoolLabels(_T("Yes"), _T("No"));  // after the item joined the list
     EXPECT_EQ(std::string(p->FormatProperty()), "Yes");
     ASSERT_TRUE(list.EditItem(p));
     ASSERT_NE(p->GetComboWnd(), nullptr);

@@ -205,8 +205,6 @@ TEST_F(ListTest, DoubleClickOnABooleanTogglesIt) {
     v.vt = VT_BOOL;
     v.boolVal = VARIANT_FALSE;
     CSPProp* pFlag = new CSPProp(_T("flag"), v);
-    pFlag->AddOption(_T("True"));
-    pFlag->AddOption(_T("False"));
     list.AddProperty(pFlag);
     const CRect r = pFlag->GetRect();
     const LPARAM lp = MAKELPARAM(list.GetNameColumnWidth() + 30, r.CenterPoint().y);
@@ -217,6 +215,45 @@ TEST_F(ListTest, DoubleClickOnABooleanTogglesIt) {
     EXPECT_EQ(pFlag->GetValue().boolVal, VARIANT_TRUE);
     ASSERT_EQ(host.changes.size(), 1u);
     EXPECT_EQ(host.changes[0].second, (LPARAM)pFlag);
+}
+
+// The same with the real pointer: a double click on the value toggles it.
+TEST_F(ListTest, ARealDoubleClickOnABooleanTogglesIt) {
+    VARIANT v;
+    ::VariantInit(&v);
+    v.vt = VT_BOOL;
+    v.boolVal = VARIANT_FALSE;
+    CSPProp* pFlag = new CSPProp(_T("flag"), v);
+    list.AddProperty(pFlag);
+    list.UpdateWindow();
+    host.SetForegroundWindow();
+    const CRect r = pFlag->GetRect();
+    CPoint pt(list.GetNameColumnWidth() + 30, r.CenterPoint().y);
+    list.ClientToScreen(&pt);
+    bool bToggled = false;
+    for (int nTry = 0; nTry < 5 && !bToggled; nTry++) {
+        ::SetCursorPos(pt.x, pt.y);
+        for (int i = 0; i < 100; i++) {
+            PumpPending();
+            CPoint ptNow;
+            if (::GetCursorPos(&ptNow) && ptNow == pt) break;
+            ::Sleep(5);
+        }
+        for (int nClick = 0; nClick < 2; nClick++) {
+            INPUT inputs[2] = {};
+            inputs[0].type = inputs[1].type = INPUT_MOUSE;
+            inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+            inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+            ::SendInput(2, inputs, sizeof(INPUT));
+        }
+        for (int i = 0; i < 200 && !bToggled; i++) {
+            PumpPending();
+            bToggled = pFlag->GetValue().boolVal == VARIANT_TRUE;
+            if (!bToggled) ::Sleep(5);
+        }
+    }
+    EXPECT_TRUE(bToggled);
+    EXPECT_EQ(std::string(pFlag->FormatProperty()), "True");
 }
 
 TEST_F(ListTest, HeaderDividerSetsTheNameColumnAndCutTextsGetTips) {

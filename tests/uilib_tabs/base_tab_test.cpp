@@ -346,6 +346,23 @@ TEST_F(TabFixture, TheSavedLayoutIsAppliedOnlyWhenAskedAndSkipsUnknownIds) {
     EXPECT_EQ(CString(_T("Back")), str);
     EXPECT_EQ(RGB(7, 7, 7), fresh.GetTabBkColor(0));
     EXPECT_EQ(0, fresh.GetActiveTab());
+
+    // An active index beyond the tabs gives the first tab.
+    ASSERT_TRUE(fresh.SetActiveTab(2));
+    CMemFile file3;
+    {
+        CArchive ar(&file3, CArchive::store);
+        ar << (DWORD)1;
+        ar << CString(_T("Back")) << (DWORD)1 << (DWORD)103 << (DWORD)0 << (DWORD)-1 << (DWORD)-1;
+        ar << (DWORD)7 << (DWORD)1;
+    }
+    file3.SeekToBegin();
+    {
+        CArchive ar(&file3, CArchive::load);
+        fresh.Serialize(ar);
+    }
+    fresh.ApplyRestoredTabInfo(FALSE);
+    EXPECT_EQ(0, fresh.GetActiveTab());
 }
 
 TEST_F(TabFixture, ALayoutCutShortLeavesTheRestoredTabsAsTheyWere) {

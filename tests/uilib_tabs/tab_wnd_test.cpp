@@ -79,6 +79,17 @@ TEST_F(TabFixture, TheStripSitsAtTheTopOrTheBottom) {
                   t.IsFlatTab());
         // Only the 3D styles take images.
         EXPECT_EQ(!t.IsFlatTab(), t.SetImageList((HIMAGELIST)NULL));
+        // Moved to the other edge, the strip and the window follow.
+        CSPBaseTabWnd& base = t;
+        base.SetLocation(c.location == CSPTabWnd::LOCATION_TOP ? CSPTabWnd::LOCATION_BOTTOM : CSPTabWnd::LOCATION_TOP);
+        EXPECT_NE((int)c.location, t.GetLocation());
+        if (c.location == CSPTabWnd::LOCATION_TOP)
+            EXPECT_EQ(200, t.GetTabsRect().bottom);
+        else
+            EXPECT_EQ(0, t.GetTabsRect().top);
+        w.GetWindowRect(rectWnd);
+        t.ScreenToClient(rectWnd);
+        EXPECT_EQ(t.GetWndArea(), rectWnd);
         t.RemoveAllTabs();
     }
 }
@@ -279,4 +290,107 @@ TEST(TabPicture, TwoStylesSideBySide) {
     if (const char* pszPath = getenv("TW_TABS_SCREENSHOT")) {
         EXPECT_TRUE(WriteWindowBitmap(host.GetSafeHwnd(), pszPath)) << pszPath;
     }
+}
+
+namespace {
+
+// Dispatches the pending messages the way the application's loop does: each
+// is first offered to the windows' PreTranslateMessage.
+int g_nKeyPresses = 0;  // key presses the pump took from the queue
+
+void PumpTranslated() {
+    MSG msg;
+    for (int i = 0; i < 10000 && ::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE); i++) {
+        if (msg.message == WM_QUIT) continue;
+        if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) g_nKeyPresses++;
+        if (CWnd::WalkPreTranslateTree(NULL, &msg)) continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+// Pumps until the condition holds, for at most about five seconds.
+template <class Condition>
+bool PumpUntil(Condition condition) {
+    for (int i = 0; i < 500; i++) {
+        PumpTranslated();
+        if (condition()) return true;
+        ::Sleep(10);
+    }
+    return condition();
+}
+
+void SendMouseButton(DWORD dwFlags) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = dwFlags;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+void SendKey(WORD wVk, bool bUp) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = wVk;
+    input.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+// The text of the tooltip a CSPButton made for itself.
+CString ButtonTip(CSPButton* pButton) {
+    HWND hwndTip = pButton->GetToolTipCtrl().GetSafeHwnd();
+    if (hwndTip == NULL) return CString();
+    char szText[256] = "";
+    TOOLINFOA ti = {};
+    ti.cbSize = TTTOOLINFOA_V1_SIZE;
+    ti.hwnd = pButton->GetSafeHwnd();
+    ti.uId = 1;
+    ti.lpszText = szText;
+    ::SendMessage(hwndTip, TTM_GETTEXTA, sizeof(szText), (LPARAM)&ti);
+    return CString(szText);
+}
+
+}  // namespace
+
+TEST_F(TabFixture, Style3ScrollButtonsHaveTipsAndAKeyStopsTheirRepeat) {
+    Make(CSPTabWnd::STYLE_3D_SCROLLED, 300, 150, CSPTabWnd::LOCATION_TOP, TRUE);
+    for (int i = 0; i < 12; i++) {
+        tabs.AddTab(NewWindow(101 + (UINT)windows.size()), kWide);
+    }
+    EXPECT_EQ(std::string(ButtonTip(tabs.GetScrollLeft())), "Scroll Left");
+    EXPECT_EQ(std::string(ButtonTip(tabs.GetScrollRight())), "Scroll Right");
+    EXPECT_EQ(std::string(ButtonTip(tabs.GetCloseButton())), "Close");
+    ASSERT_GT(tabs.GetMaxScrollOffset(), 200);
+
+    // Hold the right button down with the real pointer until it repeats.
+    host.ShowWindow(SW_SHOW);
+    host.SetForegroundWindow();
+    tabs.SetFocus();
+    CRect rectRight;
+    tabs.GetScrollRight()->GetWindowRect(rectRight);
+    const CPoint ptRight = rectRight.CenterPoint();
+    bool bRepeating = false;
+    for (int nTry = 0; nTry < 5 && !bRepeating; nTry++) {
+        ::SetCursorPos(ptRight.x, ptRight.y);
+        PumpUntil([&] {
+            CPoint pt;
+            return ::GetCursorPos(&pt) && pt == ptRight;
+        });
+        SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+        bRepeating = PumpUntil([&] { return tabs.GetScrollOffset() >= 60; });
+        if (!bRepeating) {
+            SendMouseButton(MOUSEEVENTF_LEFTUP);
+            PumpTranslated();
+        }
+    }
+    ASSERT_TRUE(bRepeating) << "the held button did not repeat";
+
+    // A key ends the repeat while the button is still held.
+    g_nKeyPresses = 0;
+    SendKey(VK_SHIFT, false);
+    SendKey(VK_SHIFT, true);
+    EXPECT_TRUE(PumpUntil([&] { return g_nKeyPresses > 0; }));
+    const BOOL bStillRepeating = ::KillTimer(tabs.GetScrollRight()->GetSafeHwnd(), 1);
+    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    PumpTranslated();
+    EXPECT_FALSE(bStillRepeating);
 }

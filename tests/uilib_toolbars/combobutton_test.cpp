@@ -140,6 +140,35 @@ TEST_F(ComboTest, EditableComboSpreadsTextAndSendsTheCommandOnEnter) {
     EXPECT_STREQ(p2->GetText(), "entered");
 }
 
+// Return in the flat edit takes the text as typed, even when it names an
+// item: the list keeps its selection. A combo made while the bars are
+// customised starts disabled; its menu line shows the command's menu text.
+TEST_F(ComboTest, ReturnTakesTheTextAsTypedAndCustomiseModeDisables) {
+    ComboPtr pMade = MakeCombo(CBS_DROPDOWN);
+    pMade->SetText("mine");  // the button's own text, not the command's
+    CSPToolbarComboBoxButton* pCombo = HostedCombo(BarWith(*pMade, 0));
+    ASSERT_TRUE(pCombo != NULL && pCombo->GetEditCtrl() != NULL);
+    ASSERT_TRUE(pCombo->SelectItem(0));
+    pCombo->GetEditCtrl()->SetWindowText("beta");
+    MSG msg = {pCombo->GetEditCtrl()->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0};
+    EXPECT_TRUE(pCombo->GetEditCtrl()->PreTranslateMessage(&msg));
+    Pump();
+    EXPECT_STREQ(pCombo->GetText(), "beta");
+    EXPECT_EQ(pCombo->GetCurSel(), 0);
+    EXPECT_TRUE(pCombo->GetComboBox()->IsWindowEnabled());
+
+    CSPToolbarMenuButton menuButton;
+    EXPECT_TRUE(pCombo->ExportToMenuButton(menuButton));
+    EXPECT_EQ(menuButton.m_strText, "Open");
+
+    g_bCustomizeMode = TRUE;
+    CSPToolbarComboBoxButton* pMadeInCustomize = HostedCombo(BarWith(*MakeCombo(CBS_DROPDOWN), 40));
+    ASSERT_TRUE(pMadeInCustomize != NULL && pMadeInCustomize->GetComboBox() != NULL);
+    EXPECT_FALSE(pMadeInCustomize->GetComboBox()->IsWindowEnabled());
+    EXPECT_FALSE(pMadeInCustomize->GetEditCtrl()->IsWindowEnabled());
+    g_bCustomizeMode = FALSE;
+}
+
 TEST_F(ComboTest, VerticalBarHidesTheComboAndDrawsAnImageButton) {
     CSPToolBar* pBar = BarWith(*MakeCombo(CBS_DROPDOWN), 0, TRUE);
     auto* p = HostedCombo(pBar);

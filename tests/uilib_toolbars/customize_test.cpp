@@ -3,8 +3,13 @@
 // wrapped rows, locked bars and the Alt-drag outside customise mode.
 #include "interact_support.h"
 
+#include "DialogScript.h"
+#include "MessagePump.h"
+#include "SPButtonAppearanceDlg.h"
+#include "SPCommandManager.h"
 #include "SPCustomizeButton.h"
 #include "SPGlobalData.h"
+#include "SPPopupMenu.h"
 
 using namespace tbtest;
 
@@ -313,4 +318,98 @@ TEST_F(CustomizeTest, CustomizeButton) {
     EXPECT_EQ(pBar->CommandToIndex(ID_OPEN), 0);
     EXPECT_EQ(pBar->GetItemID(pBar->GetCount() - 2), (UINT)ID_EXPORT);
     EXPECT_EQ(pBar->GetCount(), 8);
+}
+
+// The customise button belongs to the bar: every rebuild of the button list
+// keeps it at the end, only EnableCustomizeButton takes it away, and
+// enabling it again gives it the new command and text.
+TEST_F(CustomizeTest, TheCustomizeButtonOutlivesEveryRebuild) {
+    const UINT ids[] = {ID_PRINT, 0, ID_SAVE};
+    struct Case {
+        const char* name;
+        std::function<void(CSPToolBar*)> rebuild;
+        std::vector<UINT> idsBefore;
+    } const cases[] = {
+        {"load the resource again", [](CSPToolBar* p) { EXPECT_TRUE(p->LoadToolBar(IDR_SECOND)); },
+         {ID_FIRST, ID_SECOND, 113}},
+        {"reset", [](CSPToolBar* p) { EXPECT_TRUE(p->RestoreOriginalState()); },
+         {ID_OPEN, ID_SAVE, 0, ID_PRINT, 0, ID_NOSHORT}},
+        {"buttons by id", [&](CSPToolBar* p) { EXPECT_TRUE(p->SetButtons(ids, 3)); }, {ID_PRINT, 0, ID_SAVE}},
+        {"no ids", [](CSPToolBar* p) { EXPECT_TRUE(p->SetButtons(NULL, 3)); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSPToolBar* pBar = NewBar(IDR_MAIN);
+        ASSERT_TRUE(pBar->EnableCustomizeButton(TRUE, 5001, "Customize..."));
+        pBar->RemoveButton(0);
+        c.rebuild(pBar);
+        CCustomizeButton* pCustomize = DYNAMIC_DOWNCAST(CCustomizeButton, pBar->GetCustomizeButton());
+        ASSERT_TRUE(pCustomize != NULL);
+        ASSERT_EQ(pBar->GetButton(pBar->GetCount() - 1), pCustomize);
+        EXPECT_EQ(pCustomize->GetCustomizeCmdId(), 5001);
+        std::vector<UINT> before = Ids(pBar);
+        before.pop_back();
+        EXPECT_EQ(before, c.idsBefore);
+
+        // RemoveButton refuses it, also through the list's last index.
+        EXPECT_FALSE(pBar->RemoveButton(pBar->GetCount() - 1));
+        EXPECT_EQ(pBar->GetCustomizeButton(), pCustomize);
+        ASSERT_TRUE(pBar->EnableCustomizeButton(TRUE, 5002, "More..."));
+        EXPECT_EQ(pBar->GetCustomizeButton(), pCustomize);
+        EXPECT_EQ(pCustomize->GetCustomizeCmdId(), 5002);
+        EXPECT_EQ(pCustomize->GetCustomizeText(), "More...");
+        ASSERT_TRUE(pBar->EnableCustomizeButton(FALSE, 0, ""));
+        EXPECT_TRUE(pBar->GetCustomizeButton() == NULL);
+        EXPECT_EQ(Ids(pBar), c.idsBefore);
+        EXPECT_FALSE(pBar->EnableCustomizeButton(FALSE, 0, ""));
+    }
+}
+
+// "Reset to Default" gives a button its resource image back and the
+// command manager forgets the user's image of the command. "New Menu"
+// inserts a menu button named in the Button Appearance dialog at the
+// selected place; a cancelled dialog inserts nothing.
+TEST_F(CustomizeTest, ResetToDefaultAndNewMenu) {
+    CSPToolBar* pBar = NewBar(IDR_MAIN);
+    CSPToolBar::SetCustomizeMode(TRUE);
+    Send(pBar, WM_LBUTTONDOWN, CPoint(1000, 5), MK_LBUTTON);  // selects this bar
+    ASSERT_NE(nullptr, SPGetCommandManager());
+    // A command of the program's own with a user image and no resource one.
+    const UINT idOwn = 120;
+    const int iOwn = pBar->InsertButtonCopy(CSPToolbarButton(idOwn, 0, "Own", TRUE), -1);
+    ASSERT_GE(iOwn, 0);
+    SPGetCommandManager()->SetCmdImage(idOwn, 0, TRUE);
+    ASSERT_EQ(0, SPGetCommandManager()->GetCmdImage(idOwn, TRUE));
+    pBar->OnChangeHot(iOwn);
+    pBar->SendMessage(WM_COMMAND, SP_IDC_RESET_IMAGE, 0);
+    EXPECT_FALSE(pBar->GetButton(iOwn)->m_bImage);
+    EXPECT_TRUE(pBar->GetButton(iOwn)->m_bText);
+    EXPECT_EQ(-1, SPGetCommandManager()->GetCmdImage(idOwn, TRUE));
+    pBar->OnChangeHot(-1);
+
+    DialogScript script;
+    script
+        .Then([](HWND hDlg) {
+            ::SetDlgItemTextA(hDlg, SP_IDC_APPEARANCE_TEXT, "&Tools");
+            ::SendMessageA(hDlg, WM_COMMAND, IDOK, 0);
+        })
+        .Then([](HWND hDlg) { ::SendMessageA(hDlg, WM_COMMAND, IDCANCEL, 0); });
+    pBar->OnChangeHot(3);  // Print
+    ASSERT_EQ(3, pBar->GetSelectedIndex());
+    pBar->SendMessage(WM_COMMAND, SP_IDC_NEW_MENU, 0);
+    PumpPending();
+    CSPToolbarMenuButton* pMenu = DYNAMIC_DOWNCAST(CSPToolbarMenuButton, pBar->GetButton(3));
+    ASSERT_TRUE(pMenu != NULL);
+    EXPECT_EQ(pMenu->m_strText, "&Tools");
+    EXPECT_TRUE(pMenu->m_bText);
+    EXPECT_EQ(3, pBar->GetSelectedIndex());
+    EXPECT_EQ((UINT)ID_PRINT, pBar->GetItemID(4));
+    if (CSPPopupMenu* pActive = CSPPopupMenu::GetActiveMenu()) pActive->SendMessage(WM_CLOSE);
+    PumpPending();
+    const int nCount = pBar->GetCount();
+    pBar->SendMessage(WM_COMMAND, SP_IDC_NEW_MENU, 0);
+    EXPECT_EQ(nCount, pBar->GetCount());
+    EXPECT_EQ(0, script.nUnexpected);
+    EXPECT_EQ(0u, script.StepsLeft());
+    CSPToolBar::SetCustomizeMode(FALSE);
 }

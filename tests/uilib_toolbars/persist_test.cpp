@@ -149,6 +149,64 @@ TEST_F(ToolbarPersistTest, DamagedButtonsValueReturnsToTheResourceButtons) {
     }
 }
 
+// Damage in a stored "Buttons" value of each kind: a bar with a toolbar
+// resource goes back to its resource buttons, a bar the program built by
+// code keeps the buttons it had; either keeps its customise button.
+TEST_F(ToolbarPersistTest, DamagedStoredButtonsKeepWhatCanBeKept) {
+    CSPToolBar* pSaved = MainBar();
+    pSaved->RemoveButton(0);
+    pSaved->SetWindowText("Main");
+    ASSERT_TRUE(pSaved->SaveState(ProfilePath("good")));
+    const std::vector<BYTE> good = ReadButtons("good");
+    ASSERT_GT(good.size(), 20u);
+    auto OneButtonThen = [](CObject* pSecond) {
+        return MakeButtons([pSecond](CArchive& ar) {
+            ar.WriteCount(2);
+            CSPToolbarButton button(ID_OPEN, 0);
+            ar.WriteObject(&button);
+            ar.WriteObject(pSecond);
+            ar << (DWORD)0 << CString("x");
+        });
+    };
+    CSPToolBar barWhereAButtonBelongs;
+    const struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+    } cases[] = {
+        {"cut in the list", std::vector<BYTE>(good.begin(), good.begin() + 14)},
+        {"cut in the name", std::vector<BYTE>(good.begin(), good.end() - 2)},
+        {"a null button", OneButtonThen(NULL)},
+        {"a bar where a button belongs", OneButtonThen(&barWhereAButtonBelongs)},
+        {"an absurd count", MakeButtons([](CArchive& ar) { ar.WriteCount(0x7FFFFFFF); })},
+        {"nothing after the base", MakeButtons([](CArchive&) {})},
+    };
+    const std::vector<UINT> kBuiltIds = {ID_EXPORT, 0, ID_PRINT};
+    for (const Case& c : cases) {
+        for (const bool bFromResource : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (bFromResource ? ", resource bar" : ", bar built by code"));
+            CSPToolBar* pBar = NewBar();
+            if (bFromResource) {
+                ASSERT_TRUE(pBar->LoadToolBar(IDR_MAIN));
+            } else {
+                pBar->InsertButtonCopy(CSPToolbarButton(ID_EXPORT, -1, "Export"), -1);
+                pBar->InsertSeparator(-1);
+                pBar->InsertButtonCopy(CSPToolbarButton(ID_PRINT, 2), -1);
+            }
+            ASSERT_TRUE(pBar->EnableCustomizeButton(TRUE, 5001, "Customize..."));
+            WriteButtons("bad", c.bytes);
+            pBar->LoadState(ProfilePath("bad"));
+            ASSERT_TRUE(pBar->GetCustomizeButton() != NULL);
+            ASSERT_EQ(pBar->GetButton(pBar->GetCount() - 1), pBar->GetCustomizeButton());
+            std::vector<UINT> ids = Ids(pBar);
+            ids.pop_back();
+            EXPECT_EQ(ids, bFromResource ? kMainIds : kBuiltIds);
+            if (!bFromResource) {
+                EXPECT_EQ(pBar->GetButtonText(0), "Export");
+            }
+        }
+    }
+}
+
 TEST_F(ToolbarPersistTest, NonPermittedCommandsLeaveEvenWhenStoredTwice) {
     CSPToolBar* pBar = MainBar();
     pBar->InsertButtonCopy(CSPToolbarButton(ID_PRINT, 2), -1);
@@ -199,6 +257,21 @@ TEST_F(ToolbarPersistTest, FloatingWidthFollowsTheWorkspaceVersion) {
         // the stored value must not have been misread as anything else.
         EXPECT_EQ(pBar->GetMRUWidth(), 123);
     }
+}
+
+// A value written before the bars knew the workspace's version ends with
+// the name: read under version 6.3 it keeps its buttons rather than being
+// taken for damage.
+TEST_F(ToolbarPersistTest, AValueWithoutTheFloatingWidthKeepsItsButtons) {
+    CSPToolBar* pBar = MainBar();
+    pBar->RemoveButton(0);
+    ASSERT_TRUE(pBar->SaveState(ProfilePath("old")));  // no workspace: no width
+    const std::vector<UINT> idsSaved = Ids(pBar);
+    CSPToolBar::SetWorkspaceState(TRUE, 6, 3, TRUE);
+    ASSERT_TRUE(pBar->RestoreOriginalState());
+    ASSERT_NE(Ids(pBar), idsSaved);
+    EXPECT_TRUE(pBar->LoadState(ProfilePath("old")));
+    EXPECT_EQ(Ids(pBar), idsSaved);
 }
 
 // A command the application added to the toolbar resource after the user

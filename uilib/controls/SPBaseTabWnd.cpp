@@ -86,7 +86,7 @@ CSPBaseTabWnd::CSPBaseTabWnd()
       m_nTabBorderSize(2), m_nTabsHeight(0), m_iHighlighted(-1), m_iPressed(-1), m_bHideSingleTab(FALSE),
       m_clrActiveTabBk((COLORREF)-1), m_clrActiveTabFg((COLORREF)-1), m_nDrawOption(0), m_iEditedTab(-1),
       m_pInPlaceEdit(NULL), m_bIsInPlaceEdit(FALSE), m_bTabDrag(FALSE), m_ptDragStart(0, 0), m_nDragOffset(0),
-      m_nRestoredActiveTab(0), m_dwRestoredOption(0) {}
+      m_nRestoredActiveTab(0), m_dwRestoredOption(0), m_bSettingTabWndText(FALSE) {}
 
 CSPBaseTabWnd::~CSPBaseTabWnd() {
     for (int i = 0; i < m_arTabs.GetSize(); i++) delete (CSPTabInfo*)m_arTabs[i];
@@ -414,6 +414,14 @@ BOOL CSPBaseTabWnd::GetTabRect(int iTab, CRect& rect) const {
     return TRUE;
 }
 
+void CSPBaseTabWnd::SetLocation(Location location) {
+    m_location = location == LOCATION_TOP ? LOCATION_TOP : LOCATION_BOTTOM;
+    if (GetSafeHwnd() != NULL) {
+        RecalcLayout();
+        Invalidate();
+    }
+}
+
 BOOL CSPBaseTabWnd::GetTabLabel(int iTab, CString& strLabel) const {
     if (!IsValid(iTab)) return FALSE;
     strLabel = Tab(iTab)->m_strText;
@@ -423,9 +431,22 @@ BOOL CSPBaseTabWnd::GetTabLabel(int iTab, CString& strLabel) const {
 BOOL CSPBaseTabWnd::SetTabLabel(int iTab, const CString& strLabel) {
     if (!IsValid(iTab) || strLabel.IsEmpty()) return FALSE;
     CSPTabInfo* pTab = Tab(iTab);
+    if (!m_bSettingTabWndText && pTab->m_pWnd->GetSafeHwnd() != NULL) {
+        CString strWndText;
+        pTab->m_pWnd->GetWindowText(strWndText);
+        if (strWndText != strLabel) {
+            // The window hears its new name while the tab still has the old
+            // one: a docking pane in a tabbed bar answers by renaming its
+            // tab (this call again) and, for the active tab, the bar's
+            // caption when it follows the active tab.
+            m_bSettingTabWndText = TRUE;
+            pTab->m_pWnd->SetWindowText(strLabel);
+            m_bSettingTabWndText = FALSE;
+            if (!IsValid(iTab) || Tab(iTab) != pTab) return FALSE;  // the window took its tab away
+        }
+    }
     pTab->m_strText = strLabel;
     if (m_ToolTip.GetSafeHwnd() != NULL) m_ToolTip.UpdateTipText(strLabel, this, pTab->m_uiTabID);
-    if (pTab->m_pWnd->GetSafeHwnd() != NULL) pTab->m_pWnd->SetWindowText(strLabel);
     if (GetSafeHwnd() != NULL) {
         RecalcLayout();
         Invalidate();
@@ -724,6 +745,11 @@ void CSPBaseTabWnd::OnLButtonUp(UINT nFlags, CPoint point) {
     if (m_bTabDrag && m_iTabBeforeDrag >= 0 && m_iActiveTab != m_iTabBeforeDrag) {
         CWnd* pParent = GetParent();
         if (pParent != NULL) pParent->SendMessage(SP_WM_ON_MOVE_TAB, (WPARAM)m_iTabBeforeDrag, (LPARAM)m_iActiveTab);
+        // The frame of a tabbed docking bar hears that its tabs were reordered.
+        if (dynamic_cast<ISPTabDockingHost*>(pParent) != NULL) {
+            CFrameWnd* pFrame = SPGetParentFrame(pParent);
+            if (pFrame != NULL) pFrame->SendMessage(SP_WM_ON_MOVE_TAB, (WPARAM)m_iTabBeforeDrag, (LPARAM)m_iActiveTab);
+        }
     }
     EndDrag();
     if (m_bActivateOnBtnUp && m_iPressed >= 0) {
@@ -864,8 +890,10 @@ void CSPBaseTabWnd::ApplyRestoredTabInfo(BOOL bUseTabIndexes) {
         }
     }
     const int iActive = m_nRestoredActiveTab;
-    if (iActive != m_iActiveTab && IsValid(iActive)) {
-        if (!SetActiveTab(iActive)) SetActiveTab(0);
+    // An index the layout no longer fits (or one the window refuses) gives
+    // the first tab.
+    if (iActive != m_iActiveTab || !IsValid(iActive)) {
+        if (!IsValid(iActive) || !SetActiveTab(iActive)) SetActiveTab(0);
     }
     if (GetSafeHwnd() != NULL) RecalcLayout();
 }

@@ -224,6 +224,8 @@ public:
     void SwapTabs(int nFisrtTabID, int nSecondTabID);
     void Serialize(CArchive& ar) override;
     int GetLocation() const { return m_location; }
+    // Puts the strip at the top or the bottom and lays the window out again.
+    void SetLocation(Location location);
     BOOL IsRenaming() const { return m_pInPlaceEdit != NULL; }
     CEdit* GetRenameEdit() const { return m_pInPlaceEdit; }
     const CSPTabInfo* GetTabInfo(int iTab) const;
@@ -287,6 +289,7 @@ protected:
     int m_nRestoredActiveTab;
     DWORD m_dwRestoredOption;
     CSPTabDropTarget m_DropTarget;
+    BOOL m_bSettingTabWndText;  // SetTabLabel is giving a tab's window its new text
 
     CSPTabInfo* Tab(int iTab) const { return (CSPTabInfo*)m_arTabs[iTab]; }
     BOOL IsValid(int iTab) const { return iTab >= 0 && iTab < m_iTabsNum; }

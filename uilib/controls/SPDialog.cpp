@@ -39,10 +39,9 @@ void CSPDialog::Repaint() {
 
 void CSPDialog::SetBackgroundColor(COLORREF color, BOOL bRepaint) {
     if (m_brBkgr.GetSafeHandle() != NULL) m_brBkgr.DeleteObject();
-    if (color != (COLORREF)-1) {
-        m_brBkgr.CreateSolidBrush(color);
-        if (bRepaint) Repaint();
-    }
+    if (color != (COLORREF)-1) m_brBkgr.CreateSolidBrush(color);
+    // Back to the plain face colour repaints as well.
+    if (bRepaint) Repaint();
 }
 
 void CSPDialog::SetBackgroundImage(HBITMAP hBitmap, int nLocation, BOOL bAutoDestroy, BOOL bRepaint) {

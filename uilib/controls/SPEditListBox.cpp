@@ -52,6 +52,8 @@ int CSPEditListBox::AddItem(const CString& strText, DWORD_PTR dwData, int iIndex
 BOOL CSPEditListBox::RemoveItem(int iIndex) {
     if (m_pWndList == NULL || m_pWndList->GetSafeHwnd() == NULL) return FALSE;
     if (iIndex < 0 || iIndex >= m_pWndList->GetItemCount()) return FALSE;
+    // Only the selected item goes: the list's buttons and keys act on it.
+    if (iIndex != GetSelItem()) return FALSE;
     return m_pWndList->DeleteItem(iIndex);
 }
 

@@ -122,6 +122,7 @@ CSPProp::CSPProp(const CString& strName, const VARIANT& varValue, LPCTSTR lpszDe
     if (GetValueType() == VT_BOOL) {
         m_bAllowEdit = FALSE;
         m_dwFlags = PROP_HAS_LIST;
+        TakeBoolLabels();
     }
 }
 
@@ -135,6 +136,7 @@ CSPProp::CSPProp(const CString& strGroupName, DWORD dwData) : m_lstOptions(10), 
 
 void CSPProp::Init() {
     m_pWndList = NULL;
+    m_bLabelOptions = FALSE;
     m_dwData = 0;
     m_bInPlaceEdit = FALSE;
     m_pWndInPlace = NULL;
@@ -174,6 +176,10 @@ CSPProp* CSPProp::GetSubItem(int nIndex) const {
 
 BOOL CSPProp::AddOption(LPCTSTR lpszOption) {
     if (lpszOption == NULL) return FALSE;
+    if (m_bLabelOptions) {
+        m_lstOptions.RemoveAll();
+        m_bLabelOptions = FALSE;
+    }
     m_lstOptions.AddTail(lpszOption);
     m_dwFlags |= PROP_HAS_LIST;
     return TRUE;
@@ -231,8 +237,17 @@ CSPProp* CSPProp::FindSubItemByData(DWORD dwData) const {
     return NULL;
 }
 
+void CSPProp::TakeBoolLabels() {
+    if (GetValueType() != VT_BOOL || m_bGroup || !(m_bLabelOptions || m_lstOptions.IsEmpty())) return;
+    m_lstOptions.RemoveAll();
+    m_lstOptions.AddTail(m_pWndList != NULL ? m_pWndList->m_strTrue : CString(_T("True")));
+    m_lstOptions.AddTail(m_pWndList != NULL ? m_pWndList->m_strFalse : CString(_T("False")));
+    m_bLabelOptions = TRUE;
+}
+
 void CSPProp::SetOwnerList(CSPPropList* pWndList) {
     m_pWndList = pWndList;
+    TakeBoolLabels();
     for (POSITION pos = m_lstSubItems.GetHeadPosition(); pos != NULL;) m_lstSubItems.GetNext(pos)->SetOwnerList(pWndList);
 }
 

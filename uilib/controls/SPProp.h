@@ -46,8 +46,13 @@ public:
     BOOL AddSubItem(CSPProp* pProp);
     int GetSubItemsCount() const { return m_lstSubItems.GetCount(); }
     CSPProp* GetSubItem(int nIndex) const;
+    // A VT_BOOL item starts with its list's two labels as its options; the
+    // caller's own options replace them.
     BOOL AddOption(LPCTSTR lpszOption);
-    void RemoveAllOptions() { m_lstOptions.RemoveAll(); }
+    void RemoveAllOptions() {
+        m_lstOptions.RemoveAll();
+        m_bLabelOptions = FALSE;
+    }
     int GetOptionCount() const { return m_lstOptions.GetCount(); }
     CString GetOption(int nIndex) const;
 
@@ -118,6 +123,9 @@ protected:
     CSPProp();  // dynamic creation: an empty value item
     void Init();
     void SetOwnerList(CSPPropList* pWndList);
+    // A VT_BOOL item without options of the caller's: the labels of its list
+    // (or the default ones) become its options.
+    void TakeBoolLabels();
     // The type can be edited as text (numbers, strings, booleans).
     BOOL IsEditableType() const;
     // Parses the editor's text into a value of the item's type; FALSE when
@@ -138,6 +146,7 @@ protected:
     CString m_strEditTempl;
     CString m_strValidChars;
     CStringList m_lstOptions;
+    BOOL m_bLabelOptions;  // the options are the boolean labels, not the caller's
     BOOL m_bInPlaceEdit;
     CWnd* m_pWndInPlace;
     CComboBox* m_pWndCombo;

@@ -180,6 +180,11 @@ void CSPPropList::SetShadedMargin(BOOL bSet) {
 void CSPPropList::SetBoolLabels(LPCTSTR lpszTrue, LPCTSTR lpszFalse) {
     m_strTrue = lpszTrue;
     m_strFalse = lpszFalse;
+    // the booleans' drop-downs offer the new labels
+    for (POSITION pos = m_lstProps.GetHeadPosition(); pos != NULL;) {
+        CSPProp* pProp = m_lstProps.GetNext(pos);
+        pProp->SetOwnerList(this);
+    }
     if (m_hWnd != NULL) RedrawWindow();
 }
 

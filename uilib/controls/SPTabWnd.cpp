@@ -1,5 +1,6 @@
 #include "SPTabWnd.h"
 #include <algorithm>
+#include "SPClientHooks.h"
 #include "SPGlobalData.h"
 #include "afxdocvw.h"
 #include "SPMenuImages.h"
@@ -413,7 +414,10 @@ BOOL CSPTabWnd::SetActiveTab(int iTab) {
     if (pParent != NULL && pParent->SendMessage(SP_WM_CHANGING_ACTIVE_TAB, (WPARAM)iTab, (LPARAM)this) != 0)
         return FALSE;
 
-    const BOOL bFreeze = m_iTabsNum > 1 && pParent != NULL && pParent->IsWindowVisible();
+    // An MDI frame may ask that its document tabs leave its drawing on.
+    const ISPTabSwitchFrame* pSwitchFrame = dynamic_cast<const ISPTabSwitchFrame*>(GetParentFrame());
+    const BOOL bFreeze = m_iTabsNum > 1 && pParent != NULL && pParent->IsWindowVisible() &&
+                         (pSwitchFrame == NULL || pSwitchFrame->FreezeOnTabSwitch());
     if (bFreeze) pParent->SendMessage(WM_SETREDRAW, FALSE);
     const int iOld = m_iActiveTab;
     if (m_bHideInactiveWnd && IsValid(iOld) && Tab(iOld)->m_pWnd->GetSafeHwnd() != NULL)
@@ -484,9 +488,14 @@ BOOL CSPTabWnd::PreTranslateMessage(MSG* pMsg) {
         return TRUE;
     }
     if (pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_SYSKEYDOWN || pMsg->message == WM_KEYDOWN) {
-        // A press elsewhere ends the scroll buttons' repeating.
-        if (m_btnScrollLeft.GetSafeHwnd() != NULL) m_btnScrollLeft.KillTimer(1);
-        if (m_btnScrollRight.GetSafeHwnd() != NULL) m_btnScrollRight.KillTimer(2);
+        // A press or a key ends every button's repeating, whichever of the
+        // two repeat timers it runs on.
+        for (POSITION pos = m_lstButtons.GetHeadPosition(); pos != NULL;) {
+            const HWND hwndButton = m_lstButtons.GetNext(pos);
+            if (!::IsWindow(hwndButton)) continue;
+            ::KillTimer(hwndButton, 1);
+            ::KillTimer(hwndButton, 2);
+        }
     }
     return CSPBaseTabWnd::PreTranslateMessage(pMsg);
 }

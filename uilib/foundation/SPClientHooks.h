@@ -182,14 +182,25 @@ protected:
 };
 
 // Implemented by the library frames that keep the accelerator resource they
-// were loaded with (CSPFrameWnd, CSPMDIFrameWnd; CSPOleIPFrameWnd when it is
-// built): the keyboard manager restores their default table.
+// were loaded with (CSPFrameWnd, CSPMDIFrameWnd and the in-place frames):
+// the keyboard manager restores their default table.
 class ISPAccelFrame {
 public:
     virtual UINT GetDefaultResId() const = 0;
 
 protected:
     ~ISPAccelFrame() {}
+};
+
+// Implemented by the library MDI frame: whether its document tabs may stop
+// the frame's drawing while they switch documents (TRUE unless the
+// application asks not).
+class ISPTabSwitchFrame {
+public:
+    virtual BOOL FreezeOnTabSwitch() const = 0;
+
+protected:
+    ~ISPTabSwitchFrame() {}
 };
 
 // What a visual manager reads of a caption button.

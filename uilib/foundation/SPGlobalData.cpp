@@ -354,9 +354,12 @@ CFrameWnd* SPGetParentFrame(CWnd* pWnd) {
     return NULL;
 }
 
+void (*g_pfnSPCleanUpToolbarImages)() = NULL;
+
 void SPCleanUpGlobals() {
     spGlobalData.CleanUp();
     spTempStateStore.RemoveAll();
+    if (g_pfnSPCleanUpToolbarImages != NULL) g_pfnSPCleanUpToolbarImages();
     CSPMenuImages::CleanUp();
     SPGetCommandManager()->ClearAllCmdImages();
     CSPKeyboardManager::CleanUp();

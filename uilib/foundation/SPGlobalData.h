@@ -99,7 +99,13 @@ extern const CString strArialFont;
 extern const CString strMarlettFont;
 
 CFrameWnd* SPGetParentFrame(CWnd* pWnd);
+// Frees what the library holds process-wide: fonts and brushes, parked
+// states, the toolbars' shared images, glyphs, command images, cached keys,
+// an on-demand visual manager.
 void SPCleanUpGlobals();
+// The toolbars' part of the clean-up (their shared image collections and
+// usage counts), set by the workspace, which the toolbars' programs make.
+extern void (*g_pfnSPCleanUpToolbarImages)();
 
 class CSPResourceScope {
 public:

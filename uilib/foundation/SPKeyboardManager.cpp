@@ -86,8 +86,17 @@ CSPKeyboardManager::TableState CSPKeyboardManager::LoadAccelTable(LPCTSTR lpszBa
     }
     int nCount = (int)(nBytes / sizeof(ACCEL));  // a remainder is ignored
     TableState state = tableNone;
+    LPACCEL pEntries = (LPACCEL)pData;
+    // A value that is no key table (flags that are no key flags, a key
+    // beyond the key codes) loads nothing, and the keys in use stay.
+    const BYTE fKeyFlags = FVIRTKEY | FNOINVERT | FSHIFT | FCONTROL | FALT | 0x80;
+    for (int i = 0; i < nCount; i++) {
+        if ((pEntries[i].fVirt & ~fKeyFlags) != 0 || pEntries[i].key > 0xFF) {
+            delete[] pData;
+            return tableNone;
+        }
+    }
     if (nCount > 0) {
-        LPACCEL pEntries = (LPACCEL)pData;
         for (int i = 0; i < nCount; i++)
             if (!CSPToolbarSharedState::IsCommandPermitted(pEntries[i].cmd)) pEntries[i].cmd = 0;
         hAccel = ::CreateAcceleratorTableA(pEntries, nCount);

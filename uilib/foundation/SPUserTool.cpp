@@ -67,8 +67,8 @@ HICON CSPUserTool::LoadDefaultIcon() {
         CSPResourceScope scope;
         spGlobalData.hiconTool = (HICON)::LoadImageA(AfxFindResourceHandle(MAKEINTRESOURCE(kIdiTool), RT_GROUP_ICON),
                                                      MAKEINTRESOURCE(kIdiTool), IMAGE_ICON,
-                                                     ::GetSystemMetrics(SM_CXSMICON),
-                                                     ::GetSystemMetrics(SM_CYSMICON), LR_SHARED);
+                                                     spGlobalData.sizeSmallIcon.cx,
+                                                     spGlobalData.sizeSmallIcon.cy, LR_SHARED);
     }
     return spGlobalData.hiconTool;
 }
@@ -88,16 +88,16 @@ void CSPUserTool::SetCommand(LPCTSTR lpszCmd) {
 
 void CSPUserTool::DrawToolIcon(CDC* pDC, const CRect& rectImage) {
     if (pDC == NULL || m_hIcon == NULL) return;
-    int cx = ::GetSystemMetrics(SM_CXSMICON);
-    int cy = ::GetSystemMetrics(SM_CYSMICON);
+    int cx = spGlobalData.sizeSmallIcon.cx;
+    int cy = spGlobalData.sizeSmallIcon.cy;
     int x = rectImage.left + std::max(0, (rectImage.Width() - cx) / 2);
     int y = rectImage.top + std::max(0, (rectImage.Height() - cy) / 2);
     ::DrawIconEx(pDC->GetSafeHdc(), x, y, m_hIcon, cx, cy, 0, NULL, DI_NORMAL);
 }
 
 BOOL CSPUserTool::CopyIconToClipboard() {
-    int cx = ::GetSystemMetrics(SM_CXSMICON);
-    int cy = ::GetSystemMetrics(SM_CYSMICON);
+    int cx = spGlobalData.sizeSmallIcon.cx;
+    int cy = spGlobalData.sizeSmallIcon.cy;
     BOOL bOk = FALSE;
     CDC dcMem;
     CBitmap bmp;

@@ -75,6 +75,8 @@ public:
     void SetMenuBar(CSPMenuBar* pMenuBar);
     CSPMenuBar* GetMenuBar() const { return m_pMenuBar; }
     HMENU GetDefaultMenu() const { return m_hDefaultMenu; }
+    // A reset of the default menu replaces the menu the frame keeps.
+    void SetDefaultMenu(HMENU hMenu) { m_hDefaultMenu = hMenu; }
     // The library menu bar exists and shows.
     BOOL IsMenuBarVisible() const;
     // The resource the frame was loaded with (0 before LoadFrame).
@@ -283,8 +285,6 @@ protected:
         // Floating frames are no descendants of the frame: the idle update
         // reaches them through the dock manager.
         if (message == WM_IDLEUPDATECMDUI) m_Impl.SendMessageToMiniFrames(message, wParam, lParam);
-        // A main frame saves the user interface before it closes.
-        if (message == WM_CLOSE && m_Impl.IsMainFrameKind()) m_Impl.OnCloseFrame();
         // The customisation sheet asks the frame for new and deleted user toolbars.
         if (message == CSPFrameImpl::SP_WM_TOOLBAR_CREATE)
             return (LRESULT)m_Impl.CreateNewToolbar((LPCTSTR)lParam);

@@ -50,6 +50,7 @@ void CSPFrameImpl::SetMenuBar(CSPMenuBar* pMenuBar) {
     // The library bar shows the frame's menu from now on; the window's own
     // menu bar would show it twice.
     m_hDefaultMenu = ::GetMenu(m_pFrame->GetSafeHwnd());
+    pMenuBar->OnSetDefaultMenu(m_hDefaultMenu);
     pMenuBar->CreateFromMenu(m_hDefaultMenu, TRUE, FALSE);
     if (m_hDefaultMenu != NULL) m_pFrame->SetMenu(NULL);
     pMenuBar->SetDefaultMenuResId(m_nIDDefaultResource);

@@ -198,6 +198,9 @@ BOOL CSPFrameImpl::DeleteToolbar(CSPToolBar* pToolBar) {
     POSITION pos = m_listUserDefinedToolbars.Find(pToolBar);
     if (pos == NULL) return FALSE;
     m_listUserDefinedToolbars.RemoveAt(pos);
+    // Its buttons and name go with it, so that the next start does not
+    // build it again from what it left in the registry.
+    pToolBar->RemoveStateFromRegistry(m_strUserToolbarsProfile, -1, (UINT)-1);
     RemoveBarState(m_strUserToolbarsProfile, (UINT)pToolBar->GetDlgCtrlID());
 
     CSPDockBar* pDockBar = pToolBar->GetParentDockBar();
@@ -271,5 +274,6 @@ BOOL CSPFrameImpl::IsDockStateValid(const CDockState& /*state*/) { return TRUE; 
 BOOL CSPFrameImpl::SetDockState(const CDockState& state) {
     m_pFrame->SetDockState(state);
     m_dockManager.SetDockState();
-    return TRUE;
+    // A layout the dock manager could not read was not applied.
+    return !m_dockManager.IsLoadFailed();
 }

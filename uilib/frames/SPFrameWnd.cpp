@@ -19,6 +19,7 @@ BEGIN_MESSAGE_MAP(CSPFrameWnd, CSPDockingFrame<CFrameWnd>)
     ON_WM_ACTIVATE()
     ON_WM_ACTIVATEAPP()
     ON_WM_DESTROY()
+    ON_WM_CLOSE()
     ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
     ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
     ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
@@ -214,6 +215,13 @@ void CSPFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
 void CSPFrameWnd::OnActivateApp(BOOL bActive, DWORD dwThreadID) {
     CFrameWnd::OnActivateApp(bActive, dwThreadID);
     GetDockManager()->OnActivateFrame(bActive);
+}
+
+void CSPFrameWnd::OnClose() {
+    // The frame's state is saved while the bars still exist; a frame that
+    // defers its close does not reach here.
+    m_Impl.OnCloseFrame();
+    CFrameWnd::OnClose();
 }
 
 void CSPFrameWnd::OnDestroy() {

@@ -446,24 +446,27 @@ void CSPMDIFrameWnd::OnActivateApp(BOOL bActive, DWORD dwThreadID) {
 }
 
 void CSPMDIFrameWnd::OnSize(UINT nType, int cx, int cy) {
-    // (the default frame procedure would size the client over the bars:
-    // the layout places it)
-    (void)cx;
-    (void)cy;
-    if (m_bClosing) return;
+    // (the framework's handling lays the frame out; the default frame
+    // procedure, which would size the client over the bars, never runs)
+    if (m_bClosing) {
+        CMDIFrameWnd::OnSize(nType, cx, cy);
+        return;
+    }
     m_bIsMinimized = nType == SIZE_MINIMIZED;
     // Floating bars go with a minimised frame and come back with it.
     GetDockManager()->OnActivateFrame(!m_bIsMinimized);
     if (!m_bIsMinimized && nType != SIZE_MAXIMIZED && !m_bWasMaximized) {
-        // A plain resize moves the bars; nothing inside them changes.
+        // A plain resize moves the bars first.
         AdjustDockingLayout();
+        CMDIFrameWnd::OnSize(nType, cx, cy);
         BOOL bDragFullWindows = TRUE;
         ::SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &bDragFullWindows, 0);
         if (!bDragFullWindows) RecalcLayout(TRUE);
-    } else if (nType == SIZE_MAXIMIZED || (nType == SIZE_RESTORED && m_bWasMaximized)) {
+    } else {
+        CMDIFrameWnd::OnSize(nType, cx, cy);
         // Leaving or entering the maximised state may change what fits in
         // the bars: the full layout.
-        RecalcLayout(TRUE);
+        if (nType == SIZE_MAXIMIZED || (nType == SIZE_RESTORED && m_bWasMaximized)) RecalcLayout(TRUE);
     }
     m_bWasMaximized = nType == SIZE_MAXIMIZED;
 }

@@ -16,7 +16,7 @@ class CSPToolbarMenuButton;
 class CSPMenuBar;
 class COleClientItem;
 
-class CSPMDIFrameWnd : public CSPDockingFrame<CMDIFrameWnd>, public ISPAccelFrame {
+class CSPMDIFrameWnd : public CSPDockingFrame<CMDIFrameWnd>, public ISPAccelFrame, public ISPTabSwitchFrame {
     DECLARE_DYNCREATE(CSPMDIFrameWnd)
 
 public:
@@ -40,6 +40,9 @@ public:
 
     // The accelerator resource the frame was loaded with, 0 for none.
     UINT GetDefaultResId() const override { return m_uiDefaultAccelResId; }
+    // The document tabs stop the frame's drawing while they switch
+    // documents; an application answers FALSE to keep it drawing.
+    BOOL FreezeOnTabSwitch() const override { return TRUE; }
 
     // --- its own overridables, in slot order -------------------------------------------
     // The dock manager lays out the bars, then the client area takes what

@@ -109,10 +109,6 @@ void CSPMainClientAreaWnd::UpdateTabs() {
     // Not in print preview, nor before the tab window exists.
     if (m_wndTab.GetSafeHwnd() == NULL || !m_bTabsShown || GetSafeHwnd() == NULL) return;
 
-    for (POSITION pos = m_lstHiddenDocuments.GetHeadPosition(); pos != NULL;) {
-        const POSITION posThis = pos;
-        if (::GetParent(m_lstHiddenDocuments.GetNext(pos)) != m_hWnd) m_lstHiddenDocuments.RemoveAt(posThis);
-    }
     BOOL bChanged = FALSE, bAdded = FALSE;
     for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild != NULL; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
         CWnd* pWnd = CWnd::FromHandle(hChild);
@@ -136,23 +132,19 @@ void CSPMainClientAreaWnd::UpdateTabs() {
             pWnd->GetWindowText(strLabel);
 
         const int iTab = m_wndTab.GetTabFromHwnd(hChild);
-        const BOOL bVisible = ::IsWindowVisible(hChild);
-        POSITION posHidden = m_lstHiddenDocuments.Find(hChild);
-        if (bVisible && posHidden != NULL) {
-            m_lstHiddenDocuments.RemoveAt(posHidden);
-            posHidden = NULL;
-        }
+        // The document's own visibility: while the frame's drawing is off
+        // (a tab switch) no window inside it counts as visible.
+        const BOOL bVisible = (::GetWindowLong(hChild, GWL_STYLE) & WS_VISIBLE) != 0;
         if (iTab < 0) {
-            // A new document gets its tab when its title is first set, before
-            // it shows; one that was hidden gets it back when it shows again.
+            // A window without a tab gets one, shown or not: a new document
+            // has its tab when its title is first set, before it shows, and
+            // a hidden one gets back the tab the last update took.
             if (pMDIChild != NULL && pMDIChild->IsBeingDestroyed()) continue;
-            if (posHidden != NULL) continue;
             // (not detachable: a document cannot leave the client)
             m_wndTab.AddTab(pWnd, strLabel, (UINT)iImage, FALSE);
             bChanged = bAdded = TRUE;
         } else if (!bVisible) {
             m_wndTab.RemoveTab(iTab);
-            if (m_lstHiddenDocuments.Find(hChild) == NULL) m_lstHiddenDocuments.AddTail(hChild);
             bChanged = TRUE;
         } else {
             CString strTabLabel;
@@ -168,11 +160,13 @@ void CSPMainClientAreaWnd::UpdateTabs() {
         }
     }
     if (bAdded) {
-        // The selected tab is the active document's (the new one once it
-        // shows and is activated).
+        // The last tab is selected, unless another shown document is the
+        // active one: the strip marks the document that shows.
         CSPMDIFrameWnd* pFrame = GetMDIFrame();
         CWnd* pActive = pFrame != NULL ? pFrame->MDIGetActive() : NULL;
-        const int iActive = pActive != NULL ? m_wndTab.GetTabFromHwnd(pActive->GetSafeHwnd()) : -1;
+        const int iActive = pActive != NULL && (pActive->GetStyle() & WS_VISIBLE) != 0
+                                ? m_wndTab.GetTabFromHwnd(pActive->GetSafeHwnd())
+                                : -1;
         m_wndTab.SetActiveTab(iActive >= 0 ? iActive : m_wndTab.GetTabsNum() - 1);
     }
     if (bChanged) {

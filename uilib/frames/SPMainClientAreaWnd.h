@@ -20,8 +20,8 @@ class CSPMDIFrameWnd;
 class CSPMDITabWnd : public CSPTabWnd {
 public:
     void SetLocationAndCloseButton(Location location, BOOL bCloseButton) {
-        m_location = location == LOCATION_TOP ? LOCATION_TOP : LOCATION_BOTTOM;
         m_bCloseBtn = bCloseButton;
+        SetLocation(location);
     }
     using CSPTabWnd::InsertTab;
     void InsertTab(CWnd* pNewWnd, LPCTSTR lpszTabLabel, int nInsertAt, UINT uiImageId = (UINT)-1,
@@ -68,9 +68,6 @@ protected:
     BOOL m_bTabIcons;
     BOOL m_bTabCloseButton;
     CMap<HICON, HICON, int, int> m_mapIcons;
-    // Documents whose tab went when they were hidden: no tab until they
-    // show again.
-    CList<HWND, HWND> m_lstHiddenDocuments;
 
     CSPMDIFrameWnd* GetMDIFrame() const;
     // The image of the icon, added on first sight; -1 for none.

@@ -3,6 +3,7 @@
 
 #include "SPClientHooks.h"
 #include "SPContextMenuManager.h"
+#include "SPFrameImpl.h"
 #include "SPGlobalData.h"
 #include "SPMenuBar.h"
 #include "SPPopupMenu.h"
@@ -311,15 +312,26 @@ void CSPMenuPage::OnResetFrameMenu() {
         if (pFrame != NULL && pFrame->SendMessage(SP_WM_RESETMENU, pTemplate->m_nIDResource) != 0)
             m_pMenuBar->AdjustLayout();
     } else {
-        // The default menu comes from the resource the frame was loaded with.
-        ISPAccelFrame* pAccelFrame = dynamic_cast<ISPAccelFrame*>(pFrame);
-        const UINT uiResId = pAccelFrame != NULL ? pAccelFrame->GetDefaultResId() : 0;
-        if (uiResId == 0) return;
+        // The default menu comes again from the resource the menu bar knows
+        // it by, whether or not the frame was loaded with accelerators.
+        const UINT uiResId = m_pMenuBar->GetDefaultMenuResId();
+        if (uiResId == 0) {
+            ::MessageBeep((UINT)-1);
+            return;
+        }
         hNew = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(uiResId));
-        if (hNew == NULL) return;
+        if (hNew == NULL) {
+            ::MessageBeep((UINT)-1);
+            return;
+        }
+        m_pMenuBar->OnSetDefaultMenu(hNew);
         m_pMenuBar->CreateFromMenu(hNew, TRUE, TRUE);
-        if (pFrame->SendMessage(SP_WM_RESETMENU, uiResId) != 0) m_pMenuBar->AdjustLayout();
-        pFrame->m_hMenuDefault = hNew;
+        if (pFrame != NULL && pFrame->SendMessage(SP_WM_RESETMENU, uiResId) != 0) m_pMenuBar->AdjustLayout();
+        if (pFrame != NULL) {
+            // Nobody may keep the old menu, which goes below.
+            pFrame->m_hMenuDefault = hNew;
+            if (CSPFrameImpl* pImpl = CSPFrameImpl::FromFrame(pFrame)) pImpl->SetDefaultMenu(hNew);
+        }
     }
     SaveMenuState(hNew);
     if (hOld == m_hmenuCurr) m_hmenuCurr = hNew;

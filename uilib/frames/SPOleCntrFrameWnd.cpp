@@ -2,7 +2,7 @@
 
 #include "SPBaseControlBar.h"
 
-IMPLEMENT_DYNAMIC(CSPOleCntrFrameWnd, COleCntrFrameWnd)
+IMPLEMENT_DYNCREATE(CSPOleCntrFrameWnd, COleCntrFrameWnd)
 
 BEGIN_MESSAGE_MAP(CSPOleCntrFrameWnd, CSPDockingFrame<COleCntrFrameWnd>)
     ON_WM_SIZE()

@@ -7,7 +7,7 @@
 #include "SPFrameImpl.h"
 
 class CSPOleCntrFrameWnd : public CSPDockingFrame<COleCntrFrameWnd> {
-    DECLARE_DYNAMIC(CSPOleCntrFrameWnd)
+    DECLARE_DYNCREATE(CSPOleCntrFrameWnd)
 
 public:
     explicit CSPOleCntrFrameWnd(COleIPFrameWnd* pInPlaceFrame = NULL);

@@ -17,9 +17,13 @@ class CSPToolbarButton;
 class CSPToolbarMenuButton;
 
 template <class TBase>
-class CSPInPlaceFrame : public CSPDockingFrame<TBase> {
+class CSPInPlaceFrame : public CSPDockingFrame<TBase>, public ISPAccelFrame {
 public:
-    CSPInPlaceFrame() : m_bContextHelp(FALSE), m_hwndLastTopLevelFrame(NULL), m_bInLayout(FALSE) {}
+    CSPInPlaceFrame() : m_bContextHelp(FALSE), m_hwndLastTopLevelFrame(NULL), m_bInLayout(FALSE), m_uiDefaultAccelResId(0) {}
+
+    // The accelerator resource the frame was loaded with (0 without one),
+    // which the keyboard manager's reset brings back.
+    UINT GetDefaultResId() const override { return m_uiDefaultAccelResId; }
 
     // The container's frame window becomes a library frame for the time of
     // the activation, so that the server's bars dock in it. A second call
@@ -64,7 +68,27 @@ public:
                    CWnd* pParentWnd = NULL, CCreateContext* pContext = NULL) override {
         this->m_Impl.SetDefaultResId(nIDResource);
         // (an in-place frame loads no saved state)
-        return TBase::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext);
+        if (!TBase::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext)) return FALSE;
+        m_uiDefaultAccelResId = this->m_hAccelTable != NULL ? nIDResource : 0;
+        return TRUE;
+    }
+
+    // The toolbar, status bar and rebar commands show and hide the bars
+    // through the dock manager, which finds floating bars too.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
+        if ((nID == ID_VIEW_TOOLBAR || nID == ID_VIEW_STATUS_BAR || nID == ID_VIEW_REBAR) && pHandlerInfo == NULL &&
+            (nCode == (int)CN_COMMAND || nCode == (int)CN_UPDATE_COMMAND_UI)) {
+            CSPBaseControlBar* pBar = DYNAMIC_DOWNCAST(CSPBaseControlBar, GetControlBar(nID));
+            if (pBar != NULL) {
+                const BOOL bVisible = (pBar->GetStyle() & WS_VISIBLE) != 0;
+                if (nCode == (int)CN_UPDATE_COMMAND_UI)
+                    ((CCmdUI*)pExtra)->SetCheck(bVisible);
+                else
+                    pBar->ShowControlBar(!bVisible, FALSE, FALSE);
+                return TRUE;
+            }
+        }
+        return TBase::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     }
 
     // The keys and clicks of an in-place frame: the system keys stay the
@@ -115,6 +139,7 @@ protected:
     BOOL m_bContextHelp;
     HWND m_hwndLastTopLevelFrame;
     BOOL m_bInLayout;
+    UINT m_uiDefaultAccelResId;
 
     void OnContextHelp() {
         m_bContextHelp = TRUE;
@@ -166,6 +191,28 @@ protected:
         case WM_MENUCHAR:
             if (this->m_Impl.OnMenuChar(LOWORD(wParam))) return MAKELRESULT(2, 0xFFFF);
             break;
+        case WM_CLOSE:
+            // The state is saved while the bars still exist.
+            this->m_Impl.OnCloseFrame();
+            break;
+        case WM_ACTIVATEAPP: {
+            const LRESULT lResult = CSPDockingFrame<TBase>::WindowProc(message, wParam, lParam);
+            this->GetDockManager()->OnActivateFrame((BOOL)wParam);
+            return lResult;
+        }
+        case WM_SIZE: {
+            // Floating bars go with a minimised frame and come back with it.
+            const BOOL bMinimized = wParam == SIZE_MINIMIZED;
+            this->GetDockManager()->OnActivateFrame(!bMinimized);
+            const LRESULT lResult = CSPDockingFrame<TBase>::WindowProc(message, wParam, lParam);
+            if (!bMinimized) AdjustDockingLayout();
+            return lResult;
+        }
+        case WM_SIZING: {
+            const LRESULT lResult = CSPDockingFrame<TBase>::WindowProc(message, wParam, lParam);
+            AdjustDockingLayout();
+            return lResult;
+        }
         case WM_COMMAND:
             if (LOWORD(wParam) == ID_CONTEXT_HELP && lParam == 0) {
                 OnContextHelp();

@@ -20,6 +20,7 @@
 #include "SPMouseManager.h"
 #include "SPMenuPage.h"
 #include "SPOptionsPage.h"
+#include "SPOutlookBar.h"
 #include "SPReBar.h"
 #include "SPTearOffManager.h"
 #include "SPToolBar.h"
@@ -179,10 +180,12 @@ void CSPToolbarCustomize::SetFrameCustMode(BOOL bCustMode) {
         for (HWND hChild = ::GetWindow(m_pParentFrame->m_hWnd, GW_CHILD); hChild != NULL;
              hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
             CWnd* pChild = CWnd::FromHandlePermanent(hChild);
-            // Bars stay live: they take the drops.
+            // Bars stay live: they take the drops (an outlook bar's pages
+            // are toolbars too).
             if (pChild != NULL &&
-                (pChild->IsKindOf(RUNTIME_CLASS(CSPDockBar)) || pChild->IsKindOf(RUNTIME_CLASS(CSPReBar)) ||
-                 pChild->IsKindOf(RUNTIME_CLASS(CSPToolBar))))
+                (pChild->IsKindOf(RUNTIME_CLASS(CSPDockBar)) || pChild->IsKindOf(RUNTIME_CLASS(CSPOutlookBar)) ||
+                 pChild->IsKindOf(RUNTIME_CLASS(CSPReBar)) || pChild->IsKindOf(RUNTIME_CLASS(CSPToolBar)) ||
+                 SPIsKindOf(pChild, "CDockBar")))
                 continue;
             ::EnableWindow(hChild, !bCustMode);
         }

@@ -4,6 +4,7 @@
 #include "SPCommandManager.h"
 #include "SPContextMenuManager.h"
 #include "SPFrameImpl.h"
+#include "SPGlobalData.h"
 #include "SPKeyboardManager.h"
 #include "SPMouseManager.h"
 #include "SPReBar.h"
@@ -11,6 +12,7 @@
 #include "SPShellManager.h"
 #include "SPTearOffManager.h"
 #include "SPToolBar.h"
+#include "SPToolbarButton.h"
 #include "SPToolbarState.h"
 #include "SPUserToolsManager.h"
 
@@ -53,6 +55,14 @@ CSPWorkspace::CSPWorkspace(BOOL bResourceSmartUpdate)
       m_iSavedVersionMinor(-1) {
     s_pInstance = this;
     CSPTearOffManager::s_pfnGetWorkspaceRegSection = &CurrentRegSection;
+    g_pfnSPCleanUpToolbarImages = &CSPToolBar::CleanUpImages;
+    TellToolbars();
+}
+
+void CSPWorkspace::TellToolbars() const {
+    // The workspace always keeps the toolbars' original button lists, so
+    // that a later release's toolbar resource merges into customised bars.
+    CSPToolBar::SetWorkspaceState(TRUE, m_iSavedVersionMajor, m_iSavedVersionMinor, TRUE);
 }
 
 CString CSPWorkspace::CurrentRegSection() {
@@ -81,6 +91,7 @@ CSPWorkspace::~CSPWorkspace() {
     if (s_pInstance == this) {
         s_pInstance = NULL;
         CSPTearOffManager::s_pfnGetWorkspaceRegSection = NULL;
+        CSPToolBar::SetWorkspaceState(FALSE);
     }
 }
 
@@ -197,10 +208,16 @@ BOOL CSPWorkspace::LoadState(LPCTSTR lpszSectionName, CSPFrameImpl* pFrameImpl) 
             pReg->Read(_T("Minor"), m_iSavedVersionMinor);
         }
     }
+    // The bars read what the stored version carries.
+    TellToolbars();
 
     // Each piece keeps its defaults when its values are missing or damaged.
     CSPToolBar::LoadParameters(strPath);
     if (SPGetCommandManager() != NULL) SPGetCommandManager()->LoadState(strPath);
+
+    // Saved toolbars must not overwrite the images the command manager
+    // took from the resources while they load.
+    if (m_bResourceSmartUpdate) CSPToolbarButton::m_bUpdateImages = FALSE;
 
     pFrameImpl = FrameImplFor(pFrameImpl);
     BOOL bResourceChanged = FALSE;
@@ -229,6 +246,7 @@ BOOL CSPWorkspace::LoadState(LPCTSTR lpszSectionName, CSPFrameImpl* pFrameImpl) 
     if (g_pKeyboardManager != NULL)
         g_pKeyboardManager->LoadState(strPath, pFrameImpl != NULL ? pFrameImpl->GetFrame() : NULL);
     if (g_pUserToolsManager != NULL) g_pUserToolsManager->LoadState(strPath);
+    if (m_bResourceSmartUpdate) CSPToolbarButton::m_bUpdateImages = TRUE;
 
     if (m_bForceImageReset || (m_bResourceSmartUpdate && bResourceChanged)) {
         for (POSITION pos = g_lstAllToolbars.GetHeadPosition(); pos != NULL;) {
@@ -241,6 +259,7 @@ BOOL CSPWorkspace::LoadState(LPCTSTR lpszSectionName, CSPFrameImpl* pFrameImpl) 
     OnAfterLoadState();
     m_iSavedVersionMajor = nVersionMajor;
     m_iSavedVersionMinor = nVersionMinor;
+    TellToolbars();
     return TRUE;
 }
 
@@ -261,6 +280,7 @@ BOOL CSPWorkspace::SaveState(LPCTSTR lpszSectionName, CSPFrameImpl* pFrameImpl) 
             return FALSE;
     }
 
+    TellToolbars();
     CSPToolBar::SaveParameters(strPath);
     if (SPGetCommandManager() != NULL) SPGetCommandManager()->SaveState(strPath);
 

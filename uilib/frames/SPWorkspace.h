@@ -128,6 +128,9 @@ protected:
     int m_iSavedVersionMajor;
     int m_iSavedVersionMinor;
 
+    // Tells the toolbars that the workspace exists, the version it loaded
+    // and that it keeps their original button lists.
+    void TellToolbars() const;
     // The frame the passes work for: the one given, else the main frame's.
     static CSPFrameImpl* FrameImplFor(CSPFrameImpl* pFrameImpl);
     // Whether a bar takes part in the passes of the frame.

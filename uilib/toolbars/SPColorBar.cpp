@@ -143,6 +143,7 @@ BEGIN_MESSAGE_MAP(CSPColorBar, CSPPopupMenuBar)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_LBUTTONDBLCLK()
+    ON_MESSAGE(WM_MOUSELEAVE, OnColorBarMouseLeave)
 END_MESSAGE_MAP()
 
 CMap<COLORREF, COLORREF, CString, LPCTSTR>& CSPColorBar::ColorNames() {
@@ -386,8 +387,10 @@ void CSPColorBar::SetColor(COLORREF color) {
             pSwatch = pButton;
             continue;
         }
+        // Every cell of the colour is checked, the same colour may stand in
+        // the palette and among the document's colours.
         const BOOL bCheck = pButton->m_bIsAutomatic ? color == (COLORREF)-1 : pButton->m_Color == color;
-        if (bCheck && !bMatched) {
+        if (bCheck) {
             pButton->m_bHighlight = TRUE;
             bMatched = TRUE;
             InvalidateButton(i);
@@ -735,6 +738,14 @@ BOOL CSPColorBar::RunOtherDialog() {
     CSPColorMenuButton* pMenuButton = GetColorMenuButton();
     m_bInOtherDialog = TRUE;
     SetInCommand(TRUE);
+    // The other button leaves its pressed look before the dialog covers it.
+    for (int i = 0; i < GetCount(); i++) {
+        CColorButton* pButton = GetColorButton(i);
+        if (pButton == NULL || !pButton->m_bIsOther) continue;
+        pButton->m_nStyle &= ~TBBS_PRESSED;
+        InvalidateButton(i);
+    }
+    UpdateWindow();
     if (pPopup != NULL) pPopup->ShowWindow(SW_HIDE);
     COLORREF color = 0;
     const BOOL bOK =
@@ -753,6 +764,38 @@ BOOL CSPColorBar::RunOtherDialog() {
     else
         FocusFrame();
     return FALSE;
+}
+
+// An owner colour button's or property list's popup: the pointer going
+// over the popup's own frame is no leave.
+LRESULT CSPColorBar::OnColorBarMouseLeave(WPARAM wParam, LPARAM lParam) {
+    if (!HasOwnerControl()) return CSPPopupMenuBar::OnMouseLeave(wParam, lParam);
+    if (m_hookMouseHelp != NULL || GetDroppedDownMenu() != NULL) return 0;
+    if (!g_bCustomizeMode && m_bTracked) {
+        CSPPopupMenu* pPopup = GetParentPopup();
+        CPoint point;
+        ::GetCursorPos(&point);
+        CRect rectPopup;
+        if (pPopup != NULL && pPopup->GetSafeHwnd() != NULL) {
+            pPopup->GetWindowRect(rectPopup);
+            if (rectPopup.PtInRect(point)) {
+                // Still over the popup: watch on for the real leave.
+                m_bTracked = FALSE;
+                return 0;
+            }
+        }
+    }
+    m_bTracked = FALSE;
+    m_ptLastMouse = CPoint(-1, -1);
+    if (m_iHighlighted >= 0) {
+        const int iOld = m_iHighlighted;
+        m_iHighlighted = -1;
+        OnChangeHot(-1);
+        InvalidateButton(iOld);
+        UpdateWindow();
+    }
+    ShowCommandMessageString((UINT)-1);
+    return 0;
 }
 
 BOOL CSPColorBar::OnSendCommand(const CSPToolbarButton* pButton) {

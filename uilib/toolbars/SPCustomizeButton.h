@@ -15,6 +15,10 @@ public:
 
     int GetCustomizeCmdId() const { return m_iCustomizeCmdId; }
     const CString& GetCustomizeText() const { return m_strCustomizeText; }
+    void SetCustomizeCommand(int iCustomizeCmdId, const CString& strCustomizeText) {
+        m_iCustomizeCmdId = iCustomizeCmdId;
+        m_strCustomizeText = strCustomizeText;
+    }
     CSPToolBar* GetParentToolbar() const { return m_pWndParentToolbar; }
     // The bar's layout: the buttons that did not fit (not owned), and the
     // mark of a button that takes no space.

@@ -2,6 +2,7 @@
 // alternatives bar and the frame that shows them.
 #include "SPDropDownToolbarButton.h"
 
+#include "SPMenuBar.h"
 #include "SPMenuSounds.h"
 #include "SPPopupMenuBar.h"
 #include "SPToolbarMenuButton.h"
@@ -315,6 +316,13 @@ void CSPDropDownToolbarButton::CloseFrame() {
     if (::IsWindow(pFrame->GetSafeHwnd())) pFrame->DestroyWindow();
 }
 
+// On a menu bar the button is the bar's hot button while its drop-down is
+// open; NULL clears it.
+static void SetMenuBarHotButton(CWnd* pWnd, CSPToolbarButton* pButton) {
+    CSPMenuBar* pMenuBar = DYNAMIC_DOWNCAST(CSPMenuBar, pWnd);
+    if (pMenuBar != NULL && ::IsWindow(pMenuBar->GetSafeHwnd())) pMenuBar->SetHotButtonForMenu(pButton);
+}
+
 BOOL CSPDropDownToolbarButton::OnClick(CWnd* pWnd, BOOL bDelay) {
     if (pWnd != NULL) m_pWndParent = pWnd;
     if (m_uiTimer != 0) {
@@ -322,9 +330,11 @@ BOOL CSPDropDownToolbarButton::OnClick(CWnd* pWnd, BOOL bDelay) {
         KillPressTimer();
         if (m_pPopupMenu != NULL) {
             CloseFrame();
+            SetMenuBarHotButton(m_pWndParent, NULL);
         } else {
             const BOOL bOnPopupBar = pWnd != NULL && pWnd->IsKindOf(RUNTIME_CLASS(CSPPopupMenuBar));
             if (!(bOnPopupBar && !g_bCustomizeMode && bDelay)) DropDownToolbar(pWnd);
+            SetMenuBarHotButton(m_pWndParent, this);
         }
         if (m_pWndParent != NULL && ::IsWindow(m_pWndParent->GetSafeHwnd())) {
             CRect rect = Rect();
@@ -347,6 +357,7 @@ BOOL CSPDropDownToolbarButton::OnClickUp() {
     }
     if (m_pPopupMenu == NULL) return TRUE;
     CloseFrame();
+    SetMenuBarHotButton(m_pWndParent, NULL);
     return TRUE;
 }
 

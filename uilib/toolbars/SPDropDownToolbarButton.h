@@ -85,6 +85,8 @@ public:
     SIZE OnCalculateSize(CDC* pDC, const CSize& sizeDefault, BOOL bHorz) override;
     BOOL OnClick(CWnd* pWnd, BOOL bDelay = TRUE) override;
     BOOL OnClickUp() override;
+    // Context help opens the bar as a click does.
+    BOOL OnContextHelp(CWnd* pWnd) override { return OnClick(pWnd, FALSE); }
     void OnChangeParentWnd(CWnd* pWndParent) override;
     void OnCancelMode() override;
     BOOL ExportToMenuButton(CSPToolbarMenuButton& menuButton) const override;

@@ -3,6 +3,7 @@
 
 #include "SPFrameImpl.h"
 #include "SPGlobalData.h"
+#include "SPPopupMenu.h"
 #include "SPVisualManager.h"
 
 #include <commctrl.h>
@@ -362,8 +363,9 @@ void CSPStatusBar::OnTimer(UINT_PTR nIDEvent) {
     rectIcon.right = rectIcon.left + pPane->cxIcon;
     InvalidateRect(rectIcon, FALSE);
     UpdateWindow();
-    // Library popup menus over the bar refresh their shadows once they
-    // exist; the bar itself needs nothing more.
+    // A menu's shadow over the icon shows the new frame under it.
+    ClientToScreen(rectIcon);
+    CSPPopupMenu::UpdateAllShadows(rectIcon);
 }
 
 // --- progress -----------------------------------------------------------------------
@@ -621,7 +623,7 @@ INT_PTR CSPStatusBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
     }
     CToolTipCtrl* pToolTip = AfxGetThreadState()->m_pToolTip;
     if (pToolTip != NULL && pToolTip->GetSafeHwnd() != NULL)
-        pToolTip->SendMessage(WM_SETFONT, (WPARAM)spGlobalData.fontRegular.GetSafeHandle());
+        pToolTip->SendMessage(WM_SETFONT, (WPARAM)spGlobalData.fontStatus.GetSafeHandle());
     return nResult;
 }
 

@@ -1,5 +1,6 @@
 // CSPToolBar: creation, resources and the button list.
 #include "SPToolBar.h"
+#include "SPCustomizeButton.h"
 #include "SPFrameImpl.h"
 #include "SPGlobalData.h"
 #include "SPVisualManager.h"
@@ -32,6 +33,10 @@ BEGIN_MESSAGE_MAP(CSPToolBar, CSPBaseToolBar)
     ON_WM_KILLFOCUS()
     ON_WM_CONTEXTMENU()
     ON_WM_SETCURSOR()
+    ON_WM_WINDOWPOSCHANGING()
+    ON_WM_WINDOWPOSCHANGED()
+    ON_WM_SETTINGCHANGE()
+    ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
     ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
     ON_MESSAGE(TB_BUTTONCOUNT, OnTbButtonCount)
     ON_MESSAGE(TB_GETITEMRECT, OnTbGetItemRect)
@@ -39,6 +44,7 @@ BEGIN_MESSAGE_MAP(CSPToolBar, CSPBaseToolBar)
     ON_MESSAGE(TB_GETBUTTONTEXTA, OnTbGetButtonText)
     ON_COMMAND_RANGE(SP_IDC_CUSTOMIZE_FIRST, SP_IDC_CUSTOMIZE_LAST, OnCustomizeCommand)
     ON_WM_NCCALCSIZE()
+    ON_WM_NCHITTEST()
     ON_WM_NCPAINT()
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnNeedTipText)
 END_MESSAGE_MAP()
@@ -85,7 +91,8 @@ CSPToolBar::CSPToolBar()
       m_bShowHotBorder(TRUE),
       m_bGrayDisabledButtons(TRUE),
       m_bIgnoreSetText(FALSE),
-      m_nMaxLen(0) {
+      m_nMaxLen(0),
+      m_bSettingBand(FALSE) {
     m_AcellKeys.InitHashTable(17, FALSE);
     m_pCustomizeButton = NULL;
     m_cyTopBorder = m_cyBottomBorder = 1;
@@ -309,11 +316,34 @@ BOOL CSPToolBar::LoadToolBarEx(UINT uiToolbarResID, CSPToolBarParams& params, BO
 
 // --- the button list --------------------------------------------------------------
 
+CCustomizeButton* CSPToolBar::CopyCustomizeButton() const {
+    const CCustomizeButton* pOwn = DYNAMIC_DOWNCAST(CCustomizeButton, m_pCustomizeButton);
+    if (pOwn == NULL) return NULL;
+    CCustomizeButton* pCopy = new CCustomizeButton;
+    pCopy->CopyFrom(*pOwn);
+    return pCopy;
+}
+
+void CSPToolBar::RestoreCustomizeButton(CCustomizeButton* pCopy) {
+    if (pCopy == NULL) return;
+    if (m_pCustomizeButton != NULL) {
+        delete pCopy;
+        return;
+    }
+    m_pCustomizeButton = pCopy;
+    if (InsertButton(pCopy, -1) < 0) {
+        m_pCustomizeButton = NULL;
+        delete pCopy;
+    }
+}
+
 BOOL CSPToolBar::SetButtons(const UINT* lpIDArray, int nIDCount, BOOL bRemapImages) {
+    CCustomizeButton* pCustomize = CopyCustomizeButton();
     RemoveAllButtons();
     while (!m_OrigButtons.IsEmpty()) delete m_OrigButtons.RemoveHead();
     if (lpIDArray == NULL) {
         while (nIDCount-- > 0) InsertSeparator(-1);
+        RestoreCustomizeButton(pCustomize);
         return TRUE;
     }
 
@@ -335,8 +365,10 @@ BOOL CSPToolBar::SetButtons(const UINT* lpIDArray, int nIDCount, BOOL bRemapImag
             m_DefaultImages.SetAt(uiCmd, iImage);
         iImage++;
     }
+    RestoreCustomizeButton(pCustomize);
 
     if (GetSafeHwnd() != NULL) {
+        OnReset();
         CWnd* pTarget = GetDockSite();
         if (pTarget == NULL) pTarget = GetParent();
         if (pTarget != NULL) pTarget->SendMessage(SP_WM_RESETTOOLBAR, (WPARAM)m_uiOriginalResID, 0);
@@ -407,9 +439,10 @@ BOOL CSPToolBar::RemoveButton(int iIndex) {
     POSITION pos = iIndex >= 0 ? m_Buttons.FindIndex(iIndex) : NULL;
     if (pos == NULL) return FALSE;
     CSPToolbarButton* pButton = (CSPToolbarButton*)m_Buttons.GetAt(pos);
+    // The customise button goes only with EnableCustomizeButton.
+    if (pButton == m_pCustomizeButton) return FALSE;
     m_Buttons.RemoveAt(pos);
     pButton->OnCancelMode();
-    if (pButton == m_pCustomizeButton) m_pCustomizeButton = NULL;
     delete pButton;
 
     IndexAfterRemoval(m_iButtonCapture, iIndex);

@@ -59,6 +59,8 @@ extern const UINT SP_WM_RESETKEYBOARD;        // "STOOLBAR_RESETKEYBAORD"
 
 class CSPToolBar;
 class CSPRegistry;
+class CCustomizeButton;
+class CSPReBar;
 
 // The bar's OLE drop target: hands drags over the bar's window to its
 // OnDragEnter, OnDragOver, OnDragLeave and OnDrop. Part of the bar, so OLE's
@@ -331,6 +333,8 @@ public:
     // a too short docked bar hides, then the customise command (none for an
     // id of 0 or less).
     BOOL EnableCustomizeButton(BOOL bEnable, int iCustomizeCmd, const CString& strCustomizeText);
+    // The same with the text from a string resource.
+    BOOL EnableCustomizeButton(BOOL bEnable, int iCustomizeCmd, UINT uiCustomizeTextResId);
     CSPToolbarButton* GetCustomizeButton() const { return m_pCustomizeButton; }
 
     // --- command update and the family's defaults ----------------------------
@@ -448,13 +452,26 @@ protected:
     CFont* GetBarFont(BOOL bHorz) const;
     void RebuildAccelerationKeys();
     CSPToolbarButton* m_pCustomizeButton;  // the customise button, never stored
+    // The customise button belongs to the bar, not to its button list: a
+    // rebuild takes a copy first and puts it back at the end (NULL: none).
+    CCustomizeButton* CopyCustomizeButton() const;
+    void RestoreCustomizeButton(CCustomizeButton* pCopy);
+    // A stored list found damaged: the resource buttons again, or for a bar
+    // built by code (no resource) the buttons it had before, lstBefore,
+    // which this takes over.
+    void FallBackFromDamagedState(CObList& lstBefore);
 
     CWnd* GetOwnerOrParent() const;
+    // The rebar the bar is a band of, NULL when none.
+    CSPReBar* GetParentReBar() const;
+    void UpdateReBarBand(CSPReBar* pReBar);
+    BOOL m_bSettingBand;  // the bar's band is being set: no layout
     void ReleaseBarCapture();
     void PressButton(int iButton);
     void ResumeHotTracking(CPoint point);
     BOOL StepHotMenuButton(int nStep);
     void OnCustomizeClick(int iButton, UINT nFlags, CPoint point);
+    void InsertNewMenuButton();
     // Waits for the mouse to leave the button, then runs the OLE drag;
     // tests put a scripted drop in its place.
     virtual DROPEFFECT DoButtonDragDrop(COleDataSource& source, const CRect& rectStart);
@@ -481,6 +498,11 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnWindowPosChanging(WINDOWPOS* lpwndpos);
+    afx_msg void OnWindowPosChanged(WINDOWPOS* lpwndpos);
+    afx_msg void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
+    afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNcHitTest(CPoint point);
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSysColorChange();

@@ -5,9 +5,11 @@
 
 #include "SPButtonAppearanceDlg.h"
 #include "SPCustomizeButton.h"
+#include "SPToolbarMenuButton.h"
 #include "SPGlobalData.h"
 #include "SPToolbarCustomize.h"
 #include "SPButtonImages.h"
+#include "SPCommandManager.h"
 #include "SPUserTool.h"
 #include "SPUserToolsManager.h"
 
@@ -548,13 +550,41 @@ BOOL CSPToolBar::EnsureSelectedText(CSPToolbarButton* pButton) {
     return !pButton->m_strText.IsEmpty();
 }
 
+// A new menu button, named in the Button Appearance dialog, at the selected
+// place (the end without a selection); it opens at once.
+void CSPToolBar::InsertNewMenuButton() {
+    CSPToolbarMenuButton* pMenuButton = new CSPToolbarMenuButton;
+    pMenuButton->m_bText = TRUE;
+    pMenuButton->m_bImage = FALSE;
+    if (!RunAppearanceDialog(this, pMenuButton)) {
+        delete pMenuButton;
+        return;
+    }
+    const int iIndex = InsertButton(pMenuButton, m_iSelected);
+    if (iIndex < 0) {
+        delete pMenuButton;
+        return;
+    }
+    m_iSelected = iIndex;
+    AdjustLayout();
+    RedrawWindow();
+    pMenuButton->OnClick(this, FALSE);
+}
+
 void CSPToolBar::OnCustomizeCommand(UINT nID) {
+    if (nID == SP_IDC_NEW_MENU) {
+        InsertNewMenuButton();
+        return;
+    }
     CSPToolbarButton* pButton = GetButton(m_iSelected);
     if (pButton == NULL) return;
     switch (nID) {
     case SP_IDC_RESET_IMAGE: {
+        const BOOL bUserTool = g_pUserToolsManager != NULL && g_pUserToolsManager->IsUserToolCmd(pButton->m_nID);
         int iImage = -1;
-        if (m_DefaultImages.Lookup(pButton->m_nID, iImage)) {
+        if (bUserTool) {
+            // A user tool keeps the tool's icon.
+        } else if (m_DefaultImages.Lookup(pButton->m_nID, iImage)) {
             pButton->m_bUserButton = FALSE;
             pButton->SetImage(iImage);
             pButton->m_bImage = TRUE;
@@ -563,6 +593,8 @@ void CSPToolBar::OnCustomizeCommand(UINT nID) {
         }
         pButton->m_bText = m_bMenuMode || !pButton->m_bImage;
         SetButtonTextFromResource(m_iSelected);
+        // The user's own image of the command is gone for every bar.
+        if (SPGetCommandManager() != NULL) SPGetCommandManager()->ClearCmdImage(pButton->m_nID);
         break;
     }
     case SP_IDC_COPY_IMAGE: {
@@ -644,11 +676,28 @@ void CSPToolBar::OnCustomizeCommand(UINT nID) {
 BOOL CSPToolBar::EnableCustomizeButton(BOOL bEnable, int iCustomizeCmd, const CString& strCustomizeText) {
     if (!bEnable) {
         if (m_pCustomizeButton == NULL) return FALSE;
-        RemoveButton(ButtonToIndex(m_pCustomizeButton));
+        // RemoveButton refuses it: it leaves the list here only.
+        const int iIndex = ButtonToIndex(m_pCustomizeButton);
+        POSITION pos = m_Buttons.Find(m_pCustomizeButton);
+        if (pos != NULL) m_Buttons.RemoveAt(pos);
+        if (m_iButtonCapture == iIndex) m_iButtonCapture = -1;
+        if (m_iSelected == iIndex) m_iSelected = -1;
+        if (m_iHighlighted == iIndex) {
+            m_iHighlighted = -1;
+            OnChangeHot(-1);
+        }
+        m_pCustomizeButton->OnCancelMode();
+        delete m_pCustomizeButton;
+        m_pCustomizeButton = NULL;
         AdjustLayout();
         return TRUE;
     }
-    if (m_pCustomizeButton != NULL) return FALSE;
+    CCustomizeButton* pOwn = DYNAMIC_DOWNCAST(CCustomizeButton, m_pCustomizeButton);
+    if (pOwn != NULL) {
+        pOwn->SetCustomizeCommand(iCustomizeCmd, strCustomizeText);
+        AdjustLayout();
+        return TRUE;
+    }
     CCustomizeButton* pButton = new CCustomizeButton(iCustomizeCmd, strCustomizeText);
     m_pCustomizeButton = pButton;
     if (InsertButton(pButton, -1) < 0) {
@@ -658,6 +707,12 @@ BOOL CSPToolBar::EnableCustomizeButton(BOOL bEnable, int iCustomizeCmd, const CS
     }
     AdjustLayout();
     return TRUE;
+}
+
+BOOL CSPToolBar::EnableCustomizeButton(BOOL bEnable, int iCustomizeCmd, UINT uiCustomizeTextResId) {
+    CString strText;
+    if (bEnable) strText.LoadString(uiCustomizeTextResId);
+    return EnableCustomizeButton(bEnable, iCustomizeCmd, strText);
 }
 
 void CSPToolBar::LayoutCustomizeButton(const CRect& rectClient, BOOL bHorz) {

@@ -3,6 +3,8 @@
 
 #include "SPToolBar.h"
 #include "SPGlobalData.h"
+#include "SPPopupMenu.h"
+#include "SPReBar.h"
 #include "SPVisualManager.h"
 
 // The gap between two rows of a wrapped bar.
@@ -311,8 +313,39 @@ void CSPToolBar::AdjustLocations() {
     UpdateTooltips();
 }
 
+CSPReBar* CSPToolBar::GetParentReBar() const { return DYNAMIC_DOWNCAST(CSPReBar, GetParent()); }
+
+// The band that holds the bar takes its measured size: the shared button
+// width at least, the tallest button's height and the bar's whole width as
+// its ideal width.
+void CSPToolBar::UpdateReBarBand(CSPReBar* pReBar) {
+    const int nBands = pReBar->GetBandCount();
+    for (int i = 0; i < nBands; i++) {
+        REBARBANDINFO rbbi;
+        memset(&rbbi, 0, sizeof(rbbi));
+        rbbi.cbSize = CCSIZEOF_STRUCT(REBARBANDINFO, cxHeader);
+        rbbi.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_IDEALSIZE;
+        if (!pReBar->SendMessage(RB_GETBANDINFO, i, (LPARAM)&rbbi) || rbbi.hwndChild != m_hWnd) continue;
+
+        m_nMaxBtnHeight = CalcMaxButtonHeight();
+        const CSize size = CalcSize(FALSE);
+        // The inside of an empty rectangle: minus the borders.
+        CRect rectInside(0, 0, 0, 0);
+        CalcInsideRect(rectInside, TRUE);
+        rbbi.fMask = RBBIM_CHILDSIZE | RBBIM_IDEALSIZE;
+        rbbi.cxMinChild = m_sizeButton.cx;
+        rbbi.cyMinChild = std::max<int>(0, size.cy - rectInside.Height());
+        rbbi.cxIdeal = std::max<int>(0, size.cx - rectInside.Width());
+        // Setting the band moves the bar, which lays it out again.
+        m_bSettingBand = TRUE;
+        pReBar->SendMessage(RB_SETBANDINFO, i, (LPARAM)&rbbi);
+        m_bSettingBand = FALSE;
+        return;
+    }
+}
+
 void CSPToolBar::AdjustLayout() {
-    if (GetSafeHwnd() == NULL) return;
+    if (GetSafeHwnd() == NULL || m_bSettingBand) return;
     const BOOL bHorz = IsHorizontalAligned();
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL;) {
         CSPToolbarButton* pButton = (CSPToolbarButton*)m_Buttons.GetNext(pos);
@@ -320,7 +353,10 @@ void CSPToolBar::AdjustLayout() {
     }
 
     CFrameWnd* pFrame = SPGetParentFrame(this);
-    if (pFrame != NULL && pFrame->GetSafeHwnd() != NULL) {
+    CSPReBar* pReBar = GetParentReBar();
+    if (pReBar != NULL) {
+        UpdateReBarBand(pReBar);
+    } else if (pFrame != NULL && pFrame->GetSafeHwnd() != NULL) {
         CSize size = CalcFixedLayout(GetParentDockBar() == NULL, IsHorizontal());
         CWnd* pParent = GetParent();
         CRect rectParent(0, 0, 0, 0);
@@ -364,9 +400,50 @@ void CSPToolBar::OnSize(UINT nType, int cx, int cy) {
     }
     AdjustLocations();
     if (!IsFloating()) {
+        // The gripper, left of (above) the client area: client coordinates;
+        // none when the bar draws none.
         CRect rectGripper(0, 0, 0, 0);
+        if (GetControlBarStyle() & CBRS_GRIPPER) m_Impl.GetGripperRect(rectGripper, TRUE);
+        if (rectGripper.left >= rectGripper.right || rectGripper.top >= rectGripper.bottom) rectGripper.SetRectEmpty();
         m_rectSizeAll = rectGripper;
-    } else {
-        m_rectSizeAll.SetRectEmpty();
+        return;
     }
+    m_rectSizeAll.SetRectEmpty();
+    // A floating bar is neither maximised nor minimised; a permanent one is
+    // not closed either.
+    CWnd* pMiniFrame = GetParentMiniFrameWnd();
+    CMenu* pSysMenu = pMiniFrame != NULL ? pMiniFrame->GetSystemMenu(FALSE) : NULL;
+    if (pSysMenu != NULL) {
+        pSysMenu->DeleteMenu(SC_MAXIMIZE, MF_BYCOMMAND);
+        pSysMenu->DeleteMenu(SC_MINIMIZE, MF_BYCOMMAND);
+        pSysMenu->DeleteMenu(SC_RESTORE, MF_BYCOMMAND);
+        if (!CanBeClosed()) pSysMenu->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    }
+}
+
+void CSPToolBar::OnWindowPosChanging(WINDOWPOS* lpwndpos) {
+    CSPBaseToolBar::OnWindowPosChanging(lpwndpos);
+    if (GetParentReBar() != NULL) AdjustLayout();
+}
+
+void CSPToolBar::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
+    // Without SWP_NOSIZE only are the size fields the bar's new size.
+    BOOL bGrew = FALSE;
+    if ((lpwndpos->flags & SWP_NOSIZE) == 0) {
+        bGrew = lpwndpos->cx > m_sizeLast.cx || lpwndpos->cy > m_sizeLast.cy;
+        m_sizeLast = CSize(lpwndpos->cx, lpwndpos->cy);
+    }
+    CSPBaseToolBar::OnWindowPosChanged(lpwndpos);
+    // A popup menu repaints itself and its bar as a whole: painting its bar
+    // here while the popup takes back its shadow would spoil the shadow.
+    if (DYNAMIC_DOWNCAST(CSPPopupMenu, GetParent()) != NULL) return;
+    if (bGrew || GetParentReBar() != NULL)
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void CSPToolBar::OnSettingChange(UINT uFlags, LPCTSTR lpszSection) {
+    CSPBaseToolBar::OnSettingChange(uFlags, lpszSection);
+    if (uFlags != SPI_SETNONCLIENTMETRICS) return;
+    spGlobalData.UpdateFonts();
+    AdjustLayout();
 }

@@ -5,6 +5,7 @@
 
 #include "SPKeyboardManager.h"
 #include "SPMenuSounds.h"
+#include "SPToolbarSystemMenuButton.h"
 #include "SPTrackMouse.h"
 #include "SPUserToolsManager.h"
 
@@ -385,9 +386,37 @@ void CSPToolBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
         CSPBaseToolBar::OnLButtonDblClk(nFlags, point);
         return;
     }
+    // A double click on the system-menu icon of a maximised child closes
+    // the child: whatever lies under the pointer afterwards stays unpressed.
+    const BOOL bSystemMenu = pButton->IsKindOf(RUNTIME_CLASS(CSPToolbarSystemMenuButton));
     const HWND hWnd = m_hWnd;
     pButton->OnDblClk(this);
-    if (StillAlive(hWnd, this)) OnLButtonDown(nFlags, point);
+    if (!bSystemMenu && StillAlive(hWnd, this)) OnLButtonDown(nFlags, point);
+}
+
+LRESULT CSPToolBar::OnNcHitTest(CPoint point) {
+    // The gripper is the handle a docked bar is dragged by: the pointer
+    // there is the client area's, with the size-all cursor.
+    if (!m_rectSizeAll.IsRectEmpty() && !IsFloating()) {
+        CPoint ptClient = point;
+        ScreenToClient(&ptClient);
+        if (m_rectSizeAll.PtInRect(ptClient)) return HTCLIENT;
+    }
+    return CSPBaseToolBar::OnNcHitTest(point);
+}
+
+LRESULT CSPToolBar::OnHelpHitTest(WPARAM wParam, LPARAM lParam) {
+    OnCancelMode();
+    const CPoint point((short)LOWORD(lParam), (short)HIWORD(lParam));
+    CSPToolbarButton* pButton = GetButton(HitTest(point));
+    if (pButton == NULL) {
+        ::MessageBeep((UINT)-1);
+        return -1;
+    }
+    if (pButton->OnContextHelp(this)) return -1;
+    const LRESULT lResult = CSPBaseToolBar::OnHelpHitTest(wParam, lParam);
+    if (lResult > 0) SetMouseHook(FALSE);
+    return lResult;
 }
 
 LRESULT CSPToolBar::OnMouseLeave(WPARAM, LPARAM) {

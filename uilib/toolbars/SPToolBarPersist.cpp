@@ -17,6 +17,25 @@ void DeleteButtons(CObList& list) {
     while (!list.IsEmpty()) delete list.RemoveHead();
 }
 
+// Copies of the buttons of a list, but the one left out, into another.
+void CopyButtons(const CObList& list, const CSPToolbarButton* pLeftOut, CObList& lstCopies) {
+    for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
+        const CSPToolbarButton* pButton = (const CSPToolbarButton*)list.GetNext(pos);
+        if (pButton == pLeftOut) continue;
+        CSPToolbarButton* pCopy = DYNAMIC_DOWNCAST(CSPToolbarButton, pButton->GetRuntimeClass()->CreateObject());
+        if (pCopy == NULL) continue;
+        pCopy->CopyFrom(*pButton);
+        lstCopies.AddTail(pCopy);
+    }
+}
+
+// Nothing is left to read in a loading archive.
+BOOL IsArchiveAtEnd(CArchive& ar) {
+    if (!ar.IsBufferEmpty()) return FALSE;
+    CFile* pFile = ar.GetFile();
+    return pFile == NULL || pFile->GetPosition() >= pFile->GetLength();
+}
+
 }  // namespace
 
 BOOL CSPToolBar::s_bWorkspaceExists = FALSE;
@@ -69,52 +88,62 @@ void CSPToolBar::Serialize(CArchive& ar) {
     }
 
     // The customise button is the bar's, not the stored state's: it comes
-    // back at the end.
-    CCustomizeButton* pCustomize = NULL;
-    if (m_pCustomizeButton != NULL) {
-        pCustomize = new CCustomizeButton;
-        pCustomize->CopyFrom(*m_pCustomizeButton);
-    }
+    // back at the end. A bar built by code has no resource to go back to
+    // when the stored list is damaged: it keeps copies of what it shows.
+    CCustomizeButton* pCustomize = CopyCustomizeButton();
+    CObList lstBefore(10);
+    if (!CanBeRestored()) CopyButtons(m_Buttons, m_pCustomizeButton, lstBefore);
     RemoveAllButtons();
-    // Every element must be a button: anything else is damage, which the
-    // caller answers by going back to the resource buttons.
-    DWORD_PTR nCount = ar.ReadCount();
-    AfxCheckStoredCount(ar, nCount, 2);
-    BOOL bNullElement = FALSE;
-    while (nCount-- > 0) {
-        CObject* pObject = ar.ReadObject(RUNTIME_CLASS(CSPToolbarButton));
-        if (pObject == NULL) {
-            bNullElement = TRUE;
-            continue;
+    TRY {
+        // Every element must be a button: anything else is damage.
+        DWORD_PTR nCount = ar.ReadCount();
+        AfxCheckStoredCount(ar, nCount, 2);
+        BOOL bNullElement = FALSE;
+        while (nCount-- > 0) {
+            CObject* pObject = ar.ReadObject(RUNTIME_CLASS(CSPToolbarButton));
+            if (pObject == NULL) {
+                bNullElement = TRUE;
+                continue;
+            }
+            CSPToolbarButton* pButton = (CSPToolbarButton*)pObject;
+            pButton->m_nStyle &= ~(TBBS_CHECKED | TBBS_PRESSED);
+            m_Buttons.AddTail(pButton);
+            pButton->OnChangeParentWnd(this);
         }
-        CSPToolbarButton* pButton = (CSPToolbarButton*)pObject;
-        pButton->m_nStyle &= ~(TBBS_CHECKED | TBBS_PRESSED);
-        m_Buttons.AddTail(pButton);
-        pButton->OnChangeParentWnd(this);
-    }
-    if (bNullElement) {
-        delete pCustomize;
-        RemoveAllButtons();
-        if (CanBeRestored()) RestoreOriginalState();
+        if (bNullElement) {
+            FallBackFromDamagedState(lstBefore);
+            RestoreCustomizeButton(pCustomize);
+            AdjustLocations();
+            return;
+        }
+
+        DWORD dwTextLabels = 0;
+        ar >> dwTextLabels;
+        if (AllowChangeTextLabels()) m_bTextLabels = (BOOL)dwTextLabels;
+        RestoreCustomizeButton(pCustomize);
+        pCustomize = NULL;
         AdjustLocations();
-        return;
-    }
 
-    DWORD dwTextLabels = 0;
-    ar >> dwTextLabels;
-    if (AllowChangeTextLabels()) m_bTextLabels = (BOOL)dwTextLabels;
-    if (pCustomize != NULL) {
-        m_pCustomizeButton = pCustomize;
-        if (InsertButton(pCustomize, -1) < 0) {
-            m_pCustomizeButton = NULL;
-            delete pCustomize;
-        }
+        CString strName;
+        ar >> strName;
+        if (GetSafeHwnd() != NULL) SetWindowText(strName);
     }
-    AdjustLocations();
-
-    CString strName;
-    ar >> strName;
-    if (GetSafeHwnd() != NULL) SetWindowText(strName);
+    CATCH(CMemoryException, e) {
+        // What was read before memory ran out stays.
+        RestoreCustomizeButton(pCustomize);
+        DeleteButtons(lstBefore);
+        THROW_LAST();
+    }
+    AND_CATCH_ALL(e) {
+        // Damage past the list: the customise button is back in it already.
+        if (pCustomize == NULL) pCustomize = CopyCustomizeButton();
+        FallBackFromDamagedState(lstBefore);
+        RestoreCustomizeButton(pCustomize);
+        AdjustLocations();
+        THROW_LAST();
+    }
+    END_CATCH_ALL
+    DeleteButtons(lstBefore);
 
     // Every button of a command that may not be on a toolbar goes, however
     // often an old state holds it.
@@ -123,10 +152,26 @@ void CSPToolBar::Serialize(CArchive& ar) {
         for (int iIndex = CommandToIndex(uiCmd); iIndex >= 0; iIndex = CommandToIndex(uiCmd)) RemoveButton(iIndex);
     }
 
-    if (s_bWorkspaceExists && VersionCarriesWidth(s_nWorkspaceMajor, s_nWorkspaceMinor, FALSE)) {
+    // A value written before the bars knew the workspace's version ends
+    // with the name: the width the bar has stays.
+    if (s_bWorkspaceExists && VersionCarriesWidth(s_nWorkspaceMajor, s_nWorkspaceMinor, FALSE) &&
+        !IsArchiveAtEnd(ar)) {
         DWORD dwWidth = 0;
         ar >> dwWidth;
         m_nMRUWidth = (int)dwWidth;
+    }
+}
+
+void CSPToolBar::FallBackFromDamagedState(CObList& lstBefore) {
+    RemoveAllButtons();
+    if (CanBeRestored()) {
+        DeleteButtons(lstBefore);
+        RestoreOriginalState();
+        return;
+    }
+    while (!lstBefore.IsEmpty()) {
+        CSPToolbarButton* pButton = (CSPToolbarButton*)lstBefore.RemoveHead();
+        if (InsertButton(pButton, -1) < 0) delete pButton;
     }
 }
 
@@ -186,14 +231,11 @@ BOOL CSPToolBar::LoadState(LPCTSTR lpszProfileName, int nIndex, UINT uiID) {
             Serialize(ar);
             bLoaded = TRUE;
         }
-        CATCH(CMemoryException, e) {
-            // What was read before memory ran out stays.
+        CATCH_ALL(e) {
+            // Serialize has already answered the damage: what was read
+            // before memory ran out stays, other damage falls back to the
+            // resource buttons or to what the bar had.
             e->Delete();
-        }
-        AND_CATCH_ALL(e) {
-            e->Delete();
-            RemoveAllButtons();
-            if (CanBeRestored()) RestoreOriginalState();
         }
         END_CATCH_ALL
         file.Detach();

@@ -131,6 +131,8 @@ public:
     virtual BOOL OnClick(CWnd* /*pWnd*/, BOOL /*bDelay*/ = TRUE) { return FALSE; }
     virtual BOOL OnClickUp() { return FALSE; }
     virtual void OnDblClk(CWnd* /*pWnd*/) {}
+    // Context help over the button: TRUE when the button handled it itself.
+    virtual BOOL OnContextHelp(CWnd* /*pWnd*/) { return FALSE; }
     // A disabled drop-down button can still be pressed to open its list.
     virtual BOOL CanBePressedDisabled() const { return FALSE; }
     virtual void OnChangeParentWnd(CWnd* pWndParent);

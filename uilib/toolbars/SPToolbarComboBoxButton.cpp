@@ -311,6 +311,15 @@ void CSPToolbarComboBoxButton::FillWindowFromItems() {
     if (IsValidIndex(m_iSelIndex)) m_pWndCombo->SetCurSel(m_iSelIndex);
 }
 
+BOOL CSPToolbarComboBoxButton::ExportToMenuButton(CSPToolbarMenuButton& menuButton) const {
+    CString strResource;
+    if (m_nID != 0 && strResource.LoadString(m_nID)) {
+        const int iNewLine = strResource.Find('\n');
+        if (iNewLine >= 0) menuButton.m_strText = strResource.Mid(iNewLine + 1);
+    }
+    return TRUE;
+}
+
 void CSPToolbarComboBoxButton::OnChangeParentWnd(CWnd* pWndParent) {
     CSPToolbarButton::OnChangeParentWnd(pWndParent);
     if (m_pWndCombo != NULL && m_pWndCombo->GetSafeHwnd() != NULL && pWndParent != NULL &&
@@ -319,7 +328,8 @@ void CSPToolbarComboBoxButton::OnChangeParentWnd(CWnd* pWndParent) {
     DestroyWindows();
     if (pWndParent == NULL || pWndParent->GetSafeHwnd() == NULL) return;
 
-    const BOOL bDisabled = IsDisabledNow();
+    // A combo made while the bar is customised starts disabled.
+    const BOOL bDisabled = g_bCustomizeMode || (m_nStyle & TBBS_DISABLED) != 0;
     CRect rect = m_rect;
     rect.InflateRect(-2, 0);
     rect.bottom = rect.top + m_nDropDownHeight;
@@ -707,9 +717,8 @@ BOOL CSPComboEdit::PreTranslateMessage(MSG* pMsg) {
             CWnd* pOwner = pCombo->GetOwner();
             if (pOwner == NULL) pOwner = pCombo->GetParent();
             if (pOwner == NULL) return TRUE;
-            CString strText;
-            GetWindowText(strText);
-            m_combo.SetText(strText);
+            // The text as typed, even when it names an item of the list.
+            GetWindowText(m_combo.m_strEdit);
             pOwner->PostMessage(WM_COMMAND, m_combo.m_nID, (LPARAM)pCombo->GetSafeHwnd());
             return TRUE;
         }

@@ -84,6 +84,9 @@ public:
     SIZE OnCalculateSize(CDC* pDC, const CSize& sizeDefault, BOOL bHorz) override;
     BOOL OnClick(CWnd* pWnd, BOOL bDelay = TRUE) override;
     void OnChangeParentWnd(CWnd* pWndParent) override;
+    // The menu line shows the command's menu text: the part of its string
+    // resource after the first newline.
+    BOOL ExportToMenuButton(CSPToolbarMenuButton& menuButton) const override;
     void OnMove() override;
     void OnSize(int iSize) override;
     HWND GetHwnd() override { return m_pWndCombo != NULL ? m_pWndCombo->GetSafeHwnd() : NULL; }
@@ -101,6 +104,9 @@ public:
     BOOL IsWindowVisible() const;
 
 protected:
+    // Return in the flat edit sets the text as typed.
+    friend class CSPComboEdit;
+
     void Initialize();
     void DestroyWindows();
     // The first item with this data or text, -1 when none.

@@ -109,11 +109,11 @@ PageCutter::PageCutter(const std::vector<PageSlice>& slices, float width, Color 
   for (size_t p = 0; p < pages_.size(); ++p) {
     const PageSlice& sl = slices_[p];
     if (sl.header > 0) {
-      HeaderBand* band = nullptr;
-      for (HeaderBand& h : headers_)
-        if (h.top == sl.headerTop && h.bottom == sl.headerTop + sl.header && h.left == sl.headerLeft &&
-            h.right == sl.headerRight)
-          band = &h;
+      // (a table's pages follow one another: its band is the last one made)
+      HeaderBand* band = headers_.empty() ? nullptr : &headers_.back();
+      if (band && !(band->top == sl.headerTop && band->bottom == sl.headerTop + sl.header &&
+                    band->left == sl.headerLeft && band->right == sl.headerRight))
+        band = nullptr;
       if (!band) {
         headers_.push_back(HeaderBand{sl.headerTop, sl.headerTop + sl.header, sl.headerLeft, sl.headerRight, {}, {}});
         band = &headers_.back();
@@ -131,6 +131,8 @@ PageCutter::PageCutter(const std::vector<PageSlice>& slices, float width, Color 
     clip.rect = RectF{0, sl.header, width, page.height - sl.header};
     page.items.push_back(clip);
   }
+  std::sort(headers_.begin(), headers_.end(), [](const HeaderBand& a, const HeaderBand& b) { return a.top < b.top; });
+  for (const HeaderBand& h : headers_) tallestHeader_ = std::max(tallestHeader_, h.bottom - h.top);
 }
 
 // The first slice whose band could hold y, by the bottoms.
@@ -214,7 +216,14 @@ void PageCutter::add(const DisplayItem& it, std::u16string_view text, const Disp
     enter(p, whole);
     place(p, it, text, whole);
   }
-  for (HeaderBand& h : headers_) {
+  if (headers_.empty()) return;
+  // the bands that may meet the item, by their tops
+  const float y0 = it.kind == ItemKind::Text ? it.baseline : it.rect.y;
+  const float y1 = it.kind == ItemKind::Text ? it.baseline : it.rect.y + it.rect.h;
+  auto from = std::lower_bound(headers_.begin(), headers_.end(), y0 - tallestHeader_,
+                               [](const HeaderBand& h, float y) { return h.top < y; });
+  for (auto band = from; band != headers_.end() && band->top <= y1; ++band) {
+    HeaderBand& h = *band;
     const bool in = it.kind == ItemKind::Text
                         ? it.baseline >= h.top && it.baseline < h.bottom && it.rect.right() > h.left && it.rect.x < h.right
                         : it.rect.intersects(RectF{h.left, h.top, h.right - h.left, h.bottom - h.top});

@@ -271,7 +271,8 @@ class PageCutter {
     std::vector<size_t> pages;
     std::vector<std::pair<DisplayItem, std::u16string>> items;
   };
-  std::vector<HeaderBand> headers_;
+  std::vector<HeaderBand> headers_;  // by their tops
+  float tallestHeader_ = 0;
 };
 
 }  // namespace layout

@@ -1,0 +1,330 @@
+// The toolbars in their frames: the size-all cursor over a docked bar's
+// gripper and a double click on a maximised document's icon on the menu
+// bar (with the real pointer), context help, and a bar in a rebar band.
+#include "afxwin.h"
+#include <gtest/gtest.h>
+
+#include "MessagePump.h"
+#include "SPDropDownToolbarButton.h"
+#include "SPMenuBar.h"
+#include "SPPopupMenu.h"
+#include "SPReBar.h"
+#include "SPToolbarSystemMenuButton.h"
+#include "SPTrackMouse.h"
+#include "interact_support.h"
+
+using namespace tbtest;
+
+namespace {
+
+// Waits, pumping, until the system has the pointer at the point; the
+// display server reports a move a moment after it was made.
+bool PointerAt(CPoint pt) {
+    for (int i = 0; i < 200; i++) {
+        PumpPending();
+        CPoint ptNow;
+        ::GetCursorPos(&ptNow);
+        if (ptNow == pt) return true;
+        ::Sleep(5);
+    }
+    return false;
+}
+
+// Moves the pointer through the input queue, as a user's hand does, and
+// waits until it has arrived; a lost move is made again.
+bool MovePointer(CPoint pt) {
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+    for (int i = 0; i < 10; i++) {
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        // Rounded up: the system takes the whole pixel below the mark.
+        input.mi.dx = (pt.x * 65536 + cx - 1) / cx;
+        input.mi.dy = (pt.y * 65536 + cy - 1) / cy;
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        ::SendInput(1, &input, sizeof(input));
+        if (PointerAt(pt)) return true;
+    }
+    return false;
+}
+
+void SendButton(DWORD dwFlags) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = dwFlags;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+// Pumps until the condition holds; FALSE when it does not within 3 s.
+template <class Cond>
+bool WaitFor(Cond cond) {
+    for (int i = 0; i < 300; i++) {
+        PumpPending();
+        if (cond()) return true;
+        ::Sleep(10);
+    }
+    return false;
+}
+
+// The pointer goes back where a test found it: later tests may look at
+// what lies under it.
+struct PointerKept {
+    POINT pt;
+    PointerKept() { ::GetCursorPos(&pt); }
+    ~PointerKept() { ::SetCursorPos(pt.x, pt.y); }
+};
+
+class PointerTest : public InteractTest {
+protected:
+    PointerKept pointerKept;
+
+    // A docked bar leaves with the frame's dock bars, before its object.
+    void TearDown() override {
+        if (frame != NULL && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
+        frame = NULL;
+        InteractTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(PointerTest, TheGripperOfADockedBarShowsTheSizeAllCursor) {
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    frame->ShowWindow(SW_SHOWNORMAL);
+    CSPToolBar* pBar = NewBar(IDR_MAIN);
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(pBar);
+    frame->RecalcLayout();
+    frame->SetForegroundWindow();
+    PumpPending();
+    ASSERT_FALSE(pBar->IsFloating());
+
+    CRect rectWindow, rectClient;
+    pBar->GetWindowRect(rectWindow);
+    pBar->GetClientRect(rectClient);
+    pBar->ClientToScreen(rectClient);
+    ASSERT_GT(rectClient.left, rectWindow.left + 2) << "the docked bar has a gripper";
+    const HCURSOR hSizeAll = ::LoadCursor(NULL, IDC_SIZEALL);
+    const CPoint ptGripper(rectWindow.left + 2, rectWindow.CenterPoint().y);
+    const CPoint ptButton = rectClient.TopLeft() + Center(pBar, 0);
+    // Over the first button first, so that the gripper is a change.
+    ASSERT_TRUE(MovePointer(ptButton));
+    EXPECT_TRUE(WaitFor([&] { return ::GetCursor() != hSizeAll; }));
+    ASSERT_TRUE(MovePointer(ptGripper));
+    EXPECT_TRUE(WaitFor([&] { return ::GetCursor() == hSizeAll; }));
+    ASSERT_TRUE(MovePointer(ptButton));
+    EXPECT_TRUE(WaitFor([&] { return ::GetCursor() != hSizeAll; }));
+}
+
+namespace {
+
+std::vector<UINT> g_sysCommands;
+
+// A child that records the system commands it gets and obeys them.
+class CDocumentChild : public CMDIChildWnd {
+protected:
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam) {
+        g_sysCommands.push_back(nID & 0xFFF0);
+        CMDIChildWnd::OnSysCommand(nID, lParam);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CDocumentChild, CMDIChildWnd)
+    ON_WM_SYSCOMMAND()
+END_MESSAGE_MAP()
+
+class CMenuBarMDIFrame : public CMDIFrameWnd {
+public:
+    CSPMenuBar menuBar;
+};
+
+}  // namespace
+
+TEST(MaximisedChildIcon, ARealDoubleClickClosesTheChildAndPressesNothingElse) {
+    PointerKept pointerKept;
+    CMenuBarMDIFrame* pFrame = new CMenuBarMDIFrame;
+    ASSERT_TRUE(pFrame->Create(NULL, _T("MDI icon"), WS_OVERLAPPEDWINDOW, CRect(20, 20, 620, 420)));
+    ASSERT_TRUE(pFrame->menuBar.Create(pFrame));
+    HMENU hMenu = ::CreateMenu();
+    HMENU hFile = ::CreatePopupMenu();
+    ::AppendMenuA(hFile, MF_STRING, 501, "&Open");
+    ::AppendMenuA(hMenu, MF_POPUP, (UINT_PTR)hFile, "&File");
+    ASSERT_TRUE(pFrame->menuBar.CreateFromMenu(hMenu, TRUE));
+    CRect rectClient;
+    pFrame->GetClientRect(rectClient);
+    pFrame->menuBar.SetWindowPos(NULL, 0, 0, rectClient.Width(), 24, SWP_NOZORDER);
+    pFrame->ShowWindow(SW_SHOWNORMAL);
+    pFrame->SetForegroundWindow();
+    PumpPending();
+
+    CDocumentChild* pChild = new CDocumentChild;
+    ASSERT_TRUE(pChild->Create(NULL, _T("Document"), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150),
+                               pFrame));
+    const HWND hwndChild = pChild->GetSafeHwnd();
+    pFrame->MDIMaximize(pChild);
+    CSPMenuBar& bar = pFrame->menuBar;
+    bar.SetMaximizeMode(TRUE, pChild);
+    // The bar above the documents' area, whatever the frame's layout did.
+    bar.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    PumpPending();
+    CSPToolbarSystemMenuButton* pIcon = bar.GetSystemMenu();
+    ASSERT_NE(nullptr, pIcon);
+    ASSERT_EQ(bar.GetButton(0), pIcon);
+    g_sysCommands.clear();
+    CPoint ptIcon = pIcon->Rect().CenterPoint();
+    bar.ClientToScreen(&ptIcon);
+
+    ASSERT_TRUE(MovePointer(ptIcon));
+    SendButton(MOUSEEVENTF_LEFTDOWN);
+    SendButton(MOUSEEVENTF_LEFTUP);
+    SendButton(MOUSEEVENTF_LEFTDOWN);
+    SendButton(MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(WaitFor([&] { return !::IsWindow(hwndChild); })) << "the double click closes the child";
+    EXPECT_EQ(std::vector<UINT>{SC_CLOSE}, g_sysCommands);
+    // The click that ended the double click was handled with it: no menu
+    // opened under the pointer.
+    EXPECT_EQ(nullptr, CSPPopupMenu::GetActiveMenu());
+    EXPECT_EQ(nullptr, bar.GetDroppedDownMenu());
+
+    if (CSPPopupMenu* pActive = CSPPopupMenu::GetActiveMenu()) pActive->DestroyWindow();
+    PumpPending();
+    pFrame->DestroyWindow();
+    PumpPending();
+    ::DestroyMenu(hMenu);
+}
+
+// In help mode a button of a floating bar answers with its command's help,
+// a point past its buttons with nothing.
+TEST_F(PointerTest, ContextHelpOverAFloatingBar) {
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    frame->ShowWindow(SW_SHOWNORMAL);
+    CSPToolBar* pBar = NewBar(IDR_MAIN);
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(pBar);
+    CRect rectFrame;
+    frame->GetWindowRect(rectFrame);
+    ASSERT_TRUE(pBar->FloatControlBar(
+        CRect(rectFrame.left + 300, rectFrame.top + 120, rectFrame.left + 420, rectFrame.top + 160), SP_DM_RECT, true));
+    PumpPending();
+    ASSERT_TRUE(pBar->IsFloating());
+
+    const CPoint ptPrint = Center(pBar, 3);
+    EXPECT_EQ(0x10000 + ID_PRINT, pBar->SendMessage(WM_HELPHITTEST, 0, MAKELPARAM(ptPrint.x, ptPrint.y)));
+    // Past the last button: no button, no help.
+    CRect rectLast;
+    pBar->GetItemRect(pBar->GetCount() - 1, rectLast);
+    EXPECT_EQ(-1, pBar->SendMessage(WM_HELPHITTEST, 0, MAKELPARAM(rectLast.right + 3, rectLast.top + 2)));
+}
+
+namespace {
+
+// A band's sizes as the rebar holds them.
+REBARBANDINFO BandInfo(CSPReBar& rebar, int nBand) {
+    REBARBANDINFO rbbi = {};
+    rbbi.cbSize = CCSIZEOF_STRUCT(REBARBANDINFO, cxHeader);
+    rbbi.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_IDEALSIZE;
+    rebar.SendMessage(RB_GETBANDINFO, nBand, (LPARAM)&rbbi);
+    return rbbi;
+}
+
+}  // namespace
+
+// A toolbar in a rebar band gives the band its size when it lays itself
+// out: its whole width as the band's ideal width, its height, and the
+// button width as the least width.
+TEST_F(PointerTest, AToolbarLaidOutInARebarSizesItsBand) {
+    frame->ShowWindow(SW_SHOWNORMAL);
+    CSPReBar rebar;
+    ASSERT_TRUE(rebar.Create(frame));
+    CSPToolBar* pBar = new CSPToolBar;
+    bars.push_back(std::unique_ptr<CSPToolBar>(pBar));
+    ASSERT_TRUE(pBar->Create(&rebar, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 5));
+    ASSERT_TRUE(pBar->LoadToolBar(IDR_SECOND));
+    ASSERT_TRUE(rebar.AddBar(pBar));
+    pBar->AdjustLayout();
+    const REBARBANDINFO before = BandInfo(rebar, 0);
+    ASSERT_EQ(before.hwndChild, pBar->GetSafeHwnd());
+    EXPECT_EQ((UINT)CSPToolBar::m_sizeButton.cx, before.cxMinChild);
+    EXPECT_GT(before.cyMinChild, 0u);
+
+    pBar->InsertButtonCopy(CSPToolbarButton(ID_PRINT, 2), -1);
+    pBar->InsertButtonCopy(CSPToolbarButton(ID_SAVE, 1), -1);
+    pBar->AdjustLayout();
+    const REBARBANDINFO after = BandInfo(rebar, 0);
+    EXPECT_GE(after.cxIdeal, before.cxIdeal + 2 * (UINT)CSPToolBar::m_sizeButton.cx);
+    EXPECT_EQ(before.cyMinChild, after.cyMinChild);
+    rebar.DestroyWindow();
+}
+
+namespace {
+
+class CLeaveCounter : public CWnd {
+public:
+    int nLeaves = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_MOUSELEAVE) nLeaves++;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+}  // namespace
+
+// The leave watch is on the client area: the pointer moving onto the
+// window's own caption has left it.
+TEST(TrackMouseClientArea, ThePointerOnTheCaptionHasLeft) {
+    PointerKept pointerKept;
+    CLeaveCounter wnd;
+    ASSERT_TRUE(wnd.CreateEx(WS_EX_TOPMOST, AfxRegisterWndClass(0), _T("leave"), WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                             CRect(100, 100, 300, 220), NULL, 0));
+    CRect rectClient, rectWindow;
+    wnd.GetClientRect(rectClient);
+    wnd.ClientToScreen(rectClient);
+    wnd.GetWindowRect(rectWindow);
+    ASSERT_GT(rectClient.top, rectWindow.top + 4) << "a caption above the client area";
+    ASSERT_TRUE(MovePointer(rectClient.CenterPoint()));
+    TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, wnd.GetSafeHwnd(), 0};
+    ASSERT_TRUE(SPTrackMouse(&tme));
+    EXPECT_EQ(0, wnd.nLeaves);
+    ASSERT_TRUE(MovePointer(CPoint(rectClient.CenterPoint().x, (rectWindow.top + rectClient.top) / 2)));
+    EXPECT_TRUE(WaitFor([&] { return wnd.nLeaves == 1; }));
+    wnd.DestroyWindow();
+}
+
+// On a menu bar a drop-down button held open is the bar's hot button, as a
+// menu title is while its menu is open; closed, nothing is hot.
+TEST_F(PointerTest, ADropDownOnAMenuBarIsHotWhileOpen) {
+    const UINT uiOldDelay = CSPDropDownToolbarButton::s_uiPressDelay;
+    CSPDropDownToolbarButton::s_uiPressDelay = 30;
+    frame->ShowWindow(SW_SHOWNORMAL);
+    CSPDropDownToolBar alternatives;
+    ASSERT_TRUE(alternatives.Create(frame, WS_CHILD | CBRS_TOP, AFX_IDW_TOOLBAR + 7));
+    ASSERT_TRUE(alternatives.LoadToolBar(IDR_SECOND));
+    CSPMenuBar menuBar;
+    ASSERT_TRUE(menuBar.Create(frame));
+    HMENU hMenu = ::CreateMenu();
+    HMENU hFile = ::CreatePopupMenu();
+    ::AppendMenuA(hFile, MF_STRING, 501, "&Open");
+    ::AppendMenuA(hMenu, MF_POPUP, (UINT_PTR)hFile, "&File");
+    ASSERT_TRUE(menuBar.CreateFromMenu(hMenu, TRUE));
+    const int iDropDown = menuBar.InsertButton(new CSPDropDownToolbarButton(_T("Shapes"), &alternatives));
+    ASSERT_GE(iDropDown, 0);
+    menuBar.SetWindowPos(NULL, 0, 0, 400, 26, SWP_NOZORDER | SWP_NOACTIVATE);
+    menuBar.AdjustLocations();
+    CSPDropDownToolbarButton* pButton = DYNAMIC_DOWNCAST(CSPDropDownToolbarButton, menuBar.GetButton(iDropDown));
+    ASSERT_TRUE(pButton != NULL);
+
+    pButton->OnClick(&menuBar, TRUE);  // pressed and held
+    EXPECT_TRUE(WaitFor([&] { return pButton->IsDropDownOpen(); }));
+    EXPECT_EQ(iDropDown, menuBar.GetHotIndex());
+    EXPECT_TRUE(pButton->OnClickUp());
+    EXPECT_FALSE(pButton->IsDropDownOpen());
+    EXPECT_EQ(-1, menuBar.GetHotIndex());
+
+    CSPDropDownToolbarButton::s_uiPressDelay = uiOldDelay;
+    PumpPending();
+    menuBar.DestroyWindow();
+    alternatives.DestroyWindow();
+    ::DestroyMenu(hMenu);
+}
