@@ -39,7 +39,11 @@ template <class TFrame>
 class CSPDockingFrame : public TFrame {
 public:
     CSPDockingFrame()
-        : m_Impl(this), m_uiDefaultAccelResId(0), m_bContextHelp(FALSE), m_bWasMaximized(FALSE), m_bIsMinimized(FALSE) {}
+        : m_Impl(this),
+          m_uiDefaultAccelResId(0),
+          m_bContextHelp(FALSE),
+          m_bWasMaximized(FALSE),
+          m_bIsMinimized(FALSE) {}
 
     CSPDockManager* GetDockManager() { return m_Impl.GetDockManager(); }
 

@@ -5,8 +5,6 @@
 #pragma once
 #include "SPDockingFrame.h"
 
-class CSPBaseControlBar;
-
 class CSPFrameWnd : public CSPDockingFrame<CFrameWnd>, public ISPAccelFrame {
     DECLARE_DYNCREATE(CSPFrameWnd)
 
