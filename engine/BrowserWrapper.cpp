@@ -1,8 +1,10 @@
 // BrowserWrapper.cpp - the hidden browser.
 #include "BrowserWrapper.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "nsCOMPtr.h"
 #include "nsIBaseWindow.h"
@@ -12,6 +14,7 @@
 #include "nsIWebBrowser.h"
 #include "nsIWebNavigation.h"
 #include "nsIWidget.h"
+#include "text/code_page.h"
 
 CBrowserWrapper::CBrowserWrapper()
     : m_nRefCount(0), m_pWidget(nullptr), m_pDocShell(nullptr), m_pWebBrowser(nullptr) {}
@@ -133,10 +136,12 @@ PRUnichar* AnsiToUnicode(const char* ansi) {
     if (!ansi) return nullptr;
     size_t len = strlen(ansi);
     if (len >= 0x3FFFFFFF) return nullptr;
+    // The ANSI code page gives at most one UTF-16 unit a byte.
+    std::u16string text;
+    tw::text::AppendUtf16(text, std::string_view(ansi, len), CP_ACP);
+    text.resize(std::min(text.size(), len));
     PRUnichar* wide = static_cast<PRUnichar*>(calloc(len + 1, sizeof(PRUnichar)));
     if (!wide) return nullptr;
-    if (len)
-        MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, ansi, static_cast<int>(len),
-                            reinterpret_cast<LPWSTR>(wide), static_cast<int>(len));
+    std::copy(text.begin(), text.end(), wide);
     return wide;
 }

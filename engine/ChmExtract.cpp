@@ -10,6 +10,7 @@
 
 #include "ChmUnpack.h"
 #include "afxwin.h"
+#include "text/code_page.h"
 
 namespace {
 
@@ -39,14 +40,7 @@ CString WithoutTrailingSeparators(const char* path) {
     return str.Left(n);
 }
 
-std::filesystem::path AnsiPath(const char* path) {
-    int n = ::MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
-    if (n <= 0) return std::filesystem::path();
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, path, -1, &wide[0], n);
-    wide.resize(static_cast<size_t>(n - 1));
-    return std::filesystem::path(wide);
-}
+std::filesystem::path AnsiPath(const char* path) { return std::filesystem::path(tw::text::ToWide(path, CP_ACP)); }
 
 // "12.5 MB (13,107,200 bytes)": the rounded size a user reads, and the exact
 // one that shows how far apart two sizes are.

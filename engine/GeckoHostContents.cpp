@@ -1,15 +1,11 @@
 // GeckoHostContents.cpp - loading a contents file (.hhc) into the contents
 // tree and the job's table of contents.
 //
-// A contents file is an HTML page of nested lists whose entries are OBJECT
-// elements with PARAM children: the PARAM named "Name" carries the title,
-// the one named "Local" the page. The walk inserts one tree item per titled
-// OBJECT under the entry that was inserted just before the enclosing list
-// began, appends one page path per item to the tree's list (the item data is
-// its index), and one TocRecord per item to the job.
+// The walk (ContentsWalk.h) reads the file's document; here each titled
+// OBJECT becomes one tree item under the entry that was inserted just before
+// the enclosing list began, one page path in the tree's list (the item data
+// is its index), and one TocRecord of the job.
 #include "GeckoHost.h"
-
-#include <wchar.h>
 
 #include <string>
 #include <vector>
@@ -17,6 +13,7 @@
 #include "AppState.h"
 #include "BrowserWrapper.h"
 #include "ContentsTree.h"
+#include "ContentsWalk.h"
 #include "LoadWatcher.h"
 #include "PdfJob.h"
 #include "nsCOMPtr.h"
@@ -37,82 +34,10 @@ struct CRecordEntry : public CObject {
     TocRecord* pRecord;
 };
 
-bool SameName(const nsAString& a, const char16_t* b) {
-    return _wcsicmp(reinterpret_cast<const wchar_t*>(a.get()), reinterpret_cast<const wchar_t*>(b)) == 0;
-}
-
 // The text in the ANSI code page (the component kit's conversion).
 std::string ToAnsi(const nsAString& wide) {
     NS_ConvertUTF16toAnsi ansi(wide);
     return std::string(ansi.get(), ansi.Length());
-}
-
-// The attribute of `node` whose name (bName) or value (!bName) is `text`.
-nsCOMPtr<nsIDOMAttr> FindAttribute(nsIDOMNode* node, const char16_t* text, bool bName) {
-    nsCOMPtr<nsIDOMNamedNodeMap> attrs;
-    if (NS_FAILED(node->GetAttributes(getter_AddRefs(attrs))) || !attrs) return nullptr;
-    PRUint32 count = 0;
-    if (NS_FAILED(attrs->GetLength(&count))) return nullptr;
-    for (PRUint32 i = 0; i < count; ++i) {
-        nsCOMPtr<nsIDOMNode> item;
-        if (NS_FAILED(attrs->Item(i, getter_AddRefs(item))) || !item) continue;
-        nsCOMPtr<nsIDOMAttr> attr = do_QueryInterface(item);
-        if (!attr) continue;
-        nsAutoString s;
-        if (NS_FAILED(bName ? attr->GetName(s) : attr->GetValue(s))) continue;
-        if (SameName(s, text)) return attr;
-    }
-    return nullptr;
-}
-
-// The PARAMs of the OBJECT, in document order: its descendants, without
-// those of OBJECTs nested in it. A merged contents file sits inside the
-// OBJECT that referenced it, and its entries' PARAMs are theirs, not that
-// wrapper's.
-std::vector<nsCOMPtr<nsIDOMNode>> ObjectParams(nsIDOMNode* object) {
-    std::vector<nsCOMPtr<nsIDOMNode>> params;
-    std::vector<nsCOMPtr<nsIDOMNode>> next;  // the sibling to go on with, per level
-    nsCOMPtr<nsIDOMNode> node;
-    object->GetFirstChild(getter_AddRefs(node));
-    while (node || !next.empty()) {
-        if (!node) {
-            node = next.back();
-            next.pop_back();
-            continue;
-        }
-        nsAutoString name;
-        const bool named = NS_SUCCEEDED(node->GetNodeName(name));
-        nsCOMPtr<nsIDOMNode> sibling, child;
-        node->GetNextSibling(getter_AddRefs(sibling));
-        if (named && SameName(name, u"param")) params.push_back(node);
-        if (!(named && SameName(name, u"OBJECT"))) node->GetFirstChild(getter_AddRefs(child));
-        if (child) {
-            next.push_back(sibling);
-            node = child;
-        } else {
-            node = sibling;
-        }
-    }
-    return params;
-}
-
-// The first of the PARAMs that has an attribute valued `role` ("NAME" or
-// "LOCAL"), or null.
-nsCOMPtr<nsIDOMNode> FindParam(const std::vector<nsCOMPtr<nsIDOMNode>>& params, const char16_t* role) {
-    for (const nsCOMPtr<nsIDOMNode>& param : params)
-        if (FindAttribute(param, role, false)) return param;
-    return nullptr;
-}
-
-// A Local value as a path inside the extraction folder: "x.chm::/a/b.htm"
-// gives "a/b.htm"; a value without "::" stays as it is.
-std::string LocalPath(std::string text) {
-    size_t sep = text.find("::");
-    if (sep != std::string::npos) {
-        text.erase(0, sep + 2);
-        if (!text.empty() && (text[0] == '/' || text[0] == '\\')) text.erase(0, 1);
-    }
-    return text;
 }
 
 nsCOMPtr<IPdfJob> GetJob(nsIServiceManager* sm) {
@@ -132,41 +57,25 @@ HTREEITEM InsertItem(HWND hTree, const char* text, HTREEITEM hParent, LPARAM dat
         ::SendMessageA(hTree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
 }
 
-// Reads one OBJECT: inserts its item and record, and records its page.
-void ReadObject(CGeckoHost* host, nsIDOMNode* node, CContentsTree* tree, IPdfJob* job) {
-    host->m_bFoundName = 0;
-    nsCOMPtr<nsIDOMElement> element = do_QueryInterface(node);
-    if (!element) return;
-    const std::vector<nsCOMPtr<nsIDOMNode>> params = ObjectParams(node);
-
-    // Name pass. A Name PARAM without a value counts as no Name PARAM: the
-    // entry inserts nothing and takes no page.
-    nsCOMPtr<nsIDOMNode> nameParam = FindParam(params, u"NAME");
-    if (!nameParam) return;
-    nsCOMPtr<nsIDOMAttr> titleAttr = FindAttribute(nameParam, u"VALUE", true);
-    if (!titleAttr) return;
-    nsAutoString title;
-    if (NS_FAILED(titleAttr->GetValue(title))) return;
+// Inserts one entry's item and record, and records its page; false when
+// the tree took no item.
+bool AddEntry(CGeckoHost* host, const ContentsEntry& entry, CContentsTree* tree, IPdfJob* job) {
     HWND hTree = tree->GetSafeHwnd();
-    HTREEITEM hItem = InsertItem(hTree, ToAnsi(title).c_str(), host->m_hParentItem, host->m_nItemCounter);
-    if (!hItem) return;
+    HTREEITEM hItem = InsertItem(hTree, ToAnsi(entry.title).c_str(), host->m_hParentItem, host->m_nItemCounter);
+    if (!hItem) return false;
     host->m_bFoundName = 1;
     host->m_hCurrentItem = hItem;
     ++host->m_nItemCounter;
     TocRecord* record = nullptr;
     if (job && NS_SUCCEEDED(job->AddTocRecord(&record)) && record) {
-        record->SetName(title.get());
+        record->SetName(entry.title.get());
         record->parent = host->m_pParentRecord;
     }
     host->m_pCurrentRecord = record;
 
-    // Local pass.
     CStringList* paths = tree->m_pPathList;
-    nsCOMPtr<nsIDOMNode> localParam = FindParam(params, u"LOCAL");
-    nsCOMPtr<nsIDOMAttr> pageAttr = localParam ? FindAttribute(localParam, u"VALUE", true) : nullptr;
-    nsAutoString pageWide;
-    if (pageAttr && NS_SUCCEEDED(pageAttr->GetValue(pageWide))) {
-        std::string page = LocalPath(ToAnsi(pageWide));
+    if (entry.hasPage) {
+        std::string page = ContentsLocalPath(ToAnsi(entry.page));
         // Entries before this one without a page were padded already, so the
         // path lands at this item's index.
         paths->AddTail(CString(page.c_str()));
@@ -185,6 +94,7 @@ void ReadObject(CGeckoHost* host, nsIDOMNode* node, CContentsTree* tree, IPdfJob
     // index into the list.
     INT_PTR items = static_cast<INT_PTR>(::SendMessageA(hTree, TVM_GETCOUNT, 0, 0));
     while (paths->GetCount() < items) paths->AddTail(CString());
+    return true;
 }
 
 // Deepest nesting of entries. Lists nested deeper (only a broken or hostile
@@ -275,50 +185,35 @@ void CGeckoHost::BuildToc(nsIDOMNode* pNode, CContentsTree* pTree) {
     if (!pNode || !pTree || !pTree->GetSafeHwnd() || !pTree->m_pPathList) return;
     nsCOMPtr<IPdfJob> job = GetJob(m_pServiceManager);
 
-    // Depth first over an explicit stack: a frame is one run of siblings.
-    // A list (UL) makes the entry read last the parent of what follows;
-    // it stops being the parent once the run of siblings that holds the
-    // list has been read, as in a walk that recurses into the first child
-    // and then into the next sibling before it leaves the list.
-    // An OBJECT without a title of its own that holds lists is a merged
-    // contents file in the place of its reference: what it holds nests
-    // under the entry before it, and the entry after it nests there too, as
-    // if the reference had not been there (bRestore and the saved entry).
-    struct Frame {
-        nsCOMPtr<nsIDOMNode> next;
-        int nLists;
-        bool bRestore;
-        HTREEITEM hItem;
-        TocRecord* pRecord;
-    };
-    std::vector<Frame> stack;
-    stack.push_back(Frame{nsCOMPtr<nsIDOMNode>(pNode), 0, false, nullptr, nullptr});
-    while (!stack.empty()) {
-        if (!stack.back().next) {
-            for (int i = stack.back().nLists; i > 0; --i) PopParents(this);
-            if (stack.back().bRestore) {
-                m_hCurrentItem = stack.back().hItem;
-                m_pCurrentRecord = stack.back().pRecord;
-            }
-            stack.pop_back();
-            continue;
+    // Entries become tree items under the entry read before their list
+    // began, and records of the job under its record.
+    class CTocBuilder : public ContentsSink {
+    public:
+        CTocBuilder(CGeckoHost* host, CContentsTree* tree, IPdfJob* job)
+            : m_host(host), m_tree(tree), m_job(job) {}
+        bool Entry(const ContentsEntry& entry) override { return AddEntry(m_host, entry, m_tree, m_job); }
+        void ListBegin() override { PushParents(m_host); }
+        void ListEnd() override { PopParents(m_host); }
+        void MergedBegin() override {
+            m_saved.push_back(Saved{m_host->m_hCurrentItem, m_host->m_pCurrentRecord});
         }
-        nsCOMPtr<nsIDOMNode> node = stack.back().next;
-        nsAutoString name;
-        bool named = NS_SUCCEEDED(node->GetNodeName(name));
-        const HTREEITEM hBefore = m_hCurrentItem;
-        TocRecord* const pRecordBefore = m_pCurrentRecord;
-        const bool bObject = named && SameName(name, u"OBJECT");
-        if (bObject) ReadObject(this, node, pTree, job);
+        void MergedEnd() override {
+            m_host->m_hCurrentItem = m_saved.back().hItem;
+            m_host->m_pCurrentRecord = m_saved.back().pRecord;
+            m_saved.pop_back();
+        }
 
-        nsCOMPtr<nsIDOMNode> child, sibling;
-        node->GetFirstChild(getter_AddRefs(child));
-        node->GetNextSibling(getter_AddRefs(sibling));
-        if (named && SameName(name, u"UL")) {
-            PushParents(this);
-            ++stack.back().nLists;
-        }
-        stack.back().next = sibling;
-        if (child) stack.push_back(Frame{child, 0, bObject && !m_bFoundName, hBefore, pRecordBefore});
-    }
+    private:
+        struct Saved {
+            HTREEITEM hItem;
+            TocRecord* pRecord;
+        };
+        CGeckoHost* m_host;
+        CContentsTree* m_tree;
+        IPdfJob* m_job;
+        std::vector<Saved> m_saved;
+    };
+    m_bFoundName = 0;
+    CTocBuilder builder(this, pTree, job);
+    WalkContents(pNode, builder);
 }

@@ -4,14 +4,11 @@
 
 #include "nsNativeCharset.h"
 #include "nsURLParser.h"
+#include "text/code_page.h"
 
 namespace {
 
-std::string AnsiToUTF8(const char* s, size_t len) {
-  nsAutoString wide;
-  NS_CopyNativeToUnicode(nsDependentCString(s, len), wide);
-  return NS_ConvertUTF16toUTF8(wide).str();
-}
+std::string AnsiToUTF8(const char* s, size_t len) { return tw::text::AnsiToUtf8(std::string_view(s, len)); }
 
 std::string EscapePath(const char* s, size_t len) {
   std::string bytes = AnsiToUTF8(s, len);

@@ -4,45 +4,23 @@
 
 #include <climits>
 
+#include "text/code_page.h"
+
 nsresult NS_CopyCodePageToUnicode(unsigned codePage, const char* s, size_t len,
                                   nsAString& out) {
   if (!s || len == 0) return NS_OK;
   if (len > static_cast<size_t>(INT_MAX)) return NS_ERROR_OUT_OF_MEMORY;
-  int n = MultiByteToWideChar(codePage, MB_PRECOMPOSED, s, static_cast<int>(len),
-                              nullptr, 0);
-  if (n <= 0) {
-    // Some code pages (UTF-8, for instance) refuse MB_PRECOMPOSED.
-    n = MultiByteToWideChar(codePage, 0, s, static_cast<int>(len), nullptr, 0);
-    if (n <= 0) return NS_ERROR_INVALID_ARG;
-    std::u16string& d = out.str();
-    size_t at = d.size();
-    d.resize(at + n);
-    MultiByteToWideChar(codePage, 0, s, static_cast<int>(len),
-                        reinterpret_cast<wchar_t*>(&d[at]), n);
-    return NS_OK;
-  }
-  std::u16string& d = out.str();
-  size_t at = d.size();
-  d.resize(at + n);
-  MultiByteToWideChar(codePage, MB_PRECOMPOSED, s, static_cast<int>(len),
-                      reinterpret_cast<wchar_t*>(&d[at]), n);
-  return NS_OK;
+  return tw::text::AppendUtf16(out.str(), std::string_view(s, len), codePage) ? NS_OK
+                                                                               : NS_ERROR_INVALID_ARG;
 }
 
 nsresult NS_CopyUnicodeToCodePage(unsigned codePage, const PRUnichar* s, size_t len,
                                   nsACString& out) {
   if (!s || len == 0) return NS_OK;
   if (len > static_cast<size_t>(INT_MAX) / 4) return NS_ERROR_OUT_OF_MEMORY;
-  const wchar_t* w = reinterpret_cast<const wchar_t*>(s);
-  int n = WideCharToMultiByte(codePage, 0, w, static_cast<int>(len), nullptr, 0,
-                              nullptr, nullptr);
-  if (n <= 0) return NS_ERROR_INVALID_ARG;
-  std::string& d = out.str();
-  size_t at = d.size();
-  d.resize(at + n);
-  WideCharToMultiByte(codePage, 0, w, static_cast<int>(len), &d[at], n, nullptr,
-                      nullptr);
-  return NS_OK;
+  return tw::text::AppendCodePage(out.str(), std::u16string_view(s, len), codePage)
+             ? NS_OK
+             : NS_ERROR_INVALID_ARG;
 }
 
 nsresult NS_CopyNativeToUnicode(const nsACString& in, nsAString& out) {

@@ -1,31 +1,31 @@
-// Fuzz target: a registry value of stored state, read back as the UI
-// library's registry class reads it: the value's bytes in a memory file,
-// a loading archive with the registry's buffer, and the first byte picks
-// what is read (an object of any class, a list of objects, a rectangle,
-// the arrays, string lists, a map, a string). Damaged data must end in a
-// CException, never a crash or an allocation beyond the data. What reads
-// must store and read back the same, and nothing may leak, with one
-// exception: the object collections hold objects without owning them, so
-// the objects a damaged image leaves in a nested collection that the
-// archive then frees (or under a key given twice) belong to nobody. Those
-// are found among the allocations still live when an input has been read
-// (they are serialisable objects, known by their class's vtable and size)
-// and deleted, so that they neither add up over millions of inputs nor
-// hide a leak of anything else from the leak checker.
+// Fuzz target: a registry value of stored state, read back through the
+// stored forms the UI library's registry class hands every binary value to
+// (SPRegistryImage.h): the first byte picks the form (an object of any
+// class, a count and objects, a rectangle, the word array, an object's own
+// Serialize for each collection, a string and a class). Damaged data must
+// read as FALSE, never crash or allocate beyond the data. What reads must
+// store and read back the same, and nothing may leak, with one exception:
+// the object collections hold objects without owning them, so the objects a
+// damaged image leaves in a nested collection that the archive then frees
+// (or under a key given twice) belong to nobody. Those are found among the
+// allocations still live when an input has been read (they are serialisable
+// objects, known by their class's vtable and size) and deleted, so that they
+// neither add up over millions of inputs nor hide a leak of anything else
+// from the leak checker.
 #include <sanitizer/allocator_interface.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <type_traits>
 #include <unordered_set>
 #include <vector>
 
+#include "SPRegistryImage.h"
 #include "afxarchive.h"
 #include "afxcoll.h"
 
 namespace {
-
-const int kArchiveBuffer = 4096;  // as the registry class reads
 
 void Check(bool ok) {
   if (!ok) __builtin_trap();
@@ -146,37 +146,19 @@ void Collect(CMapStringToOb& map, std::vector<CObject*>& objects) {
   map.RemoveAll();
 }
 
-// Reads with `load` from bytes; true when it read without an exception.
-template <class Fn>
-bool Load(const BYTE* data, UINT size, Fn load) {
-  CMemFile file;
-  file.Attach(const_cast<BYTE*>(data), size, 0);
-  bool ok = true;
-  try {
-    CArchive ar(&file, CArchive::load, kArchiveBuffer);
-    load(ar);
-    ar.Close();
-  } catch (CException* e) {
-    e->Delete();
-    ok = false;
-  }
-  file.Detach();
-  return ok;
-}
-
-// Stores with `store` and gives the bytes.
-template <class Fn>
-std::vector<BYTE> Store(Fn store) {
-  CMemFile file(1024);
-  {
-    CArchive ar(&file, CArchive::store, kArchiveBuffer);
-    store(ar);
-    ar.Close();
-  }
+// The bytes of a stored image.
+std::vector<BYTE> Bytes(CMemFile& file) {
   std::vector<BYTE> bytes(file.GetLength());
   file.SeekToBegin();
   if (!bytes.empty()) file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
   return bytes;
+}
+
+template <class T>
+std::vector<BYTE> Stored(T& collection) {
+  CMemFile file(kSPImageGrowth);
+  Check(SPWriteSerializedImage(file, collection));
+  return Bytes(file);
 }
 
 // A collection read by its Serialize; what reads is stored, read again and
@@ -189,12 +171,11 @@ template <class T>
 void RoundTrip(const BYTE* data, UINT size) {
   std::vector<CObject*> objects;
   T first;
-  bool ok = Load(data, size, [&](CArchive& ar) { first.Serialize(ar); });
-  if (ok) {
-    std::vector<BYTE> stored = Store([&](CArchive& ar) { first.Serialize(ar); });
+  if (SPReadSerializedImage(data, size, first)) {
+    std::vector<BYTE> stored = Stored(first);
     T second;
-    Check(Load(stored.data(), static_cast<UINT>(stored.size()), [&](CArchive& ar) { second.Serialize(ar); }));
-    std::vector<BYTE> again = Store([&](CArchive& ar) { second.Serialize(ar); });
+    Check(SPReadSerializedImage(stored.data(), static_cast<UINT>(stored.size()), second));
+    std::vector<BYTE> again = Stored(second);
     // A map stores in hash order, which the order of loading can change
     // among keys of one bucket.
     Check(std::is_same_v<T, CMapStringToOb> ? again.size() == stored.size() : again == stored);
@@ -213,27 +194,41 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 namespace {
 
+// The registry's word array form: what reads stores the same bytes back,
+// as far as it read.
+void WordArray(const BYTE* data, UINT n) {
+  CWordArray words;
+  if (!SPReadWordArrayImage(data, n, words)) {
+    Check(words.GetSize() == 0);
+    return;
+  }
+  CMemFile file(kSPImageGrowth);
+  Check(SPWriteWordArrayImage(file, words));
+  std::vector<BYTE> stored = Bytes(file);
+  Check(stored.size() <= n && std::equal(stored.begin(), stored.end(), data));
+}
+
 void ReadInput(const BYTE* data, UINT n, int what) {
   switch (what) {
     case 0: {  // an object of any serialisable class
       std::vector<CObject*> objects(1, nullptr);
-      Load(data, n, [&](CArchive& ar) { objects[0] = ar.ReadObject(RUNTIME_CLASS(CObject)); });
+      SPReadObjectImage(data, n, objects[0], RUNTIME_CLASS(CObject));
       DeleteObjects(objects);
       break;
     }
     case 1: {  // a count, then objects: the registry's object lists
-      std::vector<CObject*> objects;
-      Load(data, n, [&](CArchive& ar) {
-        DWORD_PTR count = ar.ReadCount();
-        for (DWORD_PTR i = 0; i < count; ++i)
-          if (CObject* ob = ar.ReadObject(RUNTIME_CLASS(CObList))) objects.push_back(ob);
-      });
-      DeleteObjects(objects);
+      CObList list;
+      if (SPReadObListImage(data, n, list, RUNTIME_CLASS(CObList))) {
+        std::vector<CObject*> objects;
+        Collect(list, objects);
+        DeleteObjects(objects);
+      }
+      Check(list.IsEmpty());
       break;
     }
     case 2: {
       RECT rc;
-      Load(data, n, [&](CArchive& ar) { ar >> rc; });
+      SPReadRectImage(data, n, rc);
       break;
     }
     case 3: RoundTrip<CByteArray>(data, n); break;
@@ -244,10 +239,11 @@ void ReadInput(const BYTE* data, UINT n, int what) {
     case 8: RoundTrip<CObList>(data, n); break;
     case 9: RoundTrip<CMapStringToOb>(data, n); break;
     case 10: RoundTrip<CObArray>(data, n); break;
+    case 11: WordArray(data, n); break;
     default: {
       CString text;
       UINT schema = 0;
-      Load(data, n, [&](CArchive& ar) {
+      SPLoadImage(data, n, [&](CArchive& ar) {
         ar >> text;
         ar.ReadClass(nullptr, &schema);
       });
@@ -260,7 +256,7 @@ void ReadInput(const BYTE* data, UINT n, int what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   if (size == 0 || size > 1 << 20) return 0;
-  const int what = input[0] % 12;
+  const int what = input[0] % 13;
   const bool objects = what <= 1 || what >= 8;
   if (objects)
     DeletingOrphans([&] { ReadInput(input + 1, static_cast<UINT>(size - 1), what); });

@@ -1,15 +1,17 @@
-// Fuzz target: contents files. The input is parsed as HTML and walked
-// through the DOM interfaces the way the contents walk reads an .hhc: the
-// BODY, then depth first over first child and next sibling, UL lists as
-// levels, and for each OBJECT its own PARAM descendants (none of a nested
-// OBJECT's) with their Name/Local attributes. An even first byte builds the page from .hhc pieces (deep
-// and odd nesting, OBJECTs, PARAMs with hostile values) so that the walk
-// sees contents-shaped input; an odd one takes the bytes as they are.
+// Fuzz target: contents files. The input is parsed as HTML and read by the
+// engine's contents walk (ContentsWalk.h): the BODY, depth first, UL lists
+// as levels, and for each OBJECT its own PARAMs with their Name/Local
+// attributes. An even first byte builds the page from .hhc pieces (deep and
+// odd nesting, OBJECTs, PARAMs with hostile values) so that the walk sees
+// contents-shaped input; an odd one takes the bytes as they are. The sink
+// takes every other entry, so that both entries and merged files are seen,
+// and checks that lists and merged files end as they began.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "ContentsWalk.h"
 #include "nsCOMPtr.h"
 #include "nsDOMAdapters.h"
 #include "nsIDOM.h"
@@ -40,74 +42,36 @@ std::string FromPieces(const uint8_t* data, size_t size) {
   return page;
 }
 
-bool Same(const nsAString& a, const char* b) {
-  const std::u16string& s = a.str();
-  size_t i = 0;
-  for (; i < s.size() && b[i]; ++i) {
-    char16_t c = s[i];
-    if (c >= 'a' && c <= 'z') c = char16_t(c - 'a' + 'A');
-    char d = b[i];
-    if (d >= 'a' && d <= 'z') d = char(d - 'a' + 'A');
-    if (c != char16_t(d)) return false;
+class CheckingSink : public ContentsSink {
+ public:
+  bool Entry(const ContentsEntry& entry) override {
+    if (entry.hasPage) {
+      // The page path is what follows "::" (and one separator): a tail of
+      // the value.
+      std::string value;
+      for (char16_t c : entry.page.str()) value += char(c);
+      const std::string path = ContentsLocalPath(value);
+      if (path.size() > value.size() || value.compare(value.size() - path.size(), path.size(), path) != 0)
+        std::abort();
+    }
+    ++entries_;
+    return entries_ % 2 == 1;
   }
-  return i == s.size() && !b[i];
-}
+  void ListBegin() override { ++lists_; }
+  void ListEnd() override {
+    if (--lists_ < 0) std::abort();
+  }
+  void MergedBegin() override { ++merged_; }
+  void MergedEnd() override {
+    if (--merged_ < 0) std::abort();
+  }
+  bool Balanced() const { return lists_ == 0 && merged_ == 0; }
 
-// The attribute of node whose name (byName) or value is text.
-nsCOMPtr<nsIDOMAttr> FindAttribute(nsIDOMNode* node, const char* text, bool byName) {
-  nsCOMPtr<nsIDOMNamedNodeMap> attrs;
-  if (NS_FAILED(node->GetAttributes(getter_AddRefs(attrs))) || !attrs) return nullptr;
-  PRUint32 count = 0;
-  if (NS_FAILED(attrs->GetLength(&count))) return nullptr;
-  nsCOMPtr<nsIDOMNode> past;
-  if (NS_FAILED(attrs->Item(count, getter_AddRefs(past))) || past) std::abort();
-  for (PRUint32 i = 0; i < count; ++i) {
-    nsCOMPtr<nsIDOMNode> item;
-    if (NS_FAILED(attrs->Item(i, getter_AddRefs(item))) || !item) std::abort();
-    nsCOMPtr<nsIDOMAttr> attr = do_QueryInterface(item);
-    if (!attr) std::abort();
-    nsAutoString s;
-    if (NS_FAILED(byName ? attr->GetName(s) : attr->GetValue(s))) continue;
-    if (Same(s, text)) return attr;
-  }
-  return nullptr;
-}
-
-// The OBJECT's own PARAMs, as the walk collects them: its descendants in
-// document order, not descending into OBJECTs nested in it.
-void ReadObject(nsIDOMNode* object, size_t& entries) {
-  nsCOMPtr<nsIDOMElement> element = do_QueryInterface(object);
-  if (!element) std::abort();
-  std::vector<nsCOMPtr<nsIDOMNode>> next;
-  nsCOMPtr<nsIDOMNode> node;
-  object->GetFirstChild(getter_AddRefs(node));
-  while (node || !next.empty()) {
-    if (!node) {
-      node = next.back();
-      next.pop_back();
-      continue;
-    }
-    nsAutoString name;
-    const bool named = NS_SUCCEEDED(node->GetNodeName(name));
-    nsCOMPtr<nsIDOMNode> sibling, child;
-    node->GetNextSibling(getter_AddRefs(sibling));
-    if (named && Same(name, "PARAM")) {
-      for (const char* role : {"NAME", "LOCAL"}) {
-        if (!FindAttribute(node, role, false)) continue;
-        nsCOMPtr<nsIDOMAttr> value = FindAttribute(node, "VALUE", true);
-        nsAutoString text;
-        if (value && NS_SUCCEEDED(value->GetValue(text))) entries += text.Length() > 0;
-      }
-    }
-    if (!(named && Same(name, "OBJECT"))) node->GetFirstChild(getter_AddRefs(child));
-    if (child) {
-      next.push_back(sibling);
-      node = child;
-    } else {
-      node = sibling;
-    }
-  }
-}
+ private:
+  size_t entries_ = 0;
+  int lists_ = 0;
+  int merged_ = 0;
+};
 
 }  // namespace
 
@@ -126,48 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (NS_FAILED(doc->GetElementsByTagName(nsAutoString(u"BODY"), getter_AddRefs(bodies))) || !bodies) return 0;
   nsCOMPtr<nsIDOMNode> body;
   if (NS_FAILED(bodies->Item(0, getter_AddRefs(body))) || !body) return 0;
-
-  // Depth first over first child and next sibling, on an explicit stack as
-  // the walk does; every child's parent must be the node it came from.
-  struct Frame {
-    nsCOMPtr<nsIDOMNode> next;
-    int lists;
-  };
-  std::vector<Frame> stack;
-  stack.push_back(Frame{body, 0});
-  size_t entries = 0, nodes = 0;
-  int depth = 0;
-  while (!stack.empty()) {
-    if (!stack.back().next) {
-      depth -= stack.back().lists;
-      stack.pop_back();
-      continue;
-    }
-    nsCOMPtr<nsIDOMNode> node = stack.back().next;
-    ++nodes;
-    nsAutoString name;
-    bool named = NS_SUCCEEDED(node->GetNodeName(name));
-    if (named && Same(name, "OBJECT")) ReadObject(node, entries);
-    nsCOMPtr<nsIDOMNode> child, sibling;
-    node->GetFirstChild(getter_AddRefs(child));
-    node->GetNextSibling(getter_AddRefs(sibling));
-    if (child) {
-      nsCOMPtr<nsIDOMNode> parent;
-      PRUint16 type = 0, parentType = 0;
-      if (NS_FAILED(child->GetParentNode(getter_AddRefs(parent))) || !parent) std::abort();
-      nsAutoString parentName;
-      parent->GetNodeName(parentName);
-      parent->GetNodeType(&parentType);
-      node->GetNodeType(&type);
-      if (parentName.str() != name.str() || parentType != type) std::abort();
-    }
-    if (named && Same(name, "UL")) {
-      ++depth;
-      ++stack.back().lists;
-    }
-    stack.back().next = sibling;
-    if (child) stack.push_back(Frame{child, 0});
-  }
-  if (depth != 0 || nodes == 0) std::abort();
+  CheckingSink sink;
+  WalkContents(body, sink);
+  if (!sink.Balanced()) std::abort();
   return 0;
 }

@@ -6,4 +6,5 @@ tw_add_fuzzer(html
           ${TW_SRC}/platform/gecko/html/decode.cpp
           ${TW_SRC}/platform/gecko/html/tokenizer.cpp
           ${TW_SRC}/platform/gecko/html/treebuilder.cpp
-  INCLUDES ${TW_SRC}/platform/gecko/html)
+          ${TW_SRC}/platform/text/utf8.cpp
+  INCLUDES ${TW_SRC}/platform/gecko/html ${TW_SRC}/platform)

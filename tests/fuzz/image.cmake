@@ -6,6 +6,7 @@ if(ZLIB_FOUND)
   file(GLOB tw_image_pdf_sources ${TW_SRC}/platform/pdfutility/core/*.cpp)
   tw_add_fuzzer(image
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/image_fuzz.cpp ${tw_image_pdf_sources}
-    INCLUDES ${TW_SRC}/platform/pdfutility/core)
+            ${TW_SRC}/platform/text/utf8.cpp
+    INCLUDES ${TW_SRC}/platform/pdfutility/core ${TW_SRC}/platform)
   target_link_libraries(image_fuzz PRIVATE ZLIB::ZLIB)
 endif()

@@ -6,4 +6,5 @@ tw_add_fuzzer(pdf_truetype
           ${TW_SRC}/platform/pdfutility/core/pdf_truetype.cpp
           ${TW_SRC}/platform/pdfutility/core/pdf_jpeg.cpp
           ${TW_SRC}/platform/pdfutility/core/pdf_format.cpp
-  INCLUDES ${TW_SRC}/platform/pdfutility/core)
+          ${TW_SRC}/platform/text/utf8.cpp
+  INCLUDES ${TW_SRC}/platform/pdfutility/core ${TW_SRC}/platform)

@@ -1,15 +1,14 @@
 // SPRegistry.cpp - typed registry access and the key path rule.
 #include "SPRegistry.h"
 
+#include "SPRegistryImage.h"
+
 IMPLEMENT_DYNCREATE(CSPRegistry, CObject)
 
 namespace {
 
 const REGSAM kReadAccess = 0x19;     // KEY_QUERY_VALUE | ENUMERATE_SUB_KEYS | NOTIFY
 const REGSAM kFullAccess = 0xF003F;  // KEY_ALL_ACCESS
-
-const int kArchiveBuffer = 4096;
-const UINT kMemFileGrowth = 1024;
 
 CRuntimeClass* g_pRegistryClass = NULL;  // NULL: CSPRegistry itself
 
@@ -197,45 +196,26 @@ BOOL CSPRegistry::WriteArchiveImage(LPCTSTR pszKey, CMemFile& file) {
 }
 
 template <class Fn>
-BOOL CSPRegistry::WriteSerialized(LPCTSTR pszKey, Fn store) {
+BOOL CSPRegistry::WriteImage(LPCTSTR pszKey, Fn write) {
     if (m_bReadOnly || m_hKey == NULL) return FALSE;
-    CMemFile file(kMemFileGrowth);
-    try {
-        CArchive ar(&file, CArchive::store, kArchiveBuffer);
-        store(ar);
-        ar.Close();
-    } catch (CException* e) {
-        e->Delete();
-        return FALSE;
-    }
+    CMemFile file(kSPImageGrowth);
+    if (!write(file)) return FALSE;
     return WriteArchiveImage(pszKey, file);
 }
 
 template <class Fn>
-BOOL CSPRegistry::ReadSerialized(LPCTSTR pszKey, Fn load) {
+BOOL CSPRegistry::ReadImage(LPCTSTR pszKey, Fn read) {
     CByteArray buf;
     if (!QueryValue(pszKey, REG_BINARY, buf)) return FALSE;
-    CMemFile file;
-    file.Attach(buf.GetData(), (UINT)buf.GetSize(), 0);
-    BOOL bOk = TRUE;
-    try {
-        CArchive ar(&file, CArchive::load, kArchiveBuffer);
-        load(ar);
-        ar.Close();
-    } catch (CException* e) {
-        e->Delete();
-        bOk = FALSE;
-    }
-    file.Detach();
-    return bOk;
+    return read(buf.GetData(), (UINT)buf.GetSize());
 }
 
 BOOL CSPRegistry::Write(LPCTSTR pszKey, CObject* pObj) {
-    return WriteSerialized(pszKey, [&](CArchive& ar) { ar.WriteObject(pObj); });
+    return WriteImage(pszKey, [&](CMemFile& file) { return SPWriteObjectImage(file, pObj); });
 }
 
 BOOL CSPRegistry::Write(LPCTSTR pszKey, CObject& obj) {
-    return WriteSerialized(pszKey, [&](CArchive& ar) { obj.Serialize(ar); });
+    return WriteImage(pszKey, [&](CMemFile& file) { return SPWriteSerializedImage(file, obj); });
 }
 
 BOOL CSPRegistry::Write(LPCTSTR pszKey, CObList& list) { return Write(pszKey, (CObject&)list); }
@@ -262,14 +242,11 @@ BOOL CSPRegistry::Write(LPCTSTR pszKey, CSize& size) {
 }
 
 BOOL CSPRegistry::Write(LPCTSTR pszKey, CRect& rect) {
-    return WriteSerialized(pszKey, [&](CArchive& ar) { ar << (const RECT&)rect; });
+    return WriteImage(pszKey, [&](CMemFile& file) { return SPWriteRectImage(file, rect); });
 }
 
 BOOL CSPRegistry::Write(LPCTSTR pszKey, CWordArray& wcArray) {
-    return WriteSerialized(pszKey, [&](CArchive& ar) {
-        ar << (DWORD)wcArray.GetSize();
-        for (INT_PTR i = 0; i < wcArray.GetSize(); i++) ar << wcArray[i];
-    });
+    return WriteImage(pszKey, [&](CMemFile& file) { return SPWriteWordArrayImage(file, wcArray); });
 }
 
 BOOL CSPRegistry::Write(LPCTSTR pszKey, LPCTSTR pszVal) {
@@ -287,38 +264,21 @@ BOOL CSPRegistry::Write(LPCTSTR pszKey, int iVal) {
 
 BOOL CSPRegistry::Read(LPCTSTR pszKey, CObject*& pObj, const CRuntimeClass* pRequired) {
     pObj = NULL;
-    CObject* pRead = NULL;
-    BOOL bOk = ReadSerialized(pszKey, [&](CArchive& ar) { pRead = ar.ReadObject(pRequired); });
-    if (!bOk) return FALSE;  // the archive freed an object whose data ran short
-    pObj = pRead;
-    return TRUE;
+    return ReadImage(pszKey, [&](const BYTE* pData, UINT nBytes) {
+        return SPReadObjectImage(pData, nBytes, pObj, pRequired);
+    });
 }
 
 BOOL CSPRegistry::Read(LPCTSTR pszKey, CObject& obj) {
-    return ReadSerialized(pszKey, [&](CArchive& ar) { obj.Serialize(ar); });
+    return ReadImage(pszKey,
+                     [&](const BYTE* pData, UINT nBytes) { return SPReadSerializedImage(pData, nBytes, obj); });
 }
 
 BOOL CSPRegistry::Read(LPCTSTR pszKey, CObList& list, const CRuntimeClass* pRequired) {
     while (!list.IsEmpty()) delete list.RemoveHead();
-    CObList read;
-    BOOL bOk = ReadSerialized(pszKey, [&](CArchive& ar) {
-        DWORD_PTR n = ar.ReadCount();
-        for (DWORD_PTR i = 0; i < n; i++) {
-            CObject* pOb = ar.ReadObject(pRequired);
-            if (pOb != NULL) read.AddTail(pOb);
-        }
+    return ReadImage(pszKey, [&](const BYTE* pData, UINT nBytes) {
+        return SPReadObListImage(pData, nBytes, list, pRequired);
     });
-    if (!bOk) {
-        // Objects can appear twice in one image (back references); delete each once.
-        while (!read.IsEmpty()) {
-            CObject* pOb = read.RemoveHead();
-            while (read.Find(pOb) != NULL) read.RemoveAt(read.Find(pOb));
-            delete pOb;
-        }
-        return FALSE;
-    }
-    list.AddTail(&read);
-    return TRUE;
 }
 
 BOOL CSPRegistry::Read(LPCTSTR pszKey, BYTE** ppData, UINT* pBytes) {
@@ -334,7 +294,8 @@ BOOL CSPRegistry::Read(LPCTSTR pszKey, BYTE** ppData, UINT* pBytes) {
 
 BOOL CSPRegistry::Read(LPCTSTR pszKey, CRect& rect) {
     RECT rc;
-    if (!ReadSerialized(pszKey, [&](CArchive& ar) { ar >> rc; })) return FALSE;
+    if (!ReadImage(pszKey, [&](const BYTE* pData, UINT nBytes) { return SPReadRectImage(pData, nBytes, rc); }))
+        return FALSE;
     rect = rc;
     return TRUE;
 }
@@ -357,45 +318,34 @@ BOOL CSPRegistry::Read(LPCTSTR pszKey, CSize& size) {
 
 BOOL CSPRegistry::Read(LPCTSTR pszKey, CByteArray& a) {
     a.RemoveAll();
-    if (ReadSerialized(pszKey, [&](CArchive& ar) { a.Serialize(ar); })) return TRUE;
+    if (CSPRegistry::Read(pszKey, (CObject&)a)) return TRUE;
     a.RemoveAll();
     return FALSE;
 }
 
 BOOL CSPRegistry::Read(LPCTSTR pszKey, CWordArray& wcArray) {
     wcArray.RemoveAll();
-    BOOL bOk = ReadSerialized(pszKey, [&](CArchive& ar) {
-        DWORD n = 0;
-        ar >> n;
-        // Grows as the data arrives: a damaged count cannot allocate more
-        // than the value holds.
-        for (DWORD i = 0; i < n; i++) {
-            WORD w;
-            ar >> w;
-            wcArray.Add(w);
-        }
-    });
-    if (!bOk) wcArray.RemoveAll();
-    return bOk;
+    return ReadImage(pszKey,
+                     [&](const BYTE* pData, UINT nBytes) { return SPReadWordArrayImage(pData, nBytes, wcArray); });
 }
 
 BOOL CSPRegistry::Read(LPCTSTR pszKey, CDWordArray& a) {
     a.RemoveAll();
-    if (ReadSerialized(pszKey, [&](CArchive& ar) { a.Serialize(ar); })) return TRUE;
+    if (CSPRegistry::Read(pszKey, (CObject&)a)) return TRUE;
     a.RemoveAll();
     return FALSE;
 }
 
 BOOL CSPRegistry::Read(LPCTSTR pszKey, CStringArray& a) {
     a.RemoveAll();
-    if (ReadSerialized(pszKey, [&](CArchive& ar) { a.Serialize(ar); })) return TRUE;
+    if (CSPRegistry::Read(pszKey, (CObject&)a)) return TRUE;
     a.RemoveAll();
     return FALSE;
 }
 
 BOOL CSPRegistry::Read(LPCTSTR pszKey, CStringList& list) {
     list.RemoveAll();
-    if (ReadSerialized(pszKey, [&](CArchive& ar) { list.Serialize(ar); })) return TRUE;
+    if (CSPRegistry::Read(pszKey, (CObject&)list)) return TRUE;
     list.RemoveAll();
     return FALSE;
 }

@@ -101,8 +101,9 @@ private:
     // missing. The bytes are appended to buf.
     BOOL QueryValue(LPCTSTR pszKey, DWORD dwType, CByteArray& buf);
     BOOL WriteArchiveImage(LPCTSTR pszKey, CMemFile& file);
-    template <class Fn> BOOL WriteSerialized(LPCTSTR pszKey, Fn store);
-    template <class Fn> BOOL ReadSerialized(LPCTSTR pszKey, Fn load);
+    // A binary value through its stored form (SPRegistryImage.h).
+    template <class Fn> BOOL WriteImage(LPCTSTR pszKey, Fn write);
+    template <class Fn> BOOL ReadImage(LPCTSTR pszKey, Fn read);
 };
 
 // Creates the registry object on first use and deletes it with itself.

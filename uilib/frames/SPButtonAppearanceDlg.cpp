@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "SPBitmapDC.h"
 #include "SPButtonImages.h"
 #include "SPCommandManager.h"
 #include "SPGlobalData.h"
@@ -238,19 +239,14 @@ void CSPButtonAppearanceDlg::OnAddImage() {
     try {
         const CSize sizeImage = m_pImages->GetImageSize();
         CBitmap bitmap;
-        BOOL bCreated = FALSE;
         {
-            CClientDC dcGrid(&m_wndButtonList);
-            CDC dcMem;
-            if (sizeImage.cx > 0 && sizeImage.cy > 0 && dcMem.CreateCompatibleDC(&dcGrid) &&
-                bitmap.CreateCompatibleBitmap(&dcGrid, sizeImage.cx, sizeImage.cy)) {
-                CBitmap* pOld = dcMem.SelectObject(&bitmap);
-                dcMem.FillRect(CRect(CPoint(0, 0), sizeImage), &spGlobalData.brBtnFace);
-                dcMem.SelectObject(pOld);
-                bCreated = TRUE;
+            CSPBitmapDC dcImage(sizeImage);
+            if (dcImage.IsReady()) {
+                dcImage.FillRect(CRect(CPoint(0, 0), sizeImage), &spGlobalData.brBtnFace);
+                bitmap.Attach(dcImage.ReleaseBitmap());
             }
         }
-        if (!bCreated) {
+        if (bitmap.GetSafeHandle() == NULL) {
             ShowMessage(SP_IDS_CANT_CREATE_IMAGE);
             return;
         }
@@ -274,25 +270,21 @@ void CSPButtonAppearanceDlg::OnEditImage() {
         const CSize sizeImage = m_pImages->GetImageSize();
         CBitmap bitmap;
         {
-            CClientDC dcGrid(&m_wndButtonList);
-            CDC dcMem;
-            if (!dcMem.CreateCompatibleDC(&dcGrid) ||
-                !bitmap.CreateCompatibleBitmap(&dcGrid, sizeImage.cx, sizeImage.cy))
-                return;
+            CSPBitmapDC dcImage(sizeImage);
+            if (!dcImage.IsReady()) return;
             // The image on the standard face colour; its own transparent
             // colour, if any, comes back afterwards.
             const COLORREF clrFace = RGB(192, 192, 192);
             const COLORREF clrTransparent = m_pImages->GetTransparentColor();
             if (clrTransparent != clrFace) m_pImages->SetTransparentColor(clrFace);
-            CBitmap* pOld = dcMem.SelectObject(&bitmap);
-            dcMem.FillSolidRect(CRect(CPoint(0, 0), sizeImage), clrFace);
+            dcImage.FillSolidRect(CRect(CPoint(0, 0), sizeImage), clrFace);
             CSPDrawState ds;
             if (m_pImages->PrepareDraw(ds)) {
-                m_pImages->Draw(&dcMem, 0, 0, m_iSelImage);
+                m_pImages->Draw(&dcImage, 0, 0, m_iSelImage);
                 m_pImages->EndDraw(ds);
             }
-            dcMem.SelectObject(pOld);
             if (clrTransparent != clrFace) m_pImages->SetTransparentColor(clrTransparent);
+            bitmap.Attach(dcImage.ReleaseBitmap());
         }
         if (!EditBitmap(bitmap)) return;
         m_pImages->UpdateImage(m_iSelImage, (HBITMAP)bitmap.GetSafeHandle());

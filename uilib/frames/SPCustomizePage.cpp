@@ -59,9 +59,10 @@ void CSPCommandsListBox::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
         // name where the list shows one) for the time being.
         const CString strText = pButton->m_strText;
         pButton->m_strText = strEntry;
-        CFont* pOldFont = pDC->SelectObject(&spGlobalData.fontRegular);
-        pButton->OnDrawOnCustomizeList(pDC, rect, bSelected);
-        pDC->SelectObject(pOldFont);
+        {
+            CSelectObject selectFont(pDC, &spGlobalData.fontRegular);
+            pButton->OnDrawOnCustomizeList(pDC, rect, bSelected);
+        }
         pButton->m_strText = strText;
     }
     if (lpDIS->itemState & ODS_FOCUS) {

@@ -177,11 +177,11 @@ COleClientItem* SPGetActiveOleItem(CFrameWnd* pFrame) {
 
 BOOL SPIsLibraryPreviewView(CWnd* pView) { return pView != NULL && pView->IsKindOf(RUNTIME_CLASS(CSPPrintPreviewView)); }
 
-void SPDestroyChildWindows(CWnd* pWnd) {
+void SPDestroyChildWindows(CWnd* pWnd, HWND hWndKeep) {
     if (pWnd->GetSafeHwnd() == NULL) return;
     CArray<HWND, HWND> children;
     for (HWND hChild = ::GetWindow(pWnd->m_hWnd, GW_CHILD); hChild != NULL; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
-        children.Add(hChild);
+        if (hChild != hWndKeep) children.Add(hChild);
     for (int i = 0; i < children.GetSize(); i++) {
         if (::IsWindow(children[i]) && ::GetParent(children[i]) == pWnd->m_hWnd) {
             CWnd* pChild = CWnd::FromHandlePermanent(children[i]);

@@ -2,10 +2,7 @@
 // framework frame. Each of the six library frames embeds one; it holds the
 // frame's dock manager and carries out the docking services the frame
 // offers its bars, so that the six frames share one implementation.
-//
-// CSPDockingFrame<TFrame> is the frame side: the docking services as
-// members of the frame itself, forwarded to the embedded object, and the
-// frame's layout, which lays the docked bars out around the view.
+// CSPDockingFrame<TFrame> (SPDockingFrame.h) is the frame side.
 #pragma once
 #include "afxwin.h"
 #include "afxframe.h"
@@ -214,81 +211,7 @@ BOOL SPIsHelpKey(const MSG* pMsg);
 
 // The library's print-preview view is active in the frame.
 BOOL SPIsLibraryPreviewView(CWnd* pView);
-// Destroys the window's direct children that still exist and are still its
-// children, collected first: destroying one may destroy or move others.
-void SPDestroyChildWindows(CWnd* pWnd);
-
-// The frame side shared by the library frames: TFrame is the framework
-// frame class the library frame derives from.
-template <class TFrame>
-class CSPDockingFrame : public TFrame {
-public:
-    CSPDockingFrame() : m_Impl(this) {}
-
-    CSPDockManager* GetDockManager() { return m_Impl.GetDockManager(); }
-
-    BOOL AddControlBar(CSPBaseControlBar* pBar, BOOL bTail = TRUE) { return m_Impl.AddControlBar(pBar, bTail); }
-    BOOL RemoveControlBarFromDockManager(CSPBaseControlBar* pBar, BOOL bDestroy = TRUE,
-                                         BOOL bAdjustLayout = FALSE, BOOL bAutoHide = FALSE) {
-        return m_Impl.RemoveControlBarFromDockManager(pBar, bDestroy, bAdjustLayout, bAutoHide);
-    }
-    BOOL IsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, BOOL& bOuterEdge) const {
-        return m_Impl.IsPointNearDockBar(point, dwBarAlignment, bOuterEdge);
-    }
-    CSPBaseControlBar* ControlBarFromPoint(CPoint point, int nSensitivity, bool bExactBar = false,
-                                           CRuntimeClass* pRTCBarType = NULL) const {
-        return m_Impl.ControlBarFromPoint(point, nSensitivity, bExactBar, pRTCBarType);
-    }
-    BOOL InsertControlBar(CSPBaseControlBar* pBar, CSPBaseControlBar* pTarget, BOOL bAfter = TRUE) {
-        return m_Impl.InsertControlBar(pBar, pTarget, bAfter);
-    }
-    void DockControlBar(CSPBaseControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = NULL) {
-        m_Impl.DockControlBar(pBar, nDockBarID, lpRect);
-    }
-    BOOL DockControlBarLeftOf(CSPControlBar* pBar, CSPControlBar* pLeftOf) {
-        return m_Impl.DockControlBarLeftOf(pBar, pLeftOf);
-    }
-    BOOL EnableDocking(DWORD dwDockStyle) { return m_Impl.EnableDocking(dwDockStyle); }
-    BOOL EnableAutoHideBars(DWORD dwDockStyle) { return m_Impl.EnableAutoHideBars(dwDockStyle); }
-    BOOL OnMoveMiniFrame(CWnd* pFrame) { return m_Impl.OnMoveMiniFrame(pFrame); }
-    void SetPrintPreviewMode(BOOL bPreview, CPrintPreviewState* pState) { m_Impl.SetPrintPreviewMode(bPreview, pState); }
-    BOOL SendMessageToMiniFrames(UINT uMessage, WPARAM wParam = 0, LPARAM lParam = 0) {
-        return m_Impl.SendMessageToMiniFrames(uMessage, wParam, lParam);
-    }
-    // Lets the dock manager lay out the docked bars.
-    virtual void AdjustDockingLayout(HDWP hdwp = NULL) { m_Impl.AdjustDockingLayout(hdwp); }
-    // The frame's layout is the docking layout.
-    void RecalcLayout(BOOL /*bNotify*/ = TRUE) override {
-        if (this->m_bInRecalcLayout) return;
-        this->m_bInRecalcLayout = TRUE;
-        this->m_nIdleFlags &= ~(CFrameWnd::idleLayout | CFrameWnd::idleNotify);
-        AdjustDockingLayout(NULL);
-        this->m_bInRecalcLayout = FALSE;
-    }
-
-    // Print preview hides the bars and brings them back afterwards.
-    void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override {
-        m_Impl.SetPrintPreviewMode(bPreview, pState);
-        TFrame::OnSetPreviewMode(bPreview, pState);
-    }
-
-    CSPFrameImpl m_Impl;
-
-    // A main frame (SDI or MDI) comes up where it was left.
-    BOOL PreCreateWindow(CREATESTRUCT& cs) override {
-        if (m_Impl.IsMainFrameKind()) m_Impl.PreCreateWindow(cs);
-        return TFrame::PreCreateWindow(cs);
-    }
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        // Floating frames are no descendants of the frame: the idle update
-        // reaches them through the dock manager.
-        if (message == WM_IDLEUPDATECMDUI) m_Impl.SendMessageToMiniFrames(message, wParam, lParam);
-        // The customisation sheet asks the frame for new and deleted user toolbars.
-        if (message == CSPFrameImpl::SP_WM_TOOLBAR_CREATE)
-            return (LRESULT)m_Impl.CreateNewToolbar((LPCTSTR)lParam);
-        if (message == CSPFrameImpl::SP_WM_TOOLBAR_DELETE) return m_Impl.DeleteToolbar((CSPToolBar*)lParam);
-        return TFrame::WindowProc(message, wParam, lParam);
-    }
-};
+// Destroys the window's direct children (all but hWndKeep) that still exist
+// and are still its children, collected first: destroying one may destroy or
+// move others.
+void SPDestroyChildWindows(CWnd* pWnd, HWND hWndKeep = NULL);

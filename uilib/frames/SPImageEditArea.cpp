@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "SPBitmapDC.h"
 #include "SPButtonImages.h"
 #include "SPGlobalData.h"
 #include "SPImageEditDlg.h"
@@ -23,23 +24,6 @@ namespace {
 // Below this cell size the cells are filled whole, without the grid lines
 // between them.
 const int nMinFramedCell = 3;
-
-// The bitmap selected into the DC for one scope.
-class CSelectBitmap {
-public:
-    CSelectBitmap(CDC& dc, CBitmap* pBitmap) : m_dc(dc), m_hOld(NULL) {
-        if (pBitmap != NULL && pBitmap->GetSafeHandle() != NULL && dc.GetSafeHdc() != NULL)
-            m_hOld = ::SelectObject(dc.GetSafeHdc(), pBitmap->GetSafeHandle());
-    }
-    ~CSelectBitmap() {
-        if (m_hOld != NULL) ::SelectObject(m_dc.GetSafeHdc(), m_hOld);
-    }
-    BOOL IsValid() const { return m_hOld != NULL; }
-
-private:
-    CDC& m_dc;
-    HGDIOBJ m_hOld;
-};
 }  // namespace
 
 CSPImageEditArea::CSPImageEditArea(CSPImageEditDlg* pParentDlg)
@@ -57,7 +41,6 @@ CSPImageEditArea::CSPImageEditArea(CSPImageEditDlg* pParentDlg)
       m_sizeCell(0, 0),
       m_pParentDlg(pParentDlg),
       m_rectDraw(0, 0, 0, 0) {
-    m_memDC.CreateCompatibleDC(NULL);
     m_penDraw.CreatePen(PS_SOLID, 1, StoredColor());
     m_penStretch.CreatePen(PS_SOLID, 1, spGlobalData.clrBtnText);
 }
@@ -144,9 +127,9 @@ CRect CSPImageEditArea::GridRect() const {
 }
 
 COLORREF CSPImageEditArea::GetPixelColor(CPoint ptImage) {
-    CSelectBitmap select(m_memDC, m_pBitmap);
-    if (!select.IsValid()) return (COLORREF)-1;
-    const COLORREF color = m_memDC.GetPixel(ptImage);
+    CSPBitmapDC dcImage(m_pBitmap);
+    if (!dcImage.IsReady()) return (COLORREF)-1;
+    const COLORREF color = dcImage.GetPixel(ptImage);
     return color == CLR_INVALID ? color : SPMapFromSysColor(color);
 }
 
@@ -163,7 +146,7 @@ void CSPImageEditArea::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
 
     if (m_sizeCell.cx >= nMinFramedCell && m_sizeCell.cy >= nMinFramedCell) {
         CPen penGrid(PS_SOLID, 1, spGlobalData.clrBtnShadow);
-        CPen* pOldPen = pDC->SelectObject(&penGrid);
+        CSelectObject selectPen(pDC, &penGrid);
         for (int x = 1; x < m_sizeImage.cx; x++) {
             const int xLine = rectGrid.left + x * m_sizeCell.cx;
             pDC->MoveTo(xLine, rectGrid.top + 1);
@@ -174,14 +157,13 @@ void CSPImageEditArea::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
             pDC->MoveTo(rectGrid.left + 1, yLine);
             pDC->LineTo(rectGrid.right - 1, yLine);
         }
-        pDC->SelectObject(pOldPen);
     }
 
-    CSelectBitmap select(m_memDC, m_pBitmap);
-    if (!select.IsValid()) return;
+    CSPBitmapDC dcImage(m_pBitmap);
+    if (!dcImage.IsReady()) return;
     for (int x = 0; x < m_sizeImage.cx; x++) {
         for (int y = 0; y < m_sizeImage.cy; y++) {
-            const COLORREF color = m_memDC.GetPixel(x, y);
+            const COLORREF color = dcImage.GetPixel(x, y);
             if (color == CLR_INVALID) continue;
             const COLORREF colorShown = SPMapFromSysColor(color);
             if (colorShown == (COLORREF)-1) continue;
@@ -200,8 +182,8 @@ void CSPImageEditArea::DrawPixel(POINT point) {
         if (!rectCell.IsRectEmpty()) dc.FillSolidRect(rectCell, m_rgbColor);
     }
     {
-        CSelectBitmap select(m_memDC, m_pBitmap);
-        if (select.IsValid()) m_memDC.SetPixel(ptImage, StoredColor());
+        CSPBitmapDC dcImage(m_pBitmap);
+        if (dcImage.IsReady()) dcImage.SetPixel(ptImage, StoredColor());
     }
     if (m_pParentDlg != NULL && m_pParentDlg->GetSafeHwnd() != NULL)
         m_pParentDlg->InvalidateRect(m_rectParentPreviewArea);
@@ -236,24 +218,22 @@ void CSPImageEditArea::DrawStretch(CDC& dc, const CRect& rectDraw) {
 }
 
 void CSPImageEditArea::DrawShape(const CRect& rectDraw) {
-    CSelectBitmap select(m_memDC, m_pBitmap);
-    if (!select.IsValid()) return;
-    CPen* pOldPen = m_memDC.SelectObject(&m_penDraw);
-    CGdiObject* pOldBrush = m_memDC.SelectStockObject(NULL_BRUSH);
+    CSPBitmapDC dcImage(m_pBitmap);
+    if (!dcImage.IsReady()) return;
+    CSelectObject selectPen(&dcImage, &m_penDraw);
+    CSelectObject selectBrush(dcImage.GetSafeHdc(), ::GetStockObject(NULL_BRUSH));
     switch (m_Mode) {
     case Line:
-        m_memDC.MoveTo(rectDraw.TopLeft());
-        m_memDC.LineTo(rectDraw.BottomRight());
+        dcImage.MoveTo(rectDraw.TopLeft());
+        dcImage.LineTo(rectDraw.BottomRight());
         break;
     case Rect:
-        m_memDC.Rectangle(rectDraw);
+        dcImage.Rectangle(rectDraw);
         break;
     case Ellipse:
-        m_memDC.Ellipse(rectDraw);
+        dcImage.Ellipse(rectDraw);
         break;
     }
-    m_memDC.SelectObject(pOldBrush);
-    m_memDC.SelectObject(pOldPen);
 }
 
 void CSPImageEditArea::OnLButtonDown(UINT nFlags, CPoint point) {
@@ -292,16 +272,14 @@ void CSPImageEditArea::OnMouseMove(UINT nFlags, CPoint point) {
         CClientDC dc(this);
         const CRect rectGrid = GridRect();
         dc.IntersectClipRect(rectGrid);
-        CPen* pOldPen = dc.SelectObject(&m_penStretch);
-        CGdiObject* pOldBrush = dc.SelectStockObject(NULL_BRUSH);
+        CSelectObject selectPen(&dc, &m_penStretch);
+        CSelectObject selectBrush(dc.GetSafeHdc(), ::GetStockObject(NULL_BRUSH));
         const int nOldROP = dc.SetROP2(R2_NOT);
         DrawStretch(dc, m_rectDraw);
         m_rectDraw.right = ptEnd.x;
         m_rectDraw.bottom = ptEnd.y;
         DrawStretch(dc, m_rectDraw);
         dc.SetROP2(nOldROP);
-        dc.SelectObject(pOldBrush);
-        dc.SelectObject(pOldPen);
         break;
     }
     }
@@ -336,13 +314,12 @@ void CSPImageEditArea::OnLButtonUp(UINT nFlags, CPoint point) {
         break;
     case Fill: {
         const CPoint pt = ScreenToBitmap(point);
-        CSelectBitmap select(m_memDC, m_pBitmap);
-        if (select.IsValid()) {
-            const COLORREF colorAt = m_memDC.GetPixel(pt);
+        CSPBitmapDC dcImage(m_pBitmap);
+        if (dcImage.IsReady()) {
+            const COLORREF colorAt = dcImage.GetPixel(pt);
             CBrush brush(StoredColor());
-            CBrush* pOldBrush = m_memDC.SelectObject(&brush);
-            m_memDC.ExtFloodFill(pt.x, pt.y, colorAt, FLOODFILLSURFACE);
-            m_memDC.SelectObject(pOldBrush);
+            CSelectObject selectBrush(&dcImage, &brush);
+            dcImage.ExtFloodFill(pt.x, pt.y, colorAt, FLOODFILLSURFACE);
         }
         break;
     }

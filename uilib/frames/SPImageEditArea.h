@@ -41,7 +41,6 @@ public:
 protected:
     CRect m_rectParentPreviewArea;
     COLORREF m_rgbColor;
-    CDC m_memDC;
     CSize m_sizeImage;
     CBitmap* m_pBitmap;
     int m_Mode;

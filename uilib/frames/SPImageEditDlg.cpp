@@ -6,6 +6,7 @@
 
 #include "afxpriv.h"
 
+#include "SPBitmapDC.h"
 #include "SPButtonImages.h"
 #include "SPGlobalData.h"
 #include "SPVisualManager.h"
@@ -161,11 +162,9 @@ void CSPImageEditDlg::OnPaint() {
     CPaintDC dc(this);
     if (m_pBitmap == NULL || m_pBitmap->GetSafeHandle() == NULL) return;
     dc.Draw3dRect(m_rectPreviewFrame, spGlobalData.clrBtnHilite, spGlobalData.clrBtnShadow);
-    CDC dcMem;
-    if (!dcMem.CreateCompatibleDC(&dc)) return;
-    CBitmap* pOld = dcMem.SelectObject(m_pBitmap);
-    dc.BitBlt(m_rectPreviewImage.left, m_rectPreviewImage.top, m_sizeImage.cx, m_sizeImage.cy, &dcMem, 0, 0, SRCCOPY);
-    dcMem.SelectObject(pOld);
+    CSPBitmapDC dcImage(m_pBitmap);
+    if (!dcImage.IsReady()) return;
+    dc.BitBlt(m_rectPreviewImage.left, m_rectPreviewImage.top, m_sizeImage.cx, m_sizeImage.cy, &dcImage, 0, 0, SRCCOPY);
 }
 
 void CSPImageEditDlg::OnColors() { m_wndLargeDrawArea.SetColor(m_wndColorPicker.GetColor()); }
@@ -190,21 +189,19 @@ void CSPImageEditDlg::OnToolCopy() {
     BOOL bDone = FALSE;
     if (m_pBitmap != NULL && m_pBitmap->GetSafeHandle() != NULL && ::OpenClipboard(m_hWnd)) {
         if (::EmptyClipboard()) {
-            CDC dcSrc, dcDst;
             CBitmap bmpCopy;
-            CClientDC dcScreen(this);
-            if (dcSrc.CreateCompatibleDC(&dcScreen) && dcDst.CreateCompatibleDC(&dcScreen) &&
-                bmpCopy.CreateCompatibleBitmap(&dcScreen, m_sizeImage.cx, m_sizeImage.cy)) {
-                CBitmap* pOldSrc = dcSrc.SelectObject(m_pBitmap);
-                CBitmap* pOldDst = dcDst.SelectObject(&bmpCopy);
-                dcDst.BitBlt(0, 0, m_sizeImage.cx, m_sizeImage.cy, &dcSrc, 0, 0, SRCCOPY);
-                dcDst.SelectObject(pOldDst);
-                dcSrc.SelectObject(pOldSrc);
-                // The clipboard owns the copy from now on.
-                if (::SetClipboardData(CF_BITMAP, bmpCopy.GetSafeHandle()) != NULL) {
-                    bmpCopy.Detach();
-                    bDone = TRUE;
+            {
+                CSPBitmapDC dcSrc(m_pBitmap);
+                CSPBitmapDC dcDst(m_sizeImage);
+                if (dcSrc.IsReady() && dcDst.IsReady()) {
+                    dcDst.BitBlt(0, 0, m_sizeImage.cx, m_sizeImage.cy, &dcSrc, 0, 0, SRCCOPY);
+                    bmpCopy.Attach(dcDst.ReleaseBitmap());
                 }
+            }
+            // The clipboard owns the copy from now on.
+            if (bmpCopy.GetSafeHandle() != NULL && ::SetClipboardData(CF_BITMAP, bmpCopy.GetSafeHandle()) != NULL) {
+                bmpCopy.Detach();
+                bDone = TRUE;
             }
         }
         ::CloseClipboard();
@@ -217,12 +214,10 @@ void CSPImageEditDlg::OnToolPaste() {
     if (m_pBitmap != NULL && m_pBitmap->GetSafeHandle() != NULL && ::OpenClipboard(m_hWnd)) {
         HBITMAP hbmPasted = (HBITMAP)::GetClipboardData(CF_BITMAP);
         BITMAP bmp = {};
-        CDC dcSrc, dcDst;
-        if (hbmPasted != NULL && ::GetObject(hbmPasted, sizeof(bmp), &bmp) != 0 && dcSrc.CreateCompatibleDC(NULL) &&
-            dcDst.CreateCompatibleDC(NULL)) {
-            HGDIOBJ hOldSrc = ::SelectObject(dcSrc.GetSafeHdc(), hbmPasted);
-            CBitmap* pOldDst = dcDst.SelectObject(m_pBitmap);
-            if (hOldSrc != NULL && pOldDst != NULL) {
+        if (hbmPasted != NULL && ::GetObject(hbmPasted, sizeof(bmp), &bmp) != 0) {
+            CSPBitmapDC dcSrc(hbmPasted);
+            CSPBitmapDC dcDst(m_pBitmap);
+            if (dcSrc.IsReady() && dcDst.IsReady()) {
                 dcDst.FillSolidRect(CRect(CPoint(0, 0), m_sizeImage), spGlobalData.clrBtnFace);
                 // Centred, and clipped to the image: a larger picture gives
                 // its top-left part.
@@ -233,8 +228,6 @@ void CSPImageEditDlg::OnToolPaste() {
                 dcDst.BitBlt(x, y, cx, cy, &dcSrc, 0, 0, SRCCOPY);
                 bDone = TRUE;
             }
-            if (pOldDst != NULL) dcDst.SelectObject(pOldDst);
-            if (hOldSrc != NULL) ::SelectObject(dcSrc.GetSafeHdc(), hOldSrc);
         }
         ::CloseClipboard();
     }
@@ -250,11 +243,8 @@ void CSPImageEditDlg::OnUpdateToolPaste(CCmdUI* pCmdUI) { pCmdUI->Enable(::IsCli
 
 void CSPImageEditDlg::ClearImage() {
     if (m_pBitmap == NULL || m_pBitmap->GetSafeHandle() == NULL) return;
-    CDC dcMem;
-    if (!dcMem.CreateCompatibleDC(NULL)) return;
-    CBitmap* pOld = dcMem.SelectObject(m_pBitmap);
-    dcMem.FillSolidRect(CRect(CPoint(0, 0), m_sizeImage), spGlobalData.clrBtnFace);
-    dcMem.SelectObject(pOld);
+    CSPBitmapDC dcImage(m_pBitmap);
+    if (dcImage.IsReady()) dcImage.FillSolidRect(CRect(CPoint(0, 0), m_sizeImage), spGlobalData.clrBtnFace);
 }
 
 void CSPImageEditDlg::OnToolClear() {

@@ -58,10 +58,6 @@ BOOL CSPMDIChildWnd::CanBarsBeTabbed(CSPBaseControlBar* pBar, CSPBaseControlBar*
     return TRUE;
 }
 
-void CSPMDIChildWnd::ShowControlBar(CSPBaseControlBar* pBar, BOOL bShow, BOOL bDelay, BOOL bActivate) {
-    if (pBar != NULL) pBar->ShowControlBar(bShow, bDelay, bActivate);
-}
-
 void CSPMDIChildWnd::RecalcLayout(BOOL bNotify) {
     if (m_bInRecalcLayout) return;
     m_bInRecalcLayout = TRUE;

@@ -3,7 +3,7 @@
 // dock inside a document window, and the label and icon of its document
 // tab.
 #pragma once
-#include "SPFrameImpl.h"
+#include "SPDockingFrame.h"
 
 class CSPMDIFrameWnd;
 class CSPMainClientAreaWnd;
@@ -31,8 +31,6 @@ public:
     // Asks the dock manager; bars in a document window may always share a
     // tabbed window.
     BOOL CanBarsBeTabbed(CSPBaseControlBar* pBar, CSPBaseControlBar* pTabbedBar);
-    void ShowControlBar(CSPBaseControlBar* pBar, BOOL bShow, BOOL bDelay, BOOL bActivate);
-    CWnd* GetControlBar(UINT nID) { return GetDockManager()->FindBarByID(nID, TRUE); }
 
     CSPMDIFrameWnd* GetMDIFrameWnd() const { return m_pMDIFrame; }
     BOOL IsBeingDestroyed() const { return m_bToBeDestroyed; }

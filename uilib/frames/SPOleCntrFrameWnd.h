@@ -4,7 +4,7 @@
 #pragma once
 #include "afxoleip.h"
 
-#include "SPFrameImpl.h"
+#include "SPDockingFrame.h"
 
 class CSPOleCntrFrameWnd : public CSPDockingFrame<COleCntrFrameWnd> {
     DECLARE_DYNCREATE(CSPOleCntrFrameWnd)
@@ -17,7 +17,6 @@ public:
     void AdjustDockingLayout(HDWP hdwp = NULL) override;
     // Bars docked in a container may always share a tabbed window.
     BOOL CanBarsBeTabbed(CWnd* pBar, CWnd* pTabbedBar);
-    CWnd* GetControlBar(UINT nID) { return GetDockManager()->FindBarByID(nID, TRUE); }
     // The idle update of the server's bars: the floating ones, and with
     // wParam TRUE every window inside a docked one.
     void OnIdleUpdate(WPARAM wParam, LPARAM lParam);

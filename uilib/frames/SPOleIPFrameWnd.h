@@ -6,24 +6,17 @@
 #pragma once
 #include "afxoleip.h"
 
-#include "SPFrameImpl.h"
+#include "SPDockingFrame.h"
 #include "SPOleCntrFrameWnd.h"
-#include "SPToolBar.h"
-#include "SPToolbarState.h"
-#include "SPUserToolsManager.h"
-
-class CSPPopupMenu;
-class CSPToolbarButton;
-class CSPToolbarMenuButton;
 
 template <class TBase>
 class CSPInPlaceFrame : public CSPDockingFrame<TBase>, public ISPAccelFrame {
 public:
-    CSPInPlaceFrame() : m_bContextHelp(FALSE), m_hwndLastTopLevelFrame(NULL), m_bInLayout(FALSE), m_uiDefaultAccelResId(0) {}
+    CSPInPlaceFrame() : m_hwndLastTopLevelFrame(NULL), m_bInLayout(FALSE) {}
 
     // The accelerator resource the frame was loaded with (0 without one),
     // which the keyboard manager's reset brings back.
-    UINT GetDefaultResId() const override { return m_uiDefaultAccelResId; }
+    UINT GetDefaultResId() const override { return this->m_uiDefaultAccelResId; }
 
     // The container's frame window becomes a library frame for the time of
     // the activation, so that the server's bars dock in it. A second call
@@ -54,10 +47,7 @@ public:
     void AdjustDockingLayout(HDWP hdwp = NULL) override { this->m_Impl.LayOutDockedBars(hdwp); }
 
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override {
-        this->m_Impl.SetPrintPreviewMode(bPreview, pState);
-        const DWORD dwStates = pState != NULL ? pState->dwStates : 0;
-        TBase::OnSetPreviewMode(bPreview, pState);
-        if (pState != NULL) pState->dwStates = dwStates;
+        this->SetPreviewModeOfDockingFrame(bPreview, pState);
         RecalcLayout(TRUE);
     }
 
@@ -66,11 +56,8 @@ public:
 
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_CHILD | WS_BORDER | WS_CLIPSIBLINGS,
                    CWnd* pParentWnd = NULL, CCreateContext* pContext = NULL) override {
-        this->m_Impl.SetDefaultResId(nIDResource);
         // (an in-place frame loads no saved state)
-        if (!TBase::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext)) return FALSE;
-        m_uiDefaultAccelResId = this->m_hAccelTable != NULL ? nIDResource : 0;
-        return TRUE;
+        return this->LoadDockingFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext, FALSE);
     }
 
     // The toolbar, status bar and rebar commands show and hide the bars
@@ -78,7 +65,7 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
         if ((nID == ID_VIEW_TOOLBAR || nID == ID_VIEW_STATUS_BAR || nID == ID_VIEW_REBAR) && pHandlerInfo == NULL &&
             (nCode == (int)CN_COMMAND || nCode == (int)CN_UPDATE_COMMAND_UI)) {
-            CSPBaseControlBar* pBar = DYNAMIC_DOWNCAST(CSPBaseControlBar, GetControlBar(nID));
+            CSPBaseControlBar* pBar = DYNAMIC_DOWNCAST(CSPBaseControlBar, this->GetControlBar(nID));
             if (pBar != NULL) {
                 const BOOL bVisible = (pBar->GetStyle() & WS_VISIBLE) != 0;
                 if (nCode == (int)CN_UPDATE_COMMAND_UI)
@@ -93,62 +80,16 @@ public:
 
     // The keys and clicks of an in-place frame: the system keys stay the
     // container's.
-    BOOL PreTranslateMessage(MSG* pMsg) override {
-        if (this->m_Impl.RouteMessage(pMsg, TRUE) == CSPFrameImpl::SP_ROUTE_DONE) return TRUE;
-        return TBase::PreTranslateMessage(pMsg);
-    }
+    BOOL PreTranslateMessage(MSG* pMsg) override { return this->PreTranslateFrameMessage(pMsg, TRUE); }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-        if (HIWORD(wParam) == 1) {
-            const UINT uiCmd = LOWORD(wParam);
-            CSPToolbarSharedState::AddCommandUsage(uiCmd);
-            if (this->m_Impl.ProcessKeyboard(VK_ESCAPE)) return TRUE;
-            if (g_pUserToolsManager != NULL && g_pUserToolsManager->InvokeTool(uiCmd)) return TRUE;
-        }
+        if (this->TakeAccelerator(wParam)) return TRUE;
         if (CSPToolbarSharedState::IsCustomizeMode()) return FALSE;
         return TBase::OnCommand(wParam, lParam);
     }
-    void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override {
-        if (dwData == 0 && m_bContextHelp) {
-            OnContextHelp();
-            return;
-        }
-        TBase::WinHelp(dwData, nCmd);
-    }
-
-    // --- library popup menus ----------------------------------------------------------
-    BOOL ShowPopupMenu(CSPPopupMenu* pMenuPopup) {
-        if (!this->m_Impl.OnShowPopupMenu(pMenuPopup)) return FALSE;
-        return OnShowPopupMenu(pMenuPopup);
-    }
-    virtual BOOL OnShowPopupMenu(CSPPopupMenu* /*pMenuPopup*/) { return TRUE; }
-    virtual void OnClosePopupMenu(CSPPopupMenu* pMenuPopup) {
-        if (SPPopupMenuClient::GetActivePopupMenu() == pMenuPopup) SPPopupMenuClient::SetActivePopupMenu(NULL);
-    }
-    virtual BOOL OnMenuButtonToolHitTest(CSPToolbarButton* /*pButton*/, TOOLINFO* /*pTI*/) { return FALSE; }
-    virtual BOOL OnDrawMenuImage(CDC* /*pDC*/, const CSPToolbarMenuButton* /*pMenuButton*/, const CRect& /*rectImage*/) {
-        return FALSE;
-    }
-    virtual void OnDrawMenuLogo(CDC* /*pDC*/, CSPPopupMenu* /*pMenu*/, const CRect& /*rectLogo*/) {}
-
-    CWnd* GetControlBar(UINT nID) { return this->GetDockManager()->FindBarByID(nID, TRUE); }
-    BOOL CanBarsBeTabbed(CSPBaseControlBar* pBar, CSPBaseControlBar* pTabbedBar) {
-        return this->GetDockManager()->CanBarsBeTabbed(pBar, pTabbedBar);
-    }
 
 protected:
-    BOOL m_bContextHelp;
     HWND m_hwndLastTopLevelFrame;
     BOOL m_bInLayout;
-    UINT m_uiDefaultAccelResId;
-
-    void OnContextHelp() {
-        m_bContextHelp = TRUE;
-        const BOOL bHook = this->m_bHelpMode == TBase::HELP_INACTIVE && this->CanEnterHelpMode();
-        if (bHook) CSPToolBar::SetMouseHook(TRUE);
-        TBase::OnContextHelp();
-        if (bHook && this->m_bHelpMode == TBase::HELP_INACTIVE) CSPToolBar::SetMouseHook(FALSE);
-        m_bContextHelp = FALSE;
-    }
 
     // The previous top-level frame comes back, when this one is it.
     void RestoreTopLevelFrame() {
@@ -181,11 +122,7 @@ protected:
             SPCloseActivePopupMenu();
             RestoreTopLevelFrame();
             this->m_Impl.DeactivateMenu();
-            if (this->m_hAccelTable != NULL) {
-                ::DestroyAcceleratorTable(this->m_hAccelTable);
-                this->m_hAccelTable = NULL;
-            }
-            this->GetDockManager()->EnableLayout(FALSE);
+            this->BeginDestroyFrame();
             SPDestroyChildWindows(this);
             break;
         case WM_MENUCHAR:
@@ -215,7 +152,7 @@ protected:
         }
         case WM_COMMAND:
             if (LOWORD(wParam) == ID_CONTEXT_HELP && lParam == 0) {
-                OnContextHelp();
+                this->OnContextHelp();
                 return 0;
             }
             break;

@@ -12,33 +12,15 @@
 #include "layout/svg.h"
 
 #include "nsURLParser.h"
+#include "text/code_page.h"
+#include "text/link_bytes.h"
 
 namespace tw {
 namespace layout {
 
-namespace {
-
-std::wstring widen(const std::string& s, UINT codePage) {
-  if (s.empty()) return std::wstring();
-  int n = MultiByteToWideChar(codePage, 0, s.data(), int(s.size()), nullptr, 0);
-  std::wstring w(size_t(std::max(n, 0)), L'\0');
-  if (n > 0) MultiByteToWideChar(codePage, 0, s.data(), int(s.size()), &w[0], n);
-  return w;
-}
-
-}  // namespace
-
-std::wstring WidenUtf8(const std::string& s) { return widen(s, CP_UTF8); }
+std::wstring WidenUtf8(const std::string& s) { return text::ToWide(s, CP_UTF8); }
 
 namespace {
-
-std::string narrowUtf8(const wchar_t* w) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return std::string();
-  std::string s(size_t(n - 1), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w, -1, &s[0], n, nullptr, nullptr);
-  return s;
-}
 
 std::string lowerAscii(std::string s) {
   for (char& c : s)
@@ -217,7 +199,7 @@ FontHandle GdiHost::openFont(const FontRequest& r, FontMetrics* m) {
     m->lineGap = float(std::max(0L, long(tm.tmExternalLeading)));
     wchar_t name[LF_FACESIZE] = {};
     GetTextFaceW(dc_, LF_FACESIZE, name);
-    m->face = name[0] ? narrowUtf8(name) : face;
+    m->face = name[0] ? text::FromWide(name, CP_UTF8) : face;
     // x-height from the glyph outline of 'x' when the font has one
     GLYPHMETRICS gm = {};
     MAT2 mat = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
@@ -276,10 +258,7 @@ std::string GdiHost::pathFromUrl(const std::string& url) {
   if (!NS_FileURLToLocalFile(url, file)) return std::string();
   // Escapes that form no UTF-8 are bytes of the ANSI code page (pages of
   // old help files), as the page view reads them.
-  const std::string& p = file.path;
-  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, p.data(), int(p.size()), nullptr, 0) > 0)
-    return p;
-  return narrowUtf8(widen(p, CP_ACP).c_str());
+  return text::LinkBytesToUtf8(file.path);
 }
 
 namespace {

@@ -6,11 +6,12 @@
 
 #include "internal.h"
 #include "parser.h"
+#include "text/utf8.h"
 
 namespace tw {
 namespace html {
 
-using detail::appendUtf8;
+using text::AppendUtf8;
 
 namespace {
 
@@ -54,27 +55,6 @@ const Alias kAliases[] = {
     {"ibm437", 437}, {"ibm850", 850}, {"ibm866", 866}, {"cp866", 866},
 };
 
-// The multi-byte sequence that starts at p[i] (p[i] >= 0x80): its length
-// when it is valid UTF-8, else 0 with *skip the bytes it spans (to resume
-// at the first byte not part of it).
-size_t utf8Sequence(const unsigned char* p, size_t i, size_t n, size_t* skip) {
-  const unsigned char c = p[i];
-  size_t len = 0;
-  std::uint32_t cp = 0, min = 0;
-  if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; min = 0x80; }
-  else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; min = 0x800; }
-  else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; min = 0x10000; }
-  size_t k = 1;
-  if (len) {
-    for (; k < len && i + k < n && (p[i + k] & 0xC0) == 0x80; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
-  }
-  if (len == 0 || k < len || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    *skip = (len == 0 || k == 0) ? 1 : k;
-    return 0;
-  }
-  return len;
-}
-
 // Appends a UTF-8 rendering of UTF-8 input, each invalid sequence replaced
 // by U+FFFD.
 void decodeUtf8(std::string& out, std::string_view in) {
@@ -91,9 +71,9 @@ void decodeUtf8(std::string& out, std::string_view in) {
       continue;
     }
     size_t skip = 0;
-    const size_t len = utf8Sequence(p, i, n, &skip);
+    const size_t len = text::Utf8Sequence(p, i, n, &skip);
     if (len == 0) {
-      appendUtf8(out, 0xFFFD);
+      AppendUtf8(out, 0xFFFD);
       i += skip;
       continue;
     }
@@ -101,25 +81,6 @@ void decodeUtf8(std::string& out, std::string_view in) {
     i += len;
   }
 }
-
-}  // namespace
-
-bool detail::isValidUtf8(std::string_view in) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(in.data());
-  size_t skip = 0;
-  for (size_t i = 0, n = in.size(); i < n;) {
-    if (p[i] < 0x80) {
-      ++i;
-      continue;
-    }
-    const size_t len = utf8Sequence(p, i, n, &skip);
-    if (len == 0) return false;
-    i += len;
-  }
-  return true;
-}
-
-namespace {
 
 void decodeUtf16(std::string& out, std::string_view in, bool bigEndian) {
   size_t n = in.size() / 2;
@@ -133,21 +94,21 @@ void decodeUtf16(std::string& out, std::string_view in, bool bigEndian) {
     if (u >= 0xD800 && u <= 0xDBFF && k + 1 < n) {
       std::uint32_t v = unit(k + 1);
       if (v >= 0xDC00 && v <= 0xDFFF) {
-        appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
         ++k;
         continue;
       }
     }
-    appendUtf8(out, u);  // lone surrogates become U+FFFD
+    AppendUtf8(out, u);  // lone surrogates become U+FFFD
   }
-  if (in.size() % 2) appendUtf8(out, 0xFFFD);
+  if (in.size() % 2) AppendUtf8(out, 0xFFFD);
 }
 
 void decode1252(std::string& out, std::string_view in) {
   out.reserve(out.size() + in.size());
   for (unsigned char c : in) {
     if (c < 0x80) out += char(c);
-    else appendUtf8(out, detail::cp1252High(c));
+    else AppendUtf8(out, detail::cp1252High(c));
   }
 }
 
@@ -156,10 +117,10 @@ void appendUtf16(std::string& out, const std::u16string& in) {
     std::uint32_t u = in[k];
     if (u >= 0xD800 && u <= 0xDBFF && k + 1 < in.size() && in[k + 1] >= 0xDC00 &&
         in[k + 1] <= 0xDFFF) {
-      appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (in[k + 1] - 0xDC00));
+      AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (in[k + 1] - 0xDC00));
       ++k;
     } else {
-      appendUtf8(out, u);
+      AppendUtf8(out, u);
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "internal.h"
+#include "text/utf8.h"
 
 namespace tw {
 namespace html {
@@ -135,7 +136,7 @@ size_t decodeOne(std::string& out, std::string_view text, size_t i, bool inAttri
     if (j < n && text[j] == ';') ++j;
     if (overflow || cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
     else if (cp >= 0x80 && cp <= 0x9F) cp = k1252High[cp - 0x80];
-    appendUtf8(out, cp);
+    text::AppendUtf8(out, cp);
     return j - i;
   }
   size_t k = j;
@@ -143,7 +144,7 @@ size_t decodeOne(std::string& out, std::string_view text, size_t i, bool inAttri
   if (k == j) return 0;
   if (k < n && text[k] == ';') {
     if (const Entity* e = findEntity(text.substr(j, k - j))) {
-      appendUtf8(out, e->cp);
+      text::AppendUtf8(out, e->cp);
       return k + 1 - i;
     }
   }
@@ -153,7 +154,7 @@ size_t decodeOne(std::string& out, std::string_view text, size_t i, bool inAttri
     if (!isLegacyEntity(e)) continue;
     size_t after = j + len;
     if (inAttribute && after < n && (isAlnum(text[after]) || text[after] == '=')) return 0;
-    appendUtf8(out, e->cp);
+    text::AppendUtf8(out, e->cp);
     return after - i;
   }
   return 0;
@@ -163,25 +164,6 @@ size_t decodeOne(std::string& out, std::string_view text, size_t i, bool inAttri
 
 std::uint32_t cp1252High(unsigned char byte) {
   return (byte >= 0x80 && byte <= 0x9F) ? k1252High[byte - 0x80] : byte;
-}
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-  if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
 }
 
 void appendDecoded(std::string& out, std::string_view text, bool inAttribute) {

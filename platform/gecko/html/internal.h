@@ -12,17 +12,11 @@ namespace tw {
 namespace html {
 namespace detail {
 
-// Appends the UTF-8 form of a code point (U+FFFD for surrogates and values
-// beyond U+10FFFF).
-void appendUtf8(std::string& out, std::uint32_t cp);
-
 // Appends `text` with its character references decoded. In attribute values
 // a reference without ';' that is followed by a letter, digit or '=' stays as
 // written (so "?a=1&copy=2" keeps its text).
 void appendDecoded(std::string& out, std::string_view text, bool inAttribute);
 
-// True when the bytes are valid UTF-8, which decoding keeps as they are.
-bool isValidUtf8(std::string_view bytes);
 
 // The Windows-1252 mapping of bytes 0x80-0x9F (numeric references in that
 // range are read the same way, as browsers do).

@@ -17,6 +17,7 @@
 
 #include "internal.h"
 #include "parser.h"
+#include "text/utf8.h"
 
 namespace tw {
 namespace html {
@@ -900,7 +901,7 @@ namespace {
 bool decodesToItself(std::string_view bytes, unsigned cp) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
-  if (cp == 65001) return detail::isValidUtf8(bytes);
+  if (cp == 65001) return text::IsValidUtf8(bytes);
   // The code pages read as Windows-1252 keep ASCII as it is; others go
   // through their decoder.
   if (cp != 1252 && cp != 28591 && cp != 20127) return false;

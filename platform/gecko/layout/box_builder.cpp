@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "layout/layout_internal.h"
+#include "layout/style_internal.h"
 
 namespace tw {
 namespace layout {
@@ -216,31 +217,11 @@ class Builder {
     return false;
   }
 
+  // An anonymous box takes the inherited properties of the box it is made
+  // in, as an element does.
   const ComputedStyle* anonStyle(const ComputedStyle& parent, Display d) {
-    auto s = std::make_shared<ComputedStyle>();
-    // inherited properties only
-    ComputedStyle& c = *s;
-    c.fontFamily = parent.fontFamily;
-    c.fontSize = parent.fontSize;
-    c.fontWeight = parent.fontWeight;
-    c.italic = parent.italic;
-    c.color = parent.color;
-    c.textAlign = parent.textAlign;
-    c.blockAlign = parent.blockAlign;
-    c.decorationsInEffect = parent.decorationsInEffect;
-    c.textTransform = parent.textTransform;
-    c.whiteSpace = parent.whiteSpace;
-    c.lineHeight = parent.lineHeight;
-    c.lineHeightFactor = parent.lineHeightFactor;
-    c.letterSpacing = parent.letterSpacing;
-    c.wordSpacing = parent.wordSpacing;
-    c.listType = parent.listType;
-    c.visible = parent.visible;
-    c.borderCollapse = parent.borderCollapse;
-    c.borderSpacingH = parent.borderSpacingH;
-    c.borderSpacingV = parent.borderSpacingV;
-    c.display = d;
-    for (auto& bc : c.borderColor) bc = c.color;
+    auto s = std::make_shared<ComputedStyle>(inheritFrom(parent));
+    s->display = d;
     return arena_.keep(s);
   }
 

@@ -1,6 +1,7 @@
 // css.cpp - tokenizer and parser of style sheets (CSS Syntax, forgiving).
 #include "layout/css.h"
 #include "layout/media.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,24 +21,8 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsHex(unsigned char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-void AppendUtf8(std::string& s, uint32_t cp) {
-  if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-  if (cp < 0x80)
-    s += char(cp);
-  else if (cp < 0x800) {
-    s += char(0xC0 | (cp >> 6));
-    s += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += char(0xE0 | (cp >> 12));
-    s += char(0x80 | ((cp >> 6) & 0x3F));
-    s += char(0x80 | (cp & 0x3F));
-  } else {
-    s += char(0xF0 | (cp >> 18));
-    s += char(0x80 | ((cp >> 12) & 0x3F));
-    s += char(0x80 | ((cp >> 6) & 0x3F));
-    s += char(0x80 | (cp & 0x3F));
-  }
-}
+// A character of an escape; a zero is U+FFFD, as CSS reads it.
+void AppendUtf8(std::string& s, uint32_t cp) { text::AppendUtf8(s, cp == 0 ? U'\uFFFD' : char32_t(cp)); }
 
 std::string Lower(std::string s) {
   for (char& c : s)
@@ -330,93 +315,14 @@ struct PropEntry {
   const char* name;
   Prop prop;
 };
+// The names of the table first, in the order of `Prop`, then the aliases.
 const PropEntry kProps[] = {
-    {"display", Prop::Display},
-    {"position", Prop::Position},
-    {"box-sizing", Prop::BoxSizing},
-    {"top", Prop::Top},
-    {"right", Prop::Right},
-    {"bottom", Prop::Bottom},
-    {"left", Prop::Left},
-    {"grid-template-columns", Prop::GridTemplateColumns},
-    {"column-gap", Prop::ColumnGap},
-    {"grid-column-gap", Prop::ColumnGap},
-    {"row-gap", Prop::RowGap},
-    {"grid-row-gap", Prop::RowGap},
-    {"flex-direction", Prop::FlexDirection},
-    {"flex-wrap", Prop::FlexWrap},
-    {"flex-grow", Prop::FlexGrow},
-    {"flex-shrink", Prop::FlexShrink},
-    {"flex-basis", Prop::FlexBasis},
-    {"align-items", Prop::AlignItems},
-    {"justify-content", Prop::JustifyContent},
-    {"float", Prop::Float},
-    {"clear", Prop::Clear},
-    {"visibility", Prop::Visibility},
-    {"overflow", Prop::Overflow},
-    {"width", Prop::Width},
-    {"height", Prop::Height},
-    {"min-width", Prop::MinWidth},
-    {"min-height", Prop::MinHeight},
-    {"max-width", Prop::MaxWidth},
-    {"max-height", Prop::MaxHeight},
-    {"margin-top", Prop::MarginTop},
-    {"margin-right", Prop::MarginRight},
-    {"margin-bottom", Prop::MarginBottom},
-    {"margin-left", Prop::MarginLeft},
-    {"padding-top", Prop::PaddingTop},
-    {"padding-right", Prop::PaddingRight},
-    {"padding-bottom", Prop::PaddingBottom},
-    {"padding-left", Prop::PaddingLeft},
-    {"border-top-width", Prop::BorderTopWidth},
-    {"border-right-width", Prop::BorderRightWidth},
-    {"border-bottom-width", Prop::BorderBottomWidth},
-    {"border-left-width", Prop::BorderLeftWidth},
-    {"border-top-style", Prop::BorderTopStyle},
-    {"border-right-style", Prop::BorderRightStyle},
-    {"border-bottom-style", Prop::BorderBottomStyle},
-    {"border-left-style", Prop::BorderLeftStyle},
-    {"border-top-color", Prop::BorderTopColor},
-    {"border-right-color", Prop::BorderRightColor},
-    {"border-bottom-color", Prop::BorderBottomColor},
-    {"border-left-color", Prop::BorderLeftColor},
-    {"font-family", Prop::FontFamily},
-    {"font-size", Prop::FontSize},
-    {"font-weight", Prop::FontWeight},
-    {"font-style", Prop::FontStyle},
-    {"font-variant", Prop::FontVariant},
-    {"color", Prop::Color},
-    {"background-color", Prop::BackgroundColor},
-    {"background-image", Prop::BackgroundImage},
-    {"background-repeat", Prop::BackgroundRepeat},
-    {"text-align", Prop::TextAlign},
-    {"text-indent", Prop::TextIndent},
-    {"text-decoration", Prop::TextDecoration},
-    {"text-transform", Prop::TextTransform},
-    {"vertical-align", Prop::VerticalAlign},
-    {"white-space", Prop::WhiteSpace},
-    {"line-height", Prop::LineHeight},
-    {"letter-spacing", Prop::LetterSpacing},
-    {"word-spacing", Prop::WordSpacing},
-    {"list-style-type", Prop::ListStyleType},
-    {"list-style-position", Prop::ListStylePosition},
-    {"list-style-image", Prop::ListStyleImage},
-    {"page-break-before", Prop::PageBreakBefore},
-    {"page-break-after", Prop::PageBreakAfter},
-    {"page-break-inside", Prop::PageBreakInside},
-    // the newer names of the same three properties: one cascade for both
-    {"break-before", Prop::PageBreakBefore},
-    {"break-after", Prop::PageBreakAfter},
-    {"break-inside", Prop::PageBreakInside},
-    {"border-collapse", Prop::BorderCollapse},
-    {"-tw-border-spacing-h", Prop::BorderSpacingH},
-    {"-tw-border-spacing-v", Prop::BorderSpacingV},
-    {"content", Prop::Content},
-    {"box-shadow", Prop::BoxShadow},
-    {"border-top-left-radius", Prop::BorderTopLeftRadius},
-    {"border-top-right-radius", Prop::BorderTopRightRadius},
-    {"border-bottom-right-radius", Prop::BorderBottomRightRadius},
-    {"border-bottom-left-radius", Prop::BorderBottomLeftRadius},
+#define TW_PROP_NAME(Name, cssName, inherits, kind, fields) {cssName, Prop::Name},
+    TW_CSS_LONGHANDS(TW_PROP_NAME)
+#undef TW_PROP_NAME
+#define TW_PROP_ALIAS(Name, cssName) {cssName, Prop::Name},
+    TW_CSS_ALIASES(TW_PROP_ALIAS)
+#undef TW_PROP_ALIAS
 };
 
 bool IsWs(const CssToken& t) { return t.type == TokType::Whitespace; }
@@ -1073,11 +979,7 @@ bool propFromName(const std::string& name, Prop* prop) {
   return false;
 }
 
-const char* propName(Prop p) {
-  for (const auto& e : kProps)
-    if (e.prop == p) return e.name;
-  return "?";
-}
+const char* propName(Prop p) { return p < Prop::Count ? kProps[size_t(p)].name : "?"; }
 
 bool parseSelectorList(const std::vector<CssToken>& t, size_t begin, size_t end, std::vector<Selector>* out) {
   std::vector<Selector> result;

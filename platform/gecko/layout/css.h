@@ -1,7 +1,8 @@
 // css.h - CSS tokens, declarations, selectors and style sheets.
 //
 //   CssToken, TokenizeCss   the CSS Syntax tokenizer (forgiving, bounded)
-//   Prop, propFromName      the longhand properties the engine computes
+//   Prop, propFromName      the longhand properties the engine computes (their
+//                           one table is css_properties.h)
 //   Declaration             one longhand with its value tokens and !important
 //   Compound, Selector      selectors (type, class, id, universal, attribute,
 //                           :link/:visited/:root/:empty, :not(), the
@@ -24,6 +25,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "layout/css_properties.h"
 
 namespace tw {
 namespace layout {
@@ -67,87 +70,11 @@ struct CssToken {
 // dropped), so a hostile sheet cannot grow memory beyond that.
 std::vector<CssToken> tokenizeCss(const std::string& text, size_t maxTokens = 4000000);
 
+// The longhands, in the order of their table (css_properties.h).
 enum class Prop : uint8_t {
-  Display,
-  Position,
-  Float,
-  Clear,
-  Visibility,
-  Overflow,
-  Width,
-  Height,
-  MinWidth,
-  MinHeight,
-  MaxWidth,
-  MaxHeight,
-  MarginTop,
-  MarginRight,
-  MarginBottom,
-  MarginLeft,
-  PaddingTop,
-  PaddingRight,
-  PaddingBottom,
-  PaddingLeft,
-  BorderTopWidth,
-  BorderRightWidth,
-  BorderBottomWidth,
-  BorderLeftWidth,
-  BorderTopStyle,
-  BorderRightStyle,
-  BorderBottomStyle,
-  BorderLeftStyle,
-  BorderTopColor,
-  BorderRightColor,
-  BorderBottomColor,
-  BorderLeftColor,
-  FontFamily,
-  FontSize,
-  FontWeight,
-  FontStyle,
-  FontVariant,
-  Color,
-  BackgroundColor,
-  BackgroundImage,
-  BackgroundRepeat,
-  TextAlign,
-  TextIndent,
-  TextDecoration,
-  TextTransform,
-  VerticalAlign,
-  WhiteSpace,
-  LineHeight,
-  LetterSpacing,
-  WordSpacing,
-  ListStyleType,
-  ListStylePosition,
-  ListStyleImage,
-  PageBreakBefore,
-  PageBreakAfter,
-  PageBreakInside,
-  BorderCollapse,
-  BorderSpacingH,
-  BorderSpacingV,
-  Content,
-  BoxShadow,
-  BorderTopLeftRadius,
-  BorderTopRightRadius,
-  BorderBottomRightRadius,
-  BorderBottomLeftRadius,
-  BoxSizing,
-  Top,
-  Right,
-  Bottom,
-  Left,
-  GridTemplateColumns,
-  ColumnGap,
-  RowGap,
-  FlexDirection,
-  FlexWrap,
-  FlexGrow,
-  FlexShrink,
-  FlexBasis,
-  AlignItems,
-  JustifyContent,
+#define TW_PROP_ENUMERATOR(Name, cssName, inherits, kind, fields) Name,
+  TW_CSS_LONGHANDS(TW_PROP_ENUMERATOR)
+#undef TW_PROP_ENUMERATOR
   Count
 };
 

@@ -1,4 +1,5 @@
-// style_internal.h - the steps of the cascade, shared between its files.
+// style_internal.h - the steps of the cascade, shared between its files (and
+// with the box builder, whose anonymous boxes inherit as elements do).
 //
 //   userAgentSheet, quirksSheet   the sheets every document starts with
 //   presentationalHints           HTML attributes -> declarations text
@@ -49,6 +50,8 @@ ComputedStyle inheritFrom(const ComputedStyle& p);
 void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c);
 // `inherit`: copy the parent's value of that property.
 void inheritValue(Prop p, Ctx& c);
+// Whether the property inherits (css_properties.h).
+bool propInherited(Prop p);
 // Applies the winning declaration of each property (null: none) in the
 // order computed values need (font-size first, colour before borders).
 void applyWinners(const Declaration* const winners[], Ctx& c);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace tw {
 namespace layout {
@@ -168,19 +169,36 @@ std::shared_ptr<const GridTemplate> parseGridTemplate(const std::vector<CssToken
   return tmpl;
 }
 
-}  // namespace
+// One declaration's value on its way into the element's computed style;
+// each apply function reads the values of one kind of property.
+struct Computing {
+  ComputedStyle& s;                // the style being computed
+  const ComputedStyle& ps;         // the parent's
+  const html::Element* element;    // for attr() in `content`
+  const std::vector<CssToken>& v;  // the value's tokens
+  const CssToken& t;               // the first of them
+  bool ident;                      // the first is a keyword
+  const std::string& k;            // the first's text
+  float em;                        // the element's font size
 
-// Applies one declaration's value (already known to be the winner).
-void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
-  ComputedStyle& s = *c.s;
-  const ComputedStyle& ps = *c.parent;
-  if (v.empty()) return;
-  const CssToken& t = v[0];
-  const bool ident = t.type == TokType::Ident;
-  const std::string& k = t.text;
-  float em = s.fontSize;
+  void applyLayout(Prop p);
+  void applySize(Prop p);
+  void applyBorder(Prop p);
+  void applyFont(Prop p);
+  void applyText(Prop p);
+  void applyBackground(Prop p);
+  void applyList(Prop p);
+  void applyPaging(Prop p);
+  void applyTable(Prop p);
+  void applyGenerated(Prop p);
+  void applyGrid(Prop p);
+  void applyFlex(Prop p);
+};
+
+// How the box is laid out and placed: display, position and its offsets,
+// floats, visibility, overflow, box sizing.
+void Computing::applyLayout(Prop p) {
   Length len;
-  int side = 0;
   switch (p) {
     case Prop::Display: {
       if (!ident) return;
@@ -228,48 +246,19 @@ void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
     case Prop::BoxSizing:
       if (ident) s.borderBox = k == "border-box";
       return;
-    case Prop::GridTemplateColumns:
-      s.gridColumns = parseGridTemplate(v, em);
-      return;
-    case Prop::FlexDirection:
-      if (ident) s.flexColumn = k == "column" || k == "column-reverse";
-      return;
-    case Prop::FlexWrap:
-      if (ident) s.flexWrap = k == "wrap" || k == "wrap-reverse";
-      return;
-    case Prop::FlexGrow: case Prop::FlexShrink:
-      if (t.type == TokType::Number && t.num >= 0)
-        (p == Prop::FlexGrow ? s.flexGrow : s.flexShrink) = float(std::min(t.num, 1e6));
-      return;
-    case Prop::FlexBasis:
-      if (ident && (k == "auto" || k == "content")) s.flexBasis = Length::autoLen();
-      else if (toLength(t, em, &len, true, true) && len.value >= 0) s.flexBasis = len;
-      return;
-    case Prop::AlignItems:
-      if (ident)
-        s.alignItems = (k == "center") ? 2
-                       : (k == "flex-end" || k == "end" || k == "self-end") ? 3
-                       : (k == "stretch" || k == "normal") ? 0
-                                                            : 1;
-      return;
-    case Prop::JustifyContent:
-      if (ident)
-        s.justifyContent = (k == "flex-end" || k == "end" || k == "right") ? 1
-                           : k == "center" ? 2
-                           : k == "space-between" ? 3
-                           : k == "space-around" ? 4
-                           : k == "space-evenly" ? 5
-                                                 : 0;
-      return;
-    case Prop::ColumnGap: case Prop::RowGap: {
-      Length& dst = p == Prop::ColumnGap ? s.columnGap : s.rowGap;
-      if (ident && k == "normal") dst = Length::px(0);
-      else if (toLength(t, em, &len, true, false) && len.value >= 0) dst = len;
-      return;
-    }
     case Prop::Overflow:
       if (ident) s.overflowHidden = k == "hidden" || k == "scroll" || k == "auto";
       return;
+    default:
+      return;
+  }
+}
+
+// Widths, heights, margins and padding.
+void Computing::applySize(Prop p) {
+  Length len;
+  int side = 0;
+  switch (p) {
     case Prop::Width: case Prop::Height: case Prop::MinWidth: case Prop::MinHeight: case Prop::MaxWidth:
     case Prop::MaxHeight: {
       Length* dst = p == Prop::Width ? &s.width : p == Prop::Height ? &s.height : p == Prop::MinWidth ? &s.minWidth
@@ -290,6 +279,16 @@ void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
       side = int(p) - int(Prop::PaddingTop);
       if (toLength(t, em, &len, true, true) && len.value >= 0) s.padding[side] = len;
       return;
+    default:
+      return;
+  }
+}
+
+// Border widths, styles, colours and radii.
+void Computing::applyBorder(Prop p) {
+  Length len;
+  int side = 0;
+  switch (p) {
     case Prop::BorderTopWidth: case Prop::BorderRightWidth: case Prop::BorderBottomWidth:
     case Prop::BorderLeftWidth:
       side = int(p) - int(Prop::BorderTopWidth);
@@ -317,6 +316,21 @@ void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
       else if (parseColorTokens(v, &col)) s.borderColor[side] = col;
       return;
     }
+    case Prop::BorderTopLeftRadius: case Prop::BorderTopRightRadius: case Prop::BorderBottomRightRadius:
+    case Prop::BorderBottomLeftRadius:
+      // "h v": the horizontal radius stands for both
+      if (toLength(t, em, &len) && len.value >= 0)
+        s.borderRadius[int(p) - int(Prop::BorderTopLeftRadius)] = len;
+      return;
+    default:
+      return;
+  }
+}
+
+// The font; sizes relative to the parent's font.
+void Computing::applyFont(Prop p) {
+  Length len;
+  switch (p) {
     case Prop::FontFamily: {
       std::string fam;
       for (const auto& x : v) {
@@ -362,25 +376,20 @@ void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
     case Prop::FontVariant:
       if (ident) s.smallCaps = k == "small-caps";
       return;
+    default:
+      return;
+  }
+}
+
+// Colour and the text properties.
+void Computing::applyText(Prop p) {
+  Length len;
+  switch (p) {
     case Prop::Color: {
       Color col;
       if (parseColorTokens(v, &col) && !col.isTransparent()) s.color = col;
       return;
     }
-    case Prop::BackgroundColor: {
-      Color col;
-      if (parseColorTokens(v, &col)) s.backgroundColor = col;
-      return;
-    }
-    case Prop::BackgroundImage:
-      if (t.type == TokType::Url) s.backgroundImage = t.text;
-      else if (t.type == TokType::Function && t.text == "url" && v.size() > 1 && v[1].type == TokType::String)
-        s.backgroundImage = v[1].text;
-      else if (ident && k == "none") s.backgroundImage.clear();
-      return;
-    case Prop::BackgroundRepeat:
-      if (ident) s.backgroundRepeat = k == "repeat" ? 3 : k == "repeat-x" ? 1 : k == "repeat-y" ? 2 : 0;
-      return;
     case Prop::TextAlign:
       if (!ident) return;
       if (k == "left" || k == "start" || k == "-moz-left" || k == "-webkit-left") s.textAlign = TextAlign::Left;
@@ -455,6 +464,36 @@ void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
       else if (!toLength(t, em, &len, false, true)) return;
       (p == Prop::LetterSpacing ? s.letterSpacing : s.wordSpacing) = std::max(-100.0f, std::min(len.value, 1000.0f));
       return;
+    default:
+      return;
+  }
+}
+
+// The background.
+void Computing::applyBackground(Prop p) {
+  switch (p) {
+    case Prop::BackgroundColor: {
+      Color col;
+      if (parseColorTokens(v, &col)) s.backgroundColor = col;
+      return;
+    }
+    case Prop::BackgroundImage:
+      if (t.type == TokType::Url) s.backgroundImage = t.text;
+      else if (t.type == TokType::Function && t.text == "url" && v.size() > 1 && v[1].type == TokType::String)
+        s.backgroundImage = v[1].text;
+      else if (ident && k == "none") s.backgroundImage.clear();
+      return;
+    case Prop::BackgroundRepeat:
+      if (ident) s.backgroundRepeat = k == "repeat" ? 3 : k == "repeat-x" ? 1 : k == "repeat-y" ? 2 : 0;
+      return;
+    default:
+      return;
+  }
+}
+
+// List markers.
+void Computing::applyList(Prop p) {
+  switch (p) {
     case Prop::ListStyleType:
       if (ident) {
         static const struct { const char* n; ListType t; } kL[] = {
@@ -475,6 +514,14 @@ void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
       if (t.type == TokType::Url) s.listImage = t.text;
       else if (ident && k == "none") s.listImage.clear();
       return;
+    default:
+      return;
+  }
+}
+
+// Page breaks.
+void Computing::applyPaging(Prop p) {
+  switch (p) {
     case Prop::PageBreakBefore: case Prop::PageBreakAfter: {
       if (!ident) return;
       // column and region breaks do not break a page
@@ -489,6 +536,30 @@ void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
     case Prop::PageBreakInside:
       if (ident) s.pageBreakInsideAvoid = k == "avoid" || k == "avoid-page";
       return;
+    default:
+      return;
+  }
+}
+
+// The borders and spacing of tables.
+void Computing::applyTable(Prop p) {
+  Length len;
+  switch (p) {
+    case Prop::BorderCollapse:
+      if (ident) s.borderCollapse = k == "collapse";
+      return;
+    case Prop::BorderSpacingH: case Prop::BorderSpacingV:
+      if (toLength(t, em, &len, false, true) && len.value >= 0)
+        (p == Prop::BorderSpacingH ? s.borderSpacingH : s.borderSpacingV) = std::min(len.value, 10000.0f);
+      return;
+    default:
+      return;
+  }
+}
+
+// Generated content and shadows.
+void Computing::applyGenerated(Prop p) {
+  switch (p) {
     case Prop::BoxShadow: {
       // the first shadow of the list; inset shadows are not drawn
       s.hasShadow = false;
@@ -529,28 +600,102 @@ void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
           if (x.text == "open-quote") s.content += "\xE2\x80\x9C";
           else if (x.text == "close-quote") s.content += "\xE2\x80\x9D";
         } else if (x.type == TokType::Function) {
-          if (x.text == "attr" && i + 1 < v.size() && v[i + 1].type == TokType::Ident && c.element)
-            s.content += std::string(c.element->getAttribute(v[i + 1].text));
+          if (x.text == "attr" && i + 1 < v.size() && v[i + 1].type == TokType::Ident && element)
+            s.content += std::string(element->getAttribute(v[i + 1].text));
           while (i < v.size() && v[i].type != TokType::RParen) ++i;
         }
       }
       return;
     }
-    case Prop::BorderTopLeftRadius: case Prop::BorderTopRightRadius: case Prop::BorderBottomRightRadius:
-    case Prop::BorderBottomLeftRadius:
-      // "h v": the horizontal radius stands for both
-      if (toLength(t, em, &len) && len.value >= 0)
-        s.borderRadius[int(p) - int(Prop::BorderTopLeftRadius)] = len;
+    default:
       return;
-    case Prop::BorderCollapse:
-      if (ident) s.borderCollapse = k == "collapse";
+  }
+}
+
+// The columns of grid containers and their gaps.
+void Computing::applyGrid(Prop p) {
+  Length len;
+  switch (p) {
+    case Prop::GridTemplateColumns:
+      s.gridColumns = parseGridTemplate(v, em);
       return;
-    case Prop::BorderSpacingH: case Prop::BorderSpacingV:
-      if (toLength(t, em, &len, false, true) && len.value >= 0)
-        (p == Prop::BorderSpacingH ? s.borderSpacingH : s.borderSpacingV) = std::min(len.value, 10000.0f);
+    case Prop::ColumnGap: case Prop::RowGap: {
+      Length& dst = p == Prop::ColumnGap ? s.columnGap : s.rowGap;
+      if (ident && k == "normal") dst = Length::px(0);
+      else if (toLength(t, em, &len, true, false) && len.value >= 0) dst = len;
       return;
-    case Prop::Count:
+    }
+    default:
       return;
+  }
+}
+
+// Flex containers and their items.
+void Computing::applyFlex(Prop p) {
+  Length len;
+  switch (p) {
+    case Prop::FlexDirection:
+      if (ident) s.flexColumn = k == "column" || k == "column-reverse";
+      return;
+    case Prop::FlexWrap:
+      if (ident) s.flexWrap = k == "wrap" || k == "wrap-reverse";
+      return;
+    case Prop::FlexGrow: case Prop::FlexShrink:
+      if (t.type == TokType::Number && t.num >= 0)
+        (p == Prop::FlexGrow ? s.flexGrow : s.flexShrink) = float(std::min(t.num, 1e6));
+      return;
+    case Prop::FlexBasis:
+      if (ident && (k == "auto" || k == "content")) s.flexBasis = Length::autoLen();
+      else if (toLength(t, em, &len, true, true) && len.value >= 0) s.flexBasis = len;
+      return;
+    case Prop::AlignItems:
+      if (ident)
+        s.alignItems = (k == "center") ? 2
+                       : (k == "flex-end" || k == "end" || k == "self-end") ? 3
+                       : (k == "stretch" || k == "normal") ? 0
+                                                            : 1;
+      return;
+    case Prop::JustifyContent:
+      if (ident)
+        s.justifyContent = (k == "flex-end" || k == "end" || k == "right") ? 1
+                           : k == "center" ? 2
+                           : k == "space-between" ? 3
+                           : k == "space-around" ? 4
+                           : k == "space-evenly" ? 5
+                                                 : 0;
+      return;
+    default:
+      return;
+  }
+}
+
+// What reads a property's value, by its kind in the table.
+enum class PropKind : uint8_t { Layout, Size, Border, Font, Text, Background, List, Paging, Table, Generated, Grid, Flex };
+const PropKind kPropKinds[] = {
+#define TW_PROP_KIND(Name, cssName, inherits, kind, fields) PropKind::kind,
+    TW_CSS_LONGHANDS(TW_PROP_KIND)
+#undef TW_PROP_KIND
+};
+
+}  // namespace
+
+// Applies one declaration's value (already known to be the winner).
+void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
+  if (v.empty() || p >= Prop::Count) return;
+  Computing in{*c.s, *c.parent, c.element, v, v[0], v[0].type == TokType::Ident, v[0].text, c.s->fontSize};
+  switch (kPropKinds[size_t(p)]) {
+    case PropKind::Layout: return in.applyLayout(p);
+    case PropKind::Size: return in.applySize(p);
+    case PropKind::Border: return in.applyBorder(p);
+    case PropKind::Font: return in.applyFont(p);
+    case PropKind::Text: return in.applyText(p);
+    case PropKind::Background: return in.applyBackground(p);
+    case PropKind::List: return in.applyList(p);
+    case PropKind::Paging: return in.applyPaging(p);
+    case PropKind::Table: return in.applyTable(p);
+    case PropKind::Generated: return in.applyGenerated(p);
+    case PropKind::Grid: return in.applyGrid(p);
+    case PropKind::Flex: return in.applyFlex(p);
   }
 }
 
@@ -574,97 +719,59 @@ void applyWinners(const Declaration* const win[], Ctx& c) {
     if (Prop(p) != Prop::FontSize && Prop(p) != Prop::Color) apply(Prop(p));
 }
 
-// `inherit`: copy the parent's value of that property.
-void inheritValue(Prop p, Ctx& c) {
-  ComputedStyle& s = *c.s;
-  const ComputedStyle& ps = *c.parent;
+namespace {
+
+enum class Inherits : uint8_t { Reset, Inherited };
+const Inherits kPropInherits[] = {
+#define TW_PROP_INHERITS(Name, cssName, inherits, kind, fields) Inherits::inherits,
+    TW_CSS_LONGHANDS(TW_PROP_INHERITS)
+#undef TW_PROP_INHERITS
+};
+
+// The members of a style that hold a property's computed value.
+#define TW_PROP_FIELDS(fields) [](auto& x) { return std::tie fields; }
+
+// Copies the computed value of property p.
+void copyValue(Prop p, ComputedStyle& to, const ComputedStyle& from) {
   switch (p) {
-    case Prop::Display: s.display = ps.display, s.grid = ps.grid, s.flex = ps.flex; break;
-    case Prop::Float: s.floating = ps.floating; break;
-    case Prop::Clear: s.clear = ps.clear; break;
-    case Prop::Overflow: s.overflowHidden = ps.overflowHidden; break;
-    case Prop::BoxSizing: s.borderBox = ps.borderBox; break;
-    case Prop::GridTemplateColumns: s.gridColumns = ps.gridColumns; break;
-    case Prop::FlexDirection: s.flexColumn = ps.flexColumn; break;
-    case Prop::FlexWrap: s.flexWrap = ps.flexWrap; break;
-    case Prop::FlexGrow: s.flexGrow = ps.flexGrow; break;
-    case Prop::FlexShrink: s.flexShrink = ps.flexShrink; break;
-    case Prop::FlexBasis: s.flexBasis = ps.flexBasis; break;
-    case Prop::AlignItems: s.alignItems = ps.alignItems; break;
-    case Prop::JustifyContent: s.justifyContent = ps.justifyContent; break;
-    case Prop::ColumnGap: s.columnGap = ps.columnGap; break;
-    case Prop::RowGap: s.rowGap = ps.rowGap; break;
-    case Prop::Position: s.position = ps.position; break;
-    case Prop::Top: case Prop::Right: case Prop::Bottom: case Prop::Left:
-      s.inset[int(p) - int(Prop::Top)] = ps.inset[int(p) - int(Prop::Top)]; break;
-    case Prop::Width: s.width = ps.width; break;
-    case Prop::Height: s.height = ps.height; break;
-    case Prop::MinWidth: s.minWidth = ps.minWidth; break;
-    case Prop::MinHeight: s.minHeight = ps.minHeight; break;
-    case Prop::MaxWidth: s.maxWidth = ps.maxWidth; break;
-    case Prop::MaxHeight: s.maxHeight = ps.maxHeight; break;
-    case Prop::MarginTop: case Prop::MarginRight: case Prop::MarginBottom: case Prop::MarginLeft:
-      s.margin[int(p) - int(Prop::MarginTop)] = ps.margin[int(p) - int(Prop::MarginTop)]; break;
-    case Prop::PaddingTop: case Prop::PaddingRight: case Prop::PaddingBottom: case Prop::PaddingLeft:
-      s.padding[int(p) - int(Prop::PaddingTop)] = ps.padding[int(p) - int(Prop::PaddingTop)]; break;
-    case Prop::BorderTopWidth: case Prop::BorderRightWidth: case Prop::BorderBottomWidth: case Prop::BorderLeftWidth:
-      s.borderWidth[int(p) - int(Prop::BorderTopWidth)] = ps.borderWidth[int(p) - int(Prop::BorderTopWidth)]; break;
-    case Prop::BorderTopStyle: case Prop::BorderRightStyle: case Prop::BorderBottomStyle: case Prop::BorderLeftStyle:
-      s.borderStyle[int(p) - int(Prop::BorderTopStyle)] = ps.borderStyle[int(p) - int(Prop::BorderTopStyle)]; break;
-    case Prop::BorderTopColor: case Prop::BorderRightColor: case Prop::BorderBottomColor: case Prop::BorderLeftColor:
-      s.borderColor[int(p) - int(Prop::BorderTopColor)] = ps.borderColor[int(p) - int(Prop::BorderTopColor)]; break;
-    case Prop::BackgroundColor: s.backgroundColor = ps.backgroundColor; break;
-    case Prop::BackgroundImage: s.backgroundImage = ps.backgroundImage; break;
-    case Prop::BackgroundRepeat: s.backgroundRepeat = ps.backgroundRepeat; break;
-    case Prop::TextDecoration: s.textDecoration = ps.textDecoration; break;
-    case Prop::VerticalAlign: s.verticalAlign = ps.verticalAlign; s.verticalAlignPx = ps.verticalAlignPx; break;
-    case Prop::PageBreakBefore: s.pageBreakBefore = ps.pageBreakBefore; break;
-    case Prop::PageBreakAfter: s.pageBreakAfter = ps.pageBreakAfter; break;
-    case Prop::PageBreakInside: s.pageBreakInsideAvoid = ps.pageBreakInsideAvoid; break;
-    case Prop::Content: s.hasContent = ps.hasContent, s.content = ps.content; break;
-    case Prop::BoxShadow:
-      s.hasShadow = ps.hasShadow, s.shadowColor = ps.shadowColor;
-      for (int i = 0; i < 4; ++i) s.shadow[i] = ps.shadow[i];
-      break;
-    case Prop::BorderTopLeftRadius: case Prop::BorderTopRightRadius: case Prop::BorderBottomRightRadius:
-    case Prop::BorderBottomLeftRadius:
-      s.borderRadius[int(p) - int(Prop::BorderTopLeftRadius)] = ps.borderRadius[int(p) - int(Prop::BorderTopLeftRadius)];
-      break;
-    default: break;  // inherited properties already hold the parent's value
+#define TW_PROP_COPY(Name, cssName, inherits, kind, fields)        \
+  case Prop::Name:                                                 \
+    TW_PROP_FIELDS(fields)(to) = TW_PROP_FIELDS(fields)(from);     \
+    return;
+    TW_CSS_LONGHANDS(TW_PROP_COPY)
+#undef TW_PROP_COPY
+    case Prop::Count:
+      return;
   }
+}
+
+}  // namespace
+
+bool propInherited(Prop p) { return p < Prop::Count && kPropInherits[size_t(p)] == Inherits::Inherited; }
+
+// `inherit`: copy the parent's value of that property; inherited properties
+// already hold it.
+void inheritValue(Prop p, Ctx& c) {
+  if (p < Prop::Count && !propInherited(p)) copyValue(p, *c.s, *c.parent);
 }
 
 // Starts an element's style: inherited properties from the parent, the
 // rest at their initial values.
 ComputedStyle inheritFrom(const ComputedStyle& p) {
   ComputedStyle s;
-  s.fontFamily = p.fontFamily;
-  s.fontSize = p.fontSize;
-  s.fontWeight = p.fontWeight;
-  s.italic = p.italic;
-  s.smallCaps = p.smallCaps;
-  s.color = p.color;
-  s.textAlign = p.textAlign;
+#define TW_PROP_INHERIT(Name, cssName, inherits, kind, fields) \
+  if (Inherits::inherits == Inherits::Inherited) TW_PROP_FIELDS(fields)(s) = TW_PROP_FIELDS(fields)(p);
+  TW_CSS_LONGHANDS(TW_PROP_INHERIT)
+#undef TW_PROP_INHERIT
+  // What no property holds: the alignment of child blocks from <center> and
+  // align=, and the decorations drawn over the descendants' text.
   s.blockAlign = p.blockAlign;
-  s.textIndent = p.textIndent;
-  s.textIndentPct = p.textIndentPct;
   s.decorationsInEffect = p.decorationsInEffect;
-  s.textTransform = p.textTransform;
-  s.whiteSpace = p.whiteSpace;
-  s.lineHeight = p.lineHeight;
-  s.lineHeightFactor = p.lineHeightFactor;
-  s.letterSpacing = p.letterSpacing;
-  s.wordSpacing = p.wordSpacing;
-  s.listType = p.listType;
-  s.listInside = p.listInside;
-  s.listImage = p.listImage;
-  s.visible = p.visible;
-  s.borderCollapse = p.borderCollapse;
-  s.borderSpacingH = p.borderSpacingH;
-  s.borderSpacingV = p.borderSpacingV;
   for (auto& c : s.borderColor) c = s.color;
   return s;
 }
+
+#undef TW_PROP_FIELDS
 
 }  // namespace layout
 }  // namespace tw

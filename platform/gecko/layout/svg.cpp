@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "layout/style.h"
+#include "text/utf8.h"
 
 namespace tw {
 namespace layout {
@@ -34,22 +35,7 @@ struct Node {
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 void appendUtf8(std::string& o, unsigned long cp) {
-  if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-  if (cp < 0x80) {
-    o += char(cp);
-  } else if (cp < 0x800) {
-    o += char(0xC0 | (cp >> 6));
-    o += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    o += char(0xE0 | (cp >> 12));
-    o += char(0x80 | ((cp >> 6) & 0x3F));
-    o += char(0x80 | (cp & 0x3F));
-  } else {
-    o += char(0xF0 | (cp >> 18));
-    o += char(0x80 | ((cp >> 12) & 0x3F));
-    o += char(0x80 | ((cp >> 6) & 0x3F));
-    o += char(0x80 | (cp & 0x3F));
-  }
+  text::AppendUtf8(o, cp == 0 || cp > 0x10FFFF ? U'\uFFFD' : char32_t(cp));
 }
 
 std::string decodeEntities(std::string_view s) {

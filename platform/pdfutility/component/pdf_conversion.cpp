@@ -23,6 +23,8 @@
 #include "pdf_text.h"
 #include "stage_clock.h"
 #include "task_threads.h"
+#include "text/link_bytes.h"
+#include "text/utf8.h"
 
 namespace twpdf {
 namespace {
@@ -88,19 +90,16 @@ bool ReadSmallFile(const std::string& path, std::string* out) {
 
 unsigned long long g_next_token = 0;
 
-bool IsUtf8(const std::string& s) { return EncodeUtf8(DecodeUtf8(s)) == s; }
-
 // Escapes of a file link that form no UTF-8 are bytes of the ANSI code page
 // (pages of old help files), as the page view reads them: the link in UTF-8,
 // so that it is equal to the URL the job gives that file.
 std::string Utf8FileLink(const std::string& url) {
   nsLocalFileRef file;
   if (url.find('%') == std::string::npos || !NS_FileURLToLocalFile(url, file) ||
-      (IsUtf8(file.path) && IsUtf8(file.ref)))
+      (tw::text::IsValidUtf8(file.path) && tw::text::IsValidUtf8(file.ref)))
     return url;
-  auto utf8 = [](const std::string& s) { return IsUtf8(s) ? s : AnsiToUtf8(s.c_str()); };
-  std::string out = NS_LocalPathToFileURL(utf8(file.path));
-  if (file.hasRef) out += '#' + NS_EscapeURLPath(utf8(file.ref));
+  std::string out = NS_LocalPathToFileURL(tw::text::LinkBytesToUtf8(file.path));
+  if (file.hasRef) out += '#' + NS_EscapeURLPath(tw::text::LinkBytesToUtf8(file.ref));
   return out;
 }
 

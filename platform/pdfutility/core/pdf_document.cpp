@@ -48,6 +48,24 @@ std::string ColorOp(double r, double g, double b, const char* op) {
   return s;
 }
 
+// A link annotation over |rect| (direct: it needs no number of its own),
+// with |key| "A" and an action or "Dest" and a destination. Written as text
+// straight away: help files have tens of thousands of links, and an object
+// tree per link costs more than the writing. The text is what the objects
+// would write.
+void AppendLinkAnnotation(std::string& out, const double rect[4], const char* key, const Object& value) {
+  out += "<</Type /Annot/Subtype /Link/Rect [";
+  for (int i = 0; i < 4; ++i) {
+    if (i) out += ' ';
+    FormatNumber(out, rect[i]);
+  }
+  out += "]/Border [0 0 0]";
+  AppendName(out, key);
+  out += ' ';
+  value.AppendTo(out);
+  out += ">>";
+}
+
 }  // namespace
 
 // Names are numbered in the order they first come, and found by their hash.
@@ -670,14 +688,10 @@ int DocumentWriter::WriteUriAnnotation(const Page::PendingUri& uri) {
   }
   Object action = Object::Dictionary();
   action.Set("S", Object::Name("URI")).Set("URI", Object::String(ascii));
-  Object annot = Object::Dictionary();
-  annot.Set("Type", Object::Name("Annot"))
-      .Set("Subtype", Object::Name("Link"))
-      .Set("Rect", Object::Rect(uri.rect[0], uri.rect[1], uri.rect[2], uri.rect[3]))
-      .Set("Border", Object::Array().Push(Object::Integer(0)).Push(Object::Integer(0)).Push(
-                         Object::Integer(0)))
-      .Set("A", action);
-  WriteObject(number, annot);
+  std::string annot;
+  AppendLinkAnnotation(annot, uri.rect, "A", action);
+  annot += "\nendobj\n";
+  if (BeginObject(number)) Emit(annot);
   return number;
 }
 
@@ -1184,9 +1198,7 @@ bool DocumentWriter::Close() {
 
   for (DeferredAnnotations& d : deferred_) {
     if (failed_) break;
-    // The array is written as text as it goes: help files have tens of
-    // thousands of links, and an object tree per link costs more than the
-    // writing. The text is what the objects would write.
+    // The array is written as text as it goes, as its links are.
     std::string annots = "[";
     bool first = true;
     auto next = [&]() {
@@ -1206,15 +1218,7 @@ bool DocumentWriter::Close() {
         continue;
       }
       next();
-      // Direct: an annotation needs no number of its own.
-      annots += "<</Type /Annot/Subtype /Link/Rect [";
-      for (int i = 0; i < 4; ++i) {
-        if (i) annots += ' ';
-        FormatNumber(annots, link.rect[i]);
-      }
-      annots += "]/Border [0 0 0]/Dest ";
-      dest.AppendTo(annots);
-      annots += ">>";
+      AppendLinkAnnotation(annots, link.rect, "Dest", dest);
     }
     annots += "]\nendobj\n";
     if (BeginObject(d.array_object)) Emit(annots);
