@@ -106,6 +106,7 @@ void CConvertProgressDlg::Report() {
         g_pConvertProgressDlg = dlg;
     }
     g_pConvertProgressDlg->Start();
+    g_pConvertProgressDlg->KeepAboveOwner();
 }
 
 void CConvertProgressDlg::OnCancelConvert() {
@@ -132,8 +133,22 @@ int CConvertProgressDlg::RemainingSeconds(int nPercent, int nSeconds) {
     return static_cast<int>(static_cast<double>(100 - nPercent) * nSeconds / nPercent);
 }
 
+void CConvertProgressDlg::KeepAboveOwner() {
+    // An owned window stays above its owner; a click on the main window can
+    // leave the dialog behind it all the same (seen under Wine), and its
+    // Cancel out of reach. Nothing moves while a question of ours is open.
+    HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
+    if (hOwner == NULL || !IsWindowVisible() || !IsWindowEnabled()) return;
+    for (HWND h = ::GetWindow(m_hWnd, GW_HWNDPREV); h != NULL; h = ::GetWindow(h, GW_HWNDPREV))
+        if (h == hOwner) {
+            SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            return;
+        }
+}
+
 void CConvertProgressDlg::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == 1) {
+        KeepAboveOwner();
         CString shown;
         GetDlgItemText(IDC_CURRENT_URL, shown);
         if (shown != m_strCurrent) SetDlgItemText(IDC_CURRENT_URL, m_strCurrent);

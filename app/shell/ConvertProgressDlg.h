@@ -25,6 +25,9 @@ public:
     void Start();
     // Hides the dialog and kills the timer.
     void Stop();
+    // Back above the main window when something left it below (each tick
+    // and each report).
+    void KeepAboveOwner();
 
     void SetPercent(int nPercent);           // the percent and the progress bar
     void SetCurrentPage(LPCTSTR lpszPage);   // 1045

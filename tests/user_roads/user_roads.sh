@@ -22,10 +22,8 @@
 set -u
 
 # Steps left out of every run, while the behaviour they check is being
-# mended; TW_ROADS_SKIP and --skip add to them. progress_front: under Wine a
-# window owned by the main window goes behind it when the main window is
-# clicked, and the application does not raise it again.
-SKIP_STEPS="progress_front"
+# mended; TW_ROADS_SKIP and --skip add to them.
+SKIP_STEPS=""
 
 STEPS=(start open_file title tree_expand tree_select no_page slider
        file_menu modal_click dialog_escape view_menu
