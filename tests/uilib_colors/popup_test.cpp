@@ -259,6 +259,8 @@ TEST_F(ColorButtonTest, OptionsOfThePopup) {
         EXPECT_FALSE(p->m_bIsAutomatic);
         EXPECT_FALSE(p->m_bIsDocument);
     }
+    // the button's vertical margin goes to the popup as it is, 0 included
+    EXPECT_EQ(0, button->GetPopup()->GetColorBar()->GetVertMargin());
     Press();
     button->SetDocumentColors(_T("Document"), docs);
     EXPECT_EQ(1, (int)button->GetDocumentColors().GetCount());

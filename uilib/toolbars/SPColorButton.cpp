@@ -187,7 +187,7 @@ void CSPColorButton::OnShowColorPopup() {
     if (m_Colors.GetSize() == 0) CSPColorBar::ColorsFromPalette(NULL, m_Colors);
     CColorPopup* pPopup = new CColorPopup(this, m_Colors, m_Color, m_strAutoColorText, m_strOtherText,
                                           m_strDocColorsText, m_lstDocColors, m_nColumns, m_ColorAutomatic);
-    pPopup->GetColorBar()->SetVertMargin(m_nVertMargin > 0 ? m_nVertMargin : pPopup->GetColorBar()->GetVertMargin());
+    pPopup->GetColorBar()->SetVertMargin(m_nVertMargin);
     pPopup->SetEnabledInCustomizeMode(m_bEnabledInCustomizeMode);
     m_pPopup = pPopup;
     CRect rectWindow;
