@@ -785,15 +785,7 @@ LRESULT CSPColorBar::OnColorBarMouseLeave(WPARAM wParam, LPARAM lParam) {
             }
         }
     }
-    m_bTracked = FALSE;
-    m_ptLastMouse = CPoint(-1, -1);
-    if (m_iHighlighted >= 0) {
-        const int iOld = m_iHighlighted;
-        m_iHighlighted = -1;
-        OnChangeHot(-1);
-        InvalidateButton(iOld);
-        UpdateWindow();
-    }
+    LeaveHotTracking();
     ShowCommandMessageString((UINT)-1);
     return 0;
 }

@@ -924,17 +924,7 @@ int CSPPopupMenuBar::FindDropIndex(CPoint point, CRect& rectMark) {
 
 void CSPPopupMenuBar::DrawDragMarker(CDC* pDC) {
     // Between two lines: two lines across, a tick at each end.
-    CPen* pOldPen = pDC->SelectObject(&m_penDrag);
-    for (int i = 0; i < 2; i++) {
-        const int y = m_rectDrag.top + m_rectDrag.Height() / 2 + i - 1;
-        pDC->MoveTo(m_rectDrag.left, y);
-        pDC->LineTo(m_rectDrag.right, y);
-        pDC->MoveTo(m_rectDrag.left + i, m_rectDrag.top + i);
-        pDC->LineTo(m_rectDrag.left + i, m_rectDrag.bottom - i);
-        pDC->MoveTo(m_rectDrag.right - i - 1, m_rectDrag.top + i);
-        pDC->LineTo(m_rectDrag.right - i - 1, m_rectDrag.bottom - i);
-    }
-    pDC->SelectObject(pOldPen);
+    DrawDragMark(pDC, FALSE);
 }
 
 DROPEFFECT CSPPopupMenuBar::OnDragOver(IDataObject* pDataObject, DWORD dwKeyState, CPoint point) {

@@ -267,6 +267,10 @@ public:
                             BOOL bDrawDisabledImages);
     virtual void DrawSeparator(CDC* pDC, const CRect& rect, BOOL bHorz);
     virtual void DrawDragMarker(CDC* pDC);
+    // The drop mark over m_rectDrag: across a horizontal bar's buttons (a
+    // vertical line), or else between two lines (a horizontal one), two
+    // lines wide with a tick at each end.
+    void DrawDragMark(CDC* pDC, BOOL bHorz);
     virtual void OnFillBackground(CDC* /*pDC*/) {}
     virtual int HitTest(CPoint point);
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;

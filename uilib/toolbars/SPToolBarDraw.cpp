@@ -195,9 +195,10 @@ void CSPToolBar::DrawSeparator(CDC* pDC, const CRect& rect, BOOL bHorz) {
     CSPVisualManager::GetInstance()->OnDrawSeparator(pDC, this, rect, bHorz);
 }
 
-void CSPToolBar::DrawDragMarker(CDC* pDC) {
+void CSPToolBar::DrawDragMarker(CDC* pDC) { DrawDragMark(pDC, IsHorizontalAligned()); }
+
+void CSPToolBar::DrawDragMark(CDC* pDC, BOOL bHorz) {
     CPen* pOldPen = pDC->SelectObject(&m_penDrag);
-    const BOOL bHorz = IsHorizontalAligned();
     for (int i = 0; i < 2; i++) {
         if (bHorz) {
             const int x = m_rectDrag.left + m_rectDrag.Width() / 2 + i - 1;
