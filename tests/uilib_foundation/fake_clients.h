@@ -50,9 +50,15 @@ public:
         info.dwStyle = m_dwBarStyle;
         info.bFloatingOrVertical = m_bFloatingOrVertical;
         info.clrCaptionBack = m_clrCaption;
-        info.bToolBar = SPIsKindOf(this, "CSPToolBar");
-        info.bMenuBar = SPIsKindOf(this, "CSPMenuBar");
-        info.bDockingPane = SPIsKindOf(this, "CSPDockingControlBar");
+        info.bToolBar = DerivesFrom("CSPToolBar");
+        info.bMenuBar = DerivesFrom("CSPMenuBar");
+        info.bDockingPane = DerivesFrom("CSPDockingControlBar");
+    }
+    // (the fake classes exist only as names)
+    BOOL DerivesFrom(LPCSTR lpszClassName) const {
+        for (const CRuntimeClass* p = m_pClass; p != NULL; p = p->m_pBaseClass)
+            if (lstrcmpA(p->m_lpszClassName, lpszClassName) == 0) return TRUE;
+        return FALSE;
     }
 };
 

@@ -116,7 +116,7 @@ BOOL CSPDialogMenuHelper::ProcessMessage(MSG* pMsg) {
         if (ProcessMouseClick(pt)) return TRUE;
         if (!::IsWindow(hwndTarget)) return TRUE;
         if (pMsg->message == WM_RBUTTONUP && !g_bCustomizeMode && m_pOwner != NULL &&
-            SPIsKindOf(CWnd::FromHandlePermanent(hwndTarget), "CDockBar")) {
+            SPIsFrameworkDockBar(hwndTarget)) {
             static const UINT nPopupMenuMsg = ::RegisterWindowMessage(_T("STOOLBAR_POPUPMENU"));
             m_pOwner->SendMessage(nPopupMenuMsg, (WPARAM)m_pOwner->GetSafeHwnd(), MAKELPARAM(pt.x, pt.y));
         }

@@ -1,12 +1,9 @@
 #include "SPClientHooks.h"
 #include "SPGlobalData.h"
 
-BOOL SPIsKindOf(const CObject* pObj, LPCSTR lpszClassName) {
-    if (pObj == NULL || lpszClassName == NULL) return FALSE;
-    for (const CRuntimeClass* p = pObj->GetRuntimeClass(); p != NULL; p = p->m_pBaseClass) {
-        if (lstrcmpA(p->m_lpszClassName, lpszClassName) == 0) return TRUE;
-    }
-    return FALSE;
+BOOL SPIsFrameworkDockBar(HWND hWnd) {
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    return pWnd != NULL && pWnd->IsKindOf(RUNTIME_CLASS(CDockBar));
 }
 
 HIMAGELIST SPGetImageListHandle(CImageList* pImageList) {

@@ -34,17 +34,13 @@
 //
 // What is left
 // ------------
-// The classes that are not built yet are still reached through the function
-// pointers of SPClientHooks below, each
-// marked with the class that replaces it, and through class tests by name
-// (SPIsKindOf). The change that builds one of those classes removes its
-// hooks and name tests: it implements the interface of its role (adding one
-// here when there is none) or, when the foundation does not need it, calls
-// the class directly. Name tests left in the foundation and the controls:
-//
-//   name                  where                          replaced by
-//   CDockBar              SPDlgImpl and SPFrameInput     RUNTIME_CLASS once the
-//                         click tests                    class library has it
+// Every class the library builds answers through the records and interfaces
+// below; the class library's own dock bar is told apart by its runtime class
+// (SPIsFrameworkDockBar). Two hooks stay, for the task panes: the visual
+// managers can draw a task group and a task, but nothing in this system
+// calls that part of their interface and no class of the library is a task
+// pane, so CSPTasksGroup and CSPTask are names only and their hooks answer
+// empty records unless a caller sets them.
 //
 // Every library class starts with its window or object base, so its CObject
 // part sits at the object's address; SPClientOf relies on that.
@@ -74,9 +70,9 @@ class COleDataObject;
 // The handle of an image list, NULL for none.
 HIMAGELIST SPGetImageListHandle(CImageList* pImageList);
 
-// TRUE when pObj is of the named class or derived from it. Only for the
-// classes listed above that are not built yet.
-BOOL SPIsKindOf(const CObject* pObj, LPCSTR lpszClassName);
+// The window is one of the class library's own dock bars (CDockBar), which
+// some rules of the library tell apart from its own.
+BOOL SPIsFrameworkDockBar(HWND hWnd);
 
 // The interface I of an object of a class declared only (see above), or
 // NULL when the object does not implement it.
@@ -339,12 +335,10 @@ struct SPClientHooks {
     // The bar's own background fill, NULL for a bar the visual manager fills.
     static ISPBarOwnBackground* GetOwnBackground(CSPBaseControlBar* pBar);
 
-    // Hooks left; each answers its neutral value while unset.
-    //                                                        replaced by
-    // task panes; unset: empty records
+    // The task panes' hooks (see the head of this file); an empty record
+    // while unset.
     static void (*pfnGetTasksGroupInfo)(CSPTasksGroup* pGroup, SPTasksGroupInfo& info);
     static void (*pfnGetTaskInfo)(CSPTask* pTask, SPTaskInfo& info);
-    //                                                        CSPTasksGroup, CSPTask, an interface
 
     // The answers of the hooks, with the neutral ones when a hook is unset.
     static SPTasksGroupInfo GetTasksGroupInfo(CSPTasksGroup* pGroup);

@@ -38,10 +38,6 @@ BOOL IsPermanentWindow(CWnd* pWnd) {
     return pWnd->GetSafeHwnd() != NULL && CWnd::FromHandlePermanent(pWnd->GetSafeHwnd()) == pWnd;
 }
 
-// The framework's own dock bars get the toolbar menu on a right click; this
-// class library has none, so only a class of that name would be one.
-BOOL IsFrameworkDockBar(HWND hwnd) { return SPIsKindOf(CWnd::FromHandlePermanent(hwnd), "CDockBar"); }
-
 }  // namespace
 
 // --- the menu bar ---------------------------------------------------------------------
@@ -358,7 +354,7 @@ int CSPFrameImpl::RouteMessage(MSG* pMsg, BOOL bInPlace) {
         if (ProcessMouseClick(message, pt, hwndTarget)) return SP_ROUTE_DONE;
         // The click closed the window it was meant for.
         if (!::IsWindow(hwndTarget)) return SP_ROUTE_DONE;
-        if (message == WM_RBUTTONUP && !CSPToolbarSharedState::IsCustomizeMode() && IsFrameworkDockBar(hwndTarget) &&
+        if (message == WM_RBUTTONUP && !CSPToolbarSharedState::IsCustomizeMode() && SPIsFrameworkDockBar(hwndTarget) &&
             m_pFrame->GetSafeHwnd() != NULL) {
             static const UINT nPopupMenuMsg = ::RegisterWindowMessage(_T("STOOLBAR_POPUPMENU"));
             m_pFrame->SendMessage(nPopupMenuMsg, (WPARAM)m_pFrame->GetSafeHwnd(), MAKELPARAM(pt.x, pt.y));

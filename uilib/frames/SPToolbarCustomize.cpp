@@ -185,7 +185,7 @@ void CSPToolbarCustomize::SetFrameCustMode(BOOL bCustMode) {
             if (pChild != NULL &&
                 (pChild->IsKindOf(RUNTIME_CLASS(CSPDockBar)) || pChild->IsKindOf(RUNTIME_CLASS(CSPOutlookBar)) ||
                  pChild->IsKindOf(RUNTIME_CLASS(CSPReBar)) || pChild->IsKindOf(RUNTIME_CLASS(CSPToolBar)) ||
-                 SPIsKindOf(pChild, "CDockBar")))
+                 pChild->IsKindOf(RUNTIME_CLASS(CDockBar))))
                 continue;
             ::EnableWindow(hChild, !bCustMode);
         }

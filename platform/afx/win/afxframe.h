@@ -363,4 +363,14 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
+// --- CDockBar ----------------------------------------------------------------
+
+// The class library's own dock bar, here by its runtime class only: the UI
+// library docks through dock bars of its own and no window of this system is
+// one, but its rules still tell the class library's apart (a right click
+// over one, customise mode leaving one enabled).
+class CDockBar : public CWnd {
+    DECLARE_DYNAMIC(CDockBar)
+};
+
 #include "afxdocvw.h"

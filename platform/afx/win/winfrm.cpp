@@ -147,6 +147,7 @@ void CDockState::Serialize(CArchive& ar) {
 // --- CFrameWnd ---------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+IMPLEMENT_DYNAMIC(CDockBar, CWnd)
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
