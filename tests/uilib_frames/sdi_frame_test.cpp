@@ -101,6 +101,8 @@ TEST_F(SdiFixture, ARightClickOnTheClassLibrarysDockBarAsksForTheBarsMenu) {
     CRect rect;
     dockBar.GetWindowRect(rect);
     const CPoint pt = rect.CenterPoint();
+    CPoint ptBefore;
+    ::GetCursorPos(&ptBefore);
     for (const BOOL bCustomize : {FALSE, TRUE}) {
         SCOPED_TRACE(bCustomize);
         g_bCustomizeMode = bCustomize;
@@ -132,6 +134,7 @@ TEST_F(SdiFixture, ARightClickOnTheClassLibrarysDockBarAsksForTheBarsMenu) {
         }
     }
     g_bCustomizeMode = FALSE;
+    ::SetCursorPos(ptBefore.x, ptBefore.y);  // the pointer goes back for the tests after this one
 }
 
 TEST_F(SdiFixture, EachKindOfResizeRunsItsLayout) {
