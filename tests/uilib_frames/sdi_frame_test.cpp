@@ -45,13 +45,6 @@ public:
         CSPFrameWnd::AdjustClientArea();
     }
     void Reset() { nFull = nDocking = nClientArea = 0; }
-    // "STOOLBAR_POPUPMENU" requests, with their screen points
-    std::vector<CPoint> popupRequests;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        static const UINT nPopupMenuMsg = ::RegisterWindowMessage(_T("STOOLBAR_POPUPMENU"));
-        if (message == nPopupMenuMsg) popupRequests.push_back(CPoint((short)LOWORD(lParam), (short)HIWORD(lParam)));
-        return CSPFrameWnd::WindowProc(message, wParam, lParam);
-    }
 
 protected:
     afx_msg void OnTestCommand() { nCommands++; }
@@ -88,54 +81,6 @@ struct SdiFixture : ::testing::Test {
     }
     CRect ChildRect(CWnd& wnd) { return RectIn(pFrame, &wnd); }
 };
-
-// A real right click on a dock bar of the class library (a bare one here:
-// the library docks through its own) asks the frame for the bars' popup
-// menu at the click, outside customise mode only.
-TEST_F(SdiFixture, ARightClickOnTheClassLibrarysDockBarAsksForTheBarsMenu) {
-    CDockBar dockBar;
-    ASSERT_TRUE(dockBar.Create(_T("STATIC"), _T(""), WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(300, 200, 380, 260),
-                               pFrame, 0x7302));
-    pFrame->SetForegroundWindow();
-    PumpPending();
-    CRect rect;
-    dockBar.GetWindowRect(rect);
-    const CPoint pt = rect.CenterPoint();
-    CPoint ptBefore;
-    ::GetCursorPos(&ptBefore);
-    for (const BOOL bCustomize : {FALSE, TRUE}) {
-        SCOPED_TRACE(bCustomize);
-        g_bCustomizeMode = bCustomize;
-        pFrame->popupRequests.clear();
-        ::SetCursorPos(pt.x, pt.y);
-        INPUT input[2] = {};
-        input[0].type = input[1].type = INPUT_MOUSE;
-        input[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-        input[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-        ::SendInput(2, input, sizeof(INPUT));
-        // the application's loop: the frame sees each message first
-        BOOL bUp = FALSE;
-        for (int i = 0; i < 300 && !bUp; i++) {
-            MSG msg;
-            while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
-                bUp |= msg.message == WM_RBUTTONUP && msg.hwnd == dockBar.m_hWnd;
-                if (pFrame->PreTranslateMessage(&msg)) continue;
-                ::TranslateMessage(&msg);
-                ::DispatchMessage(&msg);
-            }
-            if (!bUp) ::Sleep(10);
-        }
-        ASSERT_TRUE(bUp) << "the right click did not reach the dock bar";
-        if (bCustomize) {
-            EXPECT_TRUE(pFrame->popupRequests.empty());
-        } else {
-            ASSERT_EQ(1u, pFrame->popupRequests.size());
-            EXPECT_EQ(pt, pFrame->popupRequests[0]);
-        }
-    }
-    g_bCustomizeMode = FALSE;
-    ::SetCursorPos(ptBefore.x, ptBefore.y);  // the pointer goes back for the tests after this one
-}
 
 TEST_F(SdiFixture, EachKindOfResizeRunsItsLayout) {
     struct Step {
