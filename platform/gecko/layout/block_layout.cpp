@@ -444,7 +444,7 @@ void tableIntrinsic(Box* t, LayoutContext& ctx, float* mn, float* mx);
 
 namespace {
 std::vector<Box*> gridItems(Box* b);
-std::vector<GridTrack> gridTracks(const ComputedStyle& s, float width, float gap);
+void gridIntrinsic(Box* b, LayoutContext& ctx, float* mn, float* mx);
 }  // namespace
 
 void computeIntrinsic(Box* b, LayoutContext& ctx) {
@@ -468,28 +468,7 @@ void computeIntrinsic(Box* b, LayoutContext& ctx) {
     return;
   }
   float mn = 0, mx = 0;
-  if (s.grid) {
-    // the columns' widths side by side (each column as wide as its items)
-    std::vector<Box*> items = gridItems(b);
-    std::vector<GridTrack> tracks = gridTracks(s, 0, 0);
-    const size_t n = tracks.size();
-    const float gap = s.columnGap.unit == Length::Px ? s.columnGap.value * float(n - 1) : 0;
-    std::vector<float> cmn(n, 0), cmx(n, 0);
-    for (size_t i = 0; i < items.size(); ++i) {
-      computeIntrinsic(items[i], ctx);
-      float m = items[i]->kind == BoxKind::Lines ? 0 : marginsH(items[i]);
-      cmn[i % n] = std::max(cmn[i % n], items[i]->minW + m);
-      cmx[i % n] = std::max(cmx[i % n], items[i]->maxW + m);
-    }
-    for (size_t i = 0; i < n; ++i) {
-      const TrackBreadth& t = tracks[i].max;
-      if (t.kind == TrackBreadth::Px) cmn[i] = cmx[i] = t.value;
-      mn += cmn[i];
-      mx += cmx[i];
-    }
-    mn += gap;
-    mx += gap;
-  }
+  if (s.grid) gridIntrinsic(b, ctx, &mn, &mx);
   const bool flexRow = s.flex && !s.flexColumn;
   if (flexRow) {
     // the items side by side (one under the other at the narrowest when they wrap)
@@ -663,8 +642,11 @@ void placePositioned(Box* root, float pageHeight, LayoutContext& ctx) {
 }
 
 // ---------------------------------------------------------------------------
-// Grid containers: columns from grid-template-columns, items placed one a
-// cell in order, row by row, each row as tall as its tallest item.
+// Grid containers. Items are placed on the grid's lines (grid-row,
+// grid-column, grid-area, named areas of grid-template-areas) and the rest
+// flow into the free cells after them, row by row; an item may span several
+// tracks. Columns come from grid-template-columns and the widths of their
+// items, rows from grid-template-rows and the heights of theirs.
 
 namespace {
 
@@ -678,18 +660,26 @@ bool isBlankLines(const Box* c) {
   return true;
 }
 
-// The grid's items in order: in-flow children, blank text left out.
+int orderOf(const Box* c) { return c->kind == BoxKind::Lines ? 0 : c->style->order; }
+
+// The items of a grid or flex container in their `order`, document order
+// among equals: in-flow children, blank text left out.
 std::vector<Box*> gridItems(Box* b) {
   std::vector<Box*> items;
+  bool ordered = false;
   for (Box* c : b->children)
-    if (!c->isOutOfFlow() && !isBlankLines(c)) items.push_back(c);
+    if (!c->isOutOfFlow() && !isBlankLines(c)) {
+      items.push_back(c);
+      ordered |= orderOf(c) != 0;
+    }
+  if (ordered) std::stable_sort(items.begin(), items.end(), [](Box* a, Box* c) { return orderOf(a) < orderOf(c); });
   return items;
 }
 
-// The tracks for a content width: auto-fill/auto-fit repeats as many times
-// as fit (at least once).
+// The column tracks for a content width: auto-fill/auto-fit repeats as
+// many times as fit (at least once). None without a template.
 std::vector<GridTrack> gridTracks(const ComputedStyle& s, float width, float gap) {
-  if (!s.gridColumns) return {GridTrack{}};
+  if (!s.gridColumns) return {};
   const GridTemplate& t = *s.gridColumns;
   if (t.autoRepeatAt < 0) return t.tracks;
   auto fixedSize = [&](const GridTrack& g) {
@@ -712,21 +702,217 @@ std::vector<GridTrack> gridTracks(const ComputedStyle& s, float width, float gap
   return out;
 }
 
+// Lines past this many are not placed on: items are kept within them.
+constexpr int kMaxGridLines = 1000;
+
+// An item and the tracks it covers: rows [row0, row1), columns [col0, col1).
+struct GridCell {
+  Box* box;
+  int row0, row1, col0, col1;
+};
+
+// One axis of an item's place: its first track and how many it spans.
+// False when the item is placed automatically along the axis (*span set).
+bool gridSpanOf(const GridLine& start, const GridLine& end, int explicitCount, const GridAreas* areas, bool rows,
+                int* first, int* span) {
+  auto lineOf = [&](const GridLine& g, bool isStart) -> int {
+    if (g.line > 0) return std::min(int(g.line) - 1, kMaxGridLines);
+    if (g.line < 0) return std::max(0, explicitCount + 1 + g.line);
+    if (g.name.empty() || !areas) return -1;
+    // an area's name, or the name of its start or end line
+    std::string name = g.name;
+    bool atStart = isStart;
+    auto cut = [&](const char* suffix, bool side) {
+      const size_t n = strlen(suffix);
+      if (name.size() > n && name.compare(name.size() - n, n, suffix) == 0 && !areas->find(name)) {
+        name.resize(name.size() - n);
+        atStart = side;
+      }
+    };
+    cut("-start", true);
+    cut("-end", false);
+    const GridAreas::Area* a = areas->find(name);
+    if (!a) return -1;
+    return rows ? (atStart ? a->row0 : a->row1) : (atStart ? a->col0 : a->col1);
+  };
+  int s = lineOf(start, true), e = lineOf(end, false);
+  if (s >= 0 && e >= 0) {
+    if (e < s) std::swap(s, e);
+    *first = s;
+    *span = std::max(1, e - s);
+    return true;
+  }
+  if (s >= 0) {
+    *first = s;
+    *span = std::max(1, int(end.span));
+    return true;
+  }
+  if (e >= 0) {
+    *first = std::max(0, e - std::max(1, int(start.span)));
+    *span = std::max(1, e - *first);
+    return true;
+  }
+  *span = std::max(1, int(start.span ? start.span : end.span));
+  return false;
+}
+
+// Places the items: first those given a row and a column, then those given
+// a row only (each after the items already in its row), then the rest in
+// order, each in the first free cells after the last one placed. *cols
+// grows to fit them; *rows is the number of rows used or given.
+std::vector<GridCell> placeGridItems(const ComputedStyle& s, const std::vector<Box*>& items, int* cols, int* rows) {
+  const GridAreas* areas = s.gridAreas.get();
+  const int explicitCols = *cols, explicitRows = *rows;
+  struct Place {
+    bool rowFixed, colFixed;
+    int r, rs, c, cs;
+  };
+  std::vector<Place> places(items.size());
+  static const GridLine kAuto[4];
+  for (size_t i = 0; i < items.size(); ++i) {
+    const GridLine* g = items[i]->kind == BoxKind::Lines ? kAuto : items[i]->style->gridLine;
+    Place& p = places[i];
+    p.rowFixed = gridSpanOf(g[0], g[2], explicitRows, areas, true, &p.r, &p.rs);
+    p.colFixed = gridSpanOf(g[1], g[3], explicitCols, areas, false, &p.c, &p.cs);
+    p.rs = std::min(p.rs, kMaxGridLines);
+    p.cs = std::min(p.cs, kMaxGridLines);
+    if (!p.colFixed) p.c = 0;
+    *cols = std::max(*cols, p.c + p.cs);
+  }
+  std::vector<std::vector<char>> used;  // [row][column]
+  auto fits = [&](int r, int rs, int c, int cs) {
+    if (c + cs > *cols) return false;
+    for (int y = r; y < r + rs && y < int(used.size()); ++y)
+      for (int x = c; x < c + cs; ++x)
+        if (used[size_t(y)][size_t(x)]) return false;
+    return true;
+  };
+  auto widen = [&](int n) {
+    *cols = std::max(*cols, n);
+    for (auto& row : used) row.resize(size_t(*cols), 0);
+  };
+  std::vector<GridCell> out(items.size());
+  auto take = [&](size_t i, int r, int c) {
+    const Place& p = places[i];
+    if (int(used.size()) < r + p.rs) used.resize(size_t(r + p.rs), std::vector<char>(size_t(*cols), 0));
+    for (int y = r; y < r + p.rs; ++y)
+      for (int x = c; x < c + p.cs; ++x) used[size_t(y)][size_t(x)] = 1;
+    out[i] = GridCell{items[i], r, r + p.rs, c, c + p.cs};
+  };
+  for (size_t i = 0; i < items.size(); ++i)
+    if (places[i].rowFixed && places[i].colFixed) take(i, places[i].r, places[i].c);
+  std::vector<std::pair<int, int>> rowCursor;  // (row, next column) of the rows placed on so far
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Place& p = places[i];
+    if (!p.rowFixed || p.colFixed) continue;
+    int c = 0;
+    for (auto& rc : rowCursor)
+      if (rc.first == p.r) c = rc.second;
+    while (!fits(p.r, p.rs, c, p.cs)) {
+      if (c + p.cs >= *cols) widen(c + p.cs + 1);
+      ++c;
+    }
+    take(i, p.r, c);
+    bool known = false;
+    for (auto& rc : rowCursor)
+      if (rc.first == p.r) rc.second = c + p.cs, known = true;
+    if (!known) rowCursor.emplace_back(p.r, c + p.cs);
+  }
+  int row = 0, col = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Place& p = places[i];
+    if (p.rowFixed) continue;
+    if (p.colFixed) {
+      if (p.c < col) ++row;
+      while (!fits(row, p.rs, p.c, p.cs)) ++row;
+      col = p.c;
+    } else {
+      for (;;) {
+        if (col + p.cs > *cols) ++row, col = 0;
+        if (fits(row, p.rs, col, p.cs)) break;
+        ++col;
+      }
+    }
+    take(i, row, col);
+    col += p.cs;
+  }
+  *rows = std::max(explicitRows, int(used.size()));
+  return out;
+}
+
+// The explicit column tracks of a grid laid out at content width W, then
+// auto tracks for the columns its items add; *explicitCols is how many the
+// template and the areas give.
+std::vector<GridTrack> gridColumnTracks(const ComputedStyle& s, float W, float gap, int* explicitCols) {
+  std::vector<GridTrack> tracks = gridTracks(s, W, gap);
+  int n = int(tracks.size());
+  if (s.gridAreas) n = std::max(n, s.gridAreas->cols);
+  *explicitCols = n;
+  return tracks;
+}
+
+int explicitGridRows(const ComputedStyle& s) {
+  int n = s.gridRows ? int(s.gridRows->tracks.size()) : 0;
+  if (s.gridAreas) n = std::max(n, s.gridAreas->rows);
+  return n;
+}
+
+bool intrinsicBreadth(const TrackBreadth& b) {
+  return b.kind == TrackBreadth::Auto || b.kind == TrackBreadth::MinContent || b.kind == TrackBreadth::MaxContent;
+}
+
+// What the items need of each column, at least (minC) and at most (maxC):
+// an item of one column gives it its own widths; one spanning several gives
+// what its columns lack between them to their intrinsic columns, evenly.
+void gridColumnNeeds(const std::vector<GridTrack>& tracks, const std::vector<GridCell>& cells, float gap,
+                     LayoutContext& ctx, std::vector<float>* minC, std::vector<float>* maxC) {
+  const size_t n = tracks.size();
+  minC->assign(n, 0);
+  maxC->assign(n, 0);
+  std::vector<const GridCell*> spanning;
+  for (const GridCell& g : cells) {
+    Box* c = g.box;
+    computeIntrinsic(c, ctx);
+    if (g.col1 - g.col0 > 1) {
+      spanning.push_back(&g);
+      continue;
+    }
+    float m = c->kind == BoxKind::Lines ? 0 : marginsH(c);
+    (*minC)[size_t(g.col0)] = std::max((*minC)[size_t(g.col0)], c->minW + m);
+    (*maxC)[size_t(g.col0)] = std::max((*maxC)[size_t(g.col0)], c->maxW + m);
+  }
+  std::stable_sort(spanning.begin(), spanning.end(),
+                   [](const GridCell* a, const GridCell* b) { return a->col1 - a->col0 < b->col1 - b->col0; });
+  for (const GridCell* g : spanning) {
+    bool flexible = false;
+    for (int i = g->col0; i < g->col1; ++i) flexible |= tracks[size_t(i)].max.kind == TrackBreadth::Fr;
+    if (flexible) continue;  // the fr columns take it up
+    Box* c = g->box;
+    float m = c->kind == BoxKind::Lines ? 0 : marginsH(c);
+    auto spread = [&](std::vector<float>& need, float want, bool byMax) {
+      float have = gap * float(g->col1 - g->col0 - 1);
+      std::vector<size_t> growing;
+      for (int i = g->col0; i < g->col1; ++i) {
+        have += need[size_t(i)];
+        const GridTrack& t = tracks[size_t(i)];
+        if (intrinsicBreadth(byMax ? t.max : t.min) || t.fitContent) growing.push_back(size_t(i));
+      }
+      if (want <= have || growing.empty()) return;
+      for (size_t i : growing) need[i] += (want - have) / float(growing.size());
+    };
+    spread(*minC, c->minW + m, false);
+    spread(*maxC, std::max(c->maxW + m, c->minW + m), true);
+  }
+}
+
 // Column widths for the content width W: fixed breadths first, then the
 // intrinsic tracks grow to what their items want, then the fr tracks share
 // what is left, or else auto tracks stretch into it.
-std::vector<float> gridColumnWidths(const std::vector<GridTrack>& tracks, const std::vector<Box*>& items, float W,
+std::vector<float> gridColumnWidths(const std::vector<GridTrack>& tracks, const std::vector<GridCell>& cells, float W,
                                     float gap, LayoutContext& ctx) {
   const size_t n = tracks.size();
-  std::vector<float> minC(n, 0), maxC(n, 0);
-  for (size_t i = 0; i < items.size(); ++i) {
-    Box* c = items[i];
-    computeIntrinsic(c, ctx);
-    float m = c->kind == BoxKind::Lines ? 0 : marginsH(c);
-    size_t col = i % n;
-    minC[col] = std::max(minC[col], c->minW + m);
-    maxC[col] = std::max(maxC[col], c->maxW + m);
-  }
+  std::vector<float> minC, maxC;
+  gridColumnNeeds(tracks, cells, gap, ctx, &minC, &maxC);
   const float room = std::max(0.0f, W - gap * float(n - 1));
   auto resolve = [&](const TrackBreadth& b, size_t i, bool isMax) -> float {
     switch (b.kind) {
@@ -794,6 +980,100 @@ std::vector<float> gridColumnWidths(const std::vector<GridTrack>& tracks, const 
   return base;
 }
 
+// Row heights from the items' outer heights (laid out at their columns'
+// width): a row of a fixed size keeps it; an intrinsic one is as tall as its
+// one-row items, and items spanning rows add what their rows lack to the
+// intrinsic ones among them; fr rows share the container's given height
+// (H, < 0 when it has none) or else take the height their items need, in
+// proportion; auto rows stretch into a given height that is left.
+std::vector<float> gridRowHeights(const std::vector<GridTrack>& tracks, const std::vector<GridCell>& cells,
+                                  const std::vector<float>& outerH, float H, float gap) {
+  const size_t n = tracks.size();
+  std::vector<float> content(n, 0);
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (cells[i].row1 - cells[i].row0 == 1)
+      content[size_t(cells[i].row0)] = std::max(content[size_t(cells[i].row0)], outerH[i]);
+  auto resolve = [&](const TrackBreadth& b, size_t r) -> float {
+    if (b.kind == TrackBreadth::Px) return b.value;
+    if (b.kind == TrackBreadth::Percent && H >= 0) return H * b.value / 100;
+    return content[r];
+  };
+  std::vector<float> size(n);
+  for (size_t r = 0; r < n; ++r) {
+    const GridTrack& t = tracks[r];
+    float base = resolve(t.min, r);
+    float limit = t.max.kind == TrackBreadth::Fr ? base : resolve(t.max, r);
+    if (t.fitContent) limit = std::min(content[r], t.limit.resolve(H >= 0 ? H : content[r]));
+    size[r] = std::max(base, std::min(content[r], limit));
+  }
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const GridCell& g = cells[i];
+    if (g.row1 - g.row0 < 2) continue;
+    float have = gap * float(g.row1 - g.row0 - 1);
+    std::vector<size_t> growing, flexible;
+    for (int r = g.row0; r < g.row1; ++r) {
+      have += size[size_t(r)];
+      const TrackBreadth& max = tracks[size_t(r)].max;
+      if (intrinsicBreadth(max)) growing.push_back(size_t(r));
+      else if (max.kind == TrackBreadth::Fr) flexible.push_back(size_t(r));
+    }
+    if (growing.empty()) growing = flexible;
+    if (outerH[i] <= have || growing.empty()) continue;
+    for (size_t r : growing) size[r] += (outerH[i] - have) / float(growing.size());
+  }
+  float frs = 0, fixed = gap * float(n ? n - 1 : 0);
+  for (size_t r = 0; r < n; ++r)
+    if (tracks[r].max.kind == TrackBreadth::Fr) frs += tracks[r].max.value;
+    else fixed += size[r];
+  if (frs > 0) {
+    float unit = 0;
+    if (H >= 0) {
+      unit = std::max(0.0f, H - fixed) / std::max(frs, 1.0f);
+    } else {
+      for (size_t r = 0; r < n; ++r)
+        if (tracks[r].max.kind == TrackBreadth::Fr) unit = std::max(unit, size[r] / std::max(tracks[r].max.value, 1.0f));
+    }
+    for (size_t r = 0; r < n; ++r)
+      if (tracks[r].max.kind == TrackBreadth::Fr) size[r] = std::max(size[r], unit * tracks[r].max.value);
+  } else if (H > fixed + 0.01f) {
+    std::vector<size_t> autos;
+    for (size_t r = 0; r < n; ++r)
+      if (tracks[r].max.kind == TrackBreadth::Auto && !tracks[r].fitContent) autos.push_back(r);
+    for (size_t r : autos) size[r] += (H - fixed) / float(autos.size());
+  }
+  for (float& v : size) v = clampf(v, 0, kMaxLength);
+  return size;
+}
+
+// The grid's intrinsic widths: its columns' side by side, each as wide as
+// its items need, or its fixed size.
+void gridIntrinsic(Box* b, LayoutContext& ctx, float* mn, float* mx) {
+  const ComputedStyle& s = *b->style;
+  std::vector<Box*> items = gridItems(b);
+  int cols = 0, rows = explicitGridRows(s);
+  std::vector<GridTrack> tracks = gridColumnTracks(s, 0, 0, &cols);
+  cols = std::max(cols, 1);
+  std::vector<GridCell> cells = placeGridItems(s, items, &cols, &rows);
+  tracks.resize(size_t(cols));
+  const float gap = s.columnGap.unit == Length::Px ? s.columnGap.value : 0;
+  std::vector<float> cmn, cmx;
+  gridColumnNeeds(tracks, cells, gap, ctx, &cmn, &cmx);
+  *mn = *mx = gap * float(cols - 1);
+  for (size_t i = 0; i < size_t(cols); ++i) {
+    const TrackBreadth& t = tracks[i].max;
+    if (t.kind == TrackBreadth::Px) cmn[i] = cmx[i] = t.value;
+    *mn += cmn[i];
+    *mx += cmx[i];
+  }
+}
+
+// An item's alignment across its row (flex: across its line): its own, or
+// its container's.
+uint8_t alignOf(const Box* c, const ComputedStyle& container) {
+  if (c->kind == BoxKind::Lines || c->style->alignSelf == ComputedStyle::kAlignAuto) return container.alignItems;
+  return c->style->alignSelf;
+}
+
 }  // namespace
 
 float layoutGrid(Box* b, float top, LayoutContext& ctx) {
@@ -801,54 +1081,63 @@ float layoutGrid(Box* b, float top, LayoutContext& ctx) {
   const float cw = std::max(0.0f, b->contentW()), cx = b->contentX();
   const float colGap = clampf(s.columnGap.resolve(cw), 0, cw), rowGap = clampf(s.rowGap.resolve(cw), 0, kMaxLength);
   std::vector<Box*> items = gridItems(b);
-  std::vector<GridTrack> tracks = gridTracks(s, cw, colGap);
-  const size_t n = tracks.size();
-  std::vector<float> widths = gridColumnWidths(tracks, items, cw, colGap, ctx);
-  std::vector<float> left(n, 0);
-  for (size_t i = 1; i < n; ++i) left[i] = left[i - 1] + widths[i - 1] + colGap;
-  float y = top;
-  for (size_t row = 0; row * n < items.size(); ++row) {
-    float rowH = 0;
-    const size_t end = std::min(items.size(), row * n + n);
-    for (size_t i = row * n; i < end; ++i) {
-      Box* c = items[i];
-      const float w = widths[i % n];
-      FloatManager fm;
-      if (c->kind == BoxKind::Lines) {
-        c->x = cx + left[i % n];
-        c->y = y;
-        layoutLines(c, w, 0, 0, &fm, ctx, true);
-        c->w = w;
-      } else if (c->kind == BoxKind::Table) {
-        resolveBoxEdges(c, w);
-        layoutTable(c, w, ctx);
-        c->x = cx + left[i % n] + c->margin[3];
-        c->y = y + c->margin[0];
-      } else if (c->kind == BoxKind::Image) {
-        layoutAtomic(c, w, ctx);
-        c->x = cx + left[i % n] + c->margin[3];
-        c->y = y + c->margin[0];
-      } else {
-        widthBlock(c, w);
-        for (int k = 0; k < 4; k += 2)
-          if (c->style->margin[k].isAuto()) c->margin[k] = 0;
-        c->x = cx + left[i % n] + c->margin[3];
-        c->y = y + c->margin[0];
-        layoutBlock(c, w, 0, 0, &fm, ctx);
-      }
-      rowH = std::max(rowH, c->h + (c->kind == BoxKind::Lines ? 0 : c->margin[0] + c->margin[2]));
+  int cols = 0, rows = explicitGridRows(s);
+  std::vector<GridTrack> tracks = gridColumnTracks(s, cw, colGap, &cols);
+  cols = std::max(cols, 1);
+  std::vector<GridCell> cells = placeGridItems(s, items, &cols, &rows);
+  tracks.resize(size_t(cols));
+  std::vector<float> widths = gridColumnWidths(tracks, cells, cw, colGap, ctx);
+  std::vector<float> left(size_t(cols), 0);
+  for (size_t i = 1; i < left.size(); ++i) left[i] = left[i - 1] + widths[i - 1] + colGap;
+  // each item at its columns' width, then the rows from their heights
+  std::vector<float> outerH(cells.size());
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const GridCell& g = cells[i];
+    Box* c = g.box;
+    const float w = left[size_t(g.col1 - 1)] + widths[size_t(g.col1 - 1)] - left[size_t(g.col0)];
+    const float x = cx + left[size_t(g.col0)];
+    FloatManager fm;
+    if (c->kind == BoxKind::Lines) {
+      layoutLines(c, w, 0, 0, &fm, ctx, true);
+      c->w = w;
+      c->x = x;
+    } else if (c->kind == BoxKind::Table) {
+      resolveBoxEdges(c, w);
+      layoutTable(c, w, ctx);
+      c->x = x + c->margin[3];
+    } else if (c->kind == BoxKind::Image) {
+      layoutAtomic(c, w, ctx);
+      c->x = x + c->margin[3];
+    } else {
+      widthBlock(c, w);
+      for (int k = 0; k < 4; k += 2)
+        if (c->style->margin[k].isAuto()) c->margin[k] = 0;
+      c->x = x + c->margin[3];
+      layoutBlock(c, w, 0, 0, &fm, ctx);
     }
-    // items stretch to their row (their content stays at the top)
-    for (size_t i = row * n; i < end; ++i) {
-      Box* c = items[i];
-      if (c->kind == BoxKind::Block && c->style->height.isAuto())
-        c->h = std::max(c->h, rowH - c->margin[0] - c->margin[2]);
-    }
-    y += rowH + (end < items.size() ? rowGap : 0);
+    outerH[i] = c->h + (c->kind == BoxKind::Lines ? 0 : c->margin[0] + c->margin[2]);
+  }
+  std::vector<GridTrack> rowTracks = s.gridRows ? s.gridRows->tracks : std::vector<GridTrack>();
+  rowTracks.resize(size_t(rows));
+  const float H = s.height.unit == Length::Px ? contentSize(b, s.height, 0, false) : -1;
+  std::vector<float> heights = gridRowHeights(rowTracks, cells, outerH, H, rowGap);
+  std::vector<float> rowTop(size_t(rows) + 1, top);
+  for (size_t r = 0; r < size_t(rows); ++r) rowTop[r + 1] = rowTop[r] + heights[r] + rowGap;
+  // items stretch to their area (their content stays at the top), or align in it
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const GridCell& g = cells[i];
+    Box* c = g.box;
+    const float areaH = rowTop[size_t(g.row1)] - rowGap - rowTop[size_t(g.row0)];
+    const uint8_t align = alignOf(c, s);
+    if (align == 0 && c->kind == BoxKind::Block && c->style->height.isAuto())
+      c->h = std::max(c->h, areaH - c->margin[0] - c->margin[2]);
+    const float outer = c->h + (c->kind == BoxKind::Lines ? 0 : c->margin[0] + c->margin[2]);
+    const float dy = align == 2 ? (areaH - outer) / 2 : align == 3 ? areaH - outer : 0;
+    c->y = rowTop[size_t(g.row0)] + std::max(0.0f, dy) + (c->kind == BoxKind::Lines ? 0 : c->margin[0]);
   }
   for (Box* c : b->children)
     if (c->isOutOfFlow()) layoutOutOfFlow(c, cx, top, ctx);
-  return y;
+  return rows ? rowTop[size_t(rows)] - rowGap : top;
 }
 
 // ---------------------------------------------------------------------------
@@ -884,10 +1173,162 @@ float flexBasisOf(Box* c, float cw, LayoutContext& ctx, float* minOut, float* ed
   return c->maxW + m;
 }
 
+// Flex containers in a column: each item is laid out at the container's
+// width when it stretches, else at its content's; its height is its basis;
+// in a container of a given height the items grow or shrink (no lower than
+// their content) and, with wrap, go on in the next column.
+float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
+  const ComputedStyle& s = *b->style;
+  const float cw = std::max(0.0f, b->contentW()), cx = b->contentX();
+  const float gap = clampf(s.rowGap.resolve(cw), 0, kMaxLength), lineGap = clampf(s.columnGap.resolve(cw), 0, cw);
+  float H = -1;  // the given height, if any
+  if (s.height.unit == Length::Px) H = contentSize(b, s.height, 0, false);
+  if (H >= 0 && !s.maxHeight.isAuto() && s.maxHeight.unit == Length::Px)
+    H = std::min(H, contentSize(b, s.maxHeight, 0, false));
+  if (H >= 0 && s.minHeight.unit == Length::Px) H = std::max(H, contentSize(b, s.minHeight, 0, false));
+  const bool wrap = s.flexWrap && H >= 0;
+  struct Item {
+    Box* box;
+    float base, minH, size, width;  // outer heights and width (margins included)
+  };
+  std::vector<Item> items;
+  for (Box* c : gridItems(b)) {
+    const uint8_t align = alignOf(c, s);
+    FloatManager fm;
+    bool stretch = align == 0 && !wrap;
+    if (c->kind == BoxKind::Lines) {
+      layoutLines(c, cw, 0, 0, &fm, ctx, true);
+      c->w = cw;
+    } else if (c->kind == BoxKind::Image || c->kind == BoxKind::Table) {
+      layoutAtomic(c, cw, ctx);
+    } else {
+      const ComputedStyle& cs = *c->style;
+      if (cs.margin[1].isAuto() && cs.margin[3].isAuto()) stretch = false;  // auto margins centre it
+      if (stretch || !cs.width.isAuto()) {
+        widthBlock(c, cw);
+        if (cs.width.isAuto())
+          for (int k = 1; k < 4; k += 2)
+            if (cs.margin[k].isAuto()) c->margin[k] = 0;
+        for (int k = 0; k < 4; k += 2)
+          if (cs.margin[k].isAuto()) c->margin[k] = 0;
+        layoutBlock(c, cw, 0, 0, &fm, ctx);
+      } else {
+        layoutAtomic(c, cw, ctx);
+        if (cs.margin[1].isAuto() && cs.margin[3].isAuto())
+          c->margin[1] = c->margin[3] = std::max(0.0f, (cw - c->w) / 2);
+      }
+    }
+    const bool lines = c->kind == BoxKind::Lines;
+    const float mv = lines ? 0 : c->margin[0] + c->margin[2];
+    Item it{c, c->h + mv, c->h + mv, 0, c->w + (lines ? 0 : c->margin[1] + c->margin[3])};
+    if (!lines) {
+      const ComputedStyle& cs = *c->style;
+      const float ev = c->border[0] + c->border[2] + c->padding[0] + c->padding[2];
+      const Length& basis = !cs.flexBasis.isAuto() && (cs.flexBasis.unit == Length::Px || H >= 0) ? cs.flexBasis : cs.height;
+      if (!basis.isAuto() && (basis.unit == Length::Px || H >= 0) && c->kind == BoxKind::Block) {
+        float v = (cs.borderBox ? std::max(0.0f, basis.resolve(H) - ev) : basis.resolve(H)) + ev + mv;
+        it.base = v;
+        it.minH = std::min(it.minH, v);
+      }
+      if (cs.overflowHidden) it.minH = mv + ev;
+      if (cs.minHeight.unit == Length::Px) it.minH = contentSize(c, cs.minHeight, 0, false) + ev + mv;
+    }
+    it.size = it.base;
+    items.push_back(it);
+  }
+  // the lines (columns) of items; they share the width left between them
+  struct Line {
+    size_t first, end;
+    float used, width;
+  };
+  std::vector<Line> lines;
+  float widths = 0;
+  for (size_t first = 0; first < items.size();) {
+    Line l{first, first, 0, 0};
+    while (l.end < items.size()) {
+      float add = items[l.end].base + (l.end > first ? gap : 0);
+      if (wrap && l.end > first && l.used + add > H + 0.01f) break;
+      l.used += add;
+      l.width = std::max(l.width, items[l.end].width);
+      ++l.end;
+    }
+    if (!wrap) l.width = cw;
+    widths += l.width + (lines.empty() ? 0 : lineGap);
+    lines.push_back(l);
+    first = l.end;
+  }
+  if (wrap && widths < cw)
+    for (Line& l : lines) l.width += (cw - widths) / float(lines.size());
+  float lineX = cx, bottom = top;
+  for (const Line& l : lines) {
+    const size_t first = l.first, end = l.end;
+    const float used = l.used, lineW = l.width;
+    float free = H >= 0 ? H - used : 0;
+    float grow = 0, shrink = 0;
+    for (size_t i = first; i < end; ++i) {
+      grow += items[i].box->style->flexGrow;
+      shrink += items[i].box->style->flexShrink * items[i].base;
+    }
+    if (free > 0.01f && grow > 0) {
+      for (size_t i = first; i < end; ++i) items[i].size += free * items[i].box->style->flexGrow / std::max(grow, 1.0f);
+      free = grow < 1 ? free * (1 - grow) : 0;
+    }
+    for (int guard = 0; guard < 32 && free < -0.01f && shrink > 0; ++guard) {
+      float next = 0, left = free;
+      for (size_t i = first; i < end; ++i) {
+        Item& it = items[i];
+        float weight = it.box->style->flexShrink * it.base;
+        if (weight <= 0 || it.size <= it.minH) continue;
+        float cut = std::min(it.size - it.minH, -left * weight / shrink);
+        it.size -= cut;
+        free += cut;
+        if (it.size > it.minH) next += weight;
+      }
+      shrink = next;
+    }
+    float offset = 0, between = gap;
+    const size_t count = end - first;
+    if (free > 0.01f) {
+      switch (s.justifyContent) {
+        case 1: offset = free; break;
+        case 2: offset = free / 2; break;
+        case 3: if (count > 1) between += free / float(count - 1); break;
+        case 4: offset = free / float(2 * count), between += free / float(count); break;
+        case 5: offset = free / float(count + 1), between += free / float(count + 1); break;
+        default: break;
+      }
+    }
+    const float mainSize = H >= 0 ? H : used;
+    float y = top + offset;
+    for (size_t i = first; i < end; ++i) {
+      Box* c = items[i].box;
+      const bool lines = c->kind == BoxKind::Lines;
+      const float mt = lines ? 0 : c->margin[0], mb = lines ? 0 : c->margin[2];
+      const float ml = lines ? 0 : c->margin[3], mr = lines ? 0 : c->margin[1];
+      if (!lines) c->h = std::max(0.0f, items[i].size - mt - mb);
+      const uint8_t align = alignOf(c, s);
+      if (align == 0 && wrap && c->kind == BoxKind::Block && c->style->width.isAuto())
+        c->w = std::max(c->w, lineW - ml - mr);
+      const float outerW = c->w + ml + mr;
+      const float dx = align == 2 ? (lineW - outerW) / 2 : align == 3 ? lineW - outerW : 0;
+      c->x = lineX + std::max(0.0f, dx) + ml;
+      c->y = y + mt;
+      if (s.flexReverse) c->y = 2 * top + mainSize - (y + items[i].size) + mt;  // from the bottom
+      y += items[i].size + between;
+    }
+    bottom = std::max(bottom, top + mainSize);
+    lineX += lineW + lineGap;
+  }
+  for (Box* c : b->children)
+    if (c->isOutOfFlow()) layoutOutOfFlow(c, cx, top, ctx);
+  return bottom;
+}
+
 }  // namespace
 
 float layoutFlex(Box* b, float top, LayoutContext& ctx) {
   const ComputedStyle& s = *b->style;
+  if (s.flexColumn) return layoutFlexColumn(b, top, ctx);
   const float cw = std::max(0.0f, b->contentW()), cx = b->contentX();
   const float gap = clampf(s.columnGap.resolve(cw), 0, cw), rowGap = clampf(s.rowGap.resolve(cw), 0, kMaxLength);
   std::vector<FlexItem> items;
@@ -933,10 +1374,16 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
       }
       shrink = next;
     }
-    // the room left goes between or around the items
-    float offset = 0, between = gap;
+    // the room left goes to auto margins, else between or around the items
+    float offset = 0, between = gap, autoMargin = 0;
     const size_t count = end - first;
-    if (free > 0.01f) {
+    int autoMargins = 0;
+    for (size_t i = first; i < end; ++i)
+      if (items[i].box->kind != BoxKind::Lines)
+        autoMargins += items[i].box->style->margin[1].isAuto() + items[i].box->style->margin[3].isAuto();
+    if (free > 0.01f && autoMargins) {
+      autoMargin = free / float(autoMargins);
+    } else if (free > 0.01f) {
       switch (s.justifyContent) {
         case 1: offset = free; break;
         case 2: offset = free / 2; break;
@@ -973,12 +1420,20 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
       Box* c = items[i].box;
       const bool lines = c->kind == BoxKind::Lines;
       const float mt = lines ? 0 : c->margin[0], mb = lines ? 0 : c->margin[2];
-      if (s.alignItems == 0 && c->kind == BoxKind::Block && c->style->height.isAuto())
+      const uint8_t align = alignOf(c, s);
+      if (align == 0 && c->kind == BoxKind::Block && c->style->height.isAuto())
         c->h = std::max(c->h, lineH - mt - mb);
-      float dy = s.alignItems == 2 ? (lineH - c->h - mt - mb) / 2 : s.alignItems == 3 ? lineH - c->h - mt - mb : 0;
+      float dy = align == 2 ? (lineH - c->h - mt - mb) / 2 : align == 3 ? lineH - c->h - mt - mb : 0;
+      if (!lines && c->style->margin[3].isAuto()) x += autoMargin;
       c->x = x + (lines ? 0 : c->margin[3]);
       c->y = y + mt + std::max(0.0f, dy);
       x += items[i].size + between;
+      if (!lines && c->style->margin[1].isAuto()) x += autoMargin;
+      if (s.flexReverse) {
+        // from the right edge: the line mirrored
+        const float ml = lines ? 0 : c->margin[3], mr = lines ? 0 : c->margin[1];
+        c->x = 2 * cx + cw - (c->x - ml) - (c->w + ml + mr) + ml;
+      }
     }
     y += lineH + (end < items.size() ? rowGap : 0);
     first = end;
@@ -1041,16 +1496,15 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
   bool firstLines = true;
   layoutListMarker(b, ctx);
 
-  const bool flexRow = s.flex && !s.flexColumn;
   if (s.grid) {
     cursor = layoutGrid(b, top, ctx);
     first = false;
-  } else if (flexRow) {
+  } else if (s.flex) {
     cursor = layoutFlex(b, top, ctx);
     first = false;
   }
   static const std::vector<Box*> kLaidOut;
-  for (Box* c : s.grid || flexRow ? kLaidOut : b->children) {
+  for (Box* c : s.grid || s.flex ? kLaidOut : b->children) {
     if (c->isOutOfFlow()) {
       layoutOutOfFlow(c, cx, cursor + ms.value(), ctx);
       continue;

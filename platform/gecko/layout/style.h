@@ -72,6 +72,31 @@ struct GridTemplate {
   std::vector<GridTrack> tracks;
   int autoRepeatAt = -1, autoRepeatCount = 0;
 };
+// One edge of a grid item's area (grid-row-start and the like): auto, a
+// line (1 is the first; negative lines count back from the end of the
+// explicit grid), a span of tracks, or a name (an area's, or an area's
+// "name-start" / "name-end" line).
+struct GridLine {
+  int16_t line = 0;  // 0: none
+  int16_t span = 0;  // > 0: span this many tracks
+  std::string name;
+  bool isAuto() const { return !line && !span && name.empty(); }
+};
+// grid-template-areas: the named rectangles of a rows x columns grid (lines
+// counted from 0).
+struct GridAreas {
+  struct Area {
+    std::string name;
+    int row0, col0, row1, col1;
+  };
+  int rows = 0, cols = 0;
+  std::vector<Area> areas;
+  const Area* find(const std::string& name) const {
+    for (const Area& a : areas)
+      if (a.name == name) return &a;
+    return nullptr;
+  }
+};
 enum class ClearKind : uint8_t { None, Left, Right, Both };
 enum class BorderStyle : uint8_t { None, Hidden, Dotted, Dashed, Solid, Double, Groove, Ridge, Inset, Outset };
 enum class TextAlign : uint8_t { Left, Right, Center, Justify };
@@ -94,13 +119,22 @@ struct ComputedStyle {
   bool overflowHidden = false;
   bool borderBox = false;       // box-sizing: border-box (width and height hold padding and border)
   bool grid = false;            // display: grid / inline-grid (the box lays its children out in columns)
-  bool flex = false;            // display: flex / inline-flex in a row (a column stays a block)
+  bool flex = false;            // display: flex / inline-flex
   bool flexWrap = false, flexColumn = false;
+  bool flexReverse = false;     // row-reverse / column-reverse
   uint8_t alignItems = 0;       // 0 stretch, 1 start, 2 center, 3 end
+  uint8_t alignSelf = kAlignAuto;  // an item's own alignment (as alignItems), or its container's
+  static constexpr uint8_t kAlignAuto = 255;
+  int order = 0;                // flex and grid items are laid out in this order
+  bool zAuto = true;            // z-index: auto
+  int zIndex = 0;
   uint8_t justifyContent = 0;   // 0 start, 1 end, 2 center, 3 space-between, 4 space-around, 5 space-evenly
   float flexGrow = 0, flexShrink = 1;
   Length flexBasis = Length::autoLen();
   std::shared_ptr<const GridTemplate> gridColumns;  // null: one column
+  std::shared_ptr<const GridTemplate> gridRows;     // null: rows as tall as their items
+  std::shared_ptr<const GridAreas> gridAreas;
+  GridLine gridLine[4];         // an item's row start, column start, row end, column end
   Length columnGap, rowGap;
   Length width = Length::autoLen(), height = Length::autoLen();
   Length minWidth, minHeight;
