@@ -28,8 +28,28 @@ class Painter {
       : out_(out), cutter_(cutter), fonts_(fonts), baseUrl_(baseUrl), bgImage_(bgImage) {}
 
   void paintBox(const Box* b, float X, float Y, const ElementInfo* parentLink);
+  // A box that starts a stacking context (the root, a positioned box with a
+  // z-index, a fixed box): its background, then its layers of negative
+  // z-index, its flow, and its other layers in z order (the document's
+  // order among equals). Its layers are the positioned boxes inside it
+  // that no nested context holds, each painted whole over what comes before.
+  void paintContext(const Box* b, float X, float Y, const ElementInfo* parentLink);
 
  private:
+  struct Layer {
+    const Box* box;
+    float X, Y;
+    const ElementInfo* link;
+    int z;
+  };
+  static bool isLayer(const Box* b) { return b->kind != BoxKind::Lines && b->style->position != Position::Static; }
+  static bool isContext(const Box* b) {
+    return !b->parent || (isLayer(b) && (b->style->position == Position::Fixed || !b->style->zAuto));
+  }
+  void collectLayers(const Box* b, float X, float Y, std::vector<Layer>& out);
+  void paintLayer(const Box* b, float X, float Y, const ElementInfo* parentLink);
+  const Box* contextRoot_ = nullptr;        // the stacking context being painted
+  const std::vector<Layer>* layers_ = nullptr;  // and its layers
   void paintPositioned(const Box* b, float X, float Y, const ElementInfo* parentLink);
   bool offCanvas(const Box* b, float X, float Y) const;
   bool inFixed_ = false;  // painting a fixed box's subtree once for each page
@@ -453,19 +473,52 @@ void Painter::paintLines(const Box* lb, float X, float Y) {
   }
 }
 
-// An absolute or fixed box. One wholly left of or above the page is off the
+// A positioned box, painted as a layer. One wholly left of or above the page is off the
 // canvas, as a menu slid out of view is: a browser shows none of it, so it
 // is not painted and none of its text reaches the page's text. A fixed box
 // shows at its place on every page of a printed document.
 void Painter::paintPositioned(const Box* b, float X, float Y, const ElementInfo* parentLink) {
   if (offCanvas(b, X, Y)) return;
   if (b->style->position != Position::Fixed || inFixed_ || !cutter_ || cutter_->slices().empty()) {
-    paintBox(b, X, Y, parentLink);
+    paintLayer(b, X, Y, parentLink);
     return;
   }
   inFixed_ = true;
-  for (const PageSlice& page : cutter_->slices()) paintBox(b, X, Y + page.top, parentLink);
+  for (const PageSlice& page : cutter_->slices()) paintLayer(b, X, Y + page.top, parentLink);
   inFixed_ = false;
+}
+
+void Painter::paintLayer(const Box* b, float X, float Y, const ElementInfo* parentLink) {
+  if (isContext(b)) paintContext(b, X, Y, parentLink);
+  else paintBox(b, X, Y, parentLink);
+}
+
+void Painter::collectLayers(const Box* b, float X, float Y, std::vector<Layer>& out) {
+  for (const Box* c : b->children) {
+    if (isLayer(c)) {
+      out.push_back(Layer{c, X + c->x, Y + c->y, b->link, c->style->zAuto ? 0 : c->style->zIndex});
+      if (isContext(c)) continue;  // its own layers go with it
+    }
+    collectLayers(c, X + c->x, Y + c->y, out);
+  }
+  // (inline-blocks and floats in text are painted with their line)
+  if (b->kind == BoxKind::Lines)
+    for (const InlineItem& it : b->items)
+      if (it.box && (it.kind == InlineItem::Float || it.kind == InlineItem::Atomic))
+        collectLayers(it.box, X + it.box->x, Y + it.box->y, out);
+}
+
+void Painter::paintContext(const Box* b, float X, float Y, const ElementInfo* parentLink) {
+  std::vector<Layer> layers;
+  collectLayers(b, X, Y, layers);
+  std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& c) { return a.z < c.z; });
+  const Box* outerRoot = contextRoot_;
+  const std::vector<Layer>* outerLayers = layers_;
+  contextRoot_ = b;
+  layers_ = &layers;
+  paintBox(b, X, Y, parentLink);
+  contextRoot_ = outerRoot;
+  layers_ = outerLayers;
 }
 
 bool Painter::offCanvas(const Box* b, float X, float Y) const {
@@ -515,15 +568,21 @@ void Painter::paintBox(const Box* b, float X, float Y, const ElementInfo* parent
                    b->h - b->border[0] - b->border[2]};
     emit(std::move(c));
   }
+  // a stacking context's layers below its flow, then its flow, floats and
+  // the layers over them (positioned boxes are painted as layers only)
+  const std::vector<Layer>* layers = b == contextRoot_ ? layers_ : nullptr;
+  if (layers)
+    for (const Layer& l : *layers)
+      if (l.z < 0) paintPositioned(l.box, l.X, l.Y, l.link);
   for (const Box* c : b->children) {
-    if (c->isFloat() || c->isOutOfFlow()) continue;
+    if (c->isFloat() || isLayer(c)) continue;
     paintBox(c, X + c->x, Y + c->y, b->link);
   }
   for (const Box* c : b->children)
-    if (c->isFloat()) paintBox(c, X + c->x, Y + c->y, b->link);
-  // positioned boxes over the flow
-  for (const Box* c : b->children)
-    if (c->isOutOfFlow()) paintPositioned(c, X + c->x, Y + c->y, b->link);
+    if (c->isFloat() && !isLayer(c)) paintBox(c, X + c->x, Y + c->y, b->link);
+  if (layers)
+    for (const Layer& l : *layers)
+      if (l.z >= 0) paintPositioned(l.box, l.X, l.Y, l.link);
   if (clip) {
     DisplayItem c;
     c.kind = ItemKind::ClipEnd;
@@ -538,7 +597,7 @@ void paintDocument(const Box* root, DisplayList* out, PageCutter* cutter, FontCa
                    const std::function<const DisplayImage*(const std::string&)>& bgImage) {
   fonts.resetDisplayIndexes();
   Painter p(out, cutter, fonts, baseUrl, bgImage);
-  p.paintBox(root, root->x, root->y, nullptr);
+  p.paintContext(root, root->x, root->y, nullptr);
 }
 
 // ---------------------------------------------------------------------------
