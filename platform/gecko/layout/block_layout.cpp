@@ -370,7 +370,9 @@ void imageSize(Box* b, float cb, float* w, float* h) {
 
 void intrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
   float mn = 0, mx = 0, line = 0, word = 0;
+  float hanging = 0;  // the collapsible white space the line ends with so far (no width at a line's end)
   for (const InlineItem& it : lb->items) {
+    if (it.kind != InlineItem::Positioned && it.kind != InlineItem::Break) hanging = 0;
     switch (it.kind) {
       case InlineItem::Text: {
         FontEntry* f = ctx.fonts->get(*it.style);
@@ -382,8 +384,11 @@ void intrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
           size_t j = i;
           bool sp = t[i] == u' ';
           while (j < t.size() && (t[j] == u' ') == sp) ++j;
+          hanging = 0;
           if (sp && wrap) {
-            line += ctx.fonts->width(f, t.data() + i, j - i);
+            const float w = ctx.fonts->width(f, t.data() + i, j - i);
+            line += w;
+            if (it.style->whiteSpace != WhiteSpace::PreWrap) hanging = w;
             mn = std::max(mn, word);
             word = 0;
           } else {
@@ -425,13 +430,15 @@ void intrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
       case InlineItem::Break:
         mn = std::max(mn, word);
         word = 0;
-        mx = std::max(mx, line);
-        line = 0;
+        mx = std::max(mx, line - hanging);
+        line = hanging = 0;
         break;
+      case InlineItem::Positioned:
+        break;  // adds nothing to the line
     }
   }
   mn = std::max(mn, word);
-  mx = std::max(mx, line);
+  mx = std::max(mx, line - hanging);
   float indent = lb->style->textIndentPct >= 0 ? 0 : lb->style->textIndent;
   *outMin = mn;
   *outMax = mx + std::max(0.0f, indent);
@@ -601,19 +608,33 @@ struct Area {
 
 // Moves relative boxes by their offsets and puts absolute and fixed boxes at
 // theirs, walking down with each box's position in the document (X, Y).
+// An absolute or fixed box, at (X, Y) plus its static position, moved to
+// its offsets in its containing block.
+void placeOutOfFlow(Box* c, float X, float Y, const Area& cb, const Area& page) {
+  const ComputedStyle& s = *c->style;
+  const Area& a = s.position == Position::Fixed ? page : cb;
+  float x = X + c->x, y = Y + c->y;  // the static position
+  if (!s.inset[3].isAuto()) x = a.x + s.inset[3].resolve(a.w) + c->margin[3];
+  else if (!s.inset[1].isAuto()) x = a.x + a.w - s.inset[1].resolve(a.w) - c->w - c->margin[1];
+  if (!s.inset[0].isAuto()) y = a.y + s.inset[0].resolve(a.h) + c->margin[0];
+  else if (!s.inset[2].isAuto()) y = a.y + a.h - s.inset[2].resolve(a.h) - c->h - c->margin[2];
+  c->x = clampf(x - X, -kMaxLength, kMaxLength);
+  c->y = clampf(y - Y, -kMaxLength, kMaxLength);
+}
+
+// The padding box of a positioned box at (X, Y): the containing block of
+// the boxes it holds.
+Area paddingArea(const Box* c, float X, float Y) {
+  return Area{X + c->border[3], Y + c->border[0], std::max(0.0f, c->w - c->border[1] - c->border[3]),
+              std::max(0.0f, c->h - c->border[0] - c->border[2])};
+}
+
 void placeIn(Box* b, float X, float Y, const Area& cb, const Area& page, int depth) {
   if (depth > 2000) return;
   for (Box* c : b->children) {
     const ComputedStyle& s = *c->style;
     if (c->kind != BoxKind::Lines && c->isOutOfFlow()) {
-      const Area& a = s.position == Position::Fixed ? page : cb;
-      float x = X + c->x, y = Y + c->y;  // the static position
-      if (!s.inset[3].isAuto()) x = a.x + s.inset[3].resolve(a.w) + c->margin[3];
-      else if (!s.inset[1].isAuto()) x = a.x + a.w - s.inset[1].resolve(a.w) - c->w - c->margin[1];
-      if (!s.inset[0].isAuto()) y = a.y + s.inset[0].resolve(a.h) + c->margin[0];
-      else if (!s.inset[2].isAuto()) y = a.y + a.h - s.inset[2].resolve(a.h) - c->h - c->margin[2];
-      c->x = clampf(x - X, -kMaxLength, kMaxLength);
-      c->y = clampf(y - Y, -kMaxLength, kMaxLength);
+      placeOutOfFlow(c, X, Y, cb, page);
     } else if (c->kind != BoxKind::Lines && s.position == Position::Relative) {
       float dx = !s.inset[3].isAuto() ? s.inset[3].resolve(cb.w) : !s.inset[1].isAuto() ? -s.inset[1].resolve(cb.w) : 0;
       float dy = !s.inset[0].isAuto() ? s.inset[0].resolve(cb.h) : !s.inset[2].isAuto() ? -s.inset[2].resolve(cb.h) : 0;
@@ -621,16 +642,21 @@ void placeIn(Box* b, float X, float Y, const Area& cb, const Area& page, int dep
       c->y = clampf(c->y + dy, -kMaxLength, kMaxLength);
     }
     Area inner = cb;
-    if (c->kind != BoxKind::Lines && s.position != Position::Static)
-      inner = Area{X + c->x + c->border[3], Y + c->y + c->border[0], std::max(0.0f, c->w - c->border[1] - c->border[3]),
-                   std::max(0.0f, c->h - c->border[0] - c->border[2])};
+    if (c->kind != BoxKind::Lines && s.position != Position::Static) inner = paddingArea(c, X + c->x, Y + c->y);
     placeIn(c, X + c->x, Y + c->y, inner, page, depth + 1);
   }
-  // floats and atomic boxes met in text
+  // floats, atomic and positioned boxes met in text
   if (b->kind == BoxKind::Lines)
-    for (const InlineItem& it : b->items)
-      if (it.box && (it.kind == InlineItem::Float || it.kind == InlineItem::Atomic))
+    for (const InlineItem& it : b->items) {
+      if (!it.box) continue;
+      if (it.kind == InlineItem::Float || it.kind == InlineItem::Atomic) {
         placeIn(it.box, X + it.box->x, Y + it.box->y, cb, page, depth + 1);
+      } else if (it.kind == InlineItem::Positioned) {
+        placeOutOfFlow(it.box, X, Y, cb, page);
+        placeIn(it.box, X + it.box->x, Y + it.box->y, paddingArea(it.box, X + it.box->x, Y + it.box->y), page,
+                depth + 1);
+      }
+    }
 }
 
 }  // namespace

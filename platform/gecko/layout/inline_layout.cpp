@@ -457,6 +457,10 @@ void LineBuilder::run() {
           if (below > y_) y_ = below;
         }
         break;
+      case InlineItem::Positioned:
+        // where the line has got to: its static position
+        layoutOutOfFlow(it.box, lineStarted_ ? left_ + x_ + groupW_ : (firstLine_ ? indent_ : 0), y_, ctx_);
+        break;
       case InlineItem::Float:
         placeGroup();
         if (!lineHasContent()) {

@@ -501,11 +501,20 @@ void Painter::collectLayers(const Box* b, float X, float Y, std::vector<Layer>& 
     }
     collectLayers(c, X + c->x, Y + c->y, out);
   }
-  // (inline-blocks and floats in text are painted with their line)
+  // (inline-blocks and floats in text are painted with their line; the
+  // positioned boxes met there are layers)
   if (b->kind == BoxKind::Lines)
-    for (const InlineItem& it : b->items)
-      if (it.box && (it.kind == InlineItem::Float || it.kind == InlineItem::Atomic))
-        collectLayers(it.box, X + it.box->x, Y + it.box->y, out);
+    for (const InlineItem& it : b->items) {
+      const Box* c = it.box;
+      if (!c) continue;
+      if (it.kind == InlineItem::Positioned) {
+        out.push_back(Layer{c, X + c->x, Y + c->y, b->link, c->style->zAuto ? 0 : c->style->zIndex});
+        if (isContext(c)) continue;
+      } else if (it.kind != InlineItem::Float && it.kind != InlineItem::Atomic) {
+        continue;
+      }
+      collectLayers(c, X + c->x, Y + c->y, out);
+    }
 }
 
 void Painter::paintContext(const Box* b, float X, float Y, const ElementInfo* parentLink) {
@@ -662,7 +671,8 @@ void dumpBox(const Box* b, float X, float Y, int depth, std::string& o) {
   o += ' ' + num(X) + ',' + num(Y) + ' ' + num(b->w) + 'x' + num(b->h) + '\n';
   if (b->kind == BoxKind::Lines) {
     for (const InlineItem& it : b->items)
-      if (it.kind == InlineItem::Float) dumpBox(it.box, X + it.box->x, Y + it.box->y, depth + 1, o);
+      if (it.kind == InlineItem::Float || it.kind == InlineItem::Positioned)
+        dumpBox(it.box, X + it.box->x, Y + it.box->y, depth + 1, o);
     for (const LineBox& l : b->lines) {
       o.append(size_t(depth + 1) * 2, ' ');
       float x0 = l.frags.empty() ? 0 : l.frags.front().x;
