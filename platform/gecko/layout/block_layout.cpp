@@ -784,86 +784,111 @@ bool gridSpanOf(const GridLine& start, const GridLine& end, int explicitCount, c
 
 // Places the items: first those given a row and a column, then those given
 // a row only (each after the items already in its row), then the rest in
-// order, each in the first free cells after the last one placed. *cols
-// grows to fit them; *rows is the number of rows used or given.
+// order, each in the first free cells after the last one placed (dense:
+// the first free cells). A grid that flows by column does the same with
+// rows and columns swapped. *cols and *rows grow from the explicit grid's
+// to hold every item.
 std::vector<GridCell> placeGridItems(const ComputedStyle& s, const std::vector<Box*>& items, int* cols, int* rows) {
   const GridAreas* areas = s.gridAreas.get();
   const int explicitCols = *cols, explicitRows = *rows;
+  const bool byColumn = s.gridFlowColumn;
+  // In the terms of row flow: a lane is a row, across it are the columns.
   struct Place {
-    bool rowFixed, colFixed;
-    int r, rs, c, cs;
+    bool laneFixed, crossFixed;
+    int l, ls, c, cs;
   };
   std::vector<Place> places(items.size());
   static const GridLine kAuto[4];
+  int across = byColumn ? explicitRows : explicitCols;
   for (size_t i = 0; i < items.size(); ++i) {
     const GridLine* g = items[i]->kind == BoxKind::Lines ? kAuto : items[i]->style->gridLine;
     Place& p = places[i];
-    p.rowFixed = gridSpanOf(g[0], g[2], explicitRows, areas, true, &p.r, &p.rs);
-    p.colFixed = gridSpanOf(g[1], g[3], explicitCols, areas, false, &p.c, &p.cs);
-    p.rs = std::min(p.rs, kMaxGridLines);
-    p.cs = std::min(p.cs, kMaxGridLines);
-    if (!p.colFixed) p.c = 0;
-    *cols = std::max(*cols, p.c + p.cs);
+    bool rowFixed, colFixed;
+    int r = 0, rs = 1, c = 0, cs = 1;
+    rowFixed = gridSpanOf(g[0], g[2], explicitRows, areas, true, &r, &rs);
+    colFixed = gridSpanOf(g[1], g[3], explicitCols, areas, false, &c, &cs);
+    rs = std::min(rs, kMaxGridLines);
+    cs = std::min(cs, kMaxGridLines);
+    if (!rowFixed) r = 0;
+    if (!colFixed) c = 0;
+    p = byColumn ? Place{colFixed, rowFixed, c, cs, r, rs} : Place{rowFixed, colFixed, r, rs, c, cs};
+    across = std::max(across, p.c + p.cs);
   }
-  std::vector<std::vector<char>> used;  // [row][column]
-  auto fits = [&](int r, int rs, int c, int cs) {
-    if (c + cs > *cols) return false;
-    for (int y = r; y < r + rs && y < int(used.size()); ++y)
+  std::vector<std::vector<char>> used;  // [lane][across]
+  auto fits = [&](int l, int ls, int c, int cs) {
+    if (c + cs > across) return false;
+    for (int y = l; y < l + ls && y < int(used.size()); ++y)
       for (int x = c; x < c + cs; ++x)
         if (used[size_t(y)][size_t(x)]) return false;
     return true;
   };
   auto widen = [&](int n) {
-    *cols = std::max(*cols, n);
-    for (auto& row : used) row.resize(size_t(*cols), 0);
+    across = std::max(across, n);
+    for (auto& lane : used) lane.resize(size_t(across), 0);
   };
   std::vector<GridCell> out(items.size());
-  auto take = [&](size_t i, int r, int c) {
+  auto take = [&](size_t i, int l, int c) {
     const Place& p = places[i];
-    if (int(used.size()) < r + p.rs) used.resize(size_t(r + p.rs), std::vector<char>(size_t(*cols), 0));
-    for (int y = r; y < r + p.rs; ++y)
+    if (int(used.size()) < l + p.ls) used.resize(size_t(l + p.ls), std::vector<char>(size_t(across), 0));
+    for (int y = l; y < l + p.ls; ++y)
       for (int x = c; x < c + p.cs; ++x) used[size_t(y)][size_t(x)] = 1;
-    out[i] = GridCell{items[i], r, r + p.rs, c, c + p.cs};
+    out[i] = byColumn ? GridCell{items[i], c, c + p.cs, l, l + p.ls} : GridCell{items[i], l, l + p.ls, c, c + p.cs};
   };
   for (size_t i = 0; i < items.size(); ++i)
-    if (places[i].rowFixed && places[i].colFixed) take(i, places[i].r, places[i].c);
-  std::vector<std::pair<int, int>> rowCursor;  // (row, next column) of the rows placed on so far
+    if (places[i].laneFixed && places[i].crossFixed) take(i, places[i].l, places[i].c);
+  std::vector<std::pair<int, int>> laneCursor;  // (lane, next place across) of the lanes placed on so far
   for (size_t i = 0; i < items.size(); ++i) {
     const Place& p = places[i];
-    if (!p.rowFixed || p.colFixed) continue;
+    if (!p.laneFixed || p.crossFixed) continue;
     int c = 0;
-    for (auto& rc : rowCursor)
-      if (rc.first == p.r) c = rc.second;
-    while (!fits(p.r, p.rs, c, p.cs)) {
-      if (c + p.cs >= *cols) widen(c + p.cs + 1);
+    if (!s.gridDense)
+      for (auto& lc : laneCursor)
+        if (lc.first == p.l) c = lc.second;
+    while (!fits(p.l, p.ls, c, p.cs)) {
+      if (c + p.cs >= across) widen(c + p.cs + 1);
       ++c;
     }
-    take(i, p.r, c);
+    take(i, p.l, c);
     bool known = false;
-    for (auto& rc : rowCursor)
-      if (rc.first == p.r) rc.second = c + p.cs, known = true;
-    if (!known) rowCursor.emplace_back(p.r, c + p.cs);
+    for (auto& lc : laneCursor)
+      if (lc.first == p.l) lc.second = c + p.cs, known = true;
+    if (!known) laneCursor.emplace_back(p.l, c + p.cs);
   }
-  int row = 0, col = 0;
+  int lane = 0, pos = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     const Place& p = places[i];
-    if (p.rowFixed) continue;
-    if (p.colFixed) {
-      if (p.c < col) ++row;
-      while (!fits(row, p.rs, p.c, p.cs)) ++row;
-      col = p.c;
+    if (p.laneFixed) continue;
+    if (s.gridDense) lane = pos = 0;
+    if (p.crossFixed) {
+      if (p.c < pos) ++lane;
+      while (!fits(lane, p.ls, p.c, p.cs)) ++lane;
+      pos = p.c;
     } else {
       for (;;) {
-        if (col + p.cs > *cols) ++row, col = 0;
-        if (fits(row, p.rs, col, p.cs)) break;
-        ++col;
+        if (pos + p.cs > across) ++lane, pos = 0;
+        if (fits(lane, p.ls, pos, p.cs)) break;
+        ++pos;
       }
     }
-    take(i, row, col);
-    col += p.cs;
+    take(i, lane, pos);
+    pos += p.cs;
   }
-  *rows = std::max(explicitRows, int(used.size()));
+  if (byColumn) {
+    *rows = across;
+    *cols = std::max(explicitCols, int(used.size()));
+  } else {
+    *cols = across;
+    *rows = std::max(explicitRows, int(used.size()));
+  }
   return out;
+}
+
+// Tracks past the template's take the sizes of grid-auto-rows or
+// grid-auto-columns in turn (auto without them), up to n.
+void addImplicitTracks(std::vector<GridTrack>& tracks, size_t n, const GridTemplate* sizes) {
+  const size_t first = tracks.size();
+  for (size_t i = first; i < n; ++i)
+    tracks.push_back(sizes && !sizes->tracks.empty() ? sizes->tracks[(i - first) % sizes->tracks.size()] : GridTrack{});
 }
 
 // The explicit column tracks of a grid laid out at content width W, then
@@ -1080,7 +1105,7 @@ void gridIntrinsic(Box* b, LayoutContext& ctx, float* mn, float* mx) {
   std::vector<GridTrack> tracks = gridColumnTracks(s, 0, 0, &cols);
   cols = std::max(cols, 1);
   std::vector<GridCell> cells = placeGridItems(s, items, &cols, &rows);
-  tracks.resize(size_t(cols));
+  addImplicitTracks(tracks, size_t(cols), s.gridAutoColumns.get());
   const float gap = s.columnGap.unit == Length::Px ? s.columnGap.value : 0;
   std::vector<float> cmn, cmx;
   gridColumnNeeds(tracks, cells, gap, ctx, &cmn, &cmx);
@@ -1111,7 +1136,7 @@ float layoutGrid(Box* b, float top, LayoutContext& ctx) {
   std::vector<GridTrack> tracks = gridColumnTracks(s, cw, colGap, &cols);
   cols = std::max(cols, 1);
   std::vector<GridCell> cells = placeGridItems(s, items, &cols, &rows);
-  tracks.resize(size_t(cols));
+  addImplicitTracks(tracks, size_t(cols), s.gridAutoColumns.get());
   std::vector<float> widths = gridColumnWidths(tracks, cells, cw, colGap, ctx);
   std::vector<float> left(size_t(cols), 0);
   for (size_t i = 1; i < left.size(); ++i) left[i] = left[i - 1] + widths[i - 1] + colGap;
@@ -1127,24 +1152,32 @@ float layoutGrid(Box* b, float top, LayoutContext& ctx) {
       layoutLines(c, w, 0, 0, &fm, ctx, true);
       c->w = w;
       c->x = x;
-    } else if (c->kind == BoxKind::Table) {
-      resolveBoxEdges(c, w);
-      layoutTable(c, w, ctx);
-      c->x = x + c->margin[3];
-    } else if (c->kind == BoxKind::Image) {
-      layoutAtomic(c, w, ctx);
-      c->x = x + c->margin[3];
     } else {
-      widthBlock(c, w);
-      for (int k = 0; k < 4; k += 2)
-        if (c->style->margin[k].isAuto()) c->margin[k] = 0;
+      // across its columns an item stretches, or keeps its content's width
+      // and lines up by justify-self
+      const ComputedStyle& cs = *c->style;
+      const uint8_t justify = cs.justifySelf != ComputedStyle::kAlignAuto ? cs.justifySelf : s.justifyItems;
+      if (c->kind == BoxKind::Table) {
+        resolveBoxEdges(c, w);
+        layoutTable(c, w, ctx);
+      } else if (c->kind == BoxKind::Image || (justify != 0 && cs.width.isAuto())) {
+        layoutAtomic(c, w, ctx);
+      } else {
+        widthBlock(c, w);
+        for (int k = 0; k < 4; k += 2)
+          if (cs.margin[k].isAuto()) c->margin[k] = 0;
+        layoutBlock(c, w, 0, 0, &fm, ctx);
+      }
       c->x = x + c->margin[3];
-      layoutBlock(c, w, 0, 0, &fm, ctx);
+      if (justify == 2 || justify == 3) {
+        const float outer = c->w + c->margin[3] + cs.margin[1].resolve(w, 0);
+        c->x += std::max(0.0f, justify == 2 ? (w - outer) / 2 : w - outer);
+      }
     }
     outerH[i] = c->h + (c->kind == BoxKind::Lines ? 0 : c->margin[0] + c->margin[2]);
   }
   std::vector<GridTrack> rowTracks = s.gridRows ? s.gridRows->tracks : std::vector<GridTrack>();
-  rowTracks.resize(size_t(rows));
+  addImplicitTracks(rowTracks, size_t(rows), s.gridAutoRows.get());
   const float H = s.height.unit == Length::Px ? contentSize(b, s.height, 0, false) : -1;
   std::vector<float> heights = gridRowHeights(rowTracks, cells, outerH, H, rowGap);
   std::vector<float> rowTop(size_t(rows) + 1, top);
@@ -1312,9 +1345,15 @@ float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
       }
       shrink = next;
     }
-    float offset = 0, between = gap;
+    float offset = 0, between = gap, autoMargin = 0;
     const size_t count = end - first;
-    if (free > 0.01f) {
+    int autoMargins = 0;
+    for (size_t i = first; i < end; ++i)
+      if (items[i].box->kind != BoxKind::Lines)
+        autoMargins += items[i].box->style->margin[0].isAuto() + items[i].box->style->margin[2].isAuto();
+    if (free > 0.01f && autoMargins) {
+      autoMargin = free / float(autoMargins);  // auto margins above and below take the room left
+    } else if (free > 0.01f) {
       switch (s.justifyContent) {
         case 1: offset = free; break;
         case 2: offset = free / 2; break;
@@ -1338,9 +1377,11 @@ float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
       const float outerW = c->w + ml + mr;
       const float dx = align == 2 ? (lineW - outerW) / 2 : align == 3 ? lineW - outerW : 0;
       c->x = lineX + std::max(0.0f, dx) + ml;
+      const bool autoTop = !lines && c->style->margin[0].isAuto(), autoBottom = !lines && c->style->margin[2].isAuto();
+      if (autoTop) y += autoMargin;
       c->y = y + mt;
       if (s.flexReverse) c->y = 2 * top + mainSize - (y + items[i].size) + mt;  // from the bottom
-      y += items[i].size + between;
+      y += items[i].size + between + (autoBottom ? autoMargin : 0);
     }
     bottom = std::max(bottom, top + mainSize);
     lineX += lineW + lineGap;
@@ -1447,9 +1488,15 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
       const bool lines = c->kind == BoxKind::Lines;
       const float mt = lines ? 0 : c->margin[0], mb = lines ? 0 : c->margin[2];
       const uint8_t align = alignOf(c, s);
-      if (align == 0 && c->kind == BoxKind::Block && c->style->height.isAuto())
+      const bool autoTop = !lines && c->style->margin[0].isAuto(), autoBottom = !lines && c->style->margin[2].isAuto();
+      if (align == 0 && c->kind == BoxKind::Block && c->style->height.isAuto() && !autoTop && !autoBottom)
         c->h = std::max(c->h, lineH - mt - mb);
       float dy = align == 2 ? (lineH - c->h - mt - mb) / 2 : align == 3 ? lineH - c->h - mt - mb : 0;
+      if (autoTop || autoBottom) {
+        // auto margins above or below take the room the line leaves
+        const float room = lineH - c->h - mt - mb;
+        dy = autoTop && autoBottom ? room / 2 : autoTop ? room : 0;
+      }
       if (!lines && c->style->margin[3].isAuto()) x += autoMargin;
       c->x = x + (lines ? 0 : c->margin[3]);
       c->y = y + mt + std::max(0.0f, dy);

@@ -800,6 +800,12 @@ void ParseOneDeclaration(const std::vector<CssToken>& toks, size_t b, size_t e,
     }
   } else if (name == "grid-row" || name == "grid-column" || name == "grid-area") {
     ExpandGridPlacement(out, v, imp, name == "grid-row" ? 0 : name == "grid-column" ? 1 : 2);
+  } else if (name == "place-items" || name == "place-self") {
+    auto w = SplitWords(v);
+    if (w.empty() || w.size() > 2) return;
+    const bool items = name == "place-items";
+    Add(out, items ? Prop::AlignItems : Prop::AlignSelf, w[0], imp);
+    Add(out, items ? Prop::JustifyItems : Prop::JustifySelf, w.size() > 1 ? w[1] : w[0], imp);
   } else if (name == "grid-template") {
     ExpandGridTemplate(out, v, imp);
   } else if (name == "gap" || name == "grid-gap") {

@@ -110,7 +110,12 @@
   X(GridColumnStart, "grid-column-start", Reset, Grid, (x.gridLine[1]))                                     \
   X(GridRowEnd, "grid-row-end", Reset, Grid, (x.gridLine[2]))                                               \
   X(GridColumnEnd, "grid-column-end", Reset, Grid, (x.gridLine[3]))                                         \
-  X(ZIndex, "z-index", Reset, Layout, (x.zAuto, x.zIndex))
+  X(ZIndex, "z-index", Reset, Layout, (x.zAuto, x.zIndex))                                                  \
+  X(GridAutoRows, "grid-auto-rows", Reset, Grid, (x.gridAutoRows))                                          \
+  X(GridAutoColumns, "grid-auto-columns", Reset, Grid, (x.gridAutoColumns))                                 \
+  X(GridAutoFlow, "grid-auto-flow", Reset, Grid, (x.gridFlowColumn, x.gridDense))                           \
+  X(JustifyItems, "justify-items", Reset, Grid, (x.justifyItems))                                           \
+  X(JustifySelf, "justify-self", Reset, Grid, (x.justifySelf))
 
 // Other names of the same longhands: A(Name, "css-name").
 #define TW_CSS_ALIASES(A)                        \

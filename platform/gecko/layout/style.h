@@ -134,6 +134,10 @@ struct ComputedStyle {
   std::shared_ptr<const GridTemplate> gridColumns;  // null: one column
   std::shared_ptr<const GridTemplate> gridRows;     // null: rows as tall as their items
   std::shared_ptr<const GridAreas> gridAreas;
+  std::shared_ptr<const GridTemplate> gridAutoRows, gridAutoColumns;  // the sizes of added tracks (null: auto)
+  bool gridFlowColumn = false, gridDense = false;  // grid-auto-flow
+  uint8_t justifyItems = 0;     // a grid's items across their columns: as alignItems
+  uint8_t justifySelf = kAlignAuto;
   GridLine gridLine[4];         // an item's row start, column start, row end, column end
   Length columnGap, rowGap;
   Length width = Length::autoLen(), height = Length::autoLen();

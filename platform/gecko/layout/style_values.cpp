@@ -693,6 +693,33 @@ void Computing::applyGrid(Prop p) {
     case Prop::GridTemplateColumns: case Prop::GridTemplateRows:
       (p == Prop::GridTemplateColumns ? s.gridColumns : s.gridRows) = parseGridTemplate(v, em);
       return;
+    case Prop::GridAutoRows: case Prop::GridAutoColumns: {
+      auto t = parseGridTemplate(v, em);
+      if (t && t->autoRepeatAt >= 0) return;  // (no repeat to fill)
+      (p == Prop::GridAutoRows ? s.gridAutoRows : s.gridAutoColumns) = t;
+      return;
+    }
+    case Prop::GridAutoFlow: {
+      bool column = false, dense = false;
+      for (const CssToken& x : v) {
+        if (x.type != TokType::Ident) return;
+        if (x.text == "column") column = true;
+        else if (x.text == "dense") dense = true;
+        else if (x.text != "row") return;
+      }
+      s.gridFlowColumn = column;
+      s.gridDense = dense;
+      return;
+    }
+    case Prop::JustifyItems: case Prop::JustifySelf:
+      if (ident)
+        (p == Prop::JustifyItems ? s.justifyItems : s.justifySelf) =
+            (p == Prop::JustifySelf && k == "auto") ? ComputedStyle::kAlignAuto
+            : (k == "center") ? 2
+            : (k == "end" || k == "flex-end" || k == "self-end" || k == "right") ? 3
+            : (k == "stretch" || k == "normal" || k == "legacy") ? 0
+                                                                 : 1;
+      return;
     case Prop::GridTemplateAreas:
       if (ident && k == "none") s.gridAreas = nullptr;
       else if (auto areas = parseGridAreas(v)) s.gridAreas = areas;
