@@ -4,8 +4,8 @@
 // "<!-- print: WxH -->" lays it out for print on a page box of W x H px
 // (default: screen and print sheets both apply, no size for media queries);
 // "<!-- page height: N -->" adds the page bands for pages of N px;
-// "<!-- paint order -->" adds the fills and texts in the order they are
-// painted.
+// "<!-- paint order -->" adds the fills, texts and clips in the order they
+// are painted.
 // Set TW_UPDATE_EXPECTED=1 to rewrite the expected dumps after a deliberate
 // change (and review the diff).
 #include <gtest/gtest.h>
@@ -71,6 +71,10 @@ std::string layoutDump(const std::string& html) {
         std::string text;
         for (char16_t c : d.textOf(it)) text += c < 128 ? char(c) : '?';
         snprintf(line, sizeof line, "paint text %g,%g \"%s\"\n", it.rect.x, it.rect.y, text.c_str());
+      } else if (it.kind == layout::ItemKind::ClipBegin) {
+        snprintf(line, sizeof line, "paint clip %g,%g %gx%g\n", it.rect.x, it.rect.y, it.rect.w, it.rect.h);
+      } else if (it.kind == layout::ItemKind::ClipEnd) {
+        snprintf(line, sizeof line, "paint clip end\n");
       } else {
         continue;
       }

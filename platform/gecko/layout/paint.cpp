@@ -41,13 +41,39 @@ class Painter {
     float X, Y;
     const ElementInfo* link;
     int z;
+    std::vector<RectF> clips;  // of the boxes around it that clip it (overflow), outermost first
+  };
+  // Where collecting layers has got to: the clips of the boxes it is in,
+  // and how many of them clip an absolute box (those of its containing
+  // block and the boxes around that).
+  struct ClipState {
+    std::vector<RectF> clips;
+    size_t forAbsolute = 0;
   };
   static bool isLayer(const Box* b) { return b->kind != BoxKind::Lines && b->style->position != Position::Static; }
   static bool isContext(const Box* b) {
     return !b->parent || (isLayer(b) && (b->style->position == Position::Fixed || !b->style->zAuto));
   }
-  void collectLayers(const Box* b, float X, float Y, std::vector<Layer>& out);
+  void collectLayers(const Box* b, float X, float Y, std::vector<Layer>& out, ClipState& clip);
+  void addLayer(const Box* c, float X, float Y, const ElementInfo* link, std::vector<Layer>& out,
+                const ClipState& clip);
+  static bool clips(const Box* b) { return b->style->overflowHidden && b->kind != BoxKind::Table && b->parent; }
   void paintLayer(const Box* b, float X, float Y, const ElementInfo* parentLink);
+  // A layer inside the clips that hold it.
+  void paintClipped(const Layer& l) {
+    for (const RectF& r : l.clips) {
+      DisplayItem c;
+      c.kind = ItemKind::ClipBegin;
+      c.rect = r;
+      emit(std::move(c));
+    }
+    paintPositioned(l.box, l.X, l.Y, l.link);
+    for (size_t i = 0; i < l.clips.size(); ++i) {
+      DisplayItem c;
+      c.kind = ItemKind::ClipEnd;
+      emit(std::move(c));
+    }
+  }
   const Box* contextRoot_ = nullptr;        // the stacking context being painted
   const std::vector<Layer>* layers_ = nullptr;  // and its layers
   void paintPositioned(const Box* b, float X, float Y, const ElementInfo* parentLink);
@@ -493,13 +519,34 @@ void Painter::paintLayer(const Box* b, float X, float Y, const ElementInfo* pare
   else paintBox(b, X, Y, parentLink);
 }
 
-void Painter::collectLayers(const Box* b, float X, float Y, std::vector<Layer>& out) {
+void Painter::addLayer(const Box* c, float X, float Y, const ElementInfo* link, std::vector<Layer>& out,
+                       const ClipState& clip) {
+  Layer l{c, X, Y, link, c->style->zAuto ? 0 : c->style->zIndex, {}};
+  // a relative box is clipped as the flow around it is; an absolute one by
+  // its containing block and what holds that; a fixed one by nothing
+  const Position pos = c->style->position;
+  const size_t n = pos == Position::Relative ? clip.clips.size() : pos == Position::Absolute ? clip.forAbsolute : 0;
+  l.clips.assign(clip.clips.begin(), clip.clips.begin() + long(n));
+  out.push_back(std::move(l));
+}
+
+void Painter::collectLayers(const Box* b, float X, float Y, std::vector<Layer>& out, ClipState& clip) {
+  const size_t depth = clip.clips.size(), forAbsolute = clip.forAbsolute;
+  auto enter = [&](const Box* c, float cx, float cy) {
+    if (clips(c))
+      clip.clips.push_back(RectF{cx + c->border[3], cy + c->border[0], c->w - c->border[1] - c->border[3],
+                                 c->h - c->border[0] - c->border[2]});
+    if (isLayer(c)) clip.forAbsolute = clip.clips.size();
+    collectLayers(c, cx, cy, out, clip);
+    clip.clips.resize(depth);
+    clip.forAbsolute = forAbsolute;
+  };
   for (const Box* c : b->children) {
     if (isLayer(c)) {
-      out.push_back(Layer{c, X + c->x, Y + c->y, b->link, c->style->zAuto ? 0 : c->style->zIndex});
+      addLayer(c, X + c->x, Y + c->y, b->link, out, clip);
       if (isContext(c)) continue;  // its own layers go with it
     }
-    collectLayers(c, X + c->x, Y + c->y, out);
+    enter(c, X + c->x, Y + c->y);
   }
   // (inline-blocks and floats in text are painted with their line; the
   // positioned boxes met there are layers)
@@ -508,18 +555,19 @@ void Painter::collectLayers(const Box* b, float X, float Y, std::vector<Layer>& 
       const Box* c = it.box;
       if (!c) continue;
       if (it.kind == InlineItem::Positioned) {
-        out.push_back(Layer{c, X + c->x, Y + c->y, b->link, c->style->zAuto ? 0 : c->style->zIndex});
+        addLayer(c, X + c->x, Y + c->y, b->link, out, clip);
         if (isContext(c)) continue;
       } else if (it.kind != InlineItem::Float && it.kind != InlineItem::Atomic) {
         continue;
       }
-      collectLayers(c, X + c->x, Y + c->y, out);
+      enter(c, X + c->x, Y + c->y);
     }
 }
 
 void Painter::paintContext(const Box* b, float X, float Y, const ElementInfo* parentLink) {
   std::vector<Layer> layers;
-  collectLayers(b, X, Y, layers);
+  ClipState clip;
+  collectLayers(b, X, Y, layers, clip);
   std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& c) { return a.z < c.z; });
   const Box* outerRoot = contextRoot_;
   const std::vector<Layer>* outerLayers = layers_;
@@ -569,7 +617,7 @@ void Painter::paintBox(const Box* b, float X, float Y, const ElementInfo* parent
     return;
   }
   if (s.visible) marker(b, X, Y);
-  bool clip = s.overflowHidden && b->kind != BoxKind::Table && !isRoot;
+  bool clip = clips(b);
   if (clip) {
     DisplayItem c;
     c.kind = ItemKind::ClipBegin;
@@ -582,7 +630,7 @@ void Painter::paintBox(const Box* b, float X, float Y, const ElementInfo* parent
   const std::vector<Layer>* layers = b == contextRoot_ ? layers_ : nullptr;
   if (layers)
     for (const Layer& l : *layers)
-      if (l.z < 0) paintPositioned(l.box, l.X, l.Y, l.link);
+      if (l.z < 0) paintClipped(l);
   for (const Box* c : b->children) {
     if (c->isFloat() || isLayer(c)) continue;
     paintBox(c, X + c->x, Y + c->y, b->link);
@@ -591,7 +639,7 @@ void Painter::paintBox(const Box* b, float X, float Y, const ElementInfo* parent
     if (c->isFloat() && !isLayer(c)) paintBox(c, X + c->x, Y + c->y, b->link);
   if (layers)
     for (const Layer& l : *layers)
-      if (l.z >= 0) paintPositioned(l.box, l.X, l.Y, l.link);
+      if (l.z >= 0) paintClipped(l);
   if (clip) {
     DisplayItem c;
     c.kind = ItemKind::ClipEnd;
