@@ -145,6 +145,7 @@ class LineBuilder {
   std::vector<Fragment> cur_, group_;
   float groupW_ = 0;
   std::vector<Box*> pendingFloats_;
+  std::vector<Box*> positioned_;  // positioned boxes met on the current line (moved with its alignment)
   std::vector<uint32_t> openItems_;  // inline boxes open at the start of the current line
 };
 
@@ -298,6 +299,8 @@ void LineBuilder::finishLine(bool forced, bool last) {
       if (f.kind == Fragment::Text && f.space) ++spaces;
     if (spaces > 0) extraPerSpace = (avail - used) / spaces;
   }
+  for (Box* b : positioned_) b->x += shift;
+  positioned_.clear();
   float acc = 0;
   for (Fragment& f : cur_) {
     f.x += left_ + shift + acc;
@@ -460,6 +463,7 @@ void LineBuilder::run() {
       case InlineItem::Positioned:
         // where the line has got to: its static position
         layoutOutOfFlow(it.box, lineStarted_ ? left_ + x_ + groupW_ : (firstLine_ ? indent_ : 0), y_, ctx_);
+        positioned_.push_back(it.box);
         break;
       case InlineItem::Float:
         placeGroup();
