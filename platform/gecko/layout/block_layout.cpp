@@ -1118,8 +1118,25 @@ void gridIntrinsic(Box* b, LayoutContext& ctx, float* mn, float* mx) {
   }
 }
 
+// The baseline of a box's first line, from the top of its border box; < 0
+// when it has none.
+float firstBaseline(const Box* b, int depth = 0) {
+  if (b->kind == BoxKind::Lines) {
+    for (const LineBox& l : b->lines)
+      if (l.height > 0) return l.y + l.baseline;
+    return -1;
+  }
+  if (depth > 200 || b->kind == BoxKind::Image) return -1;
+  for (const Box* c : b->children) {
+    if (c->isFloat() || c->isOutOfFlow()) continue;
+    const float f = firstBaseline(c, depth + 1);
+    if (f >= 0) return c->y + f;
+  }
+  return -1;
+}
+
 // An item's alignment across its row (flex: across its line): its own, or
-// its container's.
+// its container's (0 stretch, 1 start, 2 centre, 3 end, 4 baseline).
 uint8_t alignOf(const Box* c, const ComputedStyle& container) {
   if (c->kind == BoxKind::Lines || c->style->alignSelf == ComputedStyle::kAlignAuto) return container.alignItems;
   return c->style->alignSelf;
@@ -1480,6 +1497,20 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
       }
       lineH = std::max(lineH, c->h + (c->kind == BoxKind::Lines ? 0 : c->margin[0] + c->margin[2]));
     }
+    // items aligned by baseline share the line's: the lowest first baseline
+    std::vector<float> baseline(end - first, -1);
+    float maxAbove = 0, maxBelow = 0;
+    for (size_t i = first; i < end; ++i) {
+      Box* c = items[i].box;
+      if (alignOf(c, s) != 4) continue;
+      const bool lines = c->kind == BoxKind::Lines;
+      const float mt = lines ? 0 : c->margin[0], outer = c->h + (lines ? 0 : c->margin[0] + c->margin[2]);
+      const float b0 = firstBaseline(c);
+      baseline[i - first] = mt + (b0 >= 0 ? b0 : c->h);
+      maxAbove = std::max(maxAbove, baseline[i - first]);
+      maxBelow = std::max(maxBelow, outer - baseline[i - first]);
+    }
+    lineH = std::max(lineH, maxAbove + maxBelow);
     if (!s.height.isAuto() && s.height.unit == Length::Px && !s.flexWrap)
       lineH = std::max(lineH, contentSize(b, s.height, 0, false));
     float x = cx + offset;
@@ -1492,6 +1523,7 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
       if (align == 0 && c->kind == BoxKind::Block && c->style->height.isAuto() && !autoTop && !autoBottom)
         c->h = std::max(c->h, lineH - mt - mb);
       float dy = align == 2 ? (lineH - c->h - mt - mb) / 2 : align == 3 ? lineH - c->h - mt - mb : 0;
+      if (align == 4) dy = maxAbove - baseline[i - first];
       if (autoTop || autoBottom) {
         // auto margins above or below take the room the line leaves
         const float room = lineH - c->h - mt - mb;

@@ -122,7 +122,7 @@ struct ComputedStyle {
   bool flex = false;            // display: flex / inline-flex
   bool flexWrap = false, flexColumn = false;
   bool flexReverse = false;     // row-reverse / column-reverse
-  uint8_t alignItems = 0;       // 0 stretch, 1 start, 2 center, 3 end
+  uint8_t alignItems = 0;       // 0 stretch, 1 start, 2 center, 3 end, 4 baseline
   uint8_t alignSelf = kAlignAuto;  // an item's own alignment (as alignItems), or its container's
   static constexpr uint8_t kAlignAuto = 255;
   int order = 0;                // flex and grid items are laid out in this order

@@ -766,6 +766,7 @@ void Computing::applyFlex(Prop p) {
             : (k == "center") ? 2
             : (k == "flex-end" || k == "end" || k == "self-end") ? 3
             : (k == "stretch" || k == "normal") ? 0
+            : (k == "baseline" || (k == "first" && v.size() == 2)) ? 4
                                                  : 1;
       return;
     case Prop::Order:
