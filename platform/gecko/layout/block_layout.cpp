@@ -960,7 +960,7 @@ void gridColumnNeeds(const std::vector<GridTrack>& tracks, const std::vector<Gri
 // intrinsic tracks grow to what their items want, then the fr tracks share
 // what is left, or else auto tracks stretch into it.
 std::vector<float> gridColumnWidths(const std::vector<GridTrack>& tracks, const std::vector<GridCell>& cells, float W,
-                                    float gap, LayoutContext& ctx) {
+                                    float gap, bool stretch, LayoutContext& ctx) {
   const size_t n = tracks.size();
   std::vector<float> minC, maxC;
   gridColumnNeeds(tracks, cells, gap, ctx, &minC, &maxC);
@@ -1021,7 +1021,7 @@ std::vector<float> gridColumnWidths(const std::vector<GridTrack>& tracks, const 
         if (tracks[i].max.kind == TrackBreadth::Fr && !fixedFlex[i]) base[i] = unit * tracks[i].max.value;
       break;
     }
-  } else if (free > 0.01f) {
+  } else if (free > 0.01f && stretch) {
     std::vector<size_t> autos;
     for (size_t i = 0; i < n; ++i)
       if (tracks[i].max.kind == TrackBreadth::Auto && !tracks[i].fitContent) autos.push_back(i);
@@ -1038,7 +1038,7 @@ std::vector<float> gridColumnWidths(const std::vector<GridTrack>& tracks, const 
 // (H, < 0 when it has none) or else take the height their items need, in
 // proportion; auto rows stretch into a given height that is left.
 std::vector<float> gridRowHeights(const std::vector<GridTrack>& tracks, const std::vector<GridCell>& cells,
-                                  const std::vector<float>& outerH, float H, float gap) {
+                                  const std::vector<float>& outerH, float H, float gap, bool stretch) {
   const size_t n = tracks.size();
   std::vector<float> content(n, 0);
   for (size_t i = 0; i < cells.size(); ++i)
@@ -1086,7 +1086,7 @@ std::vector<float> gridRowHeights(const std::vector<GridTrack>& tracks, const st
     }
     for (size_t r = 0; r < n; ++r)
       if (tracks[r].max.kind == TrackBreadth::Fr) size[r] = std::max(size[r], unit * tracks[r].max.value);
-  } else if (H > fixed + 0.01f) {
+  } else if (H > fixed + 0.01f && stretch) {
     std::vector<size_t> autos;
     for (size_t r = 0; r < n; ++r)
       if (tracks[r].max.kind == TrackBreadth::Auto && !tracks[r].fitContent) autos.push_back(r);
@@ -1115,6 +1115,22 @@ void gridIntrinsic(Box* b, LayoutContext& ctx, float* mn, float* mx) {
     if (t.kind == TrackBreadth::Px) cmn[i] = cmx[i] = t.value;
     *mn += cmn[i];
     *mx += cmx[i];
+  }
+}
+
+// Where justify-content or align-content `how` puts n tracks, items or
+// lines in the room `free` left around them: the offset of the first and
+// the room added after each.
+void distribute(uint8_t how, float free, size_t n, float* offset, float* between) {
+  *offset = *between = 0;
+  if (!(free > 0.01f) || n == 0) return;
+  switch (how) {
+    case 1: *offset = free; break;
+    case 2: *offset = free / 2; break;
+    case 3: if (n > 1) *between = free / float(n - 1); break;
+    case 4: *offset = free / float(2 * n), *between = free / float(n); break;
+    case 5: *offset = *between = free / float(n + 1); break;
+    default: break;
   }
 }
 
@@ -1154,9 +1170,15 @@ float layoutGrid(Box* b, float top, LayoutContext& ctx) {
   cols = std::max(cols, 1);
   std::vector<GridCell> cells = placeGridItems(s, items, &cols, &rows);
   addImplicitTracks(tracks, size_t(cols), s.gridAutoColumns.get());
-  std::vector<float> widths = gridColumnWidths(tracks, cells, cw, colGap, ctx);
+  std::vector<float> widths = gridColumnWidths(tracks, cells, cw, colGap, s.justifyContent == 6, ctx);
   std::vector<float> left(size_t(cols), 0);
   for (size_t i = 1; i < left.size(); ++i) left[i] = left[i - 1] + widths[i - 1] + colGap;
+  {
+    // the columns in the width they leave, by justify-content
+    float offset = 0, between = 0;
+    distribute(s.justifyContent, cw - left.back() - widths.back(), left.size(), &offset, &between);
+    for (size_t i = 0; i < left.size(); ++i) left[i] += offset + float(i) * between;
+  }
   // each item at its columns' width, then the rows from their heights
   std::vector<float> outerH(cells.size());
   for (size_t i = 0; i < cells.size(); ++i) {
@@ -1196,14 +1218,21 @@ float layoutGrid(Box* b, float top, LayoutContext& ctx) {
   std::vector<GridTrack> rowTracks = s.gridRows ? s.gridRows->tracks : std::vector<GridTrack>();
   addImplicitTracks(rowTracks, size_t(rows), s.gridAutoRows.get());
   const float H = s.height.unit == Length::Px ? contentSize(b, s.height, 0, false) : -1;
-  std::vector<float> heights = gridRowHeights(rowTracks, cells, outerH, H, rowGap);
+  std::vector<float> heights = gridRowHeights(rowTracks, cells, outerH, H, rowGap, s.alignContent == 6);
   std::vector<float> rowTop(size_t(rows) + 1, top);
   for (size_t r = 0; r < size_t(rows); ++r) rowTop[r + 1] = rowTop[r] + heights[r] + rowGap;
+  float rowBetween = 0;  // the room added between rows
+  if (H >= 0 && rows > 0) {
+    // the rows in the height they leave, by align-content
+    float offset = 0;
+    distribute(s.alignContent, H - (rowTop[size_t(rows)] - rowGap - top), size_t(rows), &offset, &rowBetween);
+    for (size_t r = 0; r <= size_t(rows); ++r) rowTop[r] += offset + float(r) * rowBetween;
+  }
   // items stretch to their area (their content stays at the top), or align in it
   for (size_t i = 0; i < cells.size(); ++i) {
     const GridCell& g = cells[i];
     Box* c = g.box;
-    const float areaH = rowTop[size_t(g.row1)] - rowGap - rowTop[size_t(g.row0)];
+    const float areaH = rowTop[size_t(g.row1)] - rowGap - rowBetween - rowTop[size_t(g.row0)];
     const uint8_t align = alignOf(c, s);
     if (align == 0 && c->kind == BoxKind::Block && c->style->height.isAuto())
       c->h = std::max(c->h, areaH - c->margin[0] - c->margin[2]);
@@ -1213,7 +1242,7 @@ float layoutGrid(Box* b, float top, LayoutContext& ctx) {
   }
   for (Box* c : b->children)
     if (c->isOutOfFlow()) layoutOutOfFlow(c, cx, top, ctx);
-  return rows ? rowTop[size_t(rows)] - rowGap : top;
+  return rows ? rowTop[size_t(rows)] - rowGap - rowBetween : top;
 }
 
 // ---------------------------------------------------------------------------
@@ -1333,9 +1362,16 @@ float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
     lines.push_back(l);
     first = l.end;
   }
-  if (wrap && widths < cw)
-    for (Line& l : lines) l.width += (cw - widths) / float(lines.size());
-  float lineX = cx, bottom = top;
+  float lineX = cx, lineBetween = 0, bottom = top;
+  if (wrap && widths < cw) {
+    if (s.alignContent == 6) {
+      for (Line& l : lines) l.width += (cw - widths) / float(lines.size());
+    } else {
+      float offset = 0;
+      distribute(s.alignContent, cw - widths, lines.size(), &offset, &lineBetween);
+      lineX += offset;
+    }
+  }
   for (const Line& l : lines) {
     const size_t first = l.first, end = l.end;
     const float used = l.used, lineW = l.width;
@@ -1370,15 +1406,10 @@ float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
         autoMargins += items[i].box->style->margin[0].isAuto() + items[i].box->style->margin[2].isAuto();
     if (free > 0.01f && autoMargins) {
       autoMargin = free / float(autoMargins);  // auto margins above and below take the room left
-    } else if (free > 0.01f) {
-      switch (s.justifyContent) {
-        case 1: offset = free; break;
-        case 2: offset = free / 2; break;
-        case 3: if (count > 1) between += free / float(count - 1); break;
-        case 4: offset = free / float(2 * count), between += free / float(count); break;
-        case 5: offset = free / float(count + 1), between += free / float(count + 1); break;
-        default: break;
-      }
+    } else {
+      float extra = 0;
+      distribute(s.justifyContent, free, count, &offset, &extra);
+      between += extra;
     }
     const float mainSize = H >= 0 ? H : used;
     float y = top + offset;
@@ -1401,8 +1432,16 @@ float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
       y += items[i].size + between + (autoBottom ? autoMargin : 0);
     }
     bottom = std::max(bottom, top + mainSize);
-    lineX += lineW + lineGap;
+    lineX += lineW + lineGap + lineBetween;
   }
+  if (s.flexWrapReverse)
+    for (const Item& it : items) {
+      // the lines from the right
+      Box* c = it.box;
+      const bool text = c->kind == BoxKind::Lines;
+      const float ml = text ? 0 : c->margin[3], mr = text ? 0 : c->margin[1];
+      c->x = 2 * cx + cw - (c->x - ml) - (c->w + ml + mr) + ml;
+    }
   for (Box* c : b->children)
     if (c->isOutOfFlow()) layoutOutOfFlow(c, cx, top, ctx);
   return bottom;
@@ -1424,6 +1463,11 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
   }
   float y = top;
   size_t first = 0;
+  struct Line {
+    size_t first, end;
+    float top, height;
+  };
+  std::vector<Line> lines;
   while (first < items.size()) {
     // the items of this line
     size_t end = first;
@@ -1467,15 +1511,10 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
         autoMargins += items[i].box->style->margin[1].isAuto() + items[i].box->style->margin[3].isAuto();
     if (free > 0.01f && autoMargins) {
       autoMargin = free / float(autoMargins);
-    } else if (free > 0.01f) {
-      switch (s.justifyContent) {
-        case 1: offset = free; break;
-        case 2: offset = free / 2; break;
-        case 3: if (count > 1) between += free / float(count - 1); break;
-        case 4: offset = free / float(2 * count), between += free / float(count); break;
-        case 5: offset = free / float(count + 1), between += free / float(count + 1); break;
-        default: break;
-      }
+    } else {
+      float extra = 0;
+      distribute(s.justifyContent, free, count, &offset, &extra);
+      between += extra;
     }
     // lay each item out at its width, then place the line
     float lineH = 0;
@@ -1540,8 +1579,44 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
         c->x = 2 * cx + cw - (c->x - ml) - (c->w + ml + mr) + ml;
       }
     }
+    lines.push_back(Line{first, end, y, lineH});
     y += lineH + (end < items.size() ? rowGap : 0);
     first = end;
+  }
+  // in a given height the lines share the room left (align-content: they
+  // stretch unless told otherwise); wrap-reverse turns them upside down
+  const float H = s.height.unit == Length::Px ? contentSize(b, s.height, 0, false) : -1;
+  if (s.flexWrap && H > y - top + 0.01f && !lines.empty()) {
+    const float free = H - (y - top);
+    float offset = 0, between = 0;
+    const float grow = s.alignContent == 6 ? free / float(lines.size()) : 0;
+    distribute(s.alignContent, free, lines.size(), &offset, &between);
+    for (size_t k = 0; k < lines.size(); ++k) {
+      const float shift = offset + float(k) * (between + grow);
+      for (size_t i = lines[k].first; i < lines[k].end; ++i) {
+        Box* c = items[i].box;
+        c->y += shift;
+        if (c->kind == BoxKind::Lines || grow <= 0) continue;
+        const uint8_t align = alignOf(c, s);
+        if (align == 0 && c->kind == BoxKind::Block && c->style->height.isAuto() && !c->style->margin[0].isAuto() &&
+            !c->style->margin[2].isAuto())
+          c->h += grow;
+        else if (align == 2)
+          c->y += grow / 2;
+        else if (align == 3)
+          c->y += grow;
+      }
+    }
+    y = top + H;
+  }
+  if (s.flexWrapReverse) {
+    const float cross = y - top;
+    for (const FlexItem& it : items) {
+      Box* c = it.box;
+      const bool text = c->kind == BoxKind::Lines;
+      const float mt = text ? 0 : c->margin[0], mb = text ? 0 : c->margin[2];
+      c->y = 2 * top + cross - (c->y - mt) - (c->h + mt + mb) + mt;
+    }
   }
   for (Box* c : b->children)
     if (c->isOutOfFlow()) layoutOutOfFlow(c, cx, top, ctx);

@@ -96,7 +96,7 @@
   X(ColumnGap, "column-gap", Reset, Grid, (x.columnGap))                                                    \
   X(RowGap, "row-gap", Reset, Grid, (x.rowGap))                                                            \
   X(FlexDirection, "flex-direction", Reset, Flex, (x.flexColumn, x.flexReverse))                                 \
-  X(FlexWrap, "flex-wrap", Reset, Flex, (x.flexWrap))                                                       \
+  X(FlexWrap, "flex-wrap", Reset, Flex, (x.flexWrap, x.flexWrapReverse))                                    \
   X(FlexGrow, "flex-grow", Reset, Flex, (x.flexGrow))                                                       \
   X(FlexShrink, "flex-shrink", Reset, Flex, (x.flexShrink))                                                 \
   X(FlexBasis, "flex-basis", Reset, Flex, (x.flexBasis))                                                    \
@@ -115,7 +115,8 @@
   X(GridAutoColumns, "grid-auto-columns", Reset, Grid, (x.gridAutoColumns))                                 \
   X(GridAutoFlow, "grid-auto-flow", Reset, Grid, (x.gridFlowColumn, x.gridDense))                           \
   X(JustifyItems, "justify-items", Reset, Grid, (x.justifyItems))                                           \
-  X(JustifySelf, "justify-self", Reset, Grid, (x.justifySelf))
+  X(JustifySelf, "justify-self", Reset, Grid, (x.justifySelf))                                             \
+  X(AlignContent, "align-content", Reset, Flex, (x.alignContent))
 
 // Other names of the same longhands: A(Name, "css-name").
 #define TW_CSS_ALIASES(A)                        \

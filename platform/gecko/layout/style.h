@@ -121,6 +121,7 @@ struct ComputedStyle {
   bool grid = false;            // display: grid / inline-grid (the box lays its children out in columns)
   bool flex = false;            // display: flex / inline-flex
   bool flexWrap = false, flexColumn = false;
+  bool flexWrapReverse = false; // wrap-reverse: lines from the bottom (a column's: from the right)
   bool flexReverse = false;     // row-reverse / column-reverse
   uint8_t alignItems = 0;       // 0 stretch, 1 start, 2 center, 3 end, 4 baseline
   uint8_t alignSelf = kAlignAuto;  // an item's own alignment (as alignItems), or its container's
@@ -128,7 +129,9 @@ struct ComputedStyle {
   int order = 0;                // flex and grid items are laid out in this order
   bool zAuto = true;            // z-index: auto
   int zIndex = 0;
-  uint8_t justifyContent = 0;   // 0 start, 1 end, 2 center, 3 space-between, 4 space-around, 5 space-evenly
+  // justify-content and align-content: 0 start, 1 end, 2 center, 3 space-between, 4 space-around,
+  // 5 space-evenly, 6 normal (stretch)
+  uint8_t justifyContent = 6, alignContent = 6;
   float flexGrow = 0, flexShrink = 1;
   Length flexBasis = Length::autoLen();
   std::shared_ptr<const GridTemplate> gridColumns;  // null: one column

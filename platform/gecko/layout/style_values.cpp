@@ -749,7 +749,10 @@ void Computing::applyFlex(Prop p) {
       }
       return;
     case Prop::FlexWrap:
-      if (ident) s.flexWrap = k == "wrap" || k == "wrap-reverse";
+      if (ident) {
+        s.flexWrap = k == "wrap" || k == "wrap-reverse";
+        s.flexWrapReverse = k == "wrap-reverse";
+      }
       return;
     case Prop::FlexGrow: case Prop::FlexShrink:
       if (t.type == TokType::Number && t.num >= 0)
@@ -773,14 +776,16 @@ void Computing::applyFlex(Prop p) {
       if (t.type == TokType::Number && t.num == std::floor(t.num))
         s.order = int(std::max(-1e6, std::min(t.num, 1e6)));
       return;
-    case Prop::JustifyContent:
+    case Prop::JustifyContent: case Prop::AlignContent:
       if (ident)
-        s.justifyContent = (k == "flex-end" || k == "end" || k == "right") ? 1
-                           : k == "center" ? 2
-                           : k == "space-between" ? 3
-                           : k == "space-around" ? 4
-                           : k == "space-evenly" ? 5
-                                                 : 0;
+        (p == Prop::JustifyContent ? s.justifyContent : s.alignContent) =
+            (k == "flex-end" || k == "end" || k == "right") ? 1
+            : k == "center" ? 2
+            : k == "space-between" ? 3
+            : k == "space-around" ? 4
+            : k == "space-evenly" ? 5
+            : (k == "normal" || k == "stretch") ? 6
+                                                : 0;
       return;
     default:
       return;
