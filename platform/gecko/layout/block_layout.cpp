@@ -739,13 +739,27 @@ struct GridCell {
 
 // One axis of an item's place: its first track and how many it spans.
 // False when the item is placed automatically along the axis (*span set).
-bool gridSpanOf(const GridLine& start, const GridLine& end, int explicitCount, const GridAreas* areas, bool rows,
-                int* first, int* span) {
+bool gridSpanOf(const GridLine& start, const GridLine& end, int explicitCount, const GridAreas* areas,
+                const GridTemplate* tmpl, bool rows, int* first, int* span) {
+  // the nth line named `name` (from the end when n < 0); -1 when none is
+  auto named = [&](const std::string& name, int n) -> int {
+    if (!tmpl) return -1;
+    const auto& names = tmpl->lineNames;
+    for (size_t i = 0; i < names.size(); ++i) {
+      const auto& ln = n > 0 ? names[i] : names[names.size() - 1 - i];
+      if (ln.second == name && (n > 0 ? --n : ++n) == 0) return std::min(ln.first, kMaxGridLines);
+    }
+    return -1;
+  };
   auto lineOf = [&](const GridLine& g, bool isStart) -> int {
+    if (!g.name.empty() && g.line) return named(g.name, g.line);
     if (g.line > 0) return std::min(int(g.line) - 1, kMaxGridLines);
     if (g.line < 0) return std::max(0, explicitCount + 1 + g.line);
-    if (g.name.empty() || !areas) return -1;
-    // an area's name, or the name of its start or end line
+    if (g.name.empty()) return -1;
+    // a line named name-start (name-end), an area's, or one named name
+    const int side = named(g.name + (isStart ? "-start" : "-end"), 1);
+    if (side >= 0) return side;
+    if (!areas) return named(g.name, 1);
     std::string name = g.name;
     bool atStart = isStart;
     auto cut = [&](const char* suffix, bool side) {
@@ -758,7 +772,7 @@ bool gridSpanOf(const GridLine& start, const GridLine& end, int explicitCount, c
     cut("-start", true);
     cut("-end", false);
     const GridAreas::Area* a = areas->find(name);
-    if (!a) return -1;
+    if (!a) return named(g.name, 1);
     return rows ? (atStart ? a->row0 : a->row1) : (atStart ? a->col0 : a->col1);
   };
   int s = lineOf(start, true), e = lineOf(end, false);
@@ -805,8 +819,8 @@ std::vector<GridCell> placeGridItems(const ComputedStyle& s, const std::vector<B
     Place& p = places[i];
     bool rowFixed, colFixed;
     int r = 0, rs = 1, c = 0, cs = 1;
-    rowFixed = gridSpanOf(g[0], g[2], explicitRows, areas, true, &r, &rs);
-    colFixed = gridSpanOf(g[1], g[3], explicitCols, areas, false, &c, &cs);
+    rowFixed = gridSpanOf(g[0], g[2], explicitRows, areas, s.gridRows.get(), true, &r, &rs);
+    colFixed = gridSpanOf(g[1], g[3], explicitCols, areas, s.gridColumns.get(), false, &c, &cs);
     rs = std::min(rs, kMaxGridLines);
     cs = std::min(cs, kMaxGridLines);
     if (!rowFixed) r = 0;

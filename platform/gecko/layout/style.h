@@ -71,6 +71,7 @@ struct GridTrack {
 struct GridTemplate {
   std::vector<GridTrack> tracks;
   int autoRepeatAt = -1, autoRepeatCount = 0;
+  std::vector<std::pair<int, std::string>> lineNames;  // [name]s: the line (from 0) and its name
 };
 // One edge of a grid item's area (grid-row-start and the like): auto, a
 // line (1 is the first; negative lines count back from the end of the

@@ -111,12 +111,13 @@ std::vector<std::vector<CssToken>> functionArgs(const std::vector<CssToken>& v, 
 // Appends the tracks of one list (no auto repeat inside); false on a value
 // that is no track list.
 bool trackList(const std::vector<CssToken>& v, float em, std::vector<GridTrack>* out, GridTemplate* tmpl,
-               int depth) {
+               int depth, std::vector<std::pair<int, std::string>>* names) {
   size_t i = 0;
   while (i < v.size()) {
     const CssToken& t = v[i];
-    if (t.type == TokType::LBracket) {  // line names
-      while (i < v.size() && v[i].type != TokType::RBracket) ++i;
+    if (t.type == TokType::LBracket) {  // names of the line before the next track
+      for (++i; i < v.size() && v[i].type != TokType::RBracket; ++i)
+        if (v[i].type == TokType::Ident && names && names->size() < 1000) names->emplace_back(int(out->size()), v[i].text);
       ++i;
       continue;
     }
@@ -136,7 +137,8 @@ bool trackList(const std::vector<CssToken>& v, float em, std::vector<GridTrack>*
         track.limit = len;
       } else if (fn == "repeat" && args.size() == 2 && args[0].size() == 1 && depth == 0) {
         std::vector<GridTrack> inner;
-        if (!trackList(args[1], em, &inner, nullptr, depth + 1) || inner.empty()) return false;
+        std::vector<std::pair<int, std::string>> innerNames;
+        if (!trackList(args[1], em, &inner, nullptr, depth + 1, &innerNames) || inner.empty()) return false;
         const CssToken& n = args[0][0];
         if (n.type == TokType::Ident && (n.text == "auto-fill" || n.text == "auto-fit")) {
           if (!tmpl || tmpl->autoRepeatAt >= 0) return false;
@@ -146,7 +148,12 @@ bool trackList(const std::vector<CssToken>& v, float em, std::vector<GridTrack>*
           continue;
         }
         if (n.type != TokType::Number || !(n.num >= 1)) return false;
-        for (int r = 0; r < std::min(int(n.num), 100); ++r) out->insert(out->end(), inner.begin(), inner.end());
+        for (int r = 0; r < std::min(int(n.num), 100); ++r) {
+          if (names)
+            for (const auto& name : innerNames)
+              if (names->size() < 1000) names->emplace_back(int(out->size()) + name.first, name.second);
+          out->insert(out->end(), inner.begin(), inner.end());
+        }
         continue;
       } else {
         return false;
@@ -165,7 +172,7 @@ bool trackList(const std::vector<CssToken>& v, float em, std::vector<GridTrack>*
 std::shared_ptr<const GridTemplate> parseGridTemplate(const std::vector<CssToken>& v, float em) {
   if (v.size() == 1 && v[0].type == TokType::Ident && v[0].text == "none") return nullptr;
   auto tmpl = std::make_shared<GridTemplate>();
-  if (!trackList(v, em, &tmpl->tracks, tmpl.get(), 0) || tmpl->tracks.empty()) return nullptr;
+  if (!trackList(v, em, &tmpl->tracks, tmpl.get(), 0, &tmpl->lineNames) || tmpl->tracks.empty()) return nullptr;
   return tmpl;
 }
 
