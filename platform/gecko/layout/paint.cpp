@@ -50,7 +50,13 @@ class Painter {
     std::vector<RectF> clips;
     size_t forAbsolute = 0;
   };
-  static bool isLayer(const Box* b) { return b->kind != BoxKind::Lines && b->style->position != Position::Static; }
+  // Positioned boxes, and flex and grid items with a z-index.
+  static bool isLayer(const Box* b) {
+    return b->kind != BoxKind::Lines && (b->style->position != Position::Static || (!b->style->zAuto && isItem(b)));
+  }
+  static bool isItem(const Box* b) {
+    return b->parent && b->parent->kind != BoxKind::Lines && (b->parent->style->flex || b->parent->style->grid);
+  }
   static bool isContext(const Box* b) {
     return !b->parent || (isLayer(b) && (b->style->position == Position::Fixed || !b->style->zAuto));
   }
@@ -522,10 +528,10 @@ void Painter::paintLayer(const Box* b, float X, float Y, const ElementInfo* pare
 void Painter::addLayer(const Box* c, float X, float Y, const ElementInfo* link, std::vector<Layer>& out,
                        const ClipState& clip) {
   Layer l{c, X, Y, link, c->style->zAuto ? 0 : c->style->zIndex, {}};
-  // a relative box is clipped as the flow around it is; an absolute one by
+  // a relative box (or an item) is clipped as the flow around it is; an absolute one by
   // its containing block and what holds that; a fixed one by nothing
   const Position pos = c->style->position;
-  const size_t n = pos == Position::Relative ? clip.clips.size() : pos == Position::Absolute ? clip.forAbsolute : 0;
+  const size_t n = pos == Position::Absolute ? clip.forAbsolute : pos == Position::Fixed ? 0 : clip.clips.size();
   l.clips.assign(clip.clips.begin(), clip.clips.begin() + long(n));
   out.push_back(std::move(l));
 }
@@ -536,7 +542,7 @@ void Painter::collectLayers(const Box* b, float X, float Y, std::vector<Layer>& 
     if (clips(c))
       clip.clips.push_back(RectF{cx + c->border[3], cy + c->border[0], c->w - c->border[1] - c->border[3],
                                  c->h - c->border[0] - c->border[2]});
-    if (isLayer(c)) clip.forAbsolute = clip.clips.size();
+    if (c->kind != BoxKind::Lines && c->style->position != Position::Static) clip.forAbsolute = clip.clips.size();
     collectLayers(c, cx, cy, out, clip);
     clip.clips.resize(depth);
     clip.forAbsolute = forAbsolute;
