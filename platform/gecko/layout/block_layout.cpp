@@ -1260,10 +1260,11 @@ float layoutGrid(Box* b, float top, LayoutContext& ctx) {
 }
 
 // ---------------------------------------------------------------------------
-// Flex containers in a row: each item starts at its basis (its width, or
+// Flex containers. In a row each item starts at its basis (its width, or
 // what its content wants), the items share the room left by their grow
 // factors, or give up what is missing by their shrink factors down to their
 // content's minimum; with wrap, items that do not fit start a new line.
+// Items are taken in their `order`; a reversed direction mirrors the line.
 
 namespace {
 

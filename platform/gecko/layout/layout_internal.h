@@ -91,7 +91,7 @@ void layoutOutOfFlow(Box* b, float staticX, float staticY, LayoutContext& ctx);
 // Lays a grid container's items out from its content top; returns the y
 // below the last row.
 float layoutGrid(Box* b, float top, LayoutContext& ctx);
-// The same for a flex container laid out in a row.
+// The same for a flex container (in a row or a column).
 float layoutFlex(Box* b, float top, LayoutContext& ctx);
 // Moves relative boxes by their offsets and absolute and fixed ones to
 // theirs, once every box is laid out.

@@ -75,8 +75,8 @@ struct GridTemplate {
 };
 // One edge of a grid item's area (grid-row-start and the like): auto, a
 // line (1 is the first; negative lines count back from the end of the
-// explicit grid), a span of tracks, or a name (an area's, or an area's
-// "name-start" / "name-end" line).
+// explicit grid), a span of tracks, or a name (an area's, a line's, or
+// with a line number the nth line of that name).
 struct GridLine {
   int16_t line = 0;  // 0: none
   int16_t span = 0;  // > 0: span this many tracks
@@ -119,7 +119,7 @@ struct ComputedStyle {
   ClearKind clear = ClearKind::None;
   bool overflowHidden = false;
   bool borderBox = false;       // box-sizing: border-box (width and height hold padding and border)
-  bool grid = false;            // display: grid / inline-grid (the box lays its children out in columns)
+  bool grid = false;            // display: grid / inline-grid (the box lays its children out on a grid)
   bool flex = false;            // display: flex / inline-flex
   bool flexWrap = false, flexColumn = false;
   bool flexWrapReverse = false; // wrap-reverse: lines from the bottom (a column's: from the right)
