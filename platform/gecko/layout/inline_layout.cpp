@@ -145,7 +145,7 @@ class LineBuilder {
   std::vector<Fragment> cur_, group_;
   float groupW_ = 0;
   std::vector<Box*> pendingFloats_;
-  std::vector<Box*> positioned_;  // positioned boxes met on the current line (moved with its alignment)
+  std::vector<Box*> positioned_;  // positioned boxes met on the current line (placed once it is)
   std::vector<uint32_t> openItems_;  // inline boxes open at the start of the current line
 };
 
@@ -299,7 +299,15 @@ void LineBuilder::finishLine(bool forced, bool last) {
       if (f.kind == Fragment::Text && f.space) ++spaces;
     if (spaces > 0) extraPerSpace = (avail - used) / spaces;
   }
-  for (Box* b : positioned_) b->x += shift;
+  for (Box* b : positioned_) {
+    if (b->style->inlineOrigin) {
+      b->x += shift;  // moves with the line
+    } else {
+      // a block: at the start of the next line
+      b->x = b->margin[3];
+      b->y = line.y + line.height + b->margin[0];
+    }
+  }
   positioned_.clear();
   float acc = 0;
   for (Fragment& f : cur_) {

@@ -128,6 +128,7 @@ struct ComputedStyle {
   uint8_t alignSelf = kAlignAuto;  // an item's own alignment (as alignItems), or its container's
   static constexpr uint8_t kAlignAuto = 255;
   int order = 0;                // flex and grid items are laid out in this order
+  bool inlineOrigin = false;    // an absolute or fixed box that was inline-level (its static place is in its line)
   bool zAuto = true;            // z-index: auto
   int zIndex = 0;
   // justify-content and align-content: 0 start, 1 end, 2 center, 3 space-between, 4 space-around,
