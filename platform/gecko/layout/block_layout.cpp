@@ -1307,6 +1307,7 @@ float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
     H = std::min(H, contentSize(b, s.maxHeight, 0, false));
   if (H >= 0 && s.minHeight.unit == Length::Px) H = std::max(H, contentSize(b, s.minHeight, 0, false));
   const bool wrap = s.flexWrap && H >= 0;
+  const float minMain = s.minHeight.unit == Length::Px ? contentSize(b, s.minHeight, 0, false) : 0;
   struct Item {
     Box* box;
     float base, minH, size, width;  // outer heights and width (margins included)
@@ -1390,7 +1391,9 @@ float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
   for (const Line& l : lines) {
     const size_t first = l.first, end = l.end;
     const float used = l.used, lineW = l.width;
-    float free = H >= 0 ? H - used : 0;
+    // (without a height, a min-height in px still gives room to grow into)
+    const float mainSize = H >= 0 ? H : std::max(used, minMain);
+    float free = mainSize - used;
     float grow = 0, shrink = 0;
     for (size_t i = first; i < end; ++i) {
       grow += items[i].box->style->flexGrow;
@@ -1426,7 +1429,6 @@ float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
       distribute(s.justifyContent, free, count, &offset, &extra);
       between += extra;
     }
-    const float mainSize = H >= 0 ? H : used;
     float y = top + offset;
     for (size_t i = first; i < end; ++i) {
       Box* c = items[i].box;
@@ -1567,6 +1569,7 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
     lineH = std::max(lineH, maxAbove + maxBelow);
     if (!s.height.isAuto() && s.height.unit == Length::Px && !s.flexWrap)
       lineH = std::max(lineH, contentSize(b, s.height, 0, false));
+    if (s.minHeight.unit == Length::Px && !s.flexWrap) lineH = std::max(lineH, contentSize(b, s.minHeight, 0, false));
     float x = cx + offset;
     for (size_t i = first; i < end; ++i) {
       Box* c = items[i].box;
