@@ -549,6 +549,7 @@ void Painter::collectLayers(const Box* b, float X, float Y, std::vector<Layer>& 
     clip.forAbsolute = forAbsolute;
   };
   for (const Box* c : b->children) {
+    if (c->kind == BoxKind::Cell && c->col < 0) continue;  // a cell not laid out is not painted
     if (isLayer(c)) {
       addLayer(c, X + c->x, Y + c->y, b->link, out, clip);
       if (isContext(c)) continue;  // its own layers go with it
