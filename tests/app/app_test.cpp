@@ -21,6 +21,7 @@
 #include "MainFrm.h"
 #include "MessageBoxRecorder.h"
 #include "MessagePump.h"
+#include "RealInput.h"
 #include "SPToolbarCustomize.h"
 #include "SPToolbarState.h"
 #include "ShellFiles.h"
@@ -546,17 +547,6 @@ TEST_F(App, AViewMadeLaterLeavesTheOpenCHMOpen) {
     EXPECT_EQ(MainTitle(), "Tomewise 1.1");
 }
 
-// Pumps until the condition holds, for at most about two seconds.
-template <class Condition>
-bool PumpUntil(Condition condition) {
-    for (int i = 0; i < 200; i++) {
-        PumpPending();
-        if (condition()) return true;
-        ::Sleep(10);
-    }
-    return false;
-}
-
 // The pane the view gives the focus to passes it to the tree, which takes
 // the real arrow keys: Down selects the next entry and the view shows its
 // page.
@@ -574,7 +564,7 @@ TEST_F(App, TheTreeTakesTheArrowKeysOnceThePaneHasTheFocus) {
     bool bFront = false;
     for (int i = 0; i < 5 && !bFront; i++) {
         ::SetForegroundWindow(Frame()->m_hWnd);
-        bFront = PumpUntil([] { return ::GetForegroundWindow() == Frame()->m_hWnd; });
+        bFront = WaitUntil([] { return ::GetForegroundWindow() == Frame()->m_hWnd; });
     }
     ASSERT_TRUE(bFront);
     ::SetFocus(NULL);
@@ -582,14 +572,8 @@ TEST_F(App, TheTreeTakesTheArrowKeysOnceThePaneHasTheFocus) {
     ASSERT_EQ(::GetFocus(), Tree().m_hWnd);
     bool bMoved = false;
     for (int i = 0; i < 3 && !bMoved; i++) {
-        INPUT keys[2] = {};
-        for (INPUT& key : keys) {
-            key.type = INPUT_KEYBOARD;
-            key.ki.wVk = VK_DOWN;
-        }
-        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        ::SendInput(2, keys, sizeof(INPUT));
-        bMoved = PumpUntil([hSecond] { return Tree().GetSelectedItem() == hSecond; });
+        TypeKeys({VK_DOWN});
+        bMoved = WaitUntil([hSecond] { return Tree().GetSelectedItem() == hSecond; });
     }
     ASSERT_TRUE(bMoved);
     CTomewiseView* pView = AfxGetContentsView();
