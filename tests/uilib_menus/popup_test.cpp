@@ -12,6 +12,7 @@
 #include "SPFrameWnd.h"
 #include "SPKeyboardManager.h"
 #include "SPPopupMenu.h"
+#include "menubar_support.h"
 #include "SPToolbarMenuButton.h"
 
 namespace {
@@ -69,8 +70,7 @@ protected:
         PumpPending();
     }
     void TearDown() override {
-        if (CSPPopupMenu* pActive = CSPPopupMenu::GetActiveMenu()) pActive->DestroyWindow();
-        PumpPending();
+        CloseActiveMenu();
         if (frame != NULL && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
         CSPToolBar::m_UsageCount.Reset();
         CList<UINT, UINT> empty;
