@@ -178,7 +178,7 @@ TEST_F(App, OpensSelectsConvertsExportsAndClosesACHM) {
     ASSERT_NE(hChapter, nullptr);
     Tree().SelectItem(hChapter);
     PumpPending();
-    CTomewiseView* pView = AfxGetContentsView();
+    CTomewiseView* pView = GetContentsView();
     ASSERT_NE(pView, nullptr);
     EXPECT_NE(std::string(pView->GetLocationURL()).find("/basic.chm/docs/part%20one/chapter%201.htm"),
               std::string::npos)
@@ -268,8 +268,8 @@ TEST_F(App, OpensSelectsConvertsExportsAndClosesACHM) {
     static HWND s_hProgressOwner;
     s_bCancelClicked = false;
     s_hProgressOwner = NULL;
-    PFN_CONVERT_PROGRESS pfnView = AfxSetConvertProgressHandler(NULL);
-    AfxSetConvertProgressHandler([](int nKind, LPCTSTR lpszText) {
+    PFN_CONVERT_PROGRESS pfnView = SetConvertProgressHandler(NULL);
+    SetConvertProgressHandler([](int nKind, LPCTSTR lpszText) {
         CTomewiseView::OnConvertProgress(nKind, lpszText);
         if (nKind != 1 || !g_bConverting || g_pConvertProgressDlg == NULL || s_bCancelClicked) return;
         HWND hProgress = g_pConvertProgressDlg->GetSafeHwnd();
@@ -280,7 +280,7 @@ TEST_F(App, OpensSelectsConvertsExportsAndClosesACHM) {
     });
     boxes.texts.clear();
     Command(ID_CONVERT_TO_PDF);
-    AfxSetConvertProgressHandler(pfnView);
+    SetConvertProgressHandler(pfnView);
     EXPECT_TRUE(s_bCancelClicked);
     EXPECT_EQ(s_hProgressOwner, Frame()->m_hWnd);
     ASSERT_FALSE(boxes.texts.empty());
@@ -364,7 +364,7 @@ TEST_F(App, TheCaptionNamesTheOpenCHMWhateverTheFrameUpdates) {
         },
         [pChild] { Frame()->MDIRestore(pChild); },
         [pChild] { Frame()->MDIMaximize(pChild); },
-        [] { AfxGetContentsView(); },
+        [] { GetContentsView(); },
         [pChild] { pChild->MDIActivate(); },
     };
     for (size_t i = 0; i < sizeof updates / sizeof updates[0]; ++i) {
@@ -521,7 +521,7 @@ TEST_F(App, AnEntryWithoutAPageOpensNothing) {
     ASSERT_NE(hSecond, nullptr);
     Tree().SelectItem(hSecond);
     PumpPending();
-    CTomewiseView* pView = AfxGetContentsView();
+    CTomewiseView* pView = GetContentsView();
     ASSERT_NE(pView, nullptr);
     const std::string shown = (LPCTSTR)pView->GetLocationURL();
     EXPECT_NE(shown.find("/group.chm/second.htm"), std::string::npos) << shown;
@@ -576,7 +576,7 @@ TEST_F(App, TheTreeTakesTheArrowKeysOnceThePaneHasTheFocus) {
         bMoved = WaitUntil([hSecond] { return Tree().GetSelectedItem() == hSecond; });
     }
     ASSERT_TRUE(bMoved);
-    CTomewiseView* pView = AfxGetContentsView();
+    CTomewiseView* pView = GetContentsView();
     ASSERT_NE(pView, nullptr);
     EXPECT_NE(std::string(pView->GetLocationURL()).find("/basic.chm/docs/part%20one/chapter%202.htm"),
               std::string::npos)
@@ -689,7 +689,7 @@ TEST_F(App, ACHMNamedWithHashPercentAndBlanksShowsItsPages) {
     ASSERT_NE(hChapter, nullptr);
     Tree().SelectItem(hChapter);
     PumpPending();
-    CTomewiseView* pView = AfxGetContentsView();
+    CTomewiseView* pView = GetContentsView();
     ASSERT_NE(pView, nullptr);
     EXPECT_NE(std::string(pView->GetLocationURL()).find("/C%23%20100%25%20done.chm/docs/part%20one/chapter%201.htm"),
               std::string::npos)
