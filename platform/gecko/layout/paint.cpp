@@ -29,11 +29,12 @@ class Painter {
       : out_(out), cutter_(cutter), fonts_(fonts), baseUrl_(baseUrl), bgImage_(bgImage) {}
 
   void paintBox(const Box* b, float X, float Y, const ElementInfo* parentLink);
-  // A box that starts a stacking context (the root, a positioned box with a
-  // z-index, a fixed box): its background, then its layers of negative
-  // z-index, its flow, and its other layers in z order (the document's
-  // order among equals). Its layers are the positioned boxes inside it
-  // that no nested context holds, each painted whole over what comes before.
+  // A box that starts a stacking context (the root, a positioned box or a
+  // flex or grid item with a z-index, a fixed box): its background, then
+  // its layers of negative z-index, its flow, and its other layers in z
+  // order (the document's order among equals). Its layers are the
+  // positioned boxes inside it that no nested context holds, each painted
+  // whole over what comes before.
   void paintContext(const Box* b, float X, float Y, const ElementInfo* parentLink);
 
  private:
@@ -506,10 +507,10 @@ void Painter::paintLines(const Box* lb, float X, float Y) {
   }
 }
 
-// A positioned box, painted as a layer. One wholly left of or above the page is off the
-// canvas, as a menu slid out of view is: a browser shows none of it, so it
-// is not painted and none of its text reaches the page's text. A fixed box
-// shows at its place on every page of a printed document.
+// A positioned box, painted as a layer. One wholly left of or above the
+// page is off the canvas, as a menu slid out of view is: a browser shows
+// none of it, so it is not painted and none of its text reaches the page's
+// text. A fixed box shows at its place on every page of a printed document.
 void Painter::paintPositioned(const Box* b, float X, float Y, const ElementInfo* parentLink) {
   if (offCanvas(b, X, Y)) return;
   if (b->style->position != Position::Fixed || inFixed_ || !cutter_ || cutter_->slices().empty()) {
@@ -529,8 +530,9 @@ void Painter::paintLayer(const Box* b, float X, float Y, const ElementInfo* pare
 void Painter::addLayer(const Box* c, float X, float Y, const ElementInfo* link, std::vector<Layer>& out,
                        const ClipState& clip) {
   Layer l{c, X, Y, link, c->style->zAuto ? 0 : c->style->zIndex, {}};
-  // a relative box (or an item) is clipped as the flow around it is; an absolute one by
-  // its containing block and what holds that; a fixed one by nothing
+  // a relative box (or an item) is clipped as the flow around it is; an
+  // absolute one by its containing block and what holds that; a fixed one
+  // by nothing
   const Position pos = c->style->position;
   const size_t n = pos == Position::Absolute ? clip.forAbsolute : pos == Position::Fixed ? 0 : clip.clips.size();
   l.clips.assign(clip.clips.begin(), clip.clips.begin() + long(n));
