@@ -443,6 +443,31 @@ TEST(Paginate, ForcedBreaksAvoidAndTableRows) {
   expectBreaksBetweenLines(d, pages);
 }
 
+// A table row that does not fit the rest of a page is broken between the
+// lines of its cells, as a block is (a browser does not move it whole to
+// the next page); one that asks not to be broken moves.
+TEST(Paginate, TableRowsBreakBetweenTheirLines) {
+  struct Case {
+    const char* row;
+    float firstPageEnd;
+  } cases[] = {
+      {"<tr>", 198},                                   // 3 of the 8 lines fit below the 150 px block
+      {"<tr style='page-break-inside:avoid'>", 150},   // kept whole: the row starts the next page
+      {"<tr style='break-inside:avoid'>", 150},
+  };
+  for (const Case& c : cases) {
+    std::string s = "<body style='margin:0'><div style='height:150px'></div><table cellspacing=0>";
+    s += std::string(c.row) + "<td style='padding:0'>";
+    for (int i = 0; i < 8; ++i) s += "line" + std::to_string(i) + "<br>";
+    s += "</td><td style='padding:0'>x</td></tr><tr><td>next</td></tr></table>";
+    Laid p(s, 300);
+    auto pages = p.l->paginate(200);
+    ASSERT_GE(pages.size(), 2u) << c.row;
+    EXPECT_NEAR(pages[0].bottom, c.firstPageEnd, 0.5f) << c.row;
+    expectBreaksBetweenLines(p.l->paint(), pages);
+  }
+}
+
 // A rounded border on a later page: its hole moves up with it (else the
 // whole box is filled in the border's colour).
 TEST(Paginate, RoundedBorderKeepsItsHoleOnLaterPages) {

@@ -662,6 +662,9 @@ struct BreakCollector {
   // box kept with its first line (a border alone at a page's foot)
   std::vector<Band> keepWithNext, keepTopWithLine;
   std::vector<float> keepAcross;  // page-break-before: avoid
+  // The tops of empty blocks that take room (a spacer, a rule): content
+  // of their own that a box's top need not be kept beyond.
+  std::vector<float> emptyTops;
 
   void walk(const Box* b, float X, float Y) {
     if (b->kind == BoxKind::Lines) {
@@ -708,12 +711,13 @@ struct BreakCollector {
         out->push_back(BreakCandidate{cy, c->style->pageBreakBefore == PageBreak::Always});
         out->push_back(BreakCandidate{cy + c->h, c->style->pageBreakAfter == PageBreak::Always});
         keepTopWithLine.push_back({cy, cy + c->h});
+        if (c->children.empty() && c->kind == BoxKind::Block && c->h > 0) emptyTops.push_back(cy);
         if (isHeading(c) || c->style->pageBreakAfter == PageBreak::Avoid) keepWithNext.push_back({cy, cy + c->h});
         if (c->style->pageBreakBefore == PageBreak::Avoid) keepAcross.push_back(cy);
       }
-      // a table row stays whole where it fits on a page
-      if ((c->style->pageBreakInsideAvoid || c->kind == BoxKind::Row) && c->kind != BoxKind::Lines)
-        soft->push_back({cy, cy + c->h});
+      // a table row breaks as any block does: between the lines of its
+      // cells, unless it asks to be kept whole
+      if (c->style->pageBreakInsideAvoid && c->kind != BoxKind::Lines) soft->push_back({cy, cy + c->h});
       walk(c, X + c->x, cy);
     }
   }
@@ -769,9 +773,17 @@ struct BreakCollector {
       if (next > k.first) soft->push_back({k.first, next});
     }
     // only a line of the box's own: an empty box kept with the line after
-    // it would chain every box of a run of them into one unbreakable band
+    // it would chain every box of a run of them into one unbreakable band;
+    // and not past an empty block that comes first (a spacer before the
+    // first line may break like any block)
+    std::sort(emptyTops.begin(), emptyTops.end());
     for (const Band& b : keepTopWithLine) {
       float next = lineAfter(b.first);
+      auto empty = std::lower_bound(emptyTops.begin(), emptyTops.end(), b.first - 0.5f);
+      if (empty != emptyTops.end() && *empty < next) {
+        auto line = std::lower_bound(lines.begin(), lines.end(), Band{b.first - 0.5f, -1e30f});
+        if (line != lines.end() && *empty < line->first - 0.5f) next = *empty;
+      }
       if (next > b.first && next <= b.second + 0.5f) soft->push_back({b.first, next});
     }
     for (float y : keepAcross) {
