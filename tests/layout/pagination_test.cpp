@@ -387,6 +387,47 @@ TEST(Paginate, TableHeaderRowsRepeatOnEveryPage) {
   EXPECT_EQ(seen["after"], 1);
 }
 
+// A table's footer rows are printed again at the foot of every page it
+// goes on from, right below the page's last row, with or without header
+// rows; its own footer ends the table on its last page.
+TEST(Paginate, TableFooterRowsRepeatBelowEachPagesRows) {
+  for (const char* head : {"<thead><tr><td>Head</td></tr></thead>", ""}) {
+    std::string s = std::string("<body style='margin:0'><p style='margin:0;height:150px'>before</p>") +
+                    "<table cellspacing=0>" + head + "<tfoot><tr><td>Foot</td></tr></tfoot><tbody>";
+    for (int i = 0; i < 40; ++i) s += "<tr><td>row" + std::to_string(i) + "</td></tr>";
+    s += "</tbody></table><p style='margin:0'>after</p>";
+    Laid p(s, 300);
+    auto pages = p.l->paginate(200);
+    ASSERT_GE(pages.size(), 5u);
+    auto lists = p.l->paintPages(pages);
+    std::map<std::string, int> seen;
+    int lastRow = -1;
+    for (size_t i = 0; i < lists.size(); ++i) {
+      EXPECT_LE(lists[i].height, 200.01f);
+      int feet = 0;
+      float footY = -1, rowsBottom = -1;
+      for (auto* t : texts(lists[i])) {
+        std::string w = utf8(lists[i].textOf(*t));
+        ++seen[w];
+        if (w == "Foot") ++feet, footY = t->rect.y;
+        if (w.rfind("row", 0) == 0) {
+          rowsBottom = std::max(rowsBottom, t->rect.bottom());
+          lastRow = std::stoi(w.substr(3));
+        }
+        EXPECT_LE(t->rect.bottom(), lists[i].height + 0.01f) << w;
+      }
+      if (rowsBottom < 0) continue;
+      EXPECT_EQ(feet, 1) << "page " << i << " " << head;
+      EXPECT_GE(footY, rowsBottom - 0.01f) << "page " << i;
+      EXPECT_LT(footY, rowsBottom + 4) << "page " << i;
+    }
+    EXPECT_EQ(lastRow, 39);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(seen["row" + std::to_string(i)], 1) << i;
+    EXPECT_GE(seen["Foot"], 4);
+    EXPECT_EQ(seen["after"], 1);
+  }
+}
+
 // A short blank rest after the last line (a box's bottom padding) starts
 // no page of its own; a rest holding text, or a long blank one, does.
 TEST(Paginate, ABlankTailStartsNoPage) {

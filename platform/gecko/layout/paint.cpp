@@ -657,6 +657,7 @@ struct BreakCollector {
   std::vector<Band>* hard;  // line boxes: never cut
   std::vector<Band>* soft;  // better not cut
   std::vector<TableHeader>* headers;
+  std::vector<TableFooter>* footers;
   // Bands whose ends are only known once every line is: a box kept with the
   // first line after it (headings, page-break-after: avoid), and the top of a
   // box kept with its first line (a border alone at a page's foot)
@@ -701,7 +702,10 @@ struct BreakCollector {
     for (const Box* c : b->children) {
       float cy = Y + c->y;
       if (c->isOutOfFlow()) continue;  // breaks follow the flow
-      if (c->kind == BoxKind::Table) tableHeader(c, X + c->x, cy);
+      if (c->kind == BoxKind::Table) {
+        tableHeader(c, X + c->x, cy);
+        tableFooter(c, X + c->x, cy);
+      }
       if (c->isFloat()) {
         keepFloat(c, cy);
         walk(c, X + c->x, cy);
@@ -739,6 +743,23 @@ struct BreakCollector {
       const Box* row = next->children.front();
       soft->push_back({top, Y + next->y + row->y + row->h});
     }
+  }
+
+  // The footer rows of a table, repeated at the foot of the pages it goes
+  // on from.
+  void tableFooter(const Box* t, float X, float Y) {
+    if (!footers) return;
+    const Box* foot = nullptr;
+    const Box* body = nullptr;
+    for (const Box* g : t->children) {
+      if (g->kind != BoxKind::RowGroup) continue;
+      if (!foot && g->style->display == Display::TableFooterGroup && g->h > 0) foot = g;
+      else if (!body && g->style->display != Display::TableHeaderGroup && g->style->display != Display::TableFooterGroup)
+        body = g;
+    }
+    if (!foot || !body) return;
+    const float top = Y + foot->y;
+    footers->push_back(TableFooter{top, top + foot->h, X, X + t->w, Y + body->y});
   }
 
   // A floated heading (a member's title tab) or a float asking to stay with
@@ -796,8 +817,9 @@ struct BreakCollector {
 }  // namespace
 
 void collectBreaks(const Box* root, std::vector<BreakCandidate>* out, std::vector<std::pair<float, float>>* hard,
-                   std::vector<std::pair<float, float>>* soft, std::vector<TableHeader>* headers) {
-  BreakCollector c{out, hard, soft, headers, {}, {}, {}};
+                   std::vector<std::pair<float, float>>* soft, std::vector<TableHeader>* headers,
+                   std::vector<TableFooter>* footers) {
+  BreakCollector c{out, hard, soft, headers, footers, {}, {}, {}, {}};
   if (!root) return;
   c.walk(root, root->x, root->y);
   c.resolveKeeps();
