@@ -157,7 +157,7 @@ TEST(Paint, TextRunsFontsLinksAnchorsAndMarkers) {
   EXPECT_EQ(utf8(d.textOf(*t[0])), "plain");
   EXPECT_EQ(t[0]->rect.x, 0);
   EXPECT_EQ(t[0]->rect.w, 40);
-  EXPECT_FLOAT_EQ(t[0]->baseline, 12.8f);
+  EXPECT_FLOAT_EQ(t[0]->baseline, 13);  // a whole-pixel ascent
   EXPECT_EQ(d.fonts[t[0]->font].weight, 400);
   EXPECT_EQ(utf8(d.textOf(*t[1])), "bold");
   EXPECT_EQ(d.fonts[t[1]->font].weight, 700);
@@ -782,8 +782,8 @@ TEST(Paint, SameListsOnceTheDocumentIsGone) {
     EXPECT_NE(whole.find(shown), std::string::npos) << shown;
   EXPECT_EQ(whole.find("anchor  "), std::string::npos);  // <a name=""> names nothing
   EXPECT_EQ(alive.positions, "sec at 0.000000,35.919998\ntop at 0.000000,79.839996\ninl at 424.000000,0.000000\n"
-                             "note at 0.000000,129.039993\nx none\n none\n");
-  EXPECT_NE(alive.boxes.find("    block x-note 0,129.04 "), std::string::npos) << alive.boxes;
+                             "note at 0.000000,128.839996\nx none\n none\n");
+  EXPECT_NE(alive.boxes.find("    block x-note 0,128.84 "), std::string::npos) << alive.boxes;
   // the columns: 120 px, two of 40 from the colgroup's span, then 30
   std::map<std::string, float> cellX;
   for (const layout::DisplayItem* t : texts(alive.whole)) cellX[utf8(alive.whole.textOf(*t))] = t->rect.x;
