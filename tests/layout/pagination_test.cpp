@@ -286,6 +286,24 @@ TEST(Paginate, LongPageBreaksBetweenLinesAndCoversEverything) {
   EXPECT_EQ(runs, texts(d).size());
 }
 
+// Items one line each at a fractional line height: their bands touch, and
+// where rounding lays one a hair into the next the point between them is
+// still a place to break, so every page is filled to its last whole line.
+TEST(Paginate, PagesFillToTheirLastLineAtFractionalLineHeights) {
+  // (laid out as a theme lays out its pages: in a float of the page's width)
+  std::string s = "<body style='margin:0;font-size:17px'><div style='float:left;width:100%'>"
+                  "<div style='height:9.49px'></div><ul style='margin:0;line-height:1.4em'><li>x"
+                  "<ul style='margin:3.3px 0'>";
+  for (int i = 0; i < 300; ++i) s += "<li><code style='font-size:0.9em'>item " + std::to_string(i) + "</code></li>";
+  s += "</ul></li></ul></div>";
+  Laid p(s, 300);
+  const float H = 777.3f;
+  auto pages = p.l->paginate(H);
+  ASSERT_GE(pages.size(), 5u);
+  for (size_t i = 0; i + 1 < pages.size(); ++i)
+    EXPECT_GT(pages[i].bottom - pages[i].top, H - 24.8f) << "page " << i << " ends a line early";
+}
+
 // A fixed bar is printed at its place on every page; an off-canvas menu is
 // on none, and none of its words reach the pages' text; an absolute box
 // neither moves the flow nor holds a page break back.

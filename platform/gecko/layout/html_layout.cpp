@@ -160,7 +160,11 @@ std::vector<Interval> mergeIntervals(std::vector<Interval> v) {
   std::vector<Interval> out;
   for (const Interval& i : v) {
     if (!(i.second > i.first)) continue;
-    if (!out.empty() && i.first < out.back().second) out.back().second = std::max(out.back().second, i.second);
+    // bands that only touch stay apart, also where rounding makes the
+    // bottom of one a hair below the top of the next: the point between
+    // them is a place to break
+    if (!out.empty() && i.first < out.back().second - 0.02f)
+      out.back().second = std::max(out.back().second, i.second);
     else out.push_back(i);
   }
   return out;
