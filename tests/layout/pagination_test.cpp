@@ -527,6 +527,26 @@ TEST(Paginate, TableRowsBreakBetweenTheirLines) {
   }
 }
 
+// A box asking not to be broken moves whole to the next page wherever it
+// starts, as a browser moves it, even leaving most of a page blank; one
+// taller than a page is broken all the same.
+TEST(Paginate, AvoidBoxesMoveWholeWhereTheyFitAPage) {
+  struct Case {
+    int before, lines;
+    float firstPageEnd;
+  } cases[] = {{30, 11, 30}, {150, 6, 150}, {30, 16, 190}};
+  for (const Case& c : cases) {
+    std::string s = "<body style='margin:0'><div style='height:" + std::to_string(c.before) +
+                    "px'></div><div style='break-inside:avoid'>";
+    for (int i = 0; i < c.lines; ++i) s += "kept" + std::to_string(i) + "<br>";
+    s += "</div><p style='margin:0'>after</p>";
+    Laid p(s, 300);
+    auto pages = p.l->paginate(200);
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_NEAR(pages[0].bottom, c.firstPageEnd, 0.5f) << c.before << " " << c.lines;
+  }
+}
+
 // A rounded border on a later page: its hole moves up with it (else the
 // whole box is filled in the border's colour).
 TEST(Paginate, RoundedBorderKeepsItsHoleOnLaterPages) {

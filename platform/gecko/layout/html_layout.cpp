@@ -281,7 +281,7 @@ std::vector<PageSlice> HtmlLayout::paginate(float pageHeight) const {
       bestHard = c.y;
       if (!inside(soft, c.y)) bestSoft = c.y;
     }
-    if (brk < 0) brk = bestSoft > top + H * 0.25f ? bestSoft : bestHard > 0 ? bestHard : limit;
+    if (brk < 0) brk = bestSoft > top + 0.5f ? bestSoft : bestHard > 0 ? bestHard : limit;
     if (!(brk > top + 0.5f)) brk = limit;
     // (a page that breaks before the table's body shows no footer)
     if (foot && !(brk > foot->bodyTop + 0.5f)) foot = nullptr;
