@@ -446,6 +446,27 @@ TEST(Paginate, TableFooterRowsRepeatBelowEachPagesRows) {
   }
 }
 
+// A table's header rows stay with the first lines of its first row, not
+// with the whole row: a tall first row breaks below them as a browser
+// breaks it; where not two of its lines fit, the table starts the next page.
+TEST(Paginate, TableHeaderKeptWithTheFirstRowsFirstLines) {
+  struct Case {
+    int before;
+    float firstPageEnd;
+  } cases[] = {{120, 200}, {160, 160}};  // head 16 px, then 16 px lines
+  for (const Case& c : cases) {
+    std::string s = "<body style='margin:0'><div style='height:" + std::to_string(c.before) +
+                    "px'></div><table cellspacing=0><thead><tr><td style='padding:0'>Head</td></tr></thead>"
+                    "<tbody><tr><td style='padding:0'>";
+    for (int i = 0; i < 8; ++i) s += "line" + std::to_string(i) + "<br>";
+    s += "</td></tr><tr><td>next</td></tr></tbody></table>";
+    Laid p(s, 300);
+    auto pages = p.l->paginate(200);
+    ASSERT_GE(pages.size(), 2u) << c.before;
+    EXPECT_NEAR(pages[0].bottom, c.firstPageEnd, 0.5f) << c.before;
+  }
+}
+
 // A short blank rest after the last line (a box's bottom padding) starts
 // no page of its own; a rest holding text, or a long blank one, does.
 TEST(Paginate, ABlankTailStartsNoPage) {

@@ -718,7 +718,7 @@ struct BreakCollector {
   }
 
   // The header rows of a table, repeated on the pages it goes on to, and
-  // kept with its first row.
+  // kept with the first row's first lines.
   void tableHeader(const Box* t, float X, float Y) {
     const Box* head = nullptr;
     const Box* next = nullptr;
@@ -730,10 +730,9 @@ struct BreakCollector {
     if (!head) return;
     const float top = Y + head->y, bottom = top + head->h;
     if (headers) headers->push_back(TableHeader{top, bottom, X, X + t->w, Y + t->h});
-    if (next) {
-      const Box* row = next->children.front();
-      soft->push_back({top, Y + next->y + row->y + row->h});
-    }
+    // (as a heading is: with the first lines of the first row, which may
+    // itself break)
+    if (next) keepWithNext.push_back({top, bottom});
   }
 
   // The footer rows of a table, repeated at the foot of the pages it goes
