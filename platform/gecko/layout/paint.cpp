@@ -752,11 +752,12 @@ struct BreakCollector {
     footers->push_back(TableFooter{top, top + foot->h, X, X + t->w, Y + body->y});
   }
 
-  // A floated heading (a member's title tab) or a float asking to stay with
-  // what follows keeps to the first line below it as a block would; one
-  // asking not to be broken stays whole.
+  // A float asking not to be broken stays whole. It is not kept with what
+  // follows it, not even a floated heading (a member's title tab): a
+  // float's break-after does not reach the flow beside it, and a browser
+  // leaves such a title at a page's foot rather than the rest of the page
+  // blank.
   void keepFloat(const Box* f, float y) {
-    if (isHeading(f) || f->style->pageBreakAfter == PageBreak::Avoid) keepWithNext.push_back({y, y + f->h});
     if (f->style->pageBreakInsideAvoid) soft->push_back({y, y + f->h});
   }
 
