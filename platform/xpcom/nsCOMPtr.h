@@ -30,21 +30,21 @@ class nsGetterAddRefs;
 template <class T>
 class nsCOMPtr {
  public:
-  nsCOMPtr() : mRawPtr(nullptr) {}
-  nsCOMPtr(std::nullptr_t) : mRawPtr(nullptr) {}
-  nsCOMPtr(T* p) : mRawPtr(p) {
-    if (mRawPtr) mRawPtr->AddRef();
+  nsCOMPtr() : rawPtr_(nullptr) {}
+  nsCOMPtr(std::nullptr_t) : rawPtr_(nullptr) {}
+  nsCOMPtr(T* p) : rawPtr_(p) {
+    if (rawPtr_) rawPtr_->AddRef();
   }
-  nsCOMPtr(const nsCOMPtr& other) : nsCOMPtr(other.mRawPtr) {}
-  nsCOMPtr(nsCOMPtr&& other) noexcept : mRawPtr(other.mRawPtr) {
-    other.mRawPtr = nullptr;
+  nsCOMPtr(const nsCOMPtr& other) : nsCOMPtr(other.rawPtr_) {}
+  nsCOMPtr(nsCOMPtr&& other) noexcept : rawPtr_(other.rawPtr_) {
+    other.rawPtr_ = nullptr;
   }
-  nsCOMPtr(const nsCOMPtr_helper& helper) : mRawPtr(nullptr) {
+  nsCOMPtr(const nsCOMPtr_helper& helper) : rawPtr_(nullptr) {
     void* p = nullptr;
-    if (NS_SUCCEEDED(helper(NS_GET_IID(T), &p))) mRawPtr = static_cast<T*>(p);
+    if (NS_SUCCEEDED(helper(NS_GET_IID(T), &p))) rawPtr_ = static_cast<T*>(p);
   }
   ~nsCOMPtr() {
-    if (mRawPtr) mRawPtr->Release();
+    if (rawPtr_) rawPtr_->Release();
   }
 
   nsCOMPtr& operator=(T* p) {
@@ -56,11 +56,11 @@ class nsCOMPtr {
     assign(nullptr);
     return *this;
   }
-  nsCOMPtr& operator=(const nsCOMPtr& other) { return *this = other.mRawPtr; }
+  nsCOMPtr& operator=(const nsCOMPtr& other) { return *this = other.rawPtr_; }
   nsCOMPtr& operator=(nsCOMPtr&& other) noexcept {
     if (this != &other) {
-      T* p = other.mRawPtr;
-      other.mRawPtr = nullptr;
+      T* p = other.rawPtr_;
+      other.rawPtr_ = nullptr;
       assign(p);
     }
     return *this;
@@ -72,43 +72,43 @@ class nsCOMPtr {
     return *this;
   }
 
-  T* get() const { return mRawPtr; }
-  operator T*() const { return mRawPtr; }
-  T* operator->() const { return mRawPtr; }
-  T& operator*() const { return *mRawPtr; }
+  T* get() const { return rawPtr_; }
+  operator T*() const { return rawPtr_; }
+  T* operator->() const { return rawPtr_; }
+  T& operator*() const { return *rawPtr_; }
 
   // Gives up ownership: the caller now holds the reference.
   T* forget() {
-    T* p = mRawPtr;
-    mRawPtr = nullptr;
+    T* p = rawPtr_;
+    rawPtr_ = nullptr;
     return p;
   }
-  void swap(nsCOMPtr& other) { std::swap(mRawPtr, other.mRawPtr); }
+  void swap(nsCOMPtr& other) { std::swap(rawPtr_, other.rawPtr_); }
 
   // For getter_AddRefs: release what is held and expose the slot.
   T** StartAssignment() {
     assign(nullptr);
-    return &mRawPtr;
+    return &rawPtr_;
   }
 
  private:
   void assign(T* p) {  // takes over p's reference
-    T* old = mRawPtr;
-    mRawPtr = p;
+    T* old = rawPtr_;
+    rawPtr_ = p;
     if (old) old->Release();
   }
-  T* mRawPtr;
+  T* rawPtr_;
 };
 
 template <class T>
 class nsGetterAddRefs {
  public:
-  explicit nsGetterAddRefs(nsCOMPtr<T>& ptr) : mTarget(ptr) {}
-  operator T**() { return mTarget.StartAssignment(); }
-  operator void**() { return reinterpret_cast<void**>(mTarget.StartAssignment()); }
+  explicit nsGetterAddRefs(nsCOMPtr<T>& ptr) : target_(ptr) {}
+  operator T**() { return target_.StartAssignment(); }
+  operator void**() { return reinterpret_cast<void**>(target_.StartAssignment()); }
 
  private:
-  nsCOMPtr<T>& mTarget;
+  nsCOMPtr<T>& target_;
 };
 
 // Out parameter that fills an nsCOMPtr: Foo(getter_AddRefs(ptr)).
@@ -122,70 +122,70 @@ nsGetterAddRefs<T> getter_AddRefs(nsCOMPtr<T>& ptr) {
 class nsQueryInterface final : public nsCOMPtr_helper {
  public:
   nsQueryInterface(nsISupports* source, nsresult* error)
-      : mSource(source), mError(error) {}
+      : source_(source), error_(error) {}
   nsresult operator()(const nsIID& iid, void** result) const override;
 
  private:
-  nsISupports* mSource;
-  nsresult* mError;
+  nsISupports* source_;
+  nsresult* error_;
 };
 
 class nsGetServiceByCID final : public nsCOMPtr_helper {
  public:
-  nsGetServiceByCID(const nsCID& cid, nsresult* error) : mCID(cid), mError(error) {}
+  nsGetServiceByCID(const nsCID& cid, nsresult* error) : cid_(cid), error_(error) {}
   nsresult operator()(const nsIID& iid, void** result) const override;
 
  private:
-  nsCID mCID;
-  nsresult* mError;
+  nsCID cid_;
+  nsresult* error_;
 };
 
 class nsGetServiceByContractID final : public nsCOMPtr_helper {
  public:
   nsGetServiceByContractID(const char* contractID, nsresult* error)
-      : mContractID(contractID), mError(error) {}
+      : contractID_(contractID), error_(error) {}
   nsresult operator()(const nsIID& iid, void** result) const override;
 
  private:
-  const char* mContractID;
-  nsresult* mError;
+  const char* contractID_;
+  nsresult* error_;
 };
 
 class nsCreateInstanceByCID final : public nsCOMPtr_helper {
  public:
   nsCreateInstanceByCID(const nsCID& cid, nsISupports* outer, nsresult* error)
-      : mCID(cid), mOuter(outer), mError(error) {}
+      : cid_(cid), outer_(outer), error_(error) {}
   nsresult operator()(const nsIID& iid, void** result) const override;
 
  private:
-  nsCID mCID;
-  nsISupports* mOuter;
-  nsresult* mError;
+  nsCID cid_;
+  nsISupports* outer_;
+  nsresult* error_;
 };
 
 class nsCreateInstanceByContractID final : public nsCOMPtr_helper {
  public:
   nsCreateInstanceByContractID(const char* contractID, nsISupports* outer,
                                nsresult* error)
-      : mContractID(contractID), mOuter(outer), mError(error) {}
+      : contractID_(contractID), outer_(outer), error_(error) {}
   nsresult operator()(const nsIID& iid, void** result) const override;
 
  private:
-  const char* mContractID;
-  nsISupports* mOuter;
-  nsresult* mError;
+  const char* contractID_;
+  nsISupports* outer_;
+  nsresult* error_;
 };
 
 // Asks an object for an interface through its nsIInterfaceRequestor.
 class nsGetInterface final : public nsCOMPtr_helper {
  public:
   nsGetInterface(nsISupports* source, nsresult* error)
-      : mSource(source), mError(error) {}
+      : source_(source), error_(error) {}
   nsresult operator()(const nsIID& iid, void** result) const override;
 
  private:
-  nsISupports* mSource;
-  nsresult* mError;
+  nsISupports* source_;
+  nsresult* error_;
 };
 
 inline nsQueryInterface do_QueryInterface(nsISupports* p, nsresult* error = nullptr) {

@@ -37,15 +37,15 @@ class nsISupports {
   NS_IMETHOD_(nsrefcnt) Release() override;                      \
                                                                  \
  protected:                                                      \
-  nsrefcnt mRefCnt = 0;                                          \
+  nsrefcnt refCnt_ = 0;                                          \
                                                                  \
  public:
 
 #define NS_IMPL_ADDREF(cls) \
-  NS_IMETHODIMP_(nsrefcnt) cls::AddRef() { return ++mRefCnt; }
+  NS_IMETHODIMP_(nsrefcnt) cls::AddRef() { return ++refCnt_; }
 #define NS_IMPL_RELEASE(cls)                         \
   NS_IMETHODIMP_(nsrefcnt) cls::Release() {          \
-    nsrefcnt n = --mRefCnt;                          \
+    nsrefcnt n = --refCnt_;                          \
     if (n == 0) delete this;                         \
     return n;                                        \
   }

@@ -23,19 +23,19 @@ namespace {
 // A factory over a constructor function of a static table.
 class StaticFactory final : public nsIFactory {
  public:
-  explicit StaticFactory(nsStaticConstructor ctor) : mCtor(ctor) {}
+  explicit StaticFactory(nsStaticConstructor ctor) : ctor_(ctor) {}
   NS_DECL_ISUPPORTS
   NS_IMETHOD CreateInstance(nsISupports* outer, const nsIID& iid,
                             void** result) override {
     NS_ENSURE_ARG_POINTER(result);
     *result = nullptr;
-    return mCtor(outer, iid, result);
+    return ctor_(outer, iid, result);
   }
   NS_IMETHOD LockFactory(PRBool) override { return NS_OK; }
 
  private:
   ~StaticFactory() = default;
-  nsStaticConstructor mCtor;
+  nsStaticConstructor ctor_;
 };
 NS_IMPL_ISUPPORTS1(StaticFactory, nsIFactory)
 
@@ -67,17 +67,17 @@ class ComponentManager final : public nsIComponentManager,
   NS_IMETHOD IsContractIDRegistered(const char* contractID, PRBool* result) override;
   NS_IMETHOD ContractIDToCID(const char* contractID, nsCID* result) override;
 
-  bool mRunning = false;
+  bool running = false;
   void Shutdown();
 
  private:
   ~ComponentManager() { Shutdown(); }
   nsresult LookUpContract(const char* contractID, nsCID& cid);
 
-  std::map<nsCID, nsCOMPtr<nsIFactory>> mFactories;
-  std::map<std::string, nsCID> mContracts;
-  std::map<nsCID, nsCOMPtr<nsISupports>> mServices;
-  std::set<nsCID> mServicesInConstruction;
+  std::map<nsCID, nsCOMPtr<nsIFactory>> factories_;
+  std::map<std::string, nsCID> contracts_;
+  std::map<nsCID, nsCOMPtr<nsISupports>> services_;
+  std::set<nsCID> servicesInConstruction_;
 };
 
 NS_IMPL_ADDREF(ComponentManager)
@@ -107,14 +107,14 @@ void RegisterTable(ComponentManager* cm, const nsStaticComponent* table, size_t 
 }
 
 #define ENSURE_RUNNING() \
-  do { if (!mRunning) return NS_ERROR_NOT_INITIALIZED; } while (0)
+  do { if (!running) return NS_ERROR_NOT_INITIALIZED; } while (0)
 
 }  // namespace
 
 nsresult ComponentManager::LookUpContract(const char* contractID, nsCID& cid) {
   if (!contractID) return NS_ERROR_NULL_POINTER;
-  auto it = mContracts.find(contractID);
-  if (it == mContracts.end()) return NS_ERROR_FACTORY_NOT_REGISTERED;
+  auto it = contracts_.find(contractID);
+  if (it == contracts_.end()) return NS_ERROR_FACTORY_NOT_REGISTERED;
   cid = it->second;
   return NS_OK;
 }
@@ -124,8 +124,8 @@ NS_IMETHODIMP ComponentManager::GetClassObject(const nsCID& cid, const nsIID& ii
   NS_ENSURE_ARG_POINTER(result);
   *result = nullptr;
   ENSURE_RUNNING();
-  auto it = mFactories.find(cid);
-  if (it == mFactories.end()) return NS_ERROR_FACTORY_NOT_REGISTERED;
+  auto it = factories_.find(cid);
+  if (it == factories_.end()) return NS_ERROR_FACTORY_NOT_REGISTERED;
   return it->second->QueryInterface(iid, result);
 }
 
@@ -145,8 +145,8 @@ NS_IMETHODIMP ComponentManager::CreateInstance(const nsCID& cid, nsISupports* ou
   NS_ENSURE_ARG_POINTER(result);
   *result = nullptr;
   ENSURE_RUNNING();
-  auto it = mFactories.find(cid);
-  if (it == mFactories.end()) return NS_ERROR_FACTORY_NOT_REGISTERED;
+  auto it = factories_.find(cid);
+  if (it == factories_.end()) return NS_ERROR_FACTORY_NOT_REGISTERED;
   nsCOMPtr<nsIFactory> factory = it->second;  // the call may unregister it
   nsresult rv = factory->CreateInstance(outer, iid, result);
   if (NS_FAILED(rv)) *result = nullptr;
@@ -171,23 +171,23 @@ NS_IMETHODIMP ComponentManager::GetService(const nsCID& cid, const nsIID& iid,
   NS_ENSURE_ARG_POINTER(result);
   *result = nullptr;
   ENSURE_RUNNING();
-  auto it = mServices.find(cid);
-  if (it != mServices.end()) return it->second->QueryInterface(iid, result);
+  auto it = services_.find(cid);
+  if (it != services_.end()) return it->second->QueryInterface(iid, result);
   // A service whose construction asks for itself would recurse for ever.
-  if (mServicesInConstruction.count(cid)) return NS_ERROR_NOT_AVAILABLE;
-  mServicesInConstruction.insert(cid);
+  if (servicesInConstruction_.count(cid)) return NS_ERROR_NOT_AVAILABLE;
+  servicesInConstruction_.insert(cid);
   nsCOMPtr<nsISupports> instance;
   nsresult rv = CreateInstance(cid, nullptr, NS_GET_IID(nsISupports),
                                getter_AddRefs(instance));
-  mServicesInConstruction.erase(cid);
+  servicesInConstruction_.erase(cid);
   if (NS_FAILED(rv)) return rv;
-  if (!mRunning) return NS_ERROR_NOT_INITIALIZED;  // shut down meanwhile
+  if (!running) return NS_ERROR_NOT_INITIALIZED;  // shut down meanwhile
   // The construction may have made the service already (through another id).
-  auto again = mServices.find(cid);
-  if (again != mServices.end()) return again->second->QueryInterface(iid, result);
+  auto again = services_.find(cid);
+  if (again != services_.end()) return again->second->QueryInterface(iid, result);
   rv = instance->QueryInterface(iid, result);
   if (NS_FAILED(rv)) return rv;  // not kept: the next request tries again
-  mServices[cid] = instance;
+  services_[cid] = instance;
   return NS_OK;
 }
 
@@ -208,8 +208,8 @@ NS_IMETHODIMP ComponentManager::IsServiceInstantiated(const nsCID& cid,
   NS_ENSURE_ARG_POINTER(result);
   *result = PR_FALSE;
   ENSURE_RUNNING();
-  auto it = mServices.find(cid);
-  if (it == mServices.end()) return NS_OK;
+  auto it = services_.find(cid);
+  if (it == services_.end()) return NS_OK;
   nsCOMPtr<nsISupports> probe;
   if (NS_SUCCEEDED(it->second->QueryInterface(iid, getter_AddRefs(probe))))
     *result = PR_TRUE;
@@ -221,22 +221,22 @@ NS_IMETHODIMP ComponentManager::RegisterFactory(const nsCID& cid, const char*,
                                                 nsIFactory* factory) {
   NS_ENSURE_ARG_POINTER(factory);
   ENSURE_RUNNING();
-  if (mFactories.count(cid)) return NS_ERROR_FACTORY_EXISTS;
-  mFactories[cid] = factory;
-  if (contractID && *contractID) mContracts[contractID] = cid;
+  if (factories_.count(cid)) return NS_ERROR_FACTORY_EXISTS;
+  factories_[cid] = factory;
+  if (contractID && *contractID) contracts_[contractID] = cid;
   return NS_OK;
 }
 
 NS_IMETHODIMP ComponentManager::UnregisterFactory(const nsCID& cid,
                                                   nsIFactory* factory) {
   ENSURE_RUNNING();
-  auto it = mFactories.find(cid);
-  if (it == mFactories.end() || (factory && it->second.get() != factory))
+  auto it = factories_.find(cid);
+  if (it == factories_.end() || (factory && it->second.get() != factory))
     return NS_ERROR_FACTORY_NOT_REGISTERED;
   nsCOMPtr<nsIFactory> keep = it->second;  // released after the maps are consistent
-  mFactories.erase(it);
-  for (auto c = mContracts.begin(); c != mContracts.end();) {
-    if (c->second == cid) c = mContracts.erase(c);
+  factories_.erase(it);
+  for (auto c = contracts_.begin(); c != contracts_.end();) {
+    if (c->second == cid) c = contracts_.erase(c);
     else ++c;
   }
   return NS_OK;
@@ -246,7 +246,7 @@ NS_IMETHODIMP ComponentManager::IsCIDRegistered(const nsCID& cid, PRBool* result
   NS_ENSURE_ARG_POINTER(result);
   *result = PR_FALSE;
   ENSURE_RUNNING();
-  *result = mFactories.count(cid) ? PR_TRUE : PR_FALSE;
+  *result = factories_.count(cid) ? PR_TRUE : PR_FALSE;
   return NS_OK;
 }
 
@@ -267,13 +267,13 @@ NS_IMETHODIMP ComponentManager::ContractIDToCID(const char* contractID, nsCID* r
 }
 
 void ComponentManager::Shutdown() {
-  mRunning = false;
+  running = false;
   // Moved out first: a service's destructor may call back into the manager.
-  auto services = std::move(mServices);
-  auto factories = std::move(mFactories);
-  mServices.clear();
-  mFactories.clear();
-  mContracts.clear();
+  auto services = std::move(services_);
+  auto factories = std::move(factories_);
+  services_.clear();
+  factories_.clear();
+  contracts_.clear();
   services.clear();
   factories.clear();
 }
@@ -287,7 +287,7 @@ nsresult NS_InitXPCOM2(nsIServiceManager** result, nsIFile*,
     NS_RegisterKitComponents();
     ComponentManager* cm = new ComponentManager();
     cm->AddRef();
-    cm->mRunning = true;
+    cm->running = true;
     for (auto& t : Tables().tables) RegisterTable(cm, t.first, t.second);
     gManager = cm;
   }

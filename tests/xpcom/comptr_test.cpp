@@ -30,7 +30,7 @@ class Counted final : public IFoo, public IBar {
     *out = 42;
     return NS_OK;
   }
-  nsrefcnt Count() const { return mRefCnt; }
+  nsrefcnt Count() const { return refCnt_; }
 
  private:
   ~Counted() { --gLive; }
