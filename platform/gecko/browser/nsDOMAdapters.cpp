@@ -86,57 +86,57 @@ nsresult Give(T* p, T** result) {  // p already holds the caller's reference
 
 class NodeList final : public nsIDOMNodeList {
  public:
-  NodeList(DocPtr doc, std::vector<Node*> nodes) : mDoc(std::move(doc)), mNodes(std::move(nodes)) {}
+  NodeList(DocPtr doc, std::vector<Node*> nodes) : doc_(std::move(doc)), nodes_(std::move(nodes)) {}
   NS_DECL_ISUPPORTS
   NS_IMETHOD Item(PRUint32 index, nsIDOMNode** result) override {
     NS_ENSURE_ARG_POINTER(result);
-    *result = index < mNodes.size() ? Wrap(mDoc, mNodes[index]) : nullptr;
+    *result = index < nodes_.size() ? Wrap(doc_, nodes_[index]) : nullptr;
     return NS_OK;
   }
   NS_IMETHOD GetLength(PRUint32* length) override {
     NS_ENSURE_ARG_POINTER(length);
-    *length = static_cast<PRUint32>(mNodes.size());
+    *length = static_cast<PRUint32>(nodes_.size());
     return NS_OK;
   }
 
  private:
   ~NodeList() = default;
-  DocPtr mDoc;
-  std::vector<Node*> mNodes;
+  DocPtr doc_;
+  std::vector<Node*> nodes_;
 };
 NS_IMPL_ISUPPORTS1(NodeList, nsIDOMNodeList)
 
 class AttrMap final : public nsIDOMNamedNodeMap {
  public:
-  AttrMap(DocPtr doc, Element* e) : mDoc(std::move(doc)), mElement(e) {}
+  AttrMap(DocPtr doc, Element* e) : doc_(std::move(doc)), element_(e) {}
   NS_DECL_ISUPPORTS
   NS_IMETHOD GetNamedItem(const nsAString& name, nsIDOMNode** result) override {
     NS_ENSURE_ARG_POINTER(result);
     *result = nullptr;
     std::string n = ToUtf8(name);
-    const auto& attrs = mElement->attributes();
+    const auto& attrs = element_->attributes();
     for (size_t i = 0; i < attrs.size(); ++i)
       if (tw::html::equalsIgnoreCase(attrs[i].name(), n)) {
-        *result = WrapAttr(mDoc, mElement, i);
+        *result = WrapAttr(doc_, element_, i);
         break;
       }
     return NS_OK;
   }
   NS_IMETHOD Item(PRUint32 index, nsIDOMNode** result) override {
     NS_ENSURE_ARG_POINTER(result);
-    *result = index < mElement->attributes().size() ? WrapAttr(mDoc, mElement, index) : nullptr;
+    *result = index < element_->attributes().size() ? WrapAttr(doc_, element_, index) : nullptr;
     return NS_OK;
   }
   NS_IMETHOD GetLength(PRUint32* length) override {
     NS_ENSURE_ARG_POINTER(length);
-    *length = static_cast<PRUint32>(mElement->attributes().size());
+    *length = static_cast<PRUint32>(element_->attributes().size());
     return NS_OK;
   }
 
  private:
   ~AttrMap() = default;
-  DocPtr mDoc;
-  Element* mElement;
+  DocPtr doc_;
+  Element* element_;
 };
 NS_IMPL_ISUPPORTS1(AttrMap, nsIDOMNamedNodeMap)
 
@@ -151,9 +151,9 @@ class NodeBase : public Iface, public NodeAccess {
     this->node = node;
   }
 
-  NS_IMETHOD_(nsrefcnt) AddRef() override { return ++mRefCnt; }
+  NS_IMETHOD_(nsrefcnt) AddRef() override { return ++refCnt_; }
   NS_IMETHOD_(nsrefcnt) Release() override {
-    nsrefcnt n = --mRefCnt;
+    nsrefcnt n = --refCnt_;
     if (n == 0) delete this;
     return n;
   }
@@ -257,7 +257,7 @@ class NodeBase : public Iface, public NodeAccess {
     return NS_OK;
   }
 
-  nsrefcnt mRefCnt = 0;
+  nsrefcnt refCnt_ = 0;
 };
 
 class PlainNode final : public NodeBase<nsIDOMNode> {
@@ -325,10 +325,10 @@ class DocumentNode final : public NodeBase<nsIDOMDocument> {
 // An attribute: its element and position (attributes are never removed).
 class AttrNode final : public nsIDOMAttr, public NodeAccess {
  public:
-  AttrNode(DocPtr d, Element* owner, size_t index) : mOwner(owner), mIndex(index) { doc = std::move(d); }
-  NS_IMETHOD_(nsrefcnt) AddRef() override { return ++mRefCnt; }
+  AttrNode(DocPtr d, Element* owner, size_t index) : owner_(owner), index_(index) { doc = std::move(d); }
+  NS_IMETHOD_(nsrefcnt) AddRef() override { return ++refCnt_; }
   NS_IMETHOD_(nsrefcnt) Release() override {
-    nsrefcnt n = --mRefCnt;
+    nsrefcnt n = --refCnt_;
     if (n == 0) delete this;
     return n;
   }
@@ -348,7 +348,7 @@ class AttrNode final : public nsIDOMAttr, public NodeAccess {
     *result = nullptr;
     return NS_NOINTERFACE;
   }
-  const Attribute& attr() const { return mOwner->attributes()[mIndex]; }
+  const Attribute& attr() const { return owner_->attributes()[index_]; }
 
   NS_IMETHOD GetName(nsAString& name) override { AssignUtf8(name, attr().name()); return NS_OK; }
   NS_IMETHOD GetValue(nsAString& value) override { AssignUtf8(value, attr().value()); return NS_OK; }
@@ -359,7 +359,7 @@ class AttrNode final : public nsIDOMAttr, public NodeAccess {
   }
   NS_IMETHOD GetOwnerElement(nsIDOMElement** result) override {
     NS_ENSURE_ARG_POINTER(result);
-    ElementNode* e = new ElementNode(doc, mOwner);
+    ElementNode* e = new ElementNode(doc, owner_);
     e->AddRef();
     *result = e;
     return NS_OK;
@@ -407,9 +407,9 @@ class AttrNode final : public nsIDOMAttr, public NodeAccess {
     *result = nullptr;
     return NS_OK;
   }
-  Element* mOwner;
-  size_t mIndex;
-  nsrefcnt mRefCnt = 0;
+  Element* owner_;
+  size_t index_;
+  nsrefcnt refCnt_ = 0;
 };
 
 nsIDOMNode* Wrap(const DocPtr& doc, Node* node) {

@@ -43,7 +43,7 @@ class UnparsedDocument {
   size_t size() const { return size_; }
 
  private:
-  std::once_flag read_once_;
+  std::once_flag readOnce_;
   bool read_ = false;   // the file was read into bytes_
   std::string bytes_;   // until parsed
   std::once_flag once_;
