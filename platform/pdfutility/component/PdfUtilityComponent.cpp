@@ -52,7 +52,7 @@ std::string Utf8Of(const PRUnichar* text) {
 
 }  // namespace
 
-CPdfUtility::CPdfUtility() : m_nRefCount(0), m_nLastResult(NS_OK), m_nTakenPages(0) {}
+CPdfUtility::CPdfUtility() : refCount_(0), lastResult_(NS_OK), takenPages_(0) {}
 CPdfUtility::~CPdfUtility() = default;
 
 NS_IMETHODIMP CPdfUtility::QueryInterface(const nsIID& iid, void** result) {
@@ -68,10 +68,10 @@ NS_IMETHODIMP CPdfUtility::QueryInterface(const nsIID& iid, void** result) {
     return NS_OK;
 }
 
-NS_IMETHODIMP_(nsrefcnt) CPdfUtility::AddRef() { return ++m_nRefCount; }
+NS_IMETHODIMP_(nsrefcnt) CPdfUtility::AddRef() { return ++refCount_; }
 
 NS_IMETHODIMP_(nsrefcnt) CPdfUtility::Release() {
-    nsrefcnt n = --m_nRefCount;
+    nsrefcnt n = --refCount_;
     if (n == 0) delete this;
     return n;
 }
@@ -81,9 +81,9 @@ void CPdfUtility::SetWriterOptions(const twpdf::WriterOptions& options) { g_opti
 void CPdfUtility::StartIfNew(IPdfJob* job) {
     // A job reset since the conversion began is a new conversion; what the
     // old one wrote is given up.
-    if (m_pConversion && m_pConversion->BelongsTo(job)) return;
-    m_pConversion.reset();
-    m_pConversion.reset(new twpdf::PdfConversion(job, g_options));
+    if (conversion_ && conversion_->BelongsTo(job)) return;
+    conversion_.reset();
+    conversion_.reset(new twpdf::PdfConversion(job, g_options));
 }
 
 NS_IMETHODIMP CPdfUtility::OnLoadFinished(nsIWebBrowser* browser, const PRUnichar* uri,
@@ -124,18 +124,18 @@ NS_IMETHODIMP CPdfUtility::OnLoadFinished(nsIWebBrowser* browser, const PRUnicha
         // The page is laid out and written while the next ones load; the
         // page count is that of the pages taken meanwhile, so the job's sum
         // is the PDF pages of every page taken so far.
-        m_nTakenPages = 0;
+        takenPages_ = 0;
         tw::stats::StageTimer take_time(tw::stats::Stage::Take);
         if (doc) {
-            m_nTakenPages = m_pConversion->AddPage(job, doc, Utf8Of(uri));
+            takenPages_ = conversion_->AddPage(job, doc, Utf8Of(uri));
         } else if (unparsed) {
             const size_t bytes = unparsed->size();
-            m_nTakenPages = m_pConversion->AddPage(
+            takenPages_ = conversion_->AddPage(
                 job, [unparsed]() -> std::shared_ptr<const tw::html::Document> { return unparsed->Parse(); },
                 bytes, Utf8Of(uri), [unparsed] { unparsed->Read(); });
         }
         take_time.stop();
-        job->SetPageCount(m_nTakenPages);
+        job->SetPageCount(takenPages_);
     } catch (const std::exception&) {
         // Out of memory on one page: that page is missing from the PDF,
         // the conversion goes on.
@@ -147,15 +147,15 @@ NS_IMETHODIMP CPdfUtility::OnLoadFinished(nsIWebBrowser* browser, const PRUnicha
 
 NS_IMETHODIMP CPdfUtility::TakeLoadedPages() {
     nsCOMPtr<IPdfJob> job = GetJob();
-    if (!job || !m_pConversion || !m_pConversion->BelongsTo(job)) return NS_OK;
+    if (!job || !conversion_ || !conversion_->BelongsTo(job)) return NS_OK;
     try {
         // Added to the count of the last load, which the job still holds
         // unless the driver has set a new current page since.
         bool left = false;
-        const int taken = m_pConversion->TakeUntilWanted(job, &left);
+        const int taken = conversion_->TakeUntilWanted(job, &left);
         if (taken > 0) {
-            m_nTakenPages += taken;
-            job->SetPageCount(m_nTakenPages);
+            takenPages_ += taken;
+            job->SetPageCount(takenPages_);
         }
         return left ? PDFUTILITY_S_PAGES_LEFT : NS_OK;
     } catch (const std::exception&) {
@@ -170,24 +170,24 @@ NS_IMETHODIMP CPdfUtility::FinishDocument() {
     nsCOMPtr<IPdfJob> job = GetJob();
     if (!job) return NS_ERROR_NOT_AVAILABLE;
     // Called again for a finished conversion: the file stays as written.
-    if (Finished(job)) return m_nLastResult;
+    if (Finished(job)) return lastResult_;
     nsresult rv = NS_OK;
     std::string error;
     try {
         StartIfNew(job);
-        if (!m_pConversion->Finish(job, &error)) rv = NS_ERROR_FAILURE;
+        if (!conversion_->Finish(job, &error)) rv = NS_ERROR_FAILURE;
     } catch (const std::exception&) {
         error = "out of memory while finishing the PDF";
         rv = NS_ERROR_OUT_OF_MEMORY;
     }
-    if (m_pConversion) {
-        g_lastMostInFlight = m_pConversion->most_pages_in_flight();
-        g_lastLayoutThreads = m_pConversion->layout_threads();
+    if (conversion_) {
+        g_lastMostInFlight = conversion_->most_pages_in_flight();
+        g_lastLayoutThreads = conversion_->layout_threads();
     }
-    m_pConversion.reset();
+    conversion_.reset();
     job->SetStringA(kFinishedMark);
     job->SetExtraString(NS_FAILED(rv) ? error.c_str() : nullptr);
-    m_nLastResult = rv;
+    lastResult_ = rv;
     return rv;
 }
 

@@ -77,10 +77,10 @@ private:
     ~CPdfUtility();
     void StartIfNew(IPdfJob* job);
 
-    nsrefcnt m_nRefCount;
-    nsresult m_nLastResult;  // of the last FinishDocument
-    int m_nTakenPages;       // PDF pages taken since the last load
-    std::unique_ptr<twpdf::PdfConversion> m_pConversion;
+    nsrefcnt refCount_;
+    nsresult lastResult_;  // of the last FinishDocument
+    int takenPages_;       // PDF pages taken since the last load
+    std::unique_ptr<twpdf::PdfConversion> conversion_;
 };
 
 // The constructor of the component table.

@@ -249,14 +249,14 @@ PdfConversion::PdfConversion(IPdfJob* job, const WriterOptions& options)
   date_ = options.reproducible ? std::string() : Today();
   token_ = "tomewise-pdf-" + std::to_string(++g_next_token);
   if (job) job->SetStringA(token_.c_str());
-  layout_threads_ = options.threads == 1 ? 0 : options.threads > 1 ? std::min(options.threads, 64)
+  layoutThreads_ = options.threads == 1 ? 0 : options.threads > 1 ? std::min(options.threads, 64)
                                                                    : AutomaticLayoutThreads();
-  if (layout_threads_ > 0) {
-    layout_pool_.reset(new TaskThreads(layout_threads_));
-    reader_thread_.reset(new TaskThreads(1));
-    writer_thread_.reset(new TaskThreads(1));
+  if (layoutThreads_ > 0) {
+    layoutPool_.reset(new TaskThreads(layoutThreads_));
+    readerThread_.reset(new TaskThreads(1));
+    writerThread_.reset(new TaskThreads(1));
     // Page contents are compressed by the layout threads too.
-    TaskThreads* pool = layout_pool_.get();
+    TaskThreads* pool = layoutPool_.get();
     writer_.SetPacker([pool](std::function<void()> task) { pool->PostFirst(std::move(task)); });
   }
 }
@@ -266,29 +266,29 @@ PdfConversion::~PdfConversion() {
   // writer ends first: the page it may be writing hands its contents to the
   // layout threads for compressing, and waits for the contents of earlier
   // pages, so the layout threads and their queue stay until it is done.
-  if (writer_thread_) writer_thread_->Discard();
-  writer_thread_.reset();
+  if (writerThread_) writerThread_->Discard();
+  writerThread_.reset();
   // The reader posts layouts: it ends before the layout threads.
-  if (reader_thread_) reader_thread_->Discard();
-  reader_thread_.reset();
-  if (layout_pool_) layout_pool_->Discard();
-  layout_pool_.reset();
+  if (readerThread_) readerThread_->Discard();
+  readerThread_.reset();
+  if (layoutPool_) layoutPool_->Discard();
+  layoutPool_.reset();
   if (opened_ && !writer_.failed()) writer_.Abort();
 }
 
 int PdfConversion::page_count() const {
   std::lock_guard<Mutex> hold(lock_);
-  return pages_written_;
+  return pagesWritten_;
 }
 
 int PdfConversion::most_pages_in_flight() const {
   std::lock_guard<Mutex> hold(lock_);
-  return most_in_flight_;
+  return mostInFlight_;
 }
 
 bool PdfConversion::BelongsTo(IPdfJob* job) const {
   // Asked at every load: the buffer is made once.
-  return job && mark_text_.Get(job) == token_;
+  return job && markText_.Get(job) == token_;
 }
 
 std::string PdfConversion::MarkText::Get(IPdfJob* job) const {
@@ -420,8 +420,8 @@ int PdfConversion::WriterFontOf(const std::shared_ptr<const TrueTypeFont>& ttf,
     if (id >= 0) fonts_[same] = id;
   }
   if (id < 0) {
-    if (standard_font_ < 0) standard_font_ = writer_.AddStandardFont();
-    id = standard_font_;
+    if (standardFont_ < 0) standardFont_ = writer_.AddStandardFont();
+    id = standardFont_;
   }
   return id;
 }
@@ -502,11 +502,11 @@ void PdfConversion::TargetIds::Add(const UrlDigest& key, int id) {
 int PdfConversion::TargetId(IPdfJob* job, const std::string& url) {
   tw::stats::count(tw::stats::Count::LinkIds);
   const UrlDigest key = DigestOf(url);
-  if (const int* known = target_ids_.Find(key)) return *known;
+  if (const int* known = targetIds_.Find(key)) return *known;
   tw::stats::count(tw::stats::Count::JobLinkIds);
   int id = 0;
   if (NS_FAILED(job->AddLinkTarget(url.c_str(), &id)) || id < 0) id = 0;
-  target_ids_.Add(key, id);
+  targetIds_.Add(key, id);
   return id;
 }
 
@@ -571,11 +571,11 @@ void PdfConversion::FinishPage(Page& page, const PendingPage& pending, size_t pa
   for (std::string* s : {&fields.header_left, &fields.header_center, &fields.header_right,
                          &fields.footer_left, &fields.footer_center, &fields.footer_right})
     *s = ExpandFieldCodes(*s, number, date_, pending.url);
-  if (header_font_ < 0) {
+  if (headerFont_ < 0) {
     const std::string face = host_->ResolveFamily("Arial, sans-serif");
-    header_font_ = WriterFont(face, 400, false);
+    headerFont_ = WriterFont(face, 400, false);
   }
-  DecoratePage(writer_, page, fields, g, header_font_);
+  DecoratePage(writer_, page, fields, g, headerFont_);
 }
 
 int PdfConversion::AddPage(IPdfJob* job, std::shared_ptr<const tw::html::Document> doc,
@@ -591,7 +591,7 @@ int PdfConversion::AddPage(IPdfJob* job, Parser parse, size_t bytes, const std::
   if (!job || !parse || !EnsureOpen()) return 0;
   {
     std::lock_guard<Mutex> hold(lock_);
-    if (write_failed_) return 0;
+    if (writeFailed_) return 0;
   }
   PagePtr page = std::make_shared<PendingPage>();
   page->parse = std::move(parse);
@@ -601,13 +601,13 @@ int PdfConversion::AddPage(IPdfJob* job, Parser parse, size_t bytes, const std::
   page->page_url = url.substr(0, url.find('#'));
   // The job copies its current page without a length: a buffer as large as
   // the job allows, made once per conversion rather than once per page.
-  if (current_buffer_.empty()) current_buffer_.assign(kCurrentPageBuffer, '\0');
-  current_buffer_[0] = '\0';
-  job->GetCurrentPage(&current_buffer_[0]);
-  current_buffer_.back() = '\0';
+  if (currentBuffer_.empty()) currentBuffer_.assign(kCurrentPageBuffer, '\0');
+  currentBuffer_[0] = '\0';
+  job->GetCurrentPage(&currentBuffer_[0]);
+  currentBuffer_.back() = '\0';
   // The job's own naming through its current page works only when that
   // page is the one loaded, without a fragment.
-  const std::string current_page(&current_buffer_[0]);
+  const std::string current_page(&currentBuffer_[0]);
   page->use_current = !current_page.empty() && current_page.find('#') == std::string::npos;
   // The page's top is named now, while the job's current page is this one.
   page->top_id = TargetId(job, page->page_url);
@@ -621,32 +621,32 @@ int PdfConversion::AddPage(IPdfJob* job, Parser parse, size_t bytes, const std::
   // Large pages count by their size: a few of them fill the bound.
   // (Only the pages taken count: the writer cannot finish the others.)
   WaitForWriter(kMaxPagesInFlight - 1,
-                untaken_bytes_ + (kMaxBytesInFlight > bytes ? kMaxBytesInFlight - bytes : 0));
+                untakenBytes_ + (kMaxBytesInFlight > bytes ? kMaxBytesInFlight - bytes : 0));
   {
     std::lock_guard<Mutex> hold(lock_);
-    most_in_flight_ = std::max(most_in_flight_, ++in_flight_);
-    in_flight_bytes_ += bytes;
+    mostInFlight_ = std::max(mostInFlight_, ++inFlight_);
+    inFlightBytes_ += bytes;
   }
   untaken_.push_back(page);
-  untaken_bytes_ += page->bytes;
-  if (layout_pool_) {
+  untakenBytes_ += page->bytes;
+  if (layoutPool_) {
     PendingPage* raw = page.get();
     // A large page is laid out before the small ones waiting: it takes as
     // long as dozens of them, and started last it would end the run alone.
     auto post_layout = [this, raw, bytes] {
       if (bytes >= kLongPageBytes)
-        layout_pool_->PostAhead([this, raw] { LayOut(*raw); });
+        layoutPool_->PostAhead([this, raw] { LayOut(*raw); });
       else
-        layout_pool_->Post([this, raw] { LayOut(*raw); });
+        layoutPool_->Post([this, raw] { LayOut(*raw); });
     };
     if (read)
-      reader_thread_->Post([this, raw, bytes, read, post_layout] {
+      readerThread_->Post([this, raw, bytes, read, post_layout] {
         // Read ahead while what waits read for the layout threads is
         // little: behind a long page the queue grows, and its pages need
         // not wait in memory (their layout reads them). A read that fails
         // leaves it to the parse to find out.
-        if (read_ahead_bytes_.load() + bytes <= kMaxReadAheadBytes) {
-          read_ahead_bytes_ += bytes;
+        if (readAheadBytes_.load() + bytes <= kMaxReadAheadBytes) {
+          readAheadBytes_ += bytes;
           raw->read_ahead = true;
           try {
             read();
@@ -666,7 +666,7 @@ int PdfConversion::AddPage(IPdfJob* job, Parser parse, size_t bytes, const std::
   }
   int taken = 0;
   while (!untaken_.empty() &&
-         (untaken_.size() > size_t(kTakeLag) || untaken_bytes_ > kTakeLagBytes))
+         (untaken_.size() > size_t(kTakeLag) || untakenBytes_ > kTakeLagBytes))
     taken += TakeFront(job);
   return taken;
 }
@@ -674,7 +674,7 @@ int PdfConversion::AddPage(IPdfJob* job, Parser parse, size_t bytes, const std::
 int PdfConversion::TakeFront(IPdfJob* job) {
   PagePtr front = untaken_.front();
   untaken_.pop_front();
-  untaken_bytes_ -= front->bytes;
+  untakenBytes_ -= front->bytes;
   return Take(job, front);
 }
 
@@ -699,7 +699,7 @@ void PdfConversion::LayOut(PendingPage& page) {
   using tw::stats::Stage;
   using tw::stats::StageTimer;
   bool failed = false;
-  if (page.read_ahead) read_ahead_bytes_ -= page.bytes;
+  if (page.read_ahead) readAheadBytes_ -= page.bytes;
   try {
     const double content_w = (geometry_.right - geometry_.left) / kPointsPerPx;
     const double content_h = (geometry_.top - geometry_.bottom) / kPointsPerPx;
@@ -788,7 +788,7 @@ void PdfConversion::Paint(PendingPage& page) {
     std::vector<tw::layout::DisplayImage>().swap(part.images);
     std::u16string().swap(part.text);
   };
-  const int helpers = layout_pool_ ? std::min<int>(layout_threads_ - 1, int(n / kPartsPerPainter)) : 0;
+  const int helpers = layoutPool_ ? std::min<int>(layoutThreads_ - 1, int(n / kPartsPerPainter)) : 0;
   if (helpers <= 0) {
     for (size_t i = 0; i < n; ++i) paint(i);
     return;
@@ -819,7 +819,7 @@ void PdfConversion::Paint(PendingPage& page) {
       if (++shared->done == n) shared->finished.notify_all();
     }
   };
-  for (int h = 0; h < helpers; ++h) layout_pool_->PostFirst(work);
+  for (int h = 0; h < helpers; ++h) layoutPool_->PostFirst(work);
   paint_time.stop();
   work();
   std::unique_lock<Mutex> hold(shared->lock);
@@ -828,7 +828,7 @@ void PdfConversion::Paint(PendingPage& page) {
 }
 
 int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
-  if (layout_pool_) {
+  if (layoutPool_) {
     tw::stats::StageTimer wait_time(tw::stats::Stage::WaitLayout);
     std::unique_lock<Mutex> hold(lock_);
     changed_.wait(hold, [&] { return page->laid_out; });
@@ -877,9 +877,9 @@ int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
   }
   ids_time.stop();
   const int pages = int(page->painted.size());
-  if (writer_thread_) {
+  if (writerThread_) {
     PagePtr keep = page;
-    writer_thread_->Post([this, keep] { Write(*keep); });
+    writerThread_->Post([this, keep] { Write(*keep); });
   } else {
     Write(*page);
   }
@@ -892,7 +892,7 @@ void PdfConversion::Write(PendingPage& pending) {
   bool failed;
   {
     std::lock_guard<Mutex> hold(lock_);
-    failed = write_failed_;
+    failed = writeFailed_;
   }
   int written = 0;
   try {
@@ -916,9 +916,9 @@ void PdfConversion::Write(PendingPage& pending) {
   // What the page held goes now, not when the last reference does; with
   // threads, on a layout thread (freeing a page's lists costs about as much
   // as painting them, and the writer is the one thread all pages pass).
-  if (layout_pool_) {
+  if (layoutPool_) {
     auto parts = std::make_shared<std::vector<tw::layout::DisplayList>>(std::move(pending.parts));
-    layout_pool_->Post([parts]() mutable { parts.reset(); });
+    layoutPool_->Post([parts]() mutable { parts.reset(); });
   }
   pending.parts.clear();
   pending.parts.shrink_to_fit();
@@ -928,10 +928,10 @@ void PdfConversion::Write(PendingPage& pending) {
   host_->ReleaseLater(pending.images);
   pending.images.clear();
   std::lock_guard<Mutex> hold(lock_);
-  if (failed || writer_.failed()) write_failed_ = true;
-  pages_written_ += written;
-  --in_flight_;
-  in_flight_bytes_ -= pending.bytes;
+  if (failed || writer_.failed()) writeFailed_ = true;
+  pagesWritten_ += written;
+  --inFlight_;
+  inFlightBytes_ -= pending.bytes;
   changed_.notify_all();
 }
 
@@ -939,7 +939,7 @@ void PdfConversion::WaitForWriter(int pages_at_most, size_t bytes_at_most) {
   tw::stats::StageTimer wait_time(tw::stats::Stage::WaitWriter);
   std::unique_lock<Mutex> hold(lock_);
   changed_.wait(hold, [&] {
-    return in_flight_ <= pages_at_most && (in_flight_bytes_ <= bytes_at_most || in_flight_ == 0);
+    return inFlight_ <= pages_at_most && (inFlightBytes_ <= bytes_at_most || inFlight_ == 0);
   });
 }
 
@@ -957,7 +957,7 @@ bool PdfConversion::Finish(IPdfJob* job, std::string* error) {
   bool failed;
   {
     std::lock_guard<Mutex> hold(lock_);
-    failed = write_failed_;
+    failed = writeFailed_;
   }
   if (job && !failed) {
     std::set<int> items;

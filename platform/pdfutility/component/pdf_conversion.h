@@ -149,7 +149,7 @@ class PdfConversion {
   // The most pages that were loaded and not yet written at one time.
   int most_pages_in_flight() const;
   // Worker threads laying pages out (0: everything on the calling thread).
-  int layout_threads() const { return layout_threads_; }
+  int layout_threads() const { return layoutThreads_; }
 
  private:
   struct PendingPage;
@@ -198,8 +198,8 @@ class PdfConversion {
   PageSetup setup_;
   PageGeometry geometry_;
   std::string date_;
-  int header_font_ = -1;
-  int standard_font_ = -1;
+  int headerFont_ = -1;
+  int standardFont_ = -1;
   std::unordered_map<std::string, int> fonts_;   // face|weight|italic, or the font's name -> font id
   std::unordered_map<std::string, int> images_;  // image url -> image id (-1: unusable)
   std::vector<bool> defined_;  // by link id
@@ -226,7 +226,7 @@ class PdfConversion {
     std::vector<Entry> entries_;
     PositionTable slots_;  // the entries by the first half of their digest
   };
-  TargetIds target_ids_;
+  TargetIds targetIds_;
   // The job's string A as read by BelongsTo (a buffer kept from call to call).
   class MarkText {
    public:
@@ -234,27 +234,27 @@ class PdfConversion {
    private:
     mutable std::vector<char> buffer_;
   };
-  MarkText mark_text_;
+  MarkText markText_;
   static constexpr size_t kCurrentPageBuffer = 1u << 18;
-  std::vector<char> current_buffer_;  // the job's current page, read per page
+  std::vector<char> currentBuffer_;  // the job's current page, read per page
 
   // The pipeline. |untaken_| is the job thread's own; the rest is guarded
   // by |lock_|.
-  int layout_threads_ = 0;
-  std::atomic<size_t> read_ahead_bytes_{0};  // read, their layout not started
+  int layoutThreads_ = 0;
+  std::atomic<size_t> readAheadBytes_{0};  // read, their layout not started
   std::deque<PagePtr> untaken_;
-  size_t untaken_bytes_ = 0;
+  size_t untakenBytes_ = 0;
   mutable Mutex lock_;
   Condition changed_;  // a page laid out or written
-  int in_flight_ = 0;                // added and not yet written
-  size_t in_flight_bytes_ = 0;       // their HTML
-  int most_in_flight_ = 0;
-  int pages_written_ = 0;
-  bool write_failed_ = false;
+  int inFlight_ = 0;                // added and not yet written
+  size_t inFlightBytes_ = 0;       // their HTML
+  int mostInFlight_ = 0;
+  int pagesWritten_ = 0;
+  bool writeFailed_ = false;
   // Declared last: destroyed (their threads joined) before what they use.
-  std::unique_ptr<TaskThreads> layout_pool_;
-  std::unique_ptr<TaskThreads> reader_thread_;  // reads page files ahead (posts their layouts)
-  std::unique_ptr<TaskThreads> writer_thread_;
+  std::unique_ptr<TaskThreads> layoutPool_;
+  std::unique_ptr<TaskThreads> readerThread_;  // reads page files ahead (posts their layouts)
+  std::unique_ptr<TaskThreads> writerThread_;
 };
 
 }  // namespace twpdf

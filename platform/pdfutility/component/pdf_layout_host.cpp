@@ -38,7 +38,7 @@ bool SameFace(const std::string& a, const std::string& b) {
 PdfLayoutHost::PdfLayoutHost() = default;
 
 PdfLayoutHost::~PdfLayoutHost() {
-  for (const auto& h : cached_handles_) gdi_.releaseImage(h.first);
+  for (const auto& h : cachedHandles_) gdi_.releaseImage(h.first);
 }
 
 bool PdfLayoutHost::StampOf(const std::string& url, FileStamp* stamp) {
@@ -79,16 +79,16 @@ const PdfLayoutHost::Fallback* PdfLayoutHost::FallbackFor(const TrueTypeFont* fo
     return nullptr;
   std::lock_guard<Mutex> hold(lock_);
   auto key = std::make_tuple(cp, weight, italic);
-  auto it = fallback_choice_.find(key);
+  auto it = fallbackChoice_.find(key);
   int choice = -1;
-  if (it != fallback_choice_.end()) {
+  if (it != fallbackChoice_.end()) {
     choice = it->second;
   } else {
     const size_t n = sizeof kFallbackFaces / sizeof kFallbackFaces[0];
     for (size_t i = 0; i < n && choice < 0; ++i) {
       auto fkey = std::make_tuple(i, weight, italic);
-      auto found = fallback_fonts_.find(fkey);
-      if (found == fallback_fonts_.end()) {
+      auto found = fallbackFonts_.find(fkey);
+      if (found == fallbackFonts_.end()) {
         std::unique_ptr<Fallback> made(new Fallback());
         std::string used;
         // Only installed faces are read (a missing one would be read as its
@@ -98,14 +98,14 @@ const PdfLayoutHost::Fallback* PdfLayoutHost::FallbackFor(const TrueTypeFont* fo
         // A face that is not installed comes back replaced: not this one.
         if (!made->ttf || !SameFace(used, kFallbackFaces[i])) made.reset();
         else made->face = used;
-        found = fallback_fonts_.emplace(fkey, std::move(made)).first;
+        found = fallbackFonts_.emplace(fkey, std::move(made)).first;
       }
       if (found->second && found->second->ttf->GlyphForCodePoint(cp) != 0) choice = int(i);
     }
-    if (fallback_choice_.size() < 65536) fallback_choice_[key] = choice;
+    if (fallbackChoice_.size() < 65536) fallbackChoice_[key] = choice;
   }
   if (choice < 0) return nullptr;
-  return fallback_fonts_[std::make_tuple(size_t(choice), weight, italic)].get();
+  return fallbackFonts_[std::make_tuple(size_t(choice), weight, italic)].get();
 }
 
 tw::layout::FontHandle PdfLayoutHost::openFont(const tw::layout::FontRequest& request,
@@ -201,7 +201,7 @@ tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* wi
   auto it = images_.find(url);
   if (it != images_.end() && it->second.stamp == stamp && !it->second.freed) {
     ++it->second.loads;
-    if (it->second.handle) ++cached_handles_[it->second.handle].refs;
+    if (it->second.handle) ++cachedHandles_[it->second.handle].refs;
     if (width) *width = it->second.width;
     if (height) *height = it->second.height;
     return it->second.handle;
@@ -228,7 +228,7 @@ tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* wi
   if (width) *width = w;
   if (height) *height = h;
   const uint64_t pixels = handle ? uint64_t(w) * uint64_t(h) : 0;
-  if (image_pixels_ + pixels > kMaxCachedPixels || images_.size() >= 4096) return handle;
+  if (imagePixels_ + pixels > kMaxCachedPixels || images_.size() >= 4096) return handle;
   // The handle of an older version of the file stays until no page shows it.
   CachedImage& c = images_[url];
   const int loads = c.freed && c.stamp == stamp ? c.loads : 0;
@@ -239,20 +239,20 @@ tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* wi
   c.height = h;
   c.loads = loads + 1;
   if (handle) {
-    image_pixels_ += pixels;
-    cached_handles_[handle] = HandleUse{url, 1, pixels};
+    imagePixels_ += pixels;
+    cachedHandles_[handle] = HandleUse{url, 1, pixels};
   }
   return handle;
 }
 
 uint64_t PdfLayoutHost::CachedImagePixels() const {
   std::lock_guard<Mutex> hold(lock_);
-  return image_pixels_;
+  return imagePixels_;
 }
 
 void PdfLayoutHost::ReleaseLocked(tw::layout::ImageHandle image) {
-  auto use = cached_handles_.find(image);
-  if (use == cached_handles_.end()) {
+  auto use = cachedHandles_.find(image);
+  if (use == cachedHandles_.end()) {
     gdi_.releaseImage(image);
     return;
   }
@@ -264,8 +264,8 @@ void PdfLayoutHost::ReleaseLocked(tw::layout::ImageHandle image) {
     it->second.handle = 0;
     it->second.freed = true;
   }
-  image_pixels_ -= use->second.pixels;
-  cached_handles_.erase(use);
+  imagePixels_ -= use->second.pixels;
+  cachedHandles_.erase(use);
   gdi_.releaseImage(image);
 }
 
@@ -304,7 +304,7 @@ std::shared_ptr<const tw::layout::StyleSheet> PdfLayoutHost::loadStyleSheet(cons
     std::lock_guard<Mutex> hold(lock_);
     auto it = sheets_.find(url);
     if (it != sheets_.end() && it->second.stamp == stamp) return it->second.sheet;
-    if (sheet_bytes_ + stamp.size > tw::layout::GdiHost::kMaxCachedSheetBytes ||
+    if (sheetBytes_ + stamp.size > tw::layout::GdiHost::kMaxCachedSheetBytes ||
         (it == sheets_.end() && sheets_.size() >= tw::layout::GdiHost::kMaxCachedSheets))
       return nullptr;  // not kept: the layout reads and parses it itself
   }
@@ -317,8 +317,8 @@ std::shared_ptr<const tw::layout::StyleSheet> PdfLayoutHost::loadStyleSheet(cons
   std::lock_guard<Mutex> hold(lock_);
   CachedSheet& c = sheets_[url];
   if (c.sheet && c.stamp == stamp) return c.sheet;
-  if (c.sheet) sheet_bytes_ -= c.sheet->sourceBytes;
-  sheet_bytes_ += sheet->sourceBytes;
+  if (c.sheet) sheetBytes_ -= c.sheet->sourceBytes;
+  sheetBytes_ += sheet->sourceBytes;
   // The stamp taken before the read: a file changed meanwhile is read again.
   c.stamp = stamp;
   c.sheet = std::move(sheet);

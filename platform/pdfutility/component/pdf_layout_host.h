@@ -143,15 +143,15 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   std::map<std::string, std::string> families_;  // CSS family list -> face
   // Fallback faces as loaded (null: not installed) and the choice per
   // character, weight and slant (-1: none).
-  std::map<std::tuple<size_t, int, bool>, std::unique_ptr<Fallback>> fallback_fonts_;
-  std::map<std::tuple<char32_t, int, bool>, int> fallback_choice_;
+  std::map<std::tuple<size_t, int, bool>, std::unique_ptr<Fallback>> fallbackFonts_;
+  std::map<std::tuple<char32_t, int, bool>, int> fallbackChoice_;
   std::unordered_map<std::string, CachedImage> images_;  // by url
   struct CachedSheet {
     FileStamp stamp;
     std::shared_ptr<const tw::layout::StyleSheet> sheet;
   };
   std::unordered_map<std::string, CachedSheet> sheets_;  // by url
-  size_t sheet_bytes_ = 0;
+  size_t sheetBytes_ = 0;
   // Every handle the cache handed out that is still decoded (also those of
   // files since changed, which a page may still show), with the layouts
   // that hold it: released when the last lets it go, unless the cache
@@ -161,8 +161,8 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
     int refs = 0;
     uint64_t pixels = 0;
   };
-  std::unordered_map<tw::layout::ImageHandle, HandleUse> cached_handles_;
-  uint64_t image_pixels_ = 0;  // of the handles above
+  std::unordered_map<tw::layout::ImageHandle, HandleUse> cachedHandles_;
+  uint64_t imagePixels_ = 0;  // of the handles above
   // A layout let |image| go (the lock held).
   void ReleaseLocked(tw::layout::ImageHandle image);
 };

@@ -202,7 +202,7 @@ void PdfPagePainter::ShowRun(std::u16string_view text, const tw::layout::FontDes
                              const TrueTypeFont* main, int font, double size, double x,
                              double y) {
   // Most runs are all in their own font: one piece.
-  std::vector<char32_t>& cps = code_points_;
+  std::vector<char32_t>& cps = codePoints_;
   cps.clear();
   cps.reserve(text.size());
   bool mixed = false;
