@@ -83,7 +83,7 @@ NS_IMETHODIMP CBrowserWrapper::CreateBrowser(int x, int y, int cx, int cy) {
     // 3. The web browser.
     nsCOMPtr<nsIWebBrowser> browser = do_CreateInstance(NS_WEBBROWSER_CONTRACTID, &rv);
     if (!browser) return NS_ERROR_FAILURE;
-    m_pWebBrowser = browser.forget();
+    m_pWebBrowser = browser.Forget();
     // 4. Placed in the widget's window.
     nsCOMPtr<nsIBaseWindow> base = do_QueryInterface(m_pWebBrowser, &rv);
     if (!base) return NS_FAILED(rv) ? rv : NS_ERROR_FAILURE;
@@ -98,7 +98,7 @@ NS_IMETHODIMP CBrowserWrapper::CreateBrowser(int x, int y, int cx, int cy) {
     // 6. The document shell.
     nsCOMPtr<nsIDocShell> docShell = do_GetInterface(m_pWebBrowser, &rv);
     if (!docShell) return NS_FAILED(rv) ? rv : NS_ERROR_FAILURE;
-    m_pDocShell = docShell.forget();
+    m_pDocShell = docShell.Forget();
     // 7. This object as the browser's site.
     nsCOMPtr<nsIWebBrowserSiteHolder> holder = do_QueryInterface(m_pWebBrowser);
     if (holder) holder->SetSite(static_cast<nsIWebBrowserSite*>(this));

@@ -49,11 +49,11 @@ class nsCOMPtr {
 
   nsCOMPtr& operator=(T* p) {
     if (p) p->AddRef();
-    assign(p);
+    Assign(p);
     return *this;
   }
   nsCOMPtr& operator=(std::nullptr_t) {
-    assign(nullptr);
+    Assign(nullptr);
     return *this;
   }
   nsCOMPtr& operator=(const nsCOMPtr& other) { return *this = other.rawPtr_; }
@@ -61,14 +61,14 @@ class nsCOMPtr {
     if (this != &other) {
       T* p = other.rawPtr_;
       other.rawPtr_ = nullptr;
-      assign(p);
+      Assign(p);
     }
     return *this;
   }
   nsCOMPtr& operator=(const nsCOMPtr_helper& helper) {
     void* p = nullptr;
     if (NS_FAILED(helper(NS_GET_IID(T), &p))) p = nullptr;
-    assign(static_cast<T*>(p));
+    Assign(static_cast<T*>(p));
     return *this;
   }
 
@@ -78,7 +78,7 @@ class nsCOMPtr {
   T& operator*() const { return *rawPtr_; }
 
   // Gives up ownership: the caller now holds the reference.
-  T* forget() {
+  T* Forget() {
     T* p = rawPtr_;
     rawPtr_ = nullptr;
     return p;
@@ -87,12 +87,12 @@ class nsCOMPtr {
 
   // For getter_AddRefs: release what is held and expose the slot.
   T** StartAssignment() {
-    assign(nullptr);
+    Assign(nullptr);
     return &rawPtr_;
   }
 
  private:
-  void assign(T* p) {  // takes over p's reference
+  void Assign(T* p) {  // takes over p's reference
     T* old = rawPtr_;
     rawPtr_ = p;
     if (old) old->Release();
