@@ -348,10 +348,10 @@ class AttrNode final : public nsIDOMAttr, public NodeAccess {
     *result = nullptr;
     return NS_NOINTERFACE;
   }
-  const Attribute& attr() const { return owner_->attributes()[index_]; }
+  const Attribute& Attr() const { return owner_->attributes()[index_]; }
 
-  NS_IMETHOD GetName(nsAString& name) override { AssignUtf8(name, attr().name()); return NS_OK; }
-  NS_IMETHOD GetValue(nsAString& value) override { AssignUtf8(value, attr().value()); return NS_OK; }
+  NS_IMETHOD GetName(nsAString& name) override { AssignUtf8(name, Attr().name()); return NS_OK; }
+  NS_IMETHOD GetValue(nsAString& value) override { AssignUtf8(value, Attr().value()); return NS_OK; }
   NS_IMETHOD GetSpecified(PRBool* result) override {
     NS_ENSURE_ARG_POINTER(result);
     *result = PR_TRUE;
