@@ -62,7 +62,7 @@ GdiHost::~GdiHost() {
   if (comInit_) CoUninitialize();
 }
 
-bool GdiHost::faceExists(const std::wstring& face) {
+bool GdiHost::FaceExists(const std::wstring& face) {
   auto it = faces_.find(face);
   if (it != faces_.end()) return it->second;
   bool found = false;
@@ -120,7 +120,7 @@ const char* const* genericFaces(const std::string& lowerName) {
 
 }  // namespace
 
-std::string GdiHost::resolveFamily(const std::string& css) {
+std::string GdiHost::ResolveFamily(const std::string& css) {
   auto it = families_.find(css);
   if (it != families_.end()) return it->second;
   std::string chosen;
@@ -135,12 +135,12 @@ std::string GdiHost::resolveFamily(const std::string& css) {
     if (name.empty()) continue;
     if (const char* const* g = genericFaces(lowerAscii(name))) {
       for (; *g && chosen.empty(); ++g)
-        if (faceExists(WidenUtf8(*g))) chosen = *g;
+        if (FaceExists(WidenUtf8(*g))) chosen = *g;
       continue;
     }
-    if (faceExists(WidenUtf8(name))) chosen = name;
+    if (FaceExists(WidenUtf8(name))) chosen = name;
     else if (const char* twin = metricTwin(lowerAscii(name)))
-      if (faceExists(WidenUtf8(twin))) chosen = twin;
+      if (FaceExists(WidenUtf8(twin))) chosen = twin;
   }
   if (chosen.empty()) {
     // Nothing listed is installed: a face of the same kind as the first
@@ -154,9 +154,9 @@ std::string GdiHost::resolveFamily(const std::string& css) {
     for (const char* n : {"courier", "consolas", "lucida console", "monaco", "mono", "fixedsys", "terminal"})
       if (first.find(n) != std::string::npos) kind = kMono;
     for (const char* const* g = kind; *g && chosen.empty(); ++g)
-      if (faceExists(WidenUtf8(*g))) chosen = *g;
+      if (FaceExists(WidenUtf8(*g))) chosen = *g;
     for (const char* const* g = kSerif; *g && chosen.empty(); ++g)
-      if (faceExists(WidenUtf8(*g))) chosen = *g;
+      if (FaceExists(WidenUtf8(*g))) chosen = *g;
     if (chosen.empty()) chosen = "Times New Roman";
   }
   if (families_.size() < 1024) families_[css] = chosen;
@@ -165,7 +165,7 @@ std::string GdiHost::resolveFamily(const std::string& css) {
 
 FontHandle GdiHost::openFont(const FontRequest& r, FontMetrics* m) {
   int px = std::max(1, std::min(2000, int(std::lround(r.size))));
-  std::string face = resolveFamily(r.family);
+  std::string face = ResolveFamily(r.family);
   char key[64];
   snprintf(key, sizeof key, "|%d|%d|%d", px, r.weight, r.italic ? 1 : 0);
   std::string k = face + key;
@@ -253,7 +253,7 @@ void GdiHost::measureChars(FontHandle h, const char16_t* text, size_t n, float* 
   }
 }
 
-std::string GdiHost::pathFromUrl(const std::string& url) {
+std::string GdiHost::PathFromUrl(const std::string& url) {
   nsLocalFileRef file;
   if (!NS_FileURLToLocalFile(url, file)) return std::string();
   // Escapes that form no UTF-8 are bytes of the ANSI code page (pages of
@@ -304,7 +304,7 @@ void paintSvg(HDC dc, const SvgDrawing& d, double k, int w, int h, bool black, G
       lf.lfWeight = std::max(100, std::min(900, t.weight));
       lf.lfCharSet = DEFAULT_CHARSET;
       lf.lfQuality = ANTIALIASED_QUALITY;
-      std::wstring face = WidenUtf8(host.resolveFamily(t.family));
+      std::wstring face = WidenUtf8(host.ResolveFamily(t.family));
       wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
       HFONT font = CreateFontIndirectW(&lf);
       HGDIOBJ old = SelectObject(dc, font);
@@ -367,7 +367,7 @@ void paintSvg(HDC dc, const SvgDrawing& d, double k, int w, int h, bool black, G
 // that print stays sharp). Drawn over white and over black, the two give
 // each pixel's coverage: where the drawing leaves the ground, it stays
 // transparent.
-ImageHandle GdiHost::loadSvgImage(const std::string& url, int* width, int* height) {
+ImageHandle GdiHost::LoadSvgImage(const std::string& url, int* width, int* height) {
   std::string bytes;
   SvgDrawing d;
   if (!loadText(url, &bytes) || !looksLikeSvg(bytes) || !parseSvg(bytes, &d)) return 0;
@@ -414,12 +414,12 @@ ImageHandle GdiHost::loadSvgImage(const std::string& url, int* width, int* heigh
   return reinterpret_cast<ImageHandle>(img);
 }
 
-bool GdiHost::decodesApart(const std::string& url) { return !endsWithSvg(pathFromUrl(url)); }
+bool GdiHost::DecodesApart(const std::string& url) { return !endsWithSvg(PathFromUrl(url)); }
 
 ImageHandle GdiHost::loadImage(const std::string& url, int* width, int* height) {
   auto* wic = static_cast<IWICImagingFactory*>(wic_);
-  std::string path = pathFromUrl(url);
-  if (endsWithSvg(path)) return loadSvgImage(url, width, height);
+  std::string path = PathFromUrl(url);
+  if (endsWithSvg(path)) return LoadSvgImage(url, width, height);
   if (!wic || path.empty()) return 0;
   std::wstring wpath = WidenUtf8(path);
   IWICBitmapDecoder* dec = nullptr;
@@ -476,10 +476,10 @@ void GdiHost::releaseImage(ImageHandle h) {
   delete img;
 }
 
-bool GdiHost::loadText(const std::string& url, std::string* bytes) { return readText(url, bytes); }
+bool GdiHost::loadText(const std::string& url, std::string* bytes) { return ReadText(url, bytes); }
 
-bool GdiHost::readText(const std::string& url, std::string* bytes) {
-  std::string path = pathFromUrl(url);
+bool GdiHost::ReadText(const std::string& url, std::string* bytes) {
+  std::string path = PathFromUrl(url);
   if (path.empty()) return false;
   HANDLE f = CreateFileW(WidenUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -495,8 +495,8 @@ bool GdiHost::readText(const std::string& url, std::string* bytes) {
   return ok;
 }
 
-bool GdiHost::fileStamp(const std::string& url, uint64_t* time, uint64_t* size) {
-  const std::string path = pathFromUrl(url);
+bool GdiHost::FileStamp(const std::string& url, uint64_t* time, uint64_t* size) {
+  const std::string path = PathFromUrl(url);
   if (path.empty()) return false;
   const std::wstring wide = WidenUtf8(path);
   WIN32_FILE_ATTRIBUTE_DATA data;
@@ -509,7 +509,7 @@ bool GdiHost::fileStamp(const std::string& url, uint64_t* time, uint64_t* size) 
 
 std::shared_ptr<const StyleSheet> GdiHost::loadStyleSheet(const std::string& url) {
   uint64_t time = 0, size = 0;
-  if (!fileStamp(url, &time, &size)) return nullptr;
+  if (!FileStamp(url, &time, &size)) return nullptr;
   auto it = sheets_.find(url);
   if (it != sheets_.end() && it->second.time == time && it->second.size == size) return it->second.sheet;
   const size_t before = it != sheets_.end() ? it->second.sheet->sourceBytes : 0;

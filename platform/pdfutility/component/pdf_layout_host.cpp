@@ -42,7 +42,7 @@ PdfLayoutHost::~PdfLayoutHost() {
 }
 
 bool PdfLayoutHost::StampOf(const std::string& url, FileStamp* stamp) {
-  return tw::layout::GdiHost::fileStamp(url, &stamp->time, &stamp->size);
+  return tw::layout::GdiHost::FileStamp(url, &stamp->time, &stamp->size);
 }
 
 std::string PdfLayoutHost::ResolveFamily(const std::string& css) {
@@ -53,7 +53,7 @@ std::string PdfLayoutHost::ResolveFamily(const std::string& css) {
 std::string PdfLayoutHost::ResolveFamilyLocked(const std::string& css) {
   auto it = families_.find(css);
   if (it != families_.end()) return it->second;
-  std::string face = gdi_.resolveFamily(css);
+  std::string face = gdi_.ResolveFamily(css);
   if (families_.size() < 1024) families_[css] = face;
   return face;
 }
@@ -93,7 +93,7 @@ const PdfLayoutHost::Fallback* PdfLayoutHost::FallbackFor(const TrueTypeFont* fo
         std::string used;
         // Only installed faces are read (a missing one would be read as its
         // replacement, for nothing).
-        if (SameFace(gdi_.resolveFamily(kFallbackFaces[i]), kFallbackFaces[i]))
+        if (SameFace(gdi_.ResolveFamily(kFallbackFaces[i]), kFallbackFaces[i]))
           made->ttf = fonts_.Load(kFallbackFaces[i], weight, italic, &used);
         // A face that is not installed comes back replaced: not this one.
         if (!made->ttf || !SameFace(used, kFallbackFaces[i])) made.reset();
@@ -189,7 +189,7 @@ tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* wi
   // lock: layouts on other threads ask for theirs meanwhile (doxygen's
   // pages bring dozens of diagrams). A thread that meets an image another
   // one is decoding waits for it rather than decoding it too.
-  const bool apart = tw::layout::GdiHost::decodesApart(url);
+  const bool apart = tw::layout::GdiHost::DecodesApart(url);
   std::unique_lock<Mutex> hold(lock_, std::defer_lock);
   if (!apart) hold.lock();
   FileStamp stamp;
@@ -294,7 +294,7 @@ void PdfLayoutHost::releaseImage(tw::layout::ImageHandle image) {
 }
 
 bool PdfLayoutHost::loadText(const std::string& url, std::string* bytes) {
-  return tw::layout::GdiHost::readText(url, bytes);
+  return tw::layout::GdiHost::ReadText(url, bytes);
 }
 
 std::shared_ptr<const tw::layout::StyleSheet> PdfLayoutHost::loadStyleSheet(const std::string& url) {
@@ -311,7 +311,7 @@ std::shared_ptr<const tw::layout::StyleSheet> PdfLayoutHost::loadStyleSheet(cons
   // Read and parsed outside the lock; two threads that meet a new sheet at
   // once parse it both, and the first keeps it.
   std::string bytes;
-  if (!tw::layout::GdiHost::readText(url, &bytes)) return nullptr;
+  if (!tw::layout::GdiHost::ReadText(url, &bytes)) return nullptr;
   auto sheet = std::make_shared<tw::layout::StyleSheet>();
   tw::layout::parseStyleSheet(bytes, sheet.get());
   std::lock_guard<Mutex> hold(lock_);

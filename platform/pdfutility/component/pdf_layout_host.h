@@ -95,10 +95,10 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   void ReleaseLater(const std::vector<tw::layout::ImageHandle>& later);
   // The decoded image behind a handle of this host.
   static const tw::layout::GdiImage* Image(tw::layout::ImageHandle h) {
-    return tw::layout::GdiHost::image(h);
+    return tw::layout::GdiHost::Image(h);
   }
   static std::string PathFromUrl(const std::string& url) {
-    return tw::layout::GdiHost::pathFromUrl(url);
+    return tw::layout::GdiHost::PathFromUrl(url);
   }
 
  private:
