@@ -181,8 +181,8 @@ NS_IMETHODIMP CPdfUtility::FinishDocument() {
         rv = NS_ERROR_OUT_OF_MEMORY;
     }
     if (conversion_) {
-        g_lastMostInFlight = conversion_->most_pages_in_flight();
-        g_lastLayoutThreads = conversion_->layout_threads();
+        g_lastMostInFlight = conversion_->MostPagesInFlight();
+        g_lastLayoutThreads = conversion_->LayoutThreads();
     }
     conversion_.reset();
     job->SetStringA(kFinishedMark);

@@ -276,12 +276,12 @@ PdfConversion::~PdfConversion() {
   if (opened_ && !writer_.failed()) writer_.Abort();
 }
 
-int PdfConversion::page_count() const {
+int PdfConversion::PageCount() const {
   std::lock_guard<Mutex> hold(lock_);
   return pagesWritten_;
 }
 
-int PdfConversion::most_pages_in_flight() const {
+int PdfConversion::MostPagesInFlight() const {
   std::lock_guard<Mutex> hold(lock_);
   return mostInFlight_;
 }
@@ -718,14 +718,14 @@ void PdfConversion::LayOut(PendingPage& page) {
     struct Release {
       PendingPage& page;
       std::unique_ptr<tw::layout::HtmlLayout>& layout;
-      void now() {
+      void Now() {
         PdfLayoutHost::DeferReleasesOnThisThread(&page.images);
         layout.reset();
         PdfLayoutHost::DeferReleasesOnThisThread(nullptr);
         page.doc.reset();
         page.parse = nullptr;
       }
-      ~Release() { now(); }
+      ~Release() { Now(); }
     } release{page, made};
     page.doc = page.parse();
     if (!page.doc) throw std::bad_alloc();  // the page could not be parsed
@@ -747,7 +747,7 @@ void PdfConversion::LayOut(PendingPage& page) {
     StageTimer list_time(Stage::DisplayList);
     page.parts = layout.paintPages(slices);
     list_time.stop();
-    release.now();
+    release.Now();
     Paint(page);
   } catch (const std::exception&) {
     // Out of memory on one page: that page is missing from the PDF, the

@@ -143,13 +143,13 @@ class PdfConversion {
   // is left behind then.
   bool Finish(IPdfJob* job, std::string* error);
 
-  const std::string& path() const { return path_; }
+  const std::string& Path() const { return path_; }
   // PDF pages written so far (complete after Finish).
-  int page_count() const;
+  int PageCount() const;
   // The most pages that were loaded and not yet written at one time.
-  int most_pages_in_flight() const;
+  int MostPagesInFlight() const;
   // Worker threads laying pages out (0: everything on the calling thread).
-  int layout_threads() const { return layoutThreads_; }
+  int LayoutThreads() const { return layoutThreads_; }
 
  private:
   struct PendingPage;
