@@ -76,14 +76,14 @@ uint64_t readEncInt(const uint8_t*& p, const uint8_t* end)
 
 } // namespace
 
-bool ChmEntry::isSystem() const
+bool ChmEntry::IsSystem() const
 {
     if (name.compare(0, 2, "::") == 0)
         return true;
     return name.size() >= 2 && name[0] == '/' && (name[1] == '#' || name[1] == '$');
 }
 
-bool ChmEntry::isDirectory() const
+bool ChmEntry::IsDirectory() const
 {
     return !name.empty() && name.back() == '/';
 }
@@ -107,23 +107,23 @@ ChmArchive::ChmArchive(std::unique_ptr<ByteSource> source)
 {
     if (!source_)
         throw ChmError("no CHM data");
-    readHeaders();
+    ReadHeaders();
 }
 
-std::unique_ptr<ChmArchive> ChmArchive::open(const std::filesystem::path& path)
+std::unique_ptr<ChmArchive> ChmArchive::Open(const std::filesystem::path& path)
 {
     return std::make_unique<ChmArchive>(std::make_unique<FileSource>(path));
 }
 
 ChmArchive::~ChmArchive() = default;
 
-void ChmArchive::readHeaders()
+void ChmArchive::ReadHeaders()
 {
     const uint64_t fileSize = source_->size();
     uint8_t h[0x60] = {};
     if (fileSize < kItsfMinHeader)
         throw ChmError("not a CHM file (too short)");
-    source_->read(0, h, static_cast<size_t>(std::min<uint64_t>(sizeof h, fileSize)));
+    source_->Read(0, h, static_cast<size_t>(std::min<uint64_t>(sizeof h, fileSize)));
     if (std::memcmp(h, "ITSF", 4) != 0)
         throw ChmError("not a CHM file (bad signature)");
     uint32_t version = le32(h + 4);
@@ -142,15 +142,15 @@ void ChmArchive::readHeaders()
     if (contentOffset_ > fileSize)
         damaged("content lies past the end of the file");
 
-    readDirectory(dirOffset, dirLength);
+    ReadDirectory(dirOffset, dirLength);
 }
 
-void ChmArchive::readDirectory(uint64_t offset, uint64_t length)
+void ChmArchive::ReadDirectory(uint64_t offset, uint64_t length)
 {
     if (length < kItspHeader)
         damaged("directory header too short");
     uint8_t h[kItspHeader];
-    source_->read(offset, h, sizeof h);
+    source_->Read(offset, h, sizeof h);
     if (std::memcmp(h, "ITSP", 4) != 0)
         damaged("bad directory signature");
     uint32_t headerLength = le32(h + 8);
@@ -166,9 +166,9 @@ void ChmArchive::readDirectory(uint64_t offset, uint64_t length)
 
     std::vector<uint8_t> chunk(chunkSize);
     for (uint32_t i = 0; i < chunkCount; ++i) {
-        source_->read(chunks + uint64_t(i) * chunkSize, chunk.data(), chunkSize);
+        source_->Read(chunks + uint64_t(i) * chunkSize, chunk.data(), chunkSize);
         if (std::memcmp(chunk.data(), "PMGL", 4) == 0)
-            parseListing(chunk.data(), chunkSize, i);
+            ParseListing(chunk.data(), chunkSize, i);
         else if (std::memcmp(chunk.data(), "PMGI", 4) != 0)
             damaged("directory chunk " + std::to_string(i) + " has a bad signature");
         // Index chunks only speed up lookups; every listing chunk is read anyway.
@@ -177,7 +177,7 @@ void ChmArchive::readDirectory(uint64_t offset, uint64_t length)
         byName_.emplace(lowerAscii(entries_[i].name), i);
 }
 
-void ChmArchive::parseListing(const uint8_t* chunk, size_t size, uint32_t number)
+void ChmArchive::ParseListing(const uint8_t* chunk, size_t size, uint32_t number)
 {
     uint32_t freeSpace = le32(chunk + 4);
     if (freeSpace > size - kListingHeader)
@@ -204,14 +204,14 @@ const ChmEntry* ChmArchive::find(std::string_view name) const
     return it == byName_.end() ? nullptr : &entries_[it->second];
 }
 
-void ChmArchive::checkPlace(const ChmEntry& entry)
+void ChmArchive::CheckPlace(const ChmEntry& entry)
 {
     if (entry.section == 0) {
         if (!fits(entry.offset, entry.length, source_->size() - contentOffset_))
             damaged("entry " + entry.name + " lies past the end of the file");
     } else if (entry.section == 1) {
         if (!compressed_)
-            openCompressed();
+            OpenCompressed();
         if (!fits(entry.offset, entry.length, compressed_->uncompressedLength))
             damaged("entry " + entry.name + " lies past the end of the compressed section");
     } else {
@@ -219,17 +219,17 @@ void ChmArchive::checkPlace(const ChmEntry& entry)
     }
 }
 
-bool ChmArchive::read(const ChmEntry& entry, const Sink& sink)
+bool ChmArchive::Read(const ChmEntry& entry, const Sink& sink)
 {
-    checkPlace(entry);
+    CheckPlace(entry);
     if (entry.section == 1)
-        return readCompressed(entry, sink);
+        return ReadCompressed(entry, sink);
     uint64_t at = contentOffset_ + entry.offset;
     uint64_t left = entry.length;
     std::vector<uint8_t> buffer(static_cast<size_t>(std::min<uint64_t>(left, 1 << 16)));
     while (left) {
         size_t n = static_cast<size_t>(std::min<uint64_t>(left, buffer.size()));
-        source_->read(at, buffer.data(), n);
+        source_->Read(at, buffer.data(), n);
         if (!sink(buffer.data(), n))
             return false;
         at += n;
@@ -238,20 +238,20 @@ bool ChmArchive::read(const ChmEntry& entry, const Sink& sink)
     return true;
 }
 
-std::vector<uint8_t> ChmArchive::readAll(const ChmEntry& entry, size_t maxSize)
+std::vector<uint8_t> ChmArchive::ReadAll(const ChmEntry& entry, size_t maxSize)
 {
     if (entry.length > maxSize)
         damaged("entry " + entry.name + " is implausibly large");
     std::vector<uint8_t> bytes;
     bytes.reserve(static_cast<size_t>(entry.length));
-    read(entry, [&](const uint8_t* data, size_t n) {
+    Read(entry, [&](const uint8_t* data, size_t n) {
         bytes.insert(bytes.end(), data, data + n);
         return true;
     });
     return bytes;
 }
 
-void ChmArchive::openCompressed()
+void ChmArchive::OpenCompressed()
 {
     const ChmEntry* content = find(kContentName);
     const ChmEntry* control = find(kControlName);
@@ -268,7 +268,7 @@ void ChmArchive::openCompressed()
 
     // Control data: LZXC, version, reset interval and window size (version 2
     // counts both in 32 KiB units, version 1 in bytes).
-    std::vector<uint8_t> cd = readAll(*control, kMaxControlData);
+    std::vector<uint8_t> cd = ReadAll(*control, kMaxControlData);
     if (cd.size() < 0x18 || std::memcmp(cd.data() + 4, "LZXC", 4) != 0)
         damaged("bad LZX control data");
     uint32_t version = le32(cd.data() + 8);
@@ -290,7 +290,7 @@ void ChmArchive::openCompressed()
     c->framesPerReset = resetInterval / kFrame;
 
     // Reset table: header, then the compressed offset of every frame.
-    std::vector<uint8_t> rt = readAll(*reset, source_->size());
+    std::vector<uint8_t> rt = ReadAll(*reset, source_->size());
     if (rt.size() < 0x28)
         damaged("LZX reset table too short");
     uint32_t count = le32(rt.data() + 4);
@@ -326,7 +326,7 @@ void ChmArchive::openCompressed()
 }
 
 // The entry's place has been checked against the section.
-bool ChmArchive::readCompressed(const ChmEntry& entry, const Sink& sink)
+bool ChmArchive::ReadCompressed(const ChmEntry& entry, const Sink& sink)
 {
     if (entry.length == 0)
         return true;
@@ -334,7 +334,7 @@ bool ChmArchive::readCompressed(const ChmEntry& entry, const Sink& sink)
     uint64_t last = (entry.offset + entry.length - 1) / kFrame;
     for (uint64_t f = first; f <= last; ++f) {
         size_t size = 0;
-        const uint8_t* data = compressedFrame(f, size);
+        const uint8_t* data = CompressedFrame(f, size);
         size_t begin = f == first ? static_cast<size_t>(entry.offset % kFrame) : 0;
         size_t end = f == last ? static_cast<size_t>((entry.offset + entry.length - 1) % kFrame + 1) : size;
         if (!sink(data + begin, end - begin))
@@ -343,7 +343,7 @@ bool ChmArchive::readCompressed(const ChmEntry& entry, const Sink& sink)
     return true;
 }
 
-const uint8_t* ChmArchive::compressedFrame(uint64_t frame, size_t& size)
+const uint8_t* ChmArchive::CompressedFrame(uint64_t frame, size_t& size)
 {
     Compressed& c = *compressed_;
     if (frame == c.heldFrame) {
@@ -361,9 +361,9 @@ const uint8_t* ChmArchive::compressedFrame(uint64_t frame, size_t& size)
             if (f >= c.resetTable.size())
                 damaged("LZX frame " + std::to_string(f) + " lies past the reset table");
             if (f % c.framesPerReset == 0)
-                c.decoder->start(*source_, c.start + c.resetTable[f], c.start + c.compressedLength);
+                c.decoder->Start(*source_, c.start + c.resetTable[f], c.start + c.compressedLength);
             size_t n = static_cast<size_t>(std::min<uint64_t>(kFrame, c.uncompressedLength - f * kFrame));
-            c.held = c.decoder->decodeFrame(n);
+            c.held = c.decoder->DecodeFrame(n);
             c.heldSize = n;
             c.heldFrame = f;
             c.nextFrame = f + 1;

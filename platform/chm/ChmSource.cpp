@@ -11,7 +11,7 @@ MemorySource::MemorySource(const void* data, size_t size)
 MemorySource::MemorySource(std::vector<uint8_t> bytes)
     : owned_(std::move(bytes)), data_(owned_.data()), size_(owned_.size()) {}
 
-void MemorySource::read(uint64_t offset, void* buffer, size_t n)
+void MemorySource::Read(uint64_t offset, void* buffer, size_t n)
 {
     if (offset > size_ || n > size_ - offset)
         throw ChmError("unexpected end of file");
@@ -61,7 +61,7 @@ FileSource::~FileSource()
         std::fclose(file_);
 }
 
-void FileSource::read(uint64_t offset, void* buffer, size_t n)
+void FileSource::Read(uint64_t offset, void* buffer, size_t n)
 {
     if (offset > size_ || n > size_ - offset)
         throw ChmError("unexpected end of file");

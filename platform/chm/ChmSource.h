@@ -26,7 +26,7 @@ public:
     virtual ~ByteSource() = default;
     virtual uint64_t size() const = 0;
     // Reads exactly n bytes at offset; throws ChmError when they are not all there.
-    virtual void read(uint64_t offset, void* buffer, size_t n) = 0;
+    virtual void Read(uint64_t offset, void* buffer, size_t n) = 0;
 };
 
 class MemorySource : public ByteSource {
@@ -34,7 +34,7 @@ public:
     MemorySource(const void* data, size_t size);              // does not copy
     explicit MemorySource(std::vector<uint8_t> bytes);         // owns a copy
     uint64_t size() const override { return size_; }
-    void read(uint64_t offset, void* buffer, size_t n) override;
+    void Read(uint64_t offset, void* buffer, size_t n) override;
 
 private:
     std::vector<uint8_t> owned_;
@@ -49,7 +49,7 @@ public:
     FileSource(const FileSource&) = delete;
     FileSource& operator=(const FileSource&) = delete;
     uint64_t size() const override { return size_; }
-    void read(uint64_t offset, void* buffer, size_t n) override;
+    void Read(uint64_t offset, void* buffer, size_t n) override;
 
 private:
     std::FILE* file_ = nullptr;

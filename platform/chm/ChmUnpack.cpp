@@ -121,8 +121,8 @@ namespace {
 std::vector<Job> checkedJobs(ChmArchive& archive, std::string& refusal)
 {
     std::vector<Job> jobs;
-    for (const ChmEntry& e : archive.entries()) {
-        if (e.isSystem())
+    for (const ChmEntry& e : archive.Entries()) {
+        if (e.IsSystem())
             continue;
         Job job{&e, {}};
         std::string why;
@@ -131,7 +131,7 @@ std::vector<Job> checkedJobs(ChmArchive& archive, std::string& refusal)
                       ", which would be written outside the target folder (" + why + "); the file is refused.";
             return {};
         }
-        archive.checkPlace(e);
+        archive.CheckPlace(e);
         jobs.push_back(std::move(job));
     }
     return jobs;
@@ -160,7 +160,7 @@ ExtractionPlan PlanExtraction(ChmArchive& archive)
         // written once.
         std::set<std::string> seen;
         for (const Job& job : jobs) {
-            if (job.entry->isDirectory())
+            if (job.entry->IsDirectory())
                 continue;
             if (!seen.insert(lowerAscii(job.path.generic_u8string())).second)
                 continue;
@@ -210,7 +210,7 @@ void writeFile(const fs::path& dest, const std::string& name, Fill fill)
 void writeStreaming(ChmArchive& archive, const ChmEntry& e, const fs::path& dest)
 {
     writeFile(dest, e.name, [&](std::ofstream& file) {
-        archive.read(e, [&](const uint8_t* data, size_t n) {
+        archive.Read(e, [&](const uint8_t* data, size_t n) {
             file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n));
             return static_cast<bool>(file);
         });
@@ -246,14 +246,14 @@ public:
     static constexpr size_t kMaxQueuedFiles = 1024;
 
     explicit FileWriters(size_t count) : lanes_(count) {}
-    ~FileWriters() { finish(); }
+    ~FileWriters() { Finish(); }
     FileWriters(const FileWriters&) = delete;
     FileWriters& operator=(const FileWriters&) = delete;
 
-    size_t count() const { return lanes_.size(); }
+    size_t Count() const { return lanes_.size(); }
 
     // Hands the file to writer `lane`; false (nothing queued) after a failure.
-    bool queue(size_t lane, PendingFile file)
+    bool Queue(size_t lane, PendingFile file)
     {
         std::unique_lock<std::mutex> lock(mutex_);
         room_.wait(lock, [&] {
@@ -264,7 +264,7 @@ public:
             return false;
         Lane& l = lanes_[lane];
         if (!l.thread.joinable())
-            l.thread = std::thread([this, &l] { run(l); });
+            l.thread = std::thread([this, &l] { Run(l); });
         pendingBytes_ += file.bytes.size();
         ++pendingFiles_;
         l.files.push_back(std::move(file));
@@ -273,7 +273,7 @@ public:
     }
 
     // Waits until every queued file is written; false after a failure.
-    bool drain()
+    bool Drain()
     {
         std::unique_lock<std::mutex> lock(mutex_);
         room_.wait(lock, [&] { return failed_ || pendingFiles_ == 0; });
@@ -281,15 +281,15 @@ public:
     }
 
     // Records a failure unless one came first; stops the writers.
-    void fail(const std::string& message)
+    void Fail(const std::string& message)
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        failLocked(message);
+        FailLocked(message);
     }
 
     // Lets the writers write what they hold (all of it, or after a failure
     // what they have started) and joins them.
-    void finish()
+    void Finish()
     {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -303,9 +303,9 @@ public:
     }
 
     // After finish(): the files written, and the first failure ("" for none).
-    size_t written() const { return written_; }
-    const std::string& message() const { return message_; }
-    bool failed() const { return failed_; }
+    size_t Written() const { return written_; }
+    const std::string& Message() const { return message_; }
+    bool Failed() const { return failed_; }
 
 private:
     struct Lane {
@@ -314,7 +314,7 @@ private:
         std::thread thread;
     };
 
-    void failLocked(const std::string& message)
+    void FailLocked(const std::string& message)
     {
         if (failed_)
             return;
@@ -325,7 +325,7 @@ private:
         room_.notify_all();
     }
 
-    void run(Lane& l)
+    void Run(Lane& l)
     {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
@@ -352,7 +352,7 @@ private:
             if (error.empty())
                 ++written_;
             else
-                failLocked(error);
+                FailLocked(error);
             room_.notify_all();
         }
     }
@@ -396,8 +396,8 @@ size_t fileWriterOf(const fs::path& relative, size_t writers)
 size_t writerCount(const ChmArchive& archive)
 {
     size_t files = 0;
-    for (const ChmEntry& e : archive.entries())
-        files += !e.isSystem() && !e.isDirectory();
+    for (const ChmEntry& e : archive.Entries())
+        files += !e.IsSystem() && !e.IsDirectory();
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     return std::min({size_t(4), cores, files / 16});
 }
@@ -445,13 +445,13 @@ std::string extractInto(ChmArchive& archive, const fs::path& target, FileWriters
     auto filesBefore = [&](const fs::path& folder) {
         for (fs::path up = folder; !up.empty(); up = up.parent_path())
             if (files.count(lowerAscii(up.generic_u8string())))
-                return writers.drain();
+                return writers.Drain();
         return true;
     };
     for (const Job& job : jobs) {
         const ChmEntry& e = *job.entry;
         fs::path dest = target / job.path;
-        if (e.isDirectory()) {
+        if (e.IsDirectory()) {
             if (!filesBefore(job.path))
                 return std::string();
             fs::create_directories(dest, ec);
@@ -472,21 +472,21 @@ std::string extractInto(ChmArchive& archive, const fs::path& target, FileWriters
             fs::create_directories(dest.parent_path(), ec);
         }
         files.insert(lowerAscii(job.path.generic_u8string()));
-        if (writers.count() == 0 || e.length > kLargestBufferedEntry) {
+        if (writers.Count() == 0 || e.length > kLargestBufferedEntry) {
             // Written here as it is decoded, after what is queued (which may
             // include the same file under another case).
-            if (!writers.drain())
+            if (!writers.Drain())
                 return std::string();
             writeStreaming(archive, e, dest);
             ++result.written;
         } else {
             PendingFile file{dest, e.name, {}};
             file.bytes.reserve(static_cast<size_t>(e.length));
-            archive.read(e, [&](const uint8_t* data, size_t n) {
+            archive.Read(e, [&](const uint8_t* data, size_t n) {
                 file.bytes.insert(file.bytes.end(), data, data + n);
                 return true;
             });
-            if (!writers.queue(fileWriterOf(job.path, writers.count()), std::move(file)))
+            if (!writers.Queue(fileWriterOf(job.path, writers.Count()), std::move(file)))
                 return std::string();
         }
         // A listing can name one file twice: the second finds it written.
@@ -511,13 +511,13 @@ UnpackResult ExtractMissing(ChmArchive& archive, const fs::path& target)
         if (!stop.empty()) {
             // The files queued before come first, as they would have been
             // written first; a failure among them is the one reported.
-            writers.drain();
-            writers.fail(stop);
+            writers.Drain();
+            writers.Fail(stop);
         }
-        writers.finish();
-        result.written += writers.written();
-        result.message = writers.message();
-        result.ok = !writers.failed();
+        writers.Finish();
+        result.written += writers.Written();
+        result.message = writers.Message();
+        result.ok = !writers.Failed();
     } catch (const std::exception& err) {
         result.ok = false;
         result.message = failure(err);
@@ -531,7 +531,7 @@ namespace {
 std::unique_ptr<ChmArchive> openArchive(const fs::path& chmFile, std::string& message)
 {
     try {
-        return ChmArchive::open(chmFile);
+        return ChmArchive::Open(chmFile);
     } catch (const ChmError& err) {
         message = sentence(err.what());
     } catch (const std::exception& err) {

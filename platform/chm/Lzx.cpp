@@ -52,7 +52,7 @@ const SlotTables& slots()
 
 class LzxDecoder::BitInput {
 public:
-    void start(ByteSource& source, uint64_t begin, uint64_t end)
+    void Start(ByteSource& source, uint64_t begin, uint64_t end)
     {
         source_ = &source;
         at_ = begin;
@@ -65,41 +65,41 @@ public:
     }
 
     // Makes at least n (<= 32) bits available.
-    void ensure(int n)
+    void Ensure(int n)
     {
         while (count_ < n) {
-            bits_ |= static_cast<uint64_t>(nextWord()) << (48 - count_);
+            bits_ |= static_cast<uint64_t>(NextWord()) << (48 - count_);
             count_ += 16;
         }
     }
-    uint32_t peek(int n) const { return static_cast<uint32_t>(bits_ >> (64 - n)); }
-    void skip(int n)
+    uint32_t Peek(int n) const { return static_cast<uint32_t>(bits_ >> (64 - n)); }
+    void Skip(int n)
     {
         bits_ <<= n;
         count_ -= n;
     }
-    uint32_t read(int n)
+    uint32_t Read(int n)
     {
         if (n == 0)
             return 0;
-        ensure(n);
-        uint32_t v = peek(n);
-        skip(n);
+        Ensure(n);
+        uint32_t v = Peek(n);
+        Skip(n);
         return v;
     }
 
     // End of a frame: drop the bits up to the next 16-bit boundary.
-    void alignFrame() { skip(count_ & 15); }
+    void AlignFrame() { Skip(count_ & 15); }
 
     // Start of an uncompressed block: 1 to 16 bits of padding, then bytes.
-    void enterBytes()
+    void EnterBytes()
     {
         int drop = count_ & 15;
         if (drop == 0) {
-            ensure(16);
+            Ensure(16);
             drop = 16;
         }
-        skip(drop);
+        Skip(drop);
         // Give back the whole words fetched ahead.
         at_ -= static_cast<uint64_t>(count_ / 8);
         bits_ = 0;
@@ -108,13 +108,13 @@ public:
             damaged("compressed data ends early");
     }
 
-    void readBytes(uint8_t* out, size_t n)
+    void ReadBytes(uint8_t* out, size_t n)
     {
         if (at_ > end_ || n > end_ - at_)
             damaged("compressed data ends early");
         while (n) {
             if (at_ < bufferStart_ || at_ >= bufferStart_ + bufferLength_)
-                fill(at_);
+                Fill(at_);
             size_t take = std::min<uint64_t>(n, bufferStart_ + bufferLength_ - at_);
             std::memcpy(out, &buffer_[at_ - bufferStart_], take);
             out += take;
@@ -123,7 +123,7 @@ public:
         }
     }
 
-    void skipByte()
+    void SkipByte()
     {
         if (at_ >= end_)
             damaged("compressed data ends early");
@@ -131,18 +131,18 @@ public:
     }
 
     // Throws when more bits were taken than the range holds.
-    void checkOverrun() const
+    void CheckOverrun() const
     {
         if (at_ > end_ && (at_ - end_) * 8 > static_cast<uint64_t>(count_))
             damaged("compressed data ends early");
     }
 
 private:
-    uint16_t nextWord()
+    uint16_t NextWord()
     {
         if (at_ + 2 <= end_) {
             if (at_ < bufferStart_ || at_ + 2 > bufferStart_ + bufferLength_)
-                fill(at_);
+                Fill(at_);
             const uint8_t* p = &buffer_[at_ - bufferStart_];
             at_ += 2;
             return static_cast<uint16_t>(p[0] | (p[1] << 8));
@@ -154,18 +154,18 @@ private:
         uint16_t w = 0;
         if (at_ < end_) {
             uint8_t last = 0;
-            source_->read(at_, &last, 1);
+            source_->Read(at_, &last, 1);
             w = last;
         }
         at_ += 2;
         return w;
     }
 
-    void fill(uint64_t at)
+    void Fill(uint64_t at)
     {
         bufferStart_ = at;
         bufferLength_ = static_cast<size_t>(std::min<uint64_t>(sizeof buffer_, end_ - at));
-        source_->read(at, buffer_, bufferLength_);
+        source_->Read(at, buffer_, bufferLength_);
     }
 
     ByteSource* source_ = nullptr;
@@ -187,7 +187,7 @@ struct LzxDecoder::Tree {
 
     // Builds the decoding tables from `lengths`. An incomplete code is
     // accepted (its unused codes fail when met), an over-subscribed one not.
-    void build()
+    void Build()
     {
         std::fill(std::begin(count), std::end(count), 0);
         for (unsigned s = 0; s < elements; ++s)
@@ -220,13 +220,13 @@ struct LzxDecoder::Tree {
         }
     }
 
-    unsigned decode(BitInput& in) const
+    unsigned Decode(BitInput& in) const
     {
-        in.ensure(16);
-        uint32_t peek = in.peek(16);
+        in.Ensure(16);
+        uint32_t peek = in.Peek(16);
         uint16_t entry = fast[peek >> (16 - fastBits)];
         if (entry) {
-            in.skip(entry & 31);
+            in.Skip(entry & 31);
             return entry >> 5;
         }
         // Longer codes: walk the canonical code one bit at a time.
@@ -235,7 +235,7 @@ struct LzxDecoder::Tree {
             code |= (peek >> (16 - len)) & 1;
             int n = count[len];
             if (code - first < n) {
-                in.skip(static_cast<int>(len));
+                in.Skip(static_cast<int>(len));
                 return sorted[index + code - first];
             }
             index += n;
@@ -273,18 +273,18 @@ LzxDecoder::LzxDecoder(unsigned windowBits)
 
 LzxDecoder::~LzxDecoder() = default;
 
-void LzxDecoder::start(ByteSource& source, uint64_t begin, uint64_t end)
+void LzxDecoder::Start(ByteSource& source, uint64_t begin, uint64_t end)
 {
     if (begin > end || end > source.size())
         throw ChmError("LZX data lies past the end of the file");
-    in_->start(source, begin, end);
-    resetState();
+    in_->Start(source, begin, end);
+    ResetState();
     pos_ = 0;
     frameStart_ = 0;
     started_ = true;
 }
 
-void LzxDecoder::resetState()
+void LzxDecoder::ResetState()
 {
     r0_ = r1_ = r2_ = 1;
     std::fill(mainTree_->lengths.begin(), mainTree_->lengths.end(), 0);
@@ -299,7 +299,7 @@ void LzxDecoder::resetState()
     framesSinceReset_ = 0;
 }
 
-const uint8_t* LzxDecoder::decodeFrame(size_t size)
+const uint8_t* LzxDecoder::DecodeFrame(size_t size)
 {
     if (!started_)
         throw ChmError("LZX decoder used before start");
@@ -316,9 +316,9 @@ const uint8_t* LzxDecoder::decodeFrame(size_t size)
 
     if (!headerRead_) {
         headerRead_ = true;
-        if (in_->read(1)) {
-            uint32_t high = in_->read(16);
-            uint32_t low = in_->read(16);
+        if (in_->Read(1)) {
+            uint32_t high = in_->Read(16);
+            uint32_t low = in_->Read(16);
             intelFileSize_ = static_cast<int32_t>((high << 16) | low);
         }
     }
@@ -326,55 +326,55 @@ const uint8_t* LzxDecoder::decodeFrame(size_t size)
     size_t target = frameStart_ + size;
     while (pos_ < target) {
         if (blockRemaining_ == 0)
-            readBlockHeader();
+            ReadBlockHeader();
         if (blockType_ == kUncompressed)
-            copyUncompressed(target);
+            CopyUncompressed(target);
         else
-            decodeCompressed(target);
+            DecodeCompressed(target);
     }
-    in_->alignFrame();
-    in_->checkOverrun();
+    in_->AlignFrame();
+    in_->CheckOverrun();
 
     uint8_t* out = &history_[frameStart_];
     frameStart_ = target;
     if (intelStarted_ && intelFileSize_ != 0 && framesSinceReset_ < 32768 && size > 10) {
         e8Buffer_.assign(out, out + size);
         out = e8Buffer_.data();
-        translateE8(out, size);
+        TranslateE8(out, size);
     }
     ++framesSinceReset_;
     return out;
 }
 
-void LzxDecoder::readBlockHeader()
+void LzxDecoder::ReadBlockHeader()
 {
     if (blockType_ == kUncompressed && (blockLength_ & 1))
-        in_->skipByte();   // an odd uncompressed block is padded to a word
+        in_->SkipByte();   // an odd uncompressed block is padded to a word
 
-    blockType_ = static_cast<int>(in_->read(3));
-    blockLength_ = in_->read(24);
+    blockType_ = static_cast<int>(in_->Read(3));
+    blockLength_ = in_->Read(24);
     blockRemaining_ = blockLength_;
 
     switch (blockType_) {
     case kAligned:
         for (unsigned i = 0; i < kAlignedElements; ++i)
-            alignedTree_->lengths[i] = static_cast<uint8_t>(in_->read(3));
-        alignedTree_->build();
+            alignedTree_->lengths[i] = static_cast<uint8_t>(in_->Read(3));
+        alignedTree_->Build();
         [[fallthrough]];
     case kVerbatim:
-        readLengths(*mainTree_, 0, kLiterals);
-        readLengths(*mainTree_, kLiterals, mainElements_);
-        mainTree_->build();
+        ReadLengths(*mainTree_, 0, kLiterals);
+        ReadLengths(*mainTree_, kLiterals, mainElements_);
+        mainTree_->Build();
         if (mainTree_->lengths[0xE8])
             intelStarted_ = true;
-        readLengths(*lengthTree_, 0, kLengthElements);
-        lengthTree_->build();
+        ReadLengths(*lengthTree_, 0, kLengthElements);
+        lengthTree_->Build();
         break;
     case kUncompressed: {
         intelStarted_ = true;
-        in_->enterBytes();
+        in_->EnterBytes();
         uint8_t r[12];
-        in_->readBytes(r, sizeof r);
+        in_->ReadBytes(r, sizeof r);
         auto le32 = [](const uint8_t* p) {
             return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
         };
@@ -388,26 +388,26 @@ void LzxDecoder::readBlockHeader()
     }
 }
 
-void LzxDecoder::readLengths(Tree& tree, unsigned first, unsigned last)
+void LzxDecoder::ReadLengths(Tree& tree, unsigned first, unsigned last)
 {
     for (unsigned i = 0; i < kPretreeElements; ++i)
-        pretree_->lengths[i] = static_cast<uint8_t>(in_->read(4));
-    pretree_->build();
+        pretree_->lengths[i] = static_cast<uint8_t>(in_->Read(4));
+    pretree_->Build();
 
     uint8_t* len = tree.lengths.data();
     for (unsigned x = first; x < last;) {
-        unsigned z = pretree_->decode(*in_);
+        unsigned z = pretree_->Decode(*in_);
         unsigned run;
         uint8_t value;
         if (z == 17) {
-            run = in_->read(4) + 4;
+            run = in_->Read(4) + 4;
             value = 0;
         } else if (z == 18) {
-            run = in_->read(5) + 20;
+            run = in_->Read(5) + 20;
             value = 0;
         } else if (z == 19) {
-            run = in_->read(1) + 4;
-            z = pretree_->decode(*in_);
+            run = in_->Read(1) + 4;
+            z = pretree_->Decode(*in_);
             if (z > 16)
                 damaged("bad tree length code");
             value = static_cast<uint8_t>((len[x] + 17 - z) % 17);
@@ -423,13 +423,13 @@ void LzxDecoder::readLengths(Tree& tree, unsigned first, unsigned last)
     }
 }
 
-void LzxDecoder::decodeCompressed(size_t target)
+void LzxDecoder::DecodeCompressed(size_t target)
 {
     const SlotTables& tables = slots();
     const bool aligned = blockType_ == kAligned;
     uint8_t* h = history_.data();
     while (pos_ < target && blockRemaining_ > 0) {
-        unsigned symbol = mainTree_->decode(*in_);
+        unsigned symbol = mainTree_->Decode(*in_);
         if (symbol < kLiterals) {
             h[pos_++] = static_cast<uint8_t>(symbol);
             ++sinceReset_;
@@ -440,7 +440,7 @@ void LzxDecoder::decodeCompressed(size_t target)
         unsigned length = symbol & 7;
         unsigned slot = symbol >> 3;
         if (length == 7)
-            length += lengthTree_->decode(*in_);
+            length += lengthTree_->Decode(*in_);
         length += kMinMatch;
 
         uint32_t offset;
@@ -458,10 +458,10 @@ void LzxDecoder::decodeCompressed(size_t target)
             unsigned extra = tables.extra[slot];
             offset = tables.base[slot] - 2;
             if (aligned && extra >= 3) {
-                offset += in_->read(static_cast<int>(extra - 3)) << 3;
-                offset += alignedTree_->decode(*in_);
+                offset += in_->Read(static_cast<int>(extra - 3)) << 3;
+                offset += alignedTree_->Decode(*in_);
             } else {
-                offset += in_->read(static_cast<int>(extra));
+                offset += in_->Read(static_cast<int>(extra));
             }
             r2_ = r1_;
             r1_ = r0_;
@@ -486,10 +486,10 @@ void LzxDecoder::decodeCompressed(size_t target)
     }
 }
 
-void LzxDecoder::copyUncompressed(size_t target)
+void LzxDecoder::CopyUncompressed(size_t target)
 {
     size_t n = std::min<size_t>(blockRemaining_, target - pos_);
-    in_->readBytes(history_.data() + pos_, n);
+    in_->ReadBytes(history_.data() + pos_, n);
     pos_ += n;
     sinceReset_ += n;
     blockRemaining_ -= static_cast<uint32_t>(n);
@@ -497,7 +497,7 @@ void LzxDecoder::copyUncompressed(size_t target)
 
 // Undoes the x86 call translation: the 32-bit operand after each E8 byte was
 // turned from relative into absolute by the compressor.
-void LzxDecoder::translateE8(uint8_t* data, size_t size)
+void LzxDecoder::TranslateE8(uint8_t* data, size_t size)
 {
     const int64_t fileSize = intelFileSize_;
     int64_t frameOffset = static_cast<int64_t>(framesSinceReset_ * kFrameSize);

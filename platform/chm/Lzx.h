@@ -31,26 +31,26 @@ public:
     LzxDecoder(const LzxDecoder&) = delete;
     LzxDecoder& operator=(const LzxDecoder&) = delete;
 
-    unsigned windowBits() const { return windowBits_; }
+    unsigned WindowBits() const { return windowBits_; }
 
     // Starts decoding at a reset point whose compressed data is the byte range
     // [begin, end) of source. The source must outlive the decoding.
-    void start(ByteSource& source, uint64_t begin, uint64_t end);
+    void Start(ByteSource& source, uint64_t begin, uint64_t end);
 
     // Decodes the next frame of `size` bytes (1 to kFrameSize; only the last
     // frame of a stream is shorter). The bytes stay valid until the next call.
-    const uint8_t* decodeFrame(size_t size);
+    const uint8_t* DecodeFrame(size_t size);
 
 private:
     class BitInput;
     struct Tree;
 
-    void resetState();
-    void readBlockHeader();
-    void readLengths(Tree& tree, unsigned first, unsigned last);
-    void decodeCompressed(size_t target);
-    void copyUncompressed(size_t target);
-    void translateE8(uint8_t* data, size_t size);
+    void ResetState();
+    void ReadBlockHeader();
+    void ReadLengths(Tree& tree, unsigned first, unsigned last);
+    void DecodeCompressed(size_t target);
+    void CopyUncompressed(size_t target);
+    void TranslateE8(uint8_t* data, size_t size);
 
     unsigned windowBits_;
     size_t windowSize_;
