@@ -22,13 +22,13 @@ std::wstring WidenUtf8(const std::string& s) { return text::ToWide(s, CP_UTF8); 
 
 namespace {
 
-std::string lowerAscii(std::string s) {
+std::string LowerAscii(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = char(c + 32);
   return s;
 }
 
-int CALLBACK faceProc(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+int CALLBACK FaceProc(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
   *reinterpret_cast<bool*>(found) = true;
   return 0;
 }
@@ -73,7 +73,7 @@ bool GdiHost::FaceExists(const std::wstring& face) {
     LOGFONTW lf = {};
     lf.lfCharSet = DEFAULT_CHARSET;
     wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-    EnumFontFamiliesExW(dc_, &lf, faceProc, reinterpret_cast<LPARAM>(&found), 0);
+    EnumFontFamiliesExW(dc_, &lf, FaceProc, reinterpret_cast<LPARAM>(&found), 0);
   }
   faces_[face] = found;
   return found;
@@ -103,13 +103,13 @@ const struct {
     {"courier", "Liberation Mono"},      {"cousine", "Liberation Mono"},
 };
 
-const char* metricTwin(const std::string& lowerName) {
+const char* MetricTwin(const std::string& lowerName) {
   for (const auto& t : kMetricTwins)
     if (lowerName == t.name) return t.face;
   return nullptr;
 }
 
-const char* const* genericFaces(const std::string& lowerName) {
+const char* const* GenericFaces(const std::string& lowerName) {
   if (lowerName == "serif") return kSerif;
   if (lowerName == "sans-serif") return kSans;
   if (lowerName == "monospace") return kMono;
@@ -133,20 +133,20 @@ std::string GdiHost::ResolveFamily(const std::string& css) {
     while (!name.empty() && (name[0] == ' ' || name[0] == '"' || name[0] == '\'')) name.erase(0, 1);
     while (!name.empty() && (name.back() == ' ' || name.back() == '"' || name.back() == '\'')) name.pop_back();
     if (name.empty()) continue;
-    if (const char* const* g = genericFaces(lowerAscii(name))) {
+    if (const char* const* g = GenericFaces(LowerAscii(name))) {
       for (; *g && chosen.empty(); ++g)
         if (FaceExists(WidenUtf8(*g))) chosen = *g;
       continue;
     }
     if (FaceExists(WidenUtf8(name))) chosen = name;
-    else if (const char* twin = metricTwin(lowerAscii(name)))
+    else if (const char* twin = MetricTwin(LowerAscii(name)))
       if (FaceExists(WidenUtf8(twin))) chosen = twin;
   }
   if (chosen.empty()) {
     // Nothing listed is installed: a face of the same kind as the first
     // name (sans-serif for Arial, Verdana, Tahoma...; monospace for
     // Courier, Consolas...), else the default serif face, else GDI's choice.
-    std::string first = lowerAscii(css.substr(0, css.find(',')));
+    std::string first = LowerAscii(css.substr(0, css.find(',')));
     const char* const* kind = kSerif;
     for (const char* n : {"arial", "helvetica", "verdana", "tahoma", "segoe", "trebuchet", "geneva", "sans",
                           "calibri", "lucida grande", "frutiger", "univers"})
@@ -264,7 +264,7 @@ std::string GdiHost::PathFromUrl(const std::string& url) {
 namespace {
 
 // A top-down 32-bit DIB section of w x h pixels; null when it cannot be made.
-HBITMAP newDib(int w, int h, void** bits) {
+HBITMAP NewDib(int w, int h, void** bits) {
   BITMAPINFO bi = {};
   bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   bi.bmiHeader.biWidth = w;
@@ -281,14 +281,14 @@ HBITMAP newDib(int w, int h, void** bits) {
   return bmp;
 }
 
-bool endsWithSvg(const std::string& path) {
+bool EndsWithSvg(const std::string& path) {
   size_t n = path.size();
   return n >= 4 && path[n - 4] == '.' && (path[n - 3] | 32) == 's' && (path[n - 2] | 32) == 'v' &&
          (path[n - 1] | 32) == 'g';
 }
 
 // Paints a drawing scaled by k onto dc, over a white or black ground.
-void paintSvg(HDC dc, const SvgDrawing& d, double k, int w, int h, bool black, GdiHost& host) {
+void PaintSvg(HDC dc, const SvgDrawing& d, double k, int w, int h, bool black, GdiHost& host) {
   RECT all = {0, 0, w, h};
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(black ? BLACK_BRUSH : WHITE_BRUSH)));
   SetPolyFillMode(dc, WINDING);
@@ -378,15 +378,15 @@ ImageHandle GdiHost::LoadSvgImage(const std::string& url, int* width, int* heigh
   if (static_cast<long long>(w) * h > kMaxImagePixels) return 0;
   void* onWhite = nullptr;
   void* onBlack = nullptr;
-  HBITMAP white = newDib(w, h, &onWhite);
-  HBITMAP black = newDib(w, h, &onBlack);
+  HBITMAP white = NewDib(w, h, &onWhite);
+  HBITMAP black = NewDib(w, h, &onBlack);
   HDC dc = CreateCompatibleDC(nullptr);
   GdiImage* img = nullptr;
   if (white && black && onWhite && onBlack && dc) {
     HGDIOBJ old = SelectObject(dc, white);
-    paintSvg(dc, d, k, w, h, false, *this);
+    PaintSvg(dc, d, k, w, h, false, *this);
     SelectObject(dc, black);
-    paintSvg(dc, d, k, w, h, true, *this);
+    PaintSvg(dc, d, k, w, h, true, *this);
     SelectObject(dc, old);
     // premultiplied BGRA: colour = what shows over black, alpha from the difference
     uint8_t* b = static_cast<uint8_t*>(onBlack);
@@ -414,12 +414,12 @@ ImageHandle GdiHost::LoadSvgImage(const std::string& url, int* width, int* heigh
   return reinterpret_cast<ImageHandle>(img);
 }
 
-bool GdiHost::DecodesApart(const std::string& url) { return !endsWithSvg(PathFromUrl(url)); }
+bool GdiHost::DecodesApart(const std::string& url) { return !EndsWithSvg(PathFromUrl(url)); }
 
 ImageHandle GdiHost::loadImage(const std::string& url, int* width, int* height) {
   auto* wic = static_cast<IWICImagingFactory*>(wic_);
   std::string path = PathFromUrl(url);
-  if (endsWithSvg(path)) return LoadSvgImage(url, width, height);
+  if (EndsWithSvg(path)) return LoadSvgImage(url, width, height);
   if (!wic || path.empty()) return 0;
   std::wstring wpath = WidenUtf8(path);
   IWICBitmapDecoder* dec = nullptr;
@@ -439,7 +439,7 @@ ImageHandle GdiHost::loadImage(const std::string& url, int* width, int* height) 
                                 WICBitmapPaletteTypeCustom)))
       break;
     void* bits = nullptr;
-    HBITMAP bmp = newDib(int(w), int(h), &bits);
+    HBITMAP bmp = NewDib(int(w), int(h), &bits);
     if (!bmp) break;
     UINT stride = w * 4;
     if (FAILED(conv->CopyPixels(nullptr, stride, stride * h, static_cast<BYTE*>(bits)))) {

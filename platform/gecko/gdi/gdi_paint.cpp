@@ -11,7 +11,7 @@ namespace layout {
 
 namespace {
 
-COLORREF ref(Color c) { return RGB(c.r, c.g, c.b); }
+COLORREF Ref(Color c) { return RGB(c.r, c.g, c.b); }
 
 // Selects an object for the lifetime of the scope.
 class SelectScope {
@@ -53,7 +53,7 @@ class DevicePainter {
     return d;
   }
   void FillRect(const RECT& r, Color c) {
-    SetBkColor(dc_, ref(c));
+    SetBkColor(dc_, Ref(c));
     ExtTextOutW(dc_, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
   }
   HFONT Font(int i);
@@ -91,7 +91,7 @@ void DevicePainter::Text(const DisplayItem& it) {
   const std::u16string_view text = list_.textOf(it);
   if (text.empty() || !it.rect.intersects(clip_)) return;
   SelectScope sf(dc_, Font(it.font));
-  SetTextColor(dc_, ref(it.color));
+  SetTextColor(dc_, Ref(it.color));
   const wchar_t* s = reinterpret_cast<const wchar_t*>(text.data());
   int n = int(std::min<size_t>(text.size(), 1u << 30));
   int x = Dx(it.rect.x);
@@ -265,7 +265,7 @@ void DevicePainter::RoundFill(const DisplayItem& it) {
     FillRect(Dev(it.rect), it.color);
     return;
   }
-  HBRUSH brush = CreateSolidBrush(ref(it.color));
+  HBRUSH brush = CreateSolidBrush(Ref(it.color));
   if (!brush) return;
   {
     SelectScope sb(dc_, brush);
