@@ -54,7 +54,7 @@ public:
     // Every entry of every listing chunk, in file order.
     const std::vector<ChmEntry>& Entries() const { return entries_; }
     // Looks an entry up by name (ASCII case ignored, as the format does).
-    const ChmEntry* find(std::string_view name) const;
+    const ChmEntry* Find(std::string_view name) const;
 
     // Throws ChmError when the entry's declared place does not lie within
     // what its section holds (for the LZX section this reads and checks the

@@ -21,7 +21,7 @@ void MemorySource::Read(uint64_t offset, void* buffer, size_t n)
 
 namespace {
 
-std::FILE* openForReading(const std::filesystem::path& path)
+std::FILE* OpenForReading(const std::filesystem::path& path)
 {
 #ifdef _WIN32
     return _wfopen(path.c_str(), L"rb");
@@ -30,7 +30,7 @@ std::FILE* openForReading(const std::filesystem::path& path)
 #endif
 }
 
-int seekTo(std::FILE* f, uint64_t offset)
+int SeekTo(std::FILE* f, uint64_t offset)
 {
 #ifdef _WIN32
     return _fseeki64(f, static_cast<long long>(offset), SEEK_SET);
@@ -49,7 +49,7 @@ FileSource::FileSource(const std::filesystem::path& path)
     uint64_t size = std::filesystem::file_size(path, ec);
     if (ec)
         throw ChmError("cannot read the size of the file");
-    file_ = openForReading(path);
+    file_ = OpenForReading(path);
     if (!file_)
         throw ChmError("cannot open the file");
     size_ = size;
@@ -68,7 +68,7 @@ void FileSource::Read(uint64_t offset, void* buffer, size_t n)
     if (n == 0)
         return;
     if (offset != position_) {
-        if (seekTo(file_, offset) != 0)
+        if (SeekTo(file_, offset) != 0)
             throw ChmError("cannot seek in the file");
         position_ = offset;
     }

@@ -24,7 +24,7 @@ public:
 class ByteSource {
 public:
     virtual ~ByteSource() = default;
-    virtual uint64_t size() const = 0;
+    virtual uint64_t Size() const = 0;
     // Reads exactly n bytes at offset; throws ChmError when they are not all there.
     virtual void Read(uint64_t offset, void* buffer, size_t n) = 0;
 };
@@ -33,7 +33,7 @@ class MemorySource : public ByteSource {
 public:
     MemorySource(const void* data, size_t size);              // does not copy
     explicit MemorySource(std::vector<uint8_t> bytes);         // owns a copy
-    uint64_t size() const override { return size_; }
+    uint64_t Size() const override { return size_; }
     void Read(uint64_t offset, void* buffer, size_t n) override;
 
 private:
@@ -48,7 +48,7 @@ public:
     ~FileSource() override;
     FileSource(const FileSource&) = delete;
     FileSource& operator=(const FileSource&) = delete;
-    uint64_t size() const override { return size_; }
+    uint64_t Size() const override { return size_; }
     void Read(uint64_t offset, void* buffer, size_t n) override;
 
 private:

@@ -17,14 +17,14 @@ namespace chm {
 
 namespace {
 
-bool isSeparator(char c)
+bool IsSeparator(char c)
 {
     return c == '/' || c == '\\';
 }
 
 // CON, PRN, AUX, NUL, COM1-9 and LPT1-9, with or without an extension: on
 // Windows such a name opens the device, not a file in the folder.
-bool isDeviceName(const std::string& part)
+bool IsDeviceName(const std::string& part)
 {
     std::string base = part.substr(0, part.find('.'));
     while (!base.empty() && base.back() == ' ')
@@ -38,7 +38,7 @@ bool isDeviceName(const std::string& part)
            base[3] >= '1' && base[3] <= '9';
 }
 
-bool refuse(std::string* why, const char* reason)
+bool Refuse(std::string* why, const char* reason)
 {
     if (why)
         *why = reason;
@@ -51,7 +51,7 @@ struct Job {
 };
 
 // Error texts of the reader start in lower case; a message starts a sentence.
-std::string sentence(std::string text)
+std::string Sentence(std::string text)
 {
     if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
         text[0] = static_cast<char>(text[0] - 'a' + 'A');
@@ -59,7 +59,7 @@ std::string sentence(std::string text)
 }
 
 // The text with its ASCII capitals in lower case.
-std::string lowerAscii(std::string text)
+std::string LowerAscii(std::string text)
 {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z')
@@ -67,7 +67,7 @@ std::string lowerAscii(std::string text)
     return text;
 }
 
-std::string quoted(const std::string& name)
+std::string Quoted(const std::string& name)
 {
     return "\"" + name + "\"";
 }
@@ -79,28 +79,28 @@ bool SafeRelativePath(const std::string& name, fs::path& out, std::string* why)
     size_t i = 0;
     if (!name.empty() && name[0] == '/')
         ++i;   // names are rooted at the archive: "/a/b.htm"
-    if (i < name.size() && isSeparator(name[i]))
-        return refuse(why, "it is an absolute path");
+    if (i < name.size() && IsSeparator(name[i]))
+        return Refuse(why, "it is an absolute path");
     if (name.find(':') != std::string::npos)
-        return refuse(why, "it names a drive or a stream");
+        return Refuse(why, "it names a drive or a stream");
     fs::path rel;
     bool any = false;
     while (i < name.size()) {
         size_t j = i;
-        while (j < name.size() && !isSeparator(name[j]))
+        while (j < name.size() && !IsSeparator(name[j]))
             ++j;
         std::string part = name.substr(i, j - i);
         if (part.empty()) {
             if (j == name.size())
                 break;   // a trailing separator: a folder entry
-            return refuse(why, "it has an empty path component");
+            return Refuse(why, "it has an empty path component");
         }
         if (part.find_first_not_of(". ") == std::string::npos)
-            return refuse(why, "it has a '.' or '..' path component");
+            return Refuse(why, "it has a '.' or '..' path component");
         if (part.find('\0') != std::string::npos)
-            return refuse(why, "it holds a NUL character");
-        if (isDeviceName(part))
-            return refuse(why, "it names a device");
+            return Refuse(why, "it holds a NUL character");
+        if (IsDeviceName(part))
+            return Refuse(why, "it names a device");
         rel /= fs::u8path(part);
         any = true;
         i = j + 1;
@@ -108,7 +108,7 @@ bool SafeRelativePath(const std::string& name, fs::path& out, std::string* why)
     if (!any) {
         if (name == "/")
             return out = fs::path(), true;   // the archive's root folder: the target itself
-        return refuse(why, "it has no name");
+        return Refuse(why, "it has no name");
     }
     out = rel;
     return true;
@@ -118,7 +118,7 @@ namespace {
 
 // The entries to write, each with its path under the target; the message of
 // the first entry that refuses the file. Throws ChmError for a damaged entry.
-std::vector<Job> checkedJobs(ChmArchive& archive, std::string& refusal)
+std::vector<Job> CheckedJobs(ChmArchive& archive, std::string& refusal)
 {
     std::vector<Job> jobs;
     for (const ChmEntry& e : archive.Entries()) {
@@ -127,7 +127,7 @@ std::vector<Job> checkedJobs(ChmArchive& archive, std::string& refusal)
         Job job{&e, {}};
         std::string why;
         if (!SafeRelativePath(e.name, job.path, &why)) {
-            refusal = "The CHM file holds the entry " + quoted(e.name) +
+            refusal = "The CHM file holds the entry " + Quoted(e.name) +
                       ", which would be written outside the target folder (" + why + "); the file is refused.";
             return {};
         }
@@ -138,10 +138,10 @@ std::vector<Job> checkedJobs(ChmArchive& archive, std::string& refusal)
 }
 
 // The message for a failure of the reader or the file system.
-std::string failure(const std::exception& err)
+std::string Failure(const std::exception& err)
 {
     if (dynamic_cast<const ChmError*>(&err))
-        return sentence(err.what());
+        return Sentence(err.what());
     if (dynamic_cast<const std::bad_alloc*>(&err))
         return "Out of memory while extracting the CHM file.";
     return std::string("Extraction failed: ") + err.what();
@@ -153,7 +153,7 @@ ExtractionPlan PlanExtraction(ChmArchive& archive)
 {
     ExtractionPlan plan;
     try {
-        std::vector<Job> jobs = checkedJobs(archive, plan.message);
+        std::vector<Job> jobs = CheckedJobs(archive, plan.message);
         if (!plan.message.empty())
             return plan;
         // A listing can name one file twice (and Windows ignores case): it is
@@ -162,7 +162,7 @@ ExtractionPlan PlanExtraction(ChmArchive& archive)
         for (const Job& job : jobs) {
             if (job.entry->IsDirectory())
                 continue;
-            if (!seen.insert(lowerAscii(job.path.generic_u8string())).second)
+            if (!seen.insert(LowerAscii(job.path.generic_u8string())).second)
                 continue;
             uint64_t length = job.entry->length;
             plan.bytes = length > UINT64_MAX - plan.bytes ? UINT64_MAX : plan.bytes + length;
@@ -170,7 +170,7 @@ ExtractionPlan PlanExtraction(ChmArchive& archive)
         }
         plan.ok = true;
     } catch (const std::exception& err) {
-        plan.message = failure(err);
+        plan.message = Failure(err);
     }
     return plan;
 }
@@ -188,16 +188,16 @@ struct PendingFile {
 // ChmError when it cannot be created or written (the partly written file is
 // removed), and what fill throws.
 template <class Fill>
-void writeFile(const fs::path& dest, const std::string& name, Fill fill)
+void WriteFile(const fs::path& dest, const std::string& name, Fill fill)
 {
     std::ofstream file(dest, std::ios::binary | std::ios::trunc);
     if (!file)
-        throw ChmError("the file " + quoted(name) + " cannot be created.");
+        throw ChmError("the file " + Quoted(name) + " cannot be created.");
     try {
         fill(file);
         file.close();
         if (!file)
-            throw ChmError("the file " + quoted(name) + " cannot be written");
+            throw ChmError("the file " + Quoted(name) + " cannot be written");
     } catch (...) {
         file.close();
         std::error_code ec;
@@ -207,9 +207,9 @@ void writeFile(const fs::path& dest, const std::string& name, Fill fill)
 }
 
 // The entry streamed from the archive into its file, on the calling thread.
-void writeStreaming(ChmArchive& archive, const ChmEntry& e, const fs::path& dest)
+void WriteStreaming(ChmArchive& archive, const ChmEntry& e, const fs::path& dest)
 {
-    writeFile(dest, e.name, [&](std::ofstream& file) {
+    WriteFile(dest, e.name, [&](std::ofstream& file) {
         archive.Read(e, [&](const uint8_t* data, size_t n) {
             file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n));
             return static_cast<bool>(file);
@@ -218,15 +218,15 @@ void writeStreaming(ChmArchive& archive, const ChmEntry& e, const fs::path& dest
 }
 
 // A file already in memory; the message when it fails ("" when written).
-std::string writeWhole(const PendingFile& f)
+std::string WriteWhole(const PendingFile& f)
 {
     try {
-        writeFile(f.dest, f.name, [&](std::ofstream& file) {
+        WriteFile(f.dest, f.name, [&](std::ofstream& file) {
             file.write(reinterpret_cast<const char*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()));
         });
         return std::string();
     } catch (const std::exception& err) {
-        return failure(err);
+        return Failure(err);
     }
 }
 
@@ -343,7 +343,7 @@ private:
             PendingFile file = std::move(l.files.front());
             l.files.pop_front();
             lock.unlock();
-            const std::string error = writeWhole(file);
+            const std::string error = WriteWhole(file);
             const size_t size = file.bytes.size();
             file = PendingFile();
             lock.lock();
@@ -374,7 +374,7 @@ private:
 // onto ASCII (i, i, s, k). So the hash skips dots and blanks, and takes
 // those three letters and every other character that is not ASCII alike.
 // (A short 8.3 alias of a long name is not recognised.)
-size_t fileWriterOf(const fs::path& relative, size_t writers)
+size_t FileWriterOf(const fs::path& relative, size_t writers)
 {
     uint64_t h = 1469598103934665603ull;   // FNV-1a
     for (unsigned char c : relative.generic_u8string()) {
@@ -393,7 +393,7 @@ size_t fileWriterOf(const fs::path& relative, size_t writers)
 // start as a file to create, so a help file of a handful of files is written
 // on the calling thread as it is decoded, as are entries over
 // kLargestBufferedEntry.
-size_t writerCount(const ChmArchive& archive)
+size_t WriterCount(const ChmArchive& archive)
 {
     size_t files = 0;
     for (const ChmEntry& e : archive.Entries())
@@ -404,11 +404,11 @@ size_t writerCount(const ChmArchive& archive)
 
 // Decodes the entries and hands their files to the writers. Returns why the
 // extraction cannot go on, or "" when it is done or a writer failed.
-std::string extractInto(ChmArchive& archive, const fs::path& target, FileWriters& writers, UnpackResult& result)
+std::string ExtractInto(ChmArchive& archive, const fs::path& target, FileWriters& writers, UnpackResult& result)
 {
     // Check every name and every entry's place before anything is written.
     std::string refusal;
-    std::vector<Job> jobs = checkedJobs(archive, refusal);
+    std::vector<Job> jobs = CheckedJobs(archive, refusal);
     if (!refusal.empty())
         return refusal;
     // Compressed entries in order of offset: each frame is decoded once.
@@ -444,7 +444,7 @@ std::string extractInto(ChmArchive& archive, const fs::path& target, FileWriters
     // the folder then fails as it would after it. False after a failure.
     auto filesBefore = [&](const fs::path& folder) {
         for (fs::path up = folder; !up.empty(); up = up.parent_path())
-            if (files.count(lowerAscii(up.generic_u8string())))
+            if (files.count(LowerAscii(up.generic_u8string())))
                 return writers.Drain();
         return true;
     };
@@ -456,7 +456,7 @@ std::string extractInto(ChmArchive& archive, const fs::path& target, FileWriters
                 return std::string();
             fs::create_directories(dest, ec);
             if (!fs::is_directory(dest, ec))
-                return "The folder " + quoted(e.name) + " cannot be created.";
+                return "The folder " + Quoted(e.name) + " cannot be created.";
             continue;
         }
         auto found = present.find(dest.lexically_normal());
@@ -465,19 +465,19 @@ std::string extractInto(ChmArchive& archive, const fs::path& target, FileWriters
             continue;
         }
         if (found != present.end() && !found->second.first)
-            return "The entry " + quoted(e.name) + " cannot be written: something else is in its place.";
+            return "The entry " + Quoted(e.name) + " cannot be written: something else is in its place.";
         if (madeFolders.insert(dest.parent_path()).second) {
             if (!filesBefore(job.path.parent_path()))
                 return std::string();
             fs::create_directories(dest.parent_path(), ec);
         }
-        files.insert(lowerAscii(job.path.generic_u8string()));
+        files.insert(LowerAscii(job.path.generic_u8string()));
         if (writers.Count() == 0 || e.length > kLargestBufferedEntry) {
             // Written here as it is decoded, after what is queued (which may
             // include the same file under another case).
             if (!writers.Drain())
                 return std::string();
-            writeStreaming(archive, e, dest);
+            WriteStreaming(archive, e, dest);
             ++result.written;
         } else {
             PendingFile file{dest, e.name, {}};
@@ -486,7 +486,7 @@ std::string extractInto(ChmArchive& archive, const fs::path& target, FileWriters
                 file.bytes.insert(file.bytes.end(), data, data + n);
                 return true;
             });
-            if (!writers.Queue(fileWriterOf(job.path, writers.Count()), std::move(file)))
+            if (!writers.Queue(FileWriterOf(job.path, writers.Count()), std::move(file)))
                 return std::string();
         }
         // A listing can name one file twice: the second finds it written.
@@ -501,12 +501,12 @@ UnpackResult ExtractMissing(ChmArchive& archive, const fs::path& target)
 {
     UnpackResult result;
     try {
-        FileWriters writers(writerCount(archive));
+        FileWriters writers(WriterCount(archive));
         std::string stop;
         try {
-            stop = extractInto(archive, target, writers, result);
+            stop = ExtractInto(archive, target, writers, result);
         } catch (const std::exception& err) {
-            stop = failure(err);
+            stop = Failure(err);
         }
         if (!stop.empty()) {
             // The files queued before come first, as they would have been
@@ -520,7 +520,7 @@ UnpackResult ExtractMissing(ChmArchive& archive, const fs::path& target)
         result.ok = !writers.Failed();
     } catch (const std::exception& err) {
         result.ok = false;
-        result.message = failure(err);
+        result.message = Failure(err);
     }
     return result;
 }
@@ -528,12 +528,12 @@ UnpackResult ExtractMissing(ChmArchive& archive, const fs::path& target)
 namespace {
 
 // Opens the CHM file; the message when it cannot be read.
-std::unique_ptr<ChmArchive> openArchive(const fs::path& chmFile, std::string& message)
+std::unique_ptr<ChmArchive> OpenArchive(const fs::path& chmFile, std::string& message)
 {
     try {
         return ChmArchive::Open(chmFile);
     } catch (const ChmError& err) {
-        message = sentence(err.what());
+        message = Sentence(err.what());
     } catch (const std::exception& err) {
         message = std::string("The CHM file cannot be read: ") + err.what();
     }
@@ -545,14 +545,14 @@ std::unique_ptr<ChmArchive> openArchive(const fs::path& chmFile, std::string& me
 ExtractionPlan PlanExtraction(const fs::path& chmFile, std::unique_ptr<ChmArchive>& archive)
 {
     ExtractionPlan plan;
-    archive = openArchive(chmFile, plan.message);
+    archive = OpenArchive(chmFile, plan.message);
     return archive ? PlanExtraction(*archive) : plan;
 }
 
 UnpackResult ExtractMissing(const fs::path& chmFile, const fs::path& target)
 {
     UnpackResult result;
-    std::unique_ptr<ChmArchive> archive = openArchive(chmFile, result.message);
+    std::unique_ptr<ChmArchive> archive = OpenArchive(chmFile, result.message);
     return archive ? ExtractMissing(*archive, target) : result;
 }
 

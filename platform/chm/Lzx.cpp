@@ -19,7 +19,7 @@ constexpr unsigned kMaxPaddingWords = 8;   // zero words fed past the end before
 
 enum BlockType { kVerbatim = 1, kAligned = 2, kUncompressed = 3 };
 
-[[noreturn]] void damaged(const char* what)
+[[noreturn]] void Damaged(const char* what)
 {
     throw ChmError(std::string("LZX data damaged (") + what + ")");
 }
@@ -40,7 +40,7 @@ struct SlotTables {
     }
 };
 
-const SlotTables& slots()
+const SlotTables& Slots()
 {
     static const SlotTables tables;
     return tables;
@@ -105,13 +105,13 @@ public:
         bits_ = 0;
         count_ = 0;
         if (at_ > end_)
-            damaged("compressed data ends early");
+            Damaged("compressed data ends early");
     }
 
     void ReadBytes(uint8_t* out, size_t n)
     {
         if (at_ > end_ || n > end_ - at_)
-            damaged("compressed data ends early");
+            Damaged("compressed data ends early");
         while (n) {
             if (at_ < bufferStart_ || at_ >= bufferStart_ + bufferLength_)
                 Fill(at_);
@@ -126,7 +126,7 @@ public:
     void SkipByte()
     {
         if (at_ >= end_)
-            damaged("compressed data ends early");
+            Damaged("compressed data ends early");
         ++at_;
     }
 
@@ -134,7 +134,7 @@ public:
     void CheckOverrun() const
     {
         if (at_ > end_ && (at_ - end_) * 8 > static_cast<uint64_t>(count_))
-            damaged("compressed data ends early");
+            Damaged("compressed data ends early");
     }
 
 private:
@@ -150,7 +150,7 @@ private:
         // Past the end: zeros, so that look-ahead near the end works; taking
         // them is caught by checkOverrun, running on forever by this limit.
         if (++padding_ > kMaxPaddingWords)
-            damaged("compressed data ends early");
+            Damaged("compressed data ends early");
         uint16_t w = 0;
         if (at_ < end_) {
             uint8_t last = 0;
@@ -197,7 +197,7 @@ struct LzxDecoder::Tree {
         for (unsigned len = 1; len <= kMaxCodeLength; ++len) {
             left = (left << 1) - count[len];
             if (left < 0)
-                damaged("over-subscribed Huffman code");
+                Damaged("over-subscribed Huffman code");
         }
         uint16_t offset[kMaxCodeLength + 2] = {};
         for (unsigned len = 1; len <= kMaxCodeLength; ++len)
@@ -242,7 +242,7 @@ struct LzxDecoder::Tree {
             first = (first + n) << 1;
             code <<= 1;
         }
-        damaged("invalid Huffman code");
+        Damaged("invalid Huffman code");
     }
 
     unsigned elements;
@@ -275,7 +275,7 @@ LzxDecoder::~LzxDecoder() = default;
 
 void LzxDecoder::Start(ByteSource& source, uint64_t begin, uint64_t end)
 {
-    if (begin > end || end > source.size())
+    if (begin > end || end > source.Size())
         throw ChmError("LZX data lies past the end of the file");
     in_->Start(source, begin, end);
     ResetState();
@@ -384,7 +384,7 @@ void LzxDecoder::ReadBlockHeader()
         break;
     }
     default:
-        damaged("unknown block type");
+        Damaged("unknown block type");
     }
 }
 
@@ -409,7 +409,7 @@ void LzxDecoder::ReadLengths(Tree& tree, unsigned first, unsigned last)
             run = in_->Read(1) + 4;
             z = pretree_->Decode(*in_);
             if (z > 16)
-                damaged("bad tree length code");
+                Damaged("bad tree length code");
             value = static_cast<uint8_t>((len[x] + 17 - z) % 17);
         } else {
             len[x] = static_cast<uint8_t>((len[x] + 17 - z) % 17);
@@ -417,7 +417,7 @@ void LzxDecoder::ReadLengths(Tree& tree, unsigned first, unsigned last)
             continue;
         }
         if (run > last - x)
-            damaged("tree lengths run past the end of the tree");
+            Damaged("tree lengths run past the end of the tree");
         std::memset(len + x, value, run);
         x += run;
     }
@@ -425,7 +425,7 @@ void LzxDecoder::ReadLengths(Tree& tree, unsigned first, unsigned last)
 
 void LzxDecoder::DecodeCompressed(size_t target)
 {
-    const SlotTables& tables = slots();
+    const SlotTables& tables = Slots();
     const bool aligned = blockType_ == kAligned;
     uint8_t* h = history_.data();
     while (pos_ < target && blockRemaining_ > 0) {
@@ -469,9 +469,9 @@ void LzxDecoder::DecodeCompressed(size_t target)
         }
 
         if (length > blockRemaining_)
-            damaged("match runs past the end of its block");
+            Damaged("match runs past the end of its block");
         if (offset == 0 || offset > sinceReset_ || offset > windowSize_)
-            damaged("match reaches outside the window");
+            Damaged("match reaches outside the window");
         uint8_t* dst = h + pos_;
         const uint8_t* src = dst - offset;
         if (offset >= length) {

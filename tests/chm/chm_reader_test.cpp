@@ -127,7 +127,7 @@ void expectNoPartialFile(const fs::path& out, const std::vector<uint8_t>& chm)
         return;
     chm::ChmArchive archive(std::make_unique<chm::MemorySource>(chm));
     for (const std::string& rel : left) {
-        const chm::ChmEntry* e = archive.find("/" + rel);
+        const chm::ChmEntry* e = archive.Find("/" + rel);
         ASSERT_TRUE(e) << rel;
         EXPECT_EQ(fs::file_size(out / fs::u8path(rel)), e->length) << rel;
     }
@@ -153,8 +153,8 @@ TEST(ChmFixtures, LargeFixtureCoversChunksAndResetIntervals)
     EXPECT_NE(get32(f, dir + 0x20), 0u) << "first listing chunk pointer (the compiler writes it wrong)";
 
     auto archive = chm::ChmArchive::Open(fixtureChm("large"));
-    const chm::ChmEntry* control = archive->find("::DataSpace/Storage/MSCompressed/ControlData");
-    const chm::ChmEntry* reset = archive->find(
+    const chm::ChmEntry* control = archive->Find("::DataSpace/Storage/MSCompressed/ControlData");
+    const chm::ChmEntry* reset = archive->Find(
         "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/"
         "InstanceData/ResetTable");
     ASSERT_TRUE(control && reset);
@@ -164,7 +164,7 @@ TEST(ChmFixtures, LargeFixtureCoversChunksAndResetIntervals)
     std::vector<uint8_t> rt = archive->ReadAll(*reset, 1 << 20);
     EXPECT_GT(get64(rt, 0x10), 4 * interval) << "uncompressed length";
     EXPECT_LT(get64(rt, 0x18), get64(rt, 0x10) / 2) << "the data is really compressed";
-    const chm::ChmEntry* index = archive->find("/index.htm");
+    const chm::ChmEntry* index = archive->Find("/index.htm");
     ASSERT_TRUE(index);
     EXPECT_EQ(index->section, 1u);
 }
@@ -478,7 +478,7 @@ TEST(ChmDamaged, FailCleanly)
         {"LZX data overwritten", &compiled,
          [&](auto& f) {
              auto archive = chm::ChmArchive(std::make_unique<chm::MemorySource>(f));
-             const chm::ChmEntry* c = archive.find("::DataSpace/Storage/MSCompressed/Content");
+             const chm::ChmEntry* c = archive.Find("::DataSpace/Storage/MSCompressed/Content");
              uint64_t start = get64(f, 0x58) + c->offset;
              for (uint64_t i = 0; i < c->length; ++i)
                  f[start + i] = uint8_t(0xFF - i % 7);
