@@ -1,7 +1,7 @@
 // nsISupports.h - the root interface of every component.
 //
 // Contents: nsISupports (slots 0-2: QueryInterface, AddRef, Release), and the
-// NS_DECL_ISUPPORTS / NS_IMPL_ISUPPORTSn helpers for classes that implement
+// NS_DECL_ISUPPORTS / NS_IMPL_ISUPPORTSn / NS_IMPL_QUERY_INTERFACEn helpers for classes that implement
 // one or more interfaces with a plain reference count starting at 0.
 #pragma once
 
@@ -68,12 +68,16 @@ class nsISupports {
     return NS_OK;                                                        \
   }
 
-#define NS_IMPL_ISUPPORTS1(cls, i1) \
-  NS_IMPL_ADDREF(cls) NS_IMPL_RELEASE(cls) \
+// QueryInterface alone, for classes that count their references their own way.
+#define NS_IMPL_QUERY_INTERFACE1(cls, i1) \
   NS_IMPL_QI_BEGIN(cls) NS_IMPL_QI_ENTRY(i1) NS_IMPL_QI_END(i1)
-#define NS_IMPL_ISUPPORTS2(cls, i1, i2) \
-  NS_IMPL_ADDREF(cls) NS_IMPL_RELEASE(cls) \
+#define NS_IMPL_QUERY_INTERFACE2(cls, i1, i2) \
   NS_IMPL_QI_BEGIN(cls) NS_IMPL_QI_ENTRY(i1) NS_IMPL_QI_ENTRY(i2) NS_IMPL_QI_END(i1)
+
+#define NS_IMPL_ISUPPORTS1(cls, i1) \
+  NS_IMPL_ADDREF(cls) NS_IMPL_RELEASE(cls) NS_IMPL_QUERY_INTERFACE1(cls, i1)
+#define NS_IMPL_ISUPPORTS2(cls, i1, i2) \
+  NS_IMPL_ADDREF(cls) NS_IMPL_RELEASE(cls) NS_IMPL_QUERY_INTERFACE2(cls, i1, i2)
 #define NS_IMPL_ISUPPORTS3(cls, i1, i2, i3) \
   NS_IMPL_ADDREF(cls) NS_IMPL_RELEASE(cls) \
   NS_IMPL_QI_BEGIN(cls) NS_IMPL_QI_ENTRY(i1) NS_IMPL_QI_ENTRY(i2) \

@@ -52,29 +52,10 @@ std::string Utf8Of(const PRUnichar* text) {
 
 }  // namespace
 
-CPdfUtility::CPdfUtility() : refCount_(0), lastResult_(NS_OK), takenPages_(0) {}
+CPdfUtility::CPdfUtility() : lastResult_(NS_OK), takenPages_(0) {}
 CPdfUtility::~CPdfUtility() = default;
 
-NS_IMETHODIMP CPdfUtility::QueryInterface(const nsIID& iid, void** result) {
-    if (!result) return NS_ERROR_NULL_POINTER;
-    nsISupports* found = nullptr;
-    if (iid.Equals(NS_GET_IID(IPdfUtility)) || iid.Equals(NS_GET_IID(nsISupports)))
-        found = static_cast<IPdfUtility*>(this);
-    else if (iid.Equals(NS_GET_IID(nsIWebProgressListener)))
-        found = static_cast<nsIWebProgressListener*>(this);
-    *result = found;
-    if (!found) return NS_NOINTERFACE;
-    found->AddRef();
-    return NS_OK;
-}
-
-NS_IMETHODIMP_(nsrefcnt) CPdfUtility::AddRef() { return ++refCount_; }
-
-NS_IMETHODIMP_(nsrefcnt) CPdfUtility::Release() {
-    nsrefcnt n = --refCount_;
-    if (n == 0) delete this;
-    return n;
-}
+NS_IMPL_ISUPPORTS2(CPdfUtility, IPdfUtility, nsIWebProgressListener)
 
 void CPdfUtility::SetWriterOptions(const twpdf::WriterOptions& options) { g_options = options; }
 

@@ -55,9 +55,7 @@ class CPdfUtility final : public IPdfUtility, public nsIWebProgressListener {
 public:
     CPdfUtility();
 
-    NS_IMETHOD QueryInterface(const nsIID& iid, void** result) override;
-    NS_IMETHOD_(nsrefcnt) AddRef() override;
-    NS_IMETHOD_(nsrefcnt) Release() override;
+    NS_DECL_ISUPPORTS
 
     NS_IMETHOD FinishDocument() override;
     NS_IMETHOD TakeLoadedPages() override;
@@ -77,7 +75,6 @@ private:
     ~CPdfUtility();
     void StartIfNew(IPdfJob* job);
 
-    nsrefcnt refCount_;
     nsresult lastResult_;  // of the last FinishDocument
     int takenPages_;       // PDF pages taken since the last load
     std::unique_ptr<twpdf::PdfConversion> conversion_;
