@@ -249,8 +249,9 @@ PdfConversion::PdfConversion(IPdfJob* job, const WriterOptions& options)
   date_ = options.reproducible ? std::string() : Today();
   token_ = "tomewise-pdf-" + std::to_string(++g_next_token);
   if (job) job->SetStringA(token_.c_str());
-  layoutThreads_ = options.threads == 1 ? 0 : options.threads > 1 ? std::min(options.threads, 64)
-                                                                   : AutomaticLayoutThreads();
+  layoutThreads_ = options.threads == 1  ? 0
+                   : options.threads > 1 ? std::min(options.threads, 64)
+                                         : AutomaticLayoutThreads();
   if (layoutThreads_ > 0) {
     layoutPool_.reset(new TaskThreads(layoutThreads_));
     readerThread_.reset(new TaskThreads(1));
@@ -330,8 +331,8 @@ class PdfConversion::PagePainting : public PdfPagePainter::Resources {
     return Use(di, KeyOf(di), 1, 1, [&] { return PixelsOf(di, nullptr) || StartsAsJpeg(di.url); });
   }
 
-  int PageTileBlock(const tw::layout::DisplayList& list, int index, double across, double down,
-                    int* rx, int* ry) override {
+  int PageTileBlock(const tw::layout::DisplayList& list, int index, double across, double down, int* rx,
+                    int* ry) override {
     *rx = *ry = 1;
     if (index < 0 || size_t(index) >= list.images.size()) return -1;
     const tw::layout::DisplayImage& di = list.images[size_t(index)];
@@ -342,8 +343,8 @@ class PdfConversion::PagePainting : public PdfPagePainter::Resources {
     const int bx = across > 1 ? std::max(1, kTileBlockPx / img->width) : 1;
     const int by = down > 1 ? std::max(1, kTileBlockPx / img->height) : 1;
     if (bx * by == 1) return -1;
-    const int used = Use(di, KeyOf(di) + "\n" + std::to_string(bx) + "x" + std::to_string(by), bx,
-                         by, [] { return true; });
+    const int used = Use(di, KeyOf(di) + "\n" + std::to_string(bx) + "x" + std::to_string(by), bx, by,
+                         [] { return true; });
     if (used >= 0) {
       *rx = bx;
       *ry = by;
@@ -360,8 +361,8 @@ class PdfConversion::PagePainting : public PdfPagePainter::Resources {
     const tw::layout::GdiImage* img = PdfLayoutHost::Image(di.handle);
     DIBSECTION own = {};
     if (!ds) ds = &own;
-    return img && img->bitmap && GetObjectA(img->bitmap, sizeof *ds, ds) == sizeof *ds &&
-           ds->dsBm.bmBits && ds->dsBm.bmBitsPixel == 32;
+    return img && img->bitmap && GetObjectA(img->bitmap, sizeof *ds, ds) == sizeof *ds && ds->dsBm.bmBits &&
+           ds->dsBm.bmBitsPixel == 32;
   }
 
  private:
@@ -376,8 +377,7 @@ class PdfConversion::PagePainting : public PdfPagePainter::Resources {
   }
 
   template <typename Usable>
-  int Use(const tw::layout::DisplayImage& di, const std::string& key, int bx, int by,
-          Usable usable) {
+  int Use(const tw::layout::DisplayImage& di, const std::string& key, int bx, int by, Usable usable) {
     auto it = used_.find(key);
     if (it != used_.end()) return it->second;
     int used = -1;
@@ -406,14 +406,13 @@ int PdfConversion::WriterFont(const std::string& face, int weight, bool italic) 
   return id;
 }
 
-int PdfConversion::WriterFontOf(const std::shared_ptr<const TrueTypeFont>& ttf,
-                                SyntheticStyle style) {
+int PdfConversion::WriterFontOf(const std::shared_ptr<const TrueTypeFont>& ttf, SyntheticStyle style) {
   int id = -1;
   if (ttf) {
     // Faces that end up as one installed font (a missing face replaced by
     // the same fallback as another) share one embedded font.
-    std::string same = "\x01" + ttf->postscript_name() + '|' + std::to_string(ttf->glyph_count()) +
-                       '|' + (style.bold ? 'b' : '-') + (style.italic ? 'i' : '-');
+    std::string same = "\x01" + ttf->postscript_name() + '|' + std::to_string(ttf->glyph_count()) + '|' +
+                       (style.bold ? 'b' : '-') + (style.italic ? 'i' : '-');
     auto found = fonts_.find(same);
     if (found != fonts_.end()) return found->second;
     id = writer_.AddFont(ttf, nullptr, style);
@@ -433,21 +432,18 @@ int PdfConversion::WriterImage(const tw::layout::DisplayImage& di) {
   int id = -1;
   std::string bytes;
   // A JPEG file goes in as it is; everything else as decoded pixels.
-  if (ReadSmallFile(PdfLayoutHost::PathFromUrl(di.url), &bytes) && IsJpeg(bytes))
-    id = writer_.AddJpeg(bytes);
+  if (ReadSmallFile(PdfLayoutHost::PathFromUrl(di.url), &bytes) && IsJpeg(bytes)) id = writer_.AddJpeg(bytes);
   DIBSECTION ds = {};
   if (id < 0 && PagePainting::PixelsOf(di, &ds)) {
     const tw::layout::GdiImage* img = PdfLayoutHost::Image(di.handle);
-    id = writer_.AddBgraImage(img->width, img->height, ds.dsBm.bmBits,
-                              size_t(ds.dsBm.bmWidthBytes), true);
+    id = writer_.AddBgraImage(img->width, img->height, ds.dsBm.bmBits, size_t(ds.dsBm.bmWidthBytes), true);
   }
   if (images_.size() < 100000) images_[key] = id;
   return id;
 }
 
 int PdfConversion::WriterTileBlock(const tw::layout::DisplayImage& di, int bx, int by) {
-  const std::string key =
-      PagePainting::KeyOf(di) + "\n" + std::to_string(bx) + "x" + std::to_string(by);
+  const std::string key = PagePainting::KeyOf(di) + "\n" + std::to_string(bx) + "x" + std::to_string(by);
   auto it = images_.find(key);
   if (it != images_.end()) return it->second;
   int id = -1;
@@ -490,7 +486,9 @@ PdfConversion::UrlDigest PdfConversion::DigestOf(const std::string& url) {
 
 const int* PdfConversion::TargetIds::Find(const UrlDigest& key) const {
   uint32_t i;
-  if (!slots_.Find(size_t(key.a), [&](uint32_t at) { return entries_[at].key == key; }, &i)) return nullptr;
+  if (!slots_.Find(
+          size_t(key.a), [&](uint32_t at) { return entries_[at].key == key; }, &i))
+    return nullptr;
   return &entries_[i].id;
 }
 
@@ -510,8 +508,7 @@ int PdfConversion::TargetId(IPdfJob* job, const std::string& url) {
   return id;
 }
 
-int PdfConversion::IdOf(IPdfJob* job, const std::string& url, const char* anchor,
-                        bool use_current) {
+int PdfConversion::IdOf(IPdfJob* job, const std::string& url, const char* anchor, bool use_current) {
   int id = 0;
   std::string full = url;
   if (anchor) full += '#' + std::string(anchor);
@@ -583,7 +580,8 @@ int PdfConversion::AddPage(IPdfJob* job, std::shared_ptr<const tw::html::Documen
   if (!doc) return 0;
   // A page's weight in the lag is its HTML; a parsed one counts its nodes.
   const size_t bytes = doc->nodeCount() * 64;
-  return AddPage(job, [doc] { return doc; }, bytes, url);
+  return AddPage(
+      job, [doc] { return doc; }, bytes, url);
 }
 
 int PdfConversion::AddPage(IPdfJob* job, Parser parse, size_t bytes, const std::string& url,
@@ -665,8 +663,7 @@ int PdfConversion::AddPage(IPdfJob* job, Parser parse, size_t bytes, const std::
     return TakeAll(job);
   }
   int taken = 0;
-  while (!untaken_.empty() &&
-         (untaken_.size() > size_t(kTakeLag) || untakenBytes_ > kTakeLagBytes))
+  while (!untaken_.empty() && (untaken_.size() > size_t(kTakeLag) || untakenBytes_ > kTakeLagBytes))
     taken += TakeFront(job);
   return taken;
 }
@@ -739,8 +736,7 @@ void PdfConversion::LayOut(PendingPage& page) {
     page.scale = layout.layoutForPrint(float(content_w));
     layout_time.stop();
     StageTimer paginate_time(Stage::Paginate);
-    const std::vector<tw::layout::PageSlice> slices =
-        layout.paginate(float(content_h / page.scale));
+    const std::vector<tw::layout::PageSlice> slices = layout.paginate(float(content_h / page.scale));
     paginate_time.stop();
     // Painted straight into the PDF pages' lists: the whole page's list of
     // items is never made.
@@ -905,8 +901,10 @@ void PdfConversion::Write(PendingPage& pending) {
         Define(pending.top_id);
       }
       FinishPage(page, pending, p);
-      if (!writer_.EndPage()) failed = true;
-      else ++written;
+      if (!writer_.EndPage())
+        failed = true;
+      else
+        ++written;
     }
   } catch (const std::exception&) {
     // Out of memory while writing: the page's remaining PDF pages are
@@ -965,8 +963,7 @@ bool PdfConversion::Finish(IPdfJob* job, std::string* error) {
       TocRecord* rec = nullptr;
       if (NS_FAILED(job->GetNextPendingTocRecord(&rec)) || !rec) break;
       int parent = 0;
-      if (rec->parent && rec->parent->handled && items.count(rec->parent->value))
-        parent = rec->parent->value;
+      if (rec->parent && rec->parent->handled && items.count(rec->parent->value)) parent = rec->parent->value;
       const int item = writer_.AddOutlineItem(parent, Utf8Of(rec->name));
       bookmarks.push_back(Bookmark{item, TocIdsOf(job, rec->page)});
       items.insert(item);

@@ -61,7 +61,7 @@ namespace layout {
 struct DisplayImage;
 struct DisplayList;
 struct FontDesc;
-}
+}  // namespace layout
 }  // namespace tw
 
 namespace twpdf {
@@ -202,7 +202,7 @@ class PdfConversion {
   int standardFont_ = -1;
   std::unordered_map<std::string, int> fonts_;   // face|weight|italic, or the font's name -> font id
   std::unordered_map<std::string, int> images_;  // image url -> image id (-1: unusable)
-  std::vector<bool> defined_;  // by link id
+  std::vector<bool> defined_;                    // by link id
   // Link target URLs by a digest of 128 bits (two hashes of different
   // kinds): a help file's links name tens of thousands of targets, each by
   // a long absolute URL, and two of them meet one digest with a chance
@@ -231,6 +231,7 @@ class PdfConversion {
   class MarkText {
    public:
     std::string Get(IPdfJob* job) const;
+
    private:
     mutable std::vector<char> buffer_;
   };
@@ -245,9 +246,9 @@ class PdfConversion {
   std::deque<PagePtr> untaken_;
   size_t untakenBytes_ = 0;
   mutable Mutex lock_;
-  Condition changed_;  // a page laid out or written
-  int inFlight_ = 0;                // added and not yet written
-  size_t inFlightBytes_ = 0;       // their HTML
+  Condition changed_;         // a page laid out or written
+  int inFlight_ = 0;          // added and not yet written
+  size_t inFlightBytes_ = 0;  // their HTML
   int mostInFlight_ = 0;
   int pagesWritten_ = 0;
   bool writeFailed_ = false;

@@ -17,9 +17,9 @@ namespace {
 // lacks: Windows' pan-Unicode, symbol and East Asian faces, then common
 // faces of other systems.
 const char* const kFallbackFaces[] = {
-    "Arial Unicode MS", "Segoe UI",     "Segoe UI Symbol", "Microsoft YaHei", "SimSun",
-    "MS Gothic",        "Malgun Gothic", "Gulim",          "MingLiU",         "Nirmala UI",
-    "Tahoma",           "DejaVu Sans",  "Noto Sans",       "Noto Sans CJK SC", "Droid Sans Fallback",
+    "Arial Unicode MS", "Segoe UI",      "Segoe UI Symbol", "Microsoft YaHei",  "SimSun",
+    "MS Gothic",        "Malgun Gothic", "Gulim",           "MingLiU",          "Nirmala UI",
+    "Tahoma",           "DejaVu Sans",   "Noto Sans",       "Noto Sans CJK SC", "Droid Sans Fallback",
 };
 
 bool SameFace(const std::string& a, const std::string& b) {
@@ -58,8 +58,8 @@ std::string PdfLayoutHost::ResolveFamilyLocked(const std::string& css) {
   return face;
 }
 
-std::shared_ptr<const TrueTypeFont> PdfLayoutHost::FontFor(const std::string& face, int weight,
-                                                           bool italic, std::string* used_face) {
+std::shared_ptr<const TrueTypeFont> PdfLayoutHost::FontFor(const std::string& face, int weight, bool italic,
+                                                           std::string* used_face) {
   std::lock_guard<Mutex> hold(lock_);
   return FontForLocked(face, weight, italic, used_face);
 }
@@ -72,8 +72,8 @@ std::shared_ptr<const TrueTypeFont> PdfLayoutHost::FontForLocked(const std::stri
   return font;
 }
 
-const PdfLayoutHost::Fallback* PdfLayoutHost::FallbackFor(const TrueTypeFont* font, char32_t cp,
-                                                          int weight, bool italic) {
+const PdfLayoutHost::Fallback* PdfLayoutHost::FallbackFor(const TrueTypeFont* font, char32_t cp, int weight,
+                                                          bool italic) {
   if (!font || cp <= 0x20 || (cp >= 0x7F && cp <= 0xA0) || cp == 0x200B || cp == 0xFEFF ||
       (cp >= 0x2000 && cp <= 0x200F) || font->GlyphForCodePoint(cp) != 0)
     return nullptr;
@@ -96,8 +96,10 @@ const PdfLayoutHost::Fallback* PdfLayoutHost::FallbackFor(const TrueTypeFont* fo
         if (SameFace(gdi_.ResolveFamily(kFallbackFaces[i]), kFallbackFaces[i]))
           made->ttf = fonts_.Load(kFallbackFaces[i], weight, italic, &used);
         // A face that is not installed comes back replaced: not this one.
-        if (!made->ttf || !SameFace(used, kFallbackFaces[i])) made.reset();
-        else made->face = used;
+        if (!made->ttf || !SameFace(used, kFallbackFaces[i]))
+          made.reset();
+        else
+          made->face = used;
         found = fallbackFonts_.emplace(fkey, std::move(made)).first;
       }
       if (found->second && found->second->ttf->GlyphForCodePoint(cp) != 0) choice = int(i);
@@ -172,8 +174,7 @@ void PdfLayoutHost::measureChars(tw::layout::FontHandle handle, const char16_t* 
     } else if (f->ttf && f->ttf->units_per_em() > 0) {
       const TrueTypeFont* ttf = f->ttf.get();
       if (const Fallback* fb = FallbackFor(ttf, cp, f->weight, f->italic)) ttf = fb->ttf.get();
-      w = float(double(ttf->AdvanceWidth(ttf->GlyphForCodePoint(cp))) * f->size /
-                ttf->units_per_em());
+      w = float(double(ttf->AdvanceWidth(ttf->GlyphForCodePoint(cp))) * f->size / ttf->units_per_em());
     } else {
       unsigned char b = '?';
       WinAnsiByte(cp, b);
@@ -259,7 +260,8 @@ void PdfLayoutHost::ReleaseLocked(tw::layout::ImageHandle image) {
   if (--use->second.refs > 0) return;
   auto it = images_.find(use->second.url);
   const bool current = it != images_.end() && it->second.handle == image;
-  if (current && (use->second.pixels <= kKeptImagePixels || it->second.loads > 1)) return;  // kept for later pages
+  if (current && (use->second.pixels <= kKeptImagePixels || it->second.loads > 1))
+    return;  // kept for later pages
   if (current) {
     it->second.handle = 0;
     it->second.freed = true;

@@ -60,8 +60,7 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   tw::layout::FontHandle openFont(const tw::layout::FontRequest& request,
                                   tw::layout::FontMetrics* metrics) override;
   void releaseFont(tw::layout::FontHandle font) override;
-  void measureChars(tw::layout::FontHandle font, const char16_t* text, size_t n,
-                    float* advances) override;
+  void measureChars(tw::layout::FontHandle font, const char16_t* text, size_t n, float* advances) override;
   tw::layout::ImageHandle loadImage(const std::string& url, int* width, int* height) override;
   void releaseImage(tw::layout::ImageHandle image) override;
   bool loadText(const std::string& url, std::string* bytes) override;
@@ -97,9 +96,7 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   static const tw::layout::GdiImage* Image(tw::layout::ImageHandle h) {
     return tw::layout::GdiHost::Image(h);
   }
-  static std::string PathFromUrl(const std::string& url) {
-    return tw::layout::GdiHost::PathFromUrl(url);
-  }
+  static std::string PathFromUrl(const std::string& url) { return tw::layout::GdiHost::PathFromUrl(url); }
 
  private:
   // What tells one version of a file from another.
