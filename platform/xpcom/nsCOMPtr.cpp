@@ -40,10 +40,8 @@ nsresult nsCreateInstanceByCID::operator()(const nsIID& iid, void** result) cons
   return Report(nsComponentManager::CreateInstance(cid_, outer_, iid, result), error_);
 }
 
-nsresult nsCreateInstanceByContractID::operator()(const nsIID& iid,
-                                                  void** result) const {
-  return Report(nsComponentManager::CreateInstance(contractID_, outer_, iid, result),
-                error_);
+nsresult nsCreateInstanceByContractID::operator()(const nsIID& iid, void** result) const {
+  return Report(nsComponentManager::CreateInstance(contractID_, outer_, iid, result), error_);
 }
 
 nsresult nsGetInterface::operator()(const nsIID& iid, void** result) const {

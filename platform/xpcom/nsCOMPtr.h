@@ -36,9 +36,7 @@ class nsCOMPtr {
     if (rawPtr_) rawPtr_->AddRef();
   }
   nsCOMPtr(const nsCOMPtr& other) : nsCOMPtr(other.rawPtr_) {}
-  nsCOMPtr(nsCOMPtr&& other) noexcept : rawPtr_(other.rawPtr_) {
-    other.rawPtr_ = nullptr;
-  }
+  nsCOMPtr(nsCOMPtr&& other) noexcept : rawPtr_(other.rawPtr_) { other.rawPtr_ = nullptr; }
   nsCOMPtr(const nsCOMPtr_helper& helper) : rawPtr_(nullptr) {
     void* p = nullptr;
     if (NS_SUCCEEDED(helper(NS_GET_IID(T), &p))) rawPtr_ = static_cast<T*>(p);
@@ -121,8 +119,7 @@ nsGetterAddRefs<T> getter_AddRefs(nsCOMPtr<T>& ptr) {
 
 class nsQueryInterface final : public nsCOMPtr_helper {
  public:
-  nsQueryInterface(nsISupports* source, nsresult* error)
-      : source_(source), error_(error) {}
+  nsQueryInterface(nsISupports* source, nsresult* error) : source_(source), error_(error) {}
   nsresult operator()(const nsIID& iid, void** result) const override;
 
  private:
@@ -165,8 +162,7 @@ class nsCreateInstanceByCID final : public nsCOMPtr_helper {
 
 class nsCreateInstanceByContractID final : public nsCOMPtr_helper {
  public:
-  nsCreateInstanceByContractID(const char* contractID, nsISupports* outer,
-                               nsresult* error)
+  nsCreateInstanceByContractID(const char* contractID, nsISupports* outer, nsresult* error)
       : contractID_(contractID), outer_(outer), error_(error) {}
   nsresult operator()(const nsIID& iid, void** result) const override;
 
@@ -179,8 +175,7 @@ class nsCreateInstanceByContractID final : public nsCOMPtr_helper {
 // Asks an object for an interface through its nsIInterfaceRequestor.
 class nsGetInterface final : public nsCOMPtr_helper {
  public:
-  nsGetInterface(nsISupports* source, nsresult* error)
-      : source_(source), error_(error) {}
+  nsGetInterface(nsISupports* source, nsresult* error) : source_(source), error_(error) {}
   nsresult operator()(const nsIID& iid, void** result) const override;
 
  private:
@@ -194,16 +189,13 @@ inline nsQueryInterface do_QueryInterface(nsISupports* p, nsresult* error = null
 inline nsGetServiceByCID do_GetService(const nsCID& cid, nsresult* error = nullptr) {
   return nsGetServiceByCID(cid, error);
 }
-inline nsGetServiceByContractID do_GetService(const char* contractID,
-                                              nsresult* error = nullptr) {
+inline nsGetServiceByContractID do_GetService(const char* contractID, nsresult* error = nullptr) {
   return nsGetServiceByContractID(contractID, error);
 }
-inline nsCreateInstanceByCID do_CreateInstance(const nsCID& cid,
-                                               nsresult* error = nullptr) {
+inline nsCreateInstanceByCID do_CreateInstance(const nsCID& cid, nsresult* error = nullptr) {
   return nsCreateInstanceByCID(cid, nullptr, error);
 }
-inline nsCreateInstanceByContractID do_CreateInstance(const char* contractID,
-                                                      nsresult* error = nullptr) {
+inline nsCreateInstanceByContractID do_CreateInstance(const char* contractID, nsresult* error = nullptr) {
   return nsCreateInstanceByContractID(contractID, nullptr, error);
 }
 inline nsGetInterface do_GetInterface(nsISupports* p, nsresult* error = nullptr) {

@@ -17,8 +17,7 @@ namespace {
 class nsStandardURL final : public nsIURI {
  public:
   // Private: lets one URI object reach the parsed form of another.
-  NS_DECLARE_STATIC_IID(
-      {0x9F4C5B1E, 0x3A2D, 0x4E8B, {0x91, 0x6C, 0x2B, 0x7D, 0x0E, 0x48, 0xA3, 0x55}})
+  NS_DECLARE_STATIC_IID({0x9F4C5B1E, 0x3A2D, 0x4E8B, {0x91, 0x6C, 0x2B, 0x7D, 0x0E, 0x48, 0xA3, 0x55}})
 
   explicit nsStandardURL(nsParsedURL parsed)
       : url_(std::move(parsed)), keyWithoutRef_(url_.ComparisonKey(false)) {
@@ -55,12 +54,8 @@ class nsStandardURL final : public nsIURI {
     ref.Assign(url_.ref.c_str());
     return NS_OK;
   }
-  NS_IMETHOD Equals(nsIURI* other, PRBool* result) override {
-    return Compare(other, true, result);
-  }
-  NS_IMETHOD EqualsExceptRef(nsIURI* other, PRBool* result) override {
-    return Compare(other, false, result);
-  }
+  NS_IMETHOD Equals(nsIURI* other, PRBool* result) override { return Compare(other, true, result); }
+  NS_IMETHOD EqualsExceptRef(nsIURI* other, PRBool* result) override { return Compare(other, false, result); }
   NS_IMETHOD Resolve(const nsACString& relative, nsACString& result) override {
     nsParsedURL resolved;
     if (!NS_ParseURL(relative.str(), &url_, resolved)) return NS_ERROR_MALFORMED_URI;
@@ -90,8 +85,7 @@ class nsStandardURL final : public nsIURI {
     *result = PR_FALSE;
     NS_ENSURE_ARG_POINTER(other);
     nsStandardURL* std = nullptr;
-    if (NS_SUCCEEDED(other->QueryInterface(NS_GET_IID(nsStandardURL),
-                                           reinterpret_cast<void**>(&std)))) {
+    if (NS_SUCCEEDED(other->QueryInterface(NS_GET_IID(nsStandardURL), reinterpret_cast<void**>(&std)))) {
       *result = Key(withRef) == std->Key(withRef);
       std->Release();
       return NS_OK;
@@ -125,13 +119,14 @@ bool CodePageOf(const char* charset, unsigned& cp) {
   cp = CP_ACP;
   if (!charset || !*charset) return true;
   std::string name;
-  for (const char* p = charset; *p; ++p)
-    name += (*p >= 'A' && *p <= 'Z') ? char(*p + 32) : *p;
-  if (name == "utf-8" || name == "utf8" || name == "us-ascii" || name == "ascii")
-    return false;
-  if (name.compare(0, 8, "windows-") == 0) cp = std::atoi(name.c_str() + 8);
-  else if (name.compare(0, 2, "cp") == 0) cp = std::atoi(name.c_str() + 2);
-  else if (name.compare(0, 9, "iso-8859-") == 0) cp = 28590 + std::atoi(name.c_str() + 9);
+  for (const char* p = charset; *p; ++p) name += (*p >= 'A' && *p <= 'Z') ? char(*p + 32) : *p;
+  if (name == "utf-8" || name == "utf8" || name == "us-ascii" || name == "ascii") return false;
+  if (name.compare(0, 8, "windows-") == 0)
+    cp = std::atoi(name.c_str() + 8);
+  else if (name.compare(0, 2, "cp") == 0)
+    cp = std::atoi(name.c_str() + 2);
+  else if (name.compare(0, 9, "iso-8859-") == 0)
+    cp = 28590 + std::atoi(name.c_str() + 9);
   return true;
 }
 
@@ -139,8 +134,7 @@ class nsIOService final : public nsIIOService {
  public:
   NS_DECL_ISUPPORTS
 
-  NS_IMETHOD NewURI(const nsACString& spec, const char* charset, nsIURI* base,
-                    nsIURI** result) override {
+  NS_IMETHOD NewURI(const nsACString& spec, const char* charset, nsIURI* base, nsIURI** result) override {
     NS_ENSURE_ARG_POINTER(result);
     *result = nullptr;
     std::string bytes = spec.str();
@@ -164,14 +158,12 @@ class nsIOService final : public nsIIOService {
     } keepBase;
     if (base) {
       nsStandardURL* std = nullptr;
-      if (NS_SUCCEEDED(base->QueryInterface(NS_GET_IID(nsStandardURL),
-                                            reinterpret_cast<void**>(&std)))) {
+      if (NS_SUCCEEDED(base->QueryInterface(NS_GET_IID(nsStandardURL), reinterpret_cast<void**>(&std)))) {
         basePtr = &std->Parsed();
         keepBase.uri = std;
       } else {
         nsAutoCString baseSpec;
-        if (NS_SUCCEEDED(base->GetSpec(baseSpec)) &&
-            NS_ParseURL(baseSpec.str(), nullptr, baseParsed))
+        if (NS_SUCCEEDED(base->GetSpec(baseSpec)) && NS_ParseURL(baseSpec.str(), nullptr, baseParsed))
           basePtr = &baseParsed;
       }
     }

@@ -40,32 +40,59 @@ class nsTSubstring {
   string_type& str() { return data_; }
 
   // A null pointer assigns the empty string.
-  void Assign(const CharT* s) { if (s) data_.assign(s, Len(s)); else data_.clear(); }
-  void Assign(const CharT* s, size_t len) { if (s) data_.assign(s, len); else data_.clear(); }
+  void Assign(const CharT* s) {
+    if (s)
+      data_.assign(s, Len(s));
+    else
+      data_.clear();
+  }
+  void Assign(const CharT* s, size_t len) {
+    if (s)
+      data_.assign(s, len);
+    else
+      data_.clear();
+  }
   void Assign(const nsTSubstring& s) { data_ = s.data_; }
   void Assign(CharT c) { data_.assign(1, c); }
-  void Append(const CharT* s) { if (s) data_.append(s, Len(s)); }
-  void Append(const CharT* s, size_t len) { if (s) data_.append(s, len); }
+  void Append(const CharT* s) {
+    if (s) data_.append(s, Len(s));
+  }
+  void Append(const CharT* s, size_t len) {
+    if (s) data_.append(s, len);
+  }
   void Append(const nsTSubstring& s) { data_ += s.data_; }
   void Append(CharT c) { data_ += c; }
   void Insert(const nsTSubstring& s, size_type pos) {
     data_.insert(pos < data_.size() ? pos : data_.size(), s.data_);
   }
-  void Truncate(size_type len = 0) { if (len < data_.size()) data_.resize(len); }
+  void Truncate(size_type len = 0) {
+    if (len < data_.size()) data_.resize(len);
+  }
   void Cut(size_type start, size_type len) {
     if (start < data_.size()) data_.erase(start, len);
   }
   void SetLength(size_type len) { data_.resize(len); }
 
-  nsTSubstring& operator=(const CharT* s) { Assign(s); return *this; }
-  nsTSubstring& operator+=(const CharT* s) { Append(s); return *this; }
-  nsTSubstring& operator+=(const nsTSubstring& s) { Append(s); return *this; }
-  nsTSubstring& operator+=(CharT c) { Append(c); return *this; }
+  nsTSubstring& operator=(const CharT* s) {
+    Assign(s);
+    return *this;
+  }
+  nsTSubstring& operator+=(const CharT* s) {
+    Append(s);
+    return *this;
+  }
+  nsTSubstring& operator+=(const nsTSubstring& s) {
+    Append(s);
+    return *this;
+  }
+  nsTSubstring& operator+=(CharT c) {
+    Append(c);
+    return *this;
+  }
 
   bool Equals(const nsTSubstring& s) const { return data_ == s.data_; }
   bool Equals(const CharT* s) const {
-    return s ? data_.compare(0, data_.size(), s, Len(s)) == 0 && Len(s) == data_.size()
-             : data_.empty();
+    return s ? data_.compare(0, data_.size(), s, Len(s)) == 0 && Len(s) == data_.size() : data_.empty();
   }
   // ASCII letters compared without case; other characters exactly.
   bool EqualsIgnoreCase(const nsTSubstring& s) const {
@@ -79,8 +106,7 @@ class nsTSubstring {
     size_t n = ascii ? std::strlen(ascii) : 0;
     if (n != data_.size()) return false;
     for (size_t i = 0; i < n; ++i)
-      if (Fold(data_[i]) != Fold(static_cast<CharT>(static_cast<unsigned char>(ascii[i]))))
-        return false;
+      if (Fold(data_[i]) != Fold(static_cast<CharT>(static_cast<unsigned char>(ascii[i])))) return false;
     return true;
   }
   // Index of the first c at or after offset, or -1.

@@ -14,9 +14,7 @@ class nsVoidArray {
 
   PRInt32 Count() const { return static_cast<PRInt32>(items_.size()); }
   // Null for an index out of range.
-  void* ElementAt(PRInt32 index) const {
-    return (index >= 0 && index < Count()) ? items_[index] : nullptr;
-  }
+  void* ElementAt(PRInt32 index) const { return (index >= 0 && index < Count()) ? items_[index] : nullptr; }
   void* operator[](PRInt32 index) const { return ElementAt(index); }
   PRInt32 IndexOf(void* p) const;
 

@@ -25,8 +25,7 @@ class StaticFactory final : public nsIFactory {
  public:
   explicit StaticFactory(nsStaticConstructor ctor) : ctor_(ctor) {}
   NS_DECL_ISUPPORTS
-  NS_IMETHOD CreateInstance(nsISupports* outer, const nsIID& iid,
-                            void** result) override {
+  NS_IMETHOD CreateInstance(nsISupports* outer, const nsIID& iid, void** result) override {
     NS_ENSURE_ARG_POINTER(result);
     *result = nullptr;
     return ctor_(outer, iid, result);
@@ -47,21 +46,17 @@ class ComponentManager final : public nsIComponentManager,
 
   // nsIComponentManager
   NS_IMETHOD GetClassObject(const nsCID& cid, const nsIID& iid, void** result) override;
-  NS_IMETHOD GetClassObjectByContractID(const char* contractID, const nsIID& iid,
+  NS_IMETHOD GetClassObjectByContractID(const char* contractID, const nsIID& iid, void** result) override;
+  NS_IMETHOD CreateInstance(const nsCID& cid, nsISupports* outer, const nsIID& iid, void** result) override;
+  NS_IMETHOD CreateInstanceByContractID(const char* contractID, nsISupports* outer, const nsIID& iid,
                                         void** result) override;
-  NS_IMETHOD CreateInstance(const nsCID& cid, nsISupports* outer, const nsIID& iid,
-                            void** result) override;
-  NS_IMETHOD CreateInstanceByContractID(const char* contractID, nsISupports* outer,
-                                        const nsIID& iid, void** result) override;
   // nsIServiceManager
   NS_IMETHOD GetService(const nsCID& cid, const nsIID& iid, void** result) override;
-  NS_IMETHOD GetServiceByContractID(const char* contractID, const nsIID& iid,
-                                    void** result) override;
-  NS_IMETHOD IsServiceInstantiated(const nsCID& cid, const nsIID& iid,
-                                   PRBool* result) override;
+  NS_IMETHOD GetServiceByContractID(const char* contractID, const nsIID& iid, void** result) override;
+  NS_IMETHOD IsServiceInstantiated(const nsCID& cid, const nsIID& iid, PRBool* result) override;
   // nsIComponentRegistrar
-  NS_IMETHOD RegisterFactory(const nsCID& cid, const char* className,
-                             const char* contractID, nsIFactory* factory) override;
+  NS_IMETHOD RegisterFactory(const nsCID& cid, const char* className, const char* contractID,
+                             nsIFactory* factory) override;
   NS_IMETHOD UnregisterFactory(const nsCID& cid, nsIFactory* factory) override;
   NS_IMETHOD IsCIDRegistered(const nsCID& cid, PRBool* result) override;
   NS_IMETHOD IsContractIDRegistered(const char* contractID, PRBool* result) override;
@@ -106,8 +101,10 @@ void RegisterTable(ComponentManager* cm, const nsStaticComponent* table, size_t 
   }
 }
 
-#define ENSURE_RUNNING() \
-  do { if (!running) return NS_ERROR_NOT_INITIALIZED; } while (0)
+#define ENSURE_RUNNING()                           \
+  do {                                             \
+    if (!running) return NS_ERROR_NOT_INITIALIZED; \
+  } while (0)
 
 }  // namespace
 
@@ -119,8 +116,7 @@ nsresult ComponentManager::LookUpContract(const char* contractID, nsCID& cid) {
   return NS_OK;
 }
 
-NS_IMETHODIMP ComponentManager::GetClassObject(const nsCID& cid, const nsIID& iid,
-                                               void** result) {
+NS_IMETHODIMP ComponentManager::GetClassObject(const nsCID& cid, const nsIID& iid, void** result) {
   NS_ENSURE_ARG_POINTER(result);
   *result = nullptr;
   ENSURE_RUNNING();
@@ -129,8 +125,7 @@ NS_IMETHODIMP ComponentManager::GetClassObject(const nsCID& cid, const nsIID& ii
   return it->second->QueryInterface(iid, result);
 }
 
-NS_IMETHODIMP ComponentManager::GetClassObjectByContractID(const char* contractID,
-                                                           const nsIID& iid,
+NS_IMETHODIMP ComponentManager::GetClassObjectByContractID(const char* contractID, const nsIID& iid,
                                                            void** result) {
   NS_ENSURE_ARG_POINTER(result);
   *result = nullptr;
@@ -140,8 +135,8 @@ NS_IMETHODIMP ComponentManager::GetClassObjectByContractID(const char* contractI
   return NS_FAILED(rv) ? rv : GetClassObject(cid, iid, result);
 }
 
-NS_IMETHODIMP ComponentManager::CreateInstance(const nsCID& cid, nsISupports* outer,
-                                               const nsIID& iid, void** result) {
+NS_IMETHODIMP ComponentManager::CreateInstance(const nsCID& cid, nsISupports* outer, const nsIID& iid,
+                                               void** result) {
   NS_ENSURE_ARG_POINTER(result);
   *result = nullptr;
   ENSURE_RUNNING();
@@ -149,15 +144,15 @@ NS_IMETHODIMP ComponentManager::CreateInstance(const nsCID& cid, nsISupports* ou
   if (it == factories_.end()) return NS_ERROR_FACTORY_NOT_REGISTERED;
   nsCOMPtr<nsIFactory> factory = it->second;  // the call may unregister it
   nsresult rv = factory->CreateInstance(outer, iid, result);
-  if (NS_FAILED(rv)) *result = nullptr;
-  else if (!*result) rv = NS_ERROR_FAILURE;
+  if (NS_FAILED(rv))
+    *result = nullptr;
+  else if (!*result)
+    rv = NS_ERROR_FAILURE;
   return rv;
 }
 
-NS_IMETHODIMP ComponentManager::CreateInstanceByContractID(const char* contractID,
-                                                           nsISupports* outer,
-                                                           const nsIID& iid,
-                                                           void** result) {
+NS_IMETHODIMP ComponentManager::CreateInstanceByContractID(const char* contractID, nsISupports* outer,
+                                                           const nsIID& iid, void** result) {
   NS_ENSURE_ARG_POINTER(result);
   *result = nullptr;
   ENSURE_RUNNING();
@@ -166,8 +161,7 @@ NS_IMETHODIMP ComponentManager::CreateInstanceByContractID(const char* contractI
   return NS_FAILED(rv) ? rv : CreateInstance(cid, outer, iid, result);
 }
 
-NS_IMETHODIMP ComponentManager::GetService(const nsCID& cid, const nsIID& iid,
-                                           void** result) {
+NS_IMETHODIMP ComponentManager::GetService(const nsCID& cid, const nsIID& iid, void** result) {
   NS_ENSURE_ARG_POINTER(result);
   *result = nullptr;
   ENSURE_RUNNING();
@@ -177,8 +171,7 @@ NS_IMETHODIMP ComponentManager::GetService(const nsCID& cid, const nsIID& iid,
   if (servicesInConstruction_.count(cid)) return NS_ERROR_NOT_AVAILABLE;
   servicesInConstruction_.insert(cid);
   nsCOMPtr<nsISupports> instance;
-  nsresult rv = CreateInstance(cid, nullptr, NS_GET_IID(nsISupports),
-                               getter_AddRefs(instance));
+  nsresult rv = CreateInstance(cid, nullptr, NS_GET_IID(nsISupports), getter_AddRefs(instance));
   servicesInConstruction_.erase(cid);
   if (NS_FAILED(rv)) return rv;
   if (!running) return NS_ERROR_NOT_INITIALIZED;  // shut down meanwhile
@@ -191,8 +184,7 @@ NS_IMETHODIMP ComponentManager::GetService(const nsCID& cid, const nsIID& iid,
   return NS_OK;
 }
 
-NS_IMETHODIMP ComponentManager::GetServiceByContractID(const char* contractID,
-                                                       const nsIID& iid,
+NS_IMETHODIMP ComponentManager::GetServiceByContractID(const char* contractID, const nsIID& iid,
                                                        void** result) {
   NS_ENSURE_ARG_POINTER(result);
   *result = nullptr;
@@ -202,22 +194,18 @@ NS_IMETHODIMP ComponentManager::GetServiceByContractID(const char* contractID,
   return NS_FAILED(rv) ? rv : GetService(cid, iid, result);
 }
 
-NS_IMETHODIMP ComponentManager::IsServiceInstantiated(const nsCID& cid,
-                                                      const nsIID& iid,
-                                                      PRBool* result) {
+NS_IMETHODIMP ComponentManager::IsServiceInstantiated(const nsCID& cid, const nsIID& iid, PRBool* result) {
   NS_ENSURE_ARG_POINTER(result);
   *result = PR_FALSE;
   ENSURE_RUNNING();
   auto it = services_.find(cid);
   if (it == services_.end()) return NS_OK;
   nsCOMPtr<nsISupports> probe;
-  if (NS_SUCCEEDED(it->second->QueryInterface(iid, getter_AddRefs(probe))))
-    *result = PR_TRUE;
+  if (NS_SUCCEEDED(it->second->QueryInterface(iid, getter_AddRefs(probe)))) *result = PR_TRUE;
   return NS_OK;
 }
 
-NS_IMETHODIMP ComponentManager::RegisterFactory(const nsCID& cid, const char*,
-                                                const char* contractID,
+NS_IMETHODIMP ComponentManager::RegisterFactory(const nsCID& cid, const char*, const char* contractID,
                                                 nsIFactory* factory) {
   NS_ENSURE_ARG_POINTER(factory);
   ENSURE_RUNNING();
@@ -227,8 +215,7 @@ NS_IMETHODIMP ComponentManager::RegisterFactory(const nsCID& cid, const char*,
   return NS_OK;
 }
 
-NS_IMETHODIMP ComponentManager::UnregisterFactory(const nsCID& cid,
-                                                  nsIFactory* factory) {
+NS_IMETHODIMP ComponentManager::UnregisterFactory(const nsCID& cid, nsIFactory* factory) {
   ENSURE_RUNNING();
   auto it = factories_.find(cid);
   if (it == factories_.end() || (factory && it->second.get() != factory))
@@ -236,8 +223,10 @@ NS_IMETHODIMP ComponentManager::UnregisterFactory(const nsCID& cid,
   nsCOMPtr<nsIFactory> keep = it->second;  // released after the maps are consistent
   factories_.erase(it);
   for (auto c = contracts_.begin(); c != contracts_.end();) {
-    if (c->second == cid) c = contracts_.erase(c);
-    else ++c;
+    if (c->second == cid)
+      c = contracts_.erase(c);
+    else
+      ++c;
   }
   return NS_OK;
 }
@@ -250,8 +239,7 @@ NS_IMETHODIMP ComponentManager::IsCIDRegistered(const nsCID& cid, PRBool* result
   return NS_OK;
 }
 
-NS_IMETHODIMP ComponentManager::IsContractIDRegistered(const char* contractID,
-                                                       PRBool* result) {
+NS_IMETHODIMP ComponentManager::IsContractIDRegistered(const char* contractID, PRBool* result) {
   NS_ENSURE_ARG_POINTER(result);
   *result = PR_FALSE;
   ENSURE_RUNNING();
@@ -280,8 +268,7 @@ void ComponentManager::Shutdown() {
 
 // ---- Entry points ---------------------------------------------------------
 
-nsresult NS_InitXPCOM2(nsIServiceManager** result, nsIFile*,
-                       nsIDirectoryServiceProvider*) {
+nsresult NS_InitXPCOM2(nsIServiceManager** result, nsIFile*, nsIDirectoryServiceProvider*) {
   if (result) *result = nullptr;
   if (!gManager) {
     NS_RegisterKitComponents();
@@ -326,9 +313,7 @@ nsresult NS_GetServiceManager(nsIServiceManager** result) { return HandOutManage
 
 nsresult NS_GetComponentManager(nsIComponentManager** result) { return HandOutManager(result); }
 
-nsresult NS_GetComponentRegistrar(nsIComponentRegistrar** result) {
-  return HandOutManager(result);
-}
+nsresult NS_GetComponentRegistrar(nsIComponentRegistrar** result) { return HandOutManager(result); }
 
 void NS_AddStaticComponents(const nsStaticComponent* table, size_t count) {
   if (!table || count == 0) return;
@@ -339,16 +324,16 @@ void NS_AddStaticComponents(const nsStaticComponent* table, size_t count) {
   if (gManager) RegisterTable(gManager, table, count);
 }
 
-nsresult nsComponentManager::CreateInstance(const nsCID& cid, nsISupports* outer,
-                                            const nsIID& iid, void** result) {
+nsresult nsComponentManager::CreateInstance(const nsCID& cid, nsISupports* outer, const nsIID& iid,
+                                            void** result) {
   NS_ENSURE_ARG_POINTER(result);
   *result = nullptr;
   if (!gManager) return NS_ERROR_NOT_INITIALIZED;
   return gManager->CreateInstance(cid, outer, iid, result);
 }
 
-nsresult nsComponentManager::CreateInstance(const char* contractID, nsISupports* outer,
-                                            const nsIID& iid, void** result) {
+nsresult nsComponentManager::CreateInstance(const char* contractID, nsISupports* outer, const nsIID& iid,
+                                            void** result) {
   NS_ENSURE_ARG_POINTER(result);
   *result = nullptr;
   if (!gManager) return NS_ERROR_NOT_INITIALIZED;
