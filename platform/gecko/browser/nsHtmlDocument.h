@@ -44,8 +44,8 @@ class UnparsedDocument {
 
  private:
   std::once_flag readOnce_;
-  bool read_ = false;   // the file was read into bytes_
-  std::string bytes_;   // until parsed
+  bool read_ = false;  // the file was read into bytes_
+  std::string bytes_;  // until parsed
   std::once_flag once_;
   size_t size_;
   std::wstring path_;

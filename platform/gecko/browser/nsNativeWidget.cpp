@@ -29,9 +29,8 @@ class NativeWidget final : public nsIWidget {
     DWORD style = parent ? WS_CHILD : WS_POPUP;
     if (init && init->clipChildren) style |= WS_CLIPCHILDREN;
     if (init && init->clipSiblings) style |= WS_CLIPSIBLINGS;
-    wnd_ = CreateWindowExA(0, "TwHtmlEngineWidget", "", style, rect.x, rect.y, rect.width,
-                           rect.height, static_cast<HWND>(parent), nullptr,
-                           GetModuleHandleA(nullptr), nullptr);
+    wnd_ = CreateWindowExA(0, "TwHtmlEngineWidget", "", style, rect.x, rect.y, rect.width, rect.height,
+                           static_cast<HWND>(parent), nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!wnd_) return NS_ERROR_FAILURE;
     bounds_ = rect;
     return NS_OK;

@@ -82,15 +82,14 @@ nsresult FileError(DWORD err) {
   if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND || err == ERROR_INVALID_NAME ||
       err == ERROR_BAD_NETPATH)
     return NS_ERROR_FILE_NOT_FOUND;
-  if (err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION)
-    return NS_ERROR_FILE_ACCESS_DENIED;
+  if (err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION) return NS_ERROR_FILE_ACCESS_DENIED;
   return NS_ERROR_FAILURE;
 }
 
 // Reads a whole page file; the result code says why it could not.
 nsresult ReadPageFile(const wchar_t* path, std::string& bytes) {
-  HANDLE h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ,
-                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
   if (h == INVALID_HANDLE_VALUE) return FileError(GetLastError());
   nsresult rv = NS_OK;
   LARGE_INTEGER size;
@@ -172,7 +171,10 @@ class WebBrowser final : public nsIWebBrowser,
   NS_IMETHOD InitWindow(nativeWindow parent, nsIWidget*, PRInt32 x, PRInt32 y, PRInt32 cx,
                         PRInt32 cy) override {
     parent_ = static_cast<HWND>(parent);
-    x_ = x; y_ = y; cx_ = cx; cy_ = cy;
+    x_ = x;
+    y_ = y;
+    cx_ = cx;
+    cy_ = cy;
     return NS_OK;
   }
   NS_IMETHOD Create() override { return EnsureWindow() ? NS_OK : NS_ERROR_FAILURE; }
@@ -186,7 +188,10 @@ class WebBrowser final : public nsIWebBrowser,
     return NS_OK;
   }
   NS_IMETHOD SetPositionAndSize(PRInt32 x, PRInt32 y, PRInt32 cx, PRInt32 cy, PRBool) override {
-    x_ = x; y_ = y; cx_ = cx; cy_ = cy;
+    x_ = x;
+    y_ = y;
+    cx_ = cx;
+    cy_ = cy;
     return NS_OK;
   }
   NS_IMETHOD GetPositionAndSize(PRInt32* x, PRInt32* y, PRInt32* cx, PRInt32* cy) override {
@@ -249,9 +254,7 @@ class WebBrowser final : public nsIWebBrowser,
     for (PendingLoad& p : pending_) p.aborted = true;
     return NS_OK;
   }
-  NS_IMETHOD GetDocument(nsIDOMDocument** result) override {
-    return docShell_->GetDOMDocument(result);
-  }
+  NS_IMETHOD GetDocument(nsIDOMDocument** result) override { return docShell_->GetDOMDocument(result); }
   NS_IMETHOD GetCurrentURI(nsIURI** result) override {
     NS_ENSURE_ARG_POINTER(result);
     *result = nullptr;
@@ -340,8 +343,7 @@ class WebBrowser final : public nsIWebBrowser,
   // which only the read meets (the page is then missing from the PDF).
   static nsresult LookUpFile(const nsAString& path, size_t* size) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(reinterpret_cast<LPCWSTR>(path.get()), GetFileExInfoStandard,
-                              &data))
+    if (!GetFileAttributesExW(reinterpret_cast<LPCWSTR>(path.get()), GetFileExInfoStandard, &data))
       return FileError(GetLastError());
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return NS_ERROR_FAILURE;
     const ULONGLONG bytes = (ULONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -429,10 +431,10 @@ class WebBrowser final : public nsIWebBrowser,
   std::deque<PendingLoad> pending_;
   std::u16string currentURI_;
   bool parseLater_ = false;
-  bool runningLoad_ = false;  // a load's listeners are being told
+  bool runningLoad_ = false;                    // a load's listeners are being told
   std::shared_ptr<UnparsedDocument> unparsed_;  // of the load being reported
-  nsISupports* container_ = nullptr;  // not held
-  nsIWebBrowserSite* site_ = nullptr;  // not held
+  nsISupports* container_ = nullptr;            // not held
+  nsIWebBrowserSite* site_ = nullptr;           // not held
   HWND parent_ = nullptr;
   HWND wnd_ = nullptr;
   PRInt32 x_ = 0, y_ = 0, cx_ = 0, cy_ = 0;
