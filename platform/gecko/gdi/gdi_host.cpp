@@ -44,8 +44,8 @@ GdiHost::GdiHost() {
   HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   comInit_ = SUCCEEDED(hr);  // S_FALSE also needs its CoUninitialize
   IWICImagingFactory* f = nullptr;
-  if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                 reinterpret_cast<void**>(&f))))
+  if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                 IID_IWICImagingFactory, reinterpret_cast<void**>(&f))))
     wic_ = f;
 }
 
@@ -85,7 +85,8 @@ namespace {
 // own, then the metric-compatible and common free faces).
 const char* const kSerif[] = {"Times New Roman", "Liberation Serif", "DejaVu Serif", "Nimbus Roman", nullptr};
 const char* const kSans[] = {"Arial", "Liberation Sans", "DejaVu Sans", "Tahoma", nullptr};
-const char* const kMono[] = {"Courier New", "Liberation Mono", "DejaVu Sans Mono", "Courier", "Nimbus Mono PS", nullptr};
+const char* const kMono[] = {"Courier New", "Liberation Mono", "DejaVu Sans Mono",
+                             "Courier",     "Nimbus Mono PS",  nullptr};
 const char* const kCursive[] = {"Comic Sans MS", nullptr};
 const char* const kFantasy[] = {"Impact", nullptr};
 
@@ -96,11 +97,16 @@ const struct {
   const char* name;  // lower case
   const char* face;
 } kMetricTwins[] = {
-    {"arial", "Liberation Sans"},        {"helvetica", "Liberation Sans"},
-    {"helvetica neue", "Liberation Sans"}, {"arimo", "Liberation Sans"},
-    {"times new roman", "Liberation Serif"}, {"times", "Liberation Serif"},
-    {"tinos", "Liberation Serif"},       {"courier new", "Liberation Mono"},
-    {"courier", "Liberation Mono"},      {"cousine", "Liberation Mono"},
+    {"arial", "Liberation Sans"},
+    {"helvetica", "Liberation Sans"},
+    {"helvetica neue", "Liberation Sans"},
+    {"arimo", "Liberation Sans"},
+    {"times new roman", "Liberation Serif"},
+    {"times", "Liberation Serif"},
+    {"tinos", "Liberation Serif"},
+    {"courier new", "Liberation Mono"},
+    {"courier", "Liberation Mono"},
+    {"cousine", "Liberation Mono"},
 };
 
 const char* MetricTwin(const std::string& lowerName) {
@@ -131,14 +137,16 @@ std::string GdiHost::ResolveFamily(const std::string& css) {
     std::string name = css.substr(i, e - i);
     i = e + 1;
     while (!name.empty() && (name[0] == ' ' || name[0] == '"' || name[0] == '\'')) name.erase(0, 1);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '"' || name.back() == '\'')) name.pop_back();
+    while (!name.empty() && (name.back() == ' ' || name.back() == '"' || name.back() == '\''))
+      name.pop_back();
     if (name.empty()) continue;
     if (const char* const* g = GenericFaces(LowerAscii(name))) {
       for (; *g && chosen.empty(); ++g)
         if (FaceExists(WidenUtf8(*g))) chosen = *g;
       continue;
     }
-    if (FaceExists(WidenUtf8(name))) chosen = name;
+    if (FaceExists(WidenUtf8(name)))
+      chosen = name;
     else if (const char* twin = MetricTwin(LowerAscii(name)))
       if (FaceExists(WidenUtf8(twin))) chosen = twin;
   }
@@ -203,7 +211,8 @@ FontHandle GdiHost::openFont(const FontRequest& r, FontMetrics* m) {
     // x-height from the glyph outline of 'x' when the font has one
     GLYPHMETRICS gm = {};
     MAT2 mat = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-    if (GetGlyphOutlineW(dc_, L'x', GGO_METRICS, &gm, 0, nullptr, &mat) != GDI_ERROR && gm.gmptGlyphOrigin.y > 0)
+    if (GetGlyphOutlineW(dc_, L'x', GGO_METRICS, &gm, 0, nullptr, &mat) != GDI_ERROR &&
+        gm.gmptGlyphOrigin.y > 0)
       m->xHeight = float(gm.gmptGlyphOrigin.y);
   } else {
     m->ascent = float(px) * 0.8f;
@@ -240,7 +249,8 @@ void GdiHost::measureChars(FontHandle h, const char16_t* text, size_t n, float* 
     dx.assign(size_t(chunk), 0);
     SIZE sz;
     int fit = 0;
-    if (!GetTextExtentExPointW(dc_, reinterpret_cast<const wchar_t*>(text + done), chunk, 0, &fit, dx.data(), &sz)) {
+    if (!GetTextExtentExPointW(dc_, reinterpret_cast<const wchar_t*>(text + done), chunk, 0, &fit, dx.data(),
+                               &sz)) {
       for (int i = 0; i < chunk; ++i) adv[done + size_t(i)] = 0;
     } else {
       int prev = 0;
@@ -311,7 +321,8 @@ void PaintSvg(HDC dc, const SvgDrawing& d, double k, int w, int h, bool black, G
       SetTextColor(dc, colorRef(t.color));
       SetTextAlign(dc, TA_BASELINE | (t.anchor == 1 ? TA_CENTER : t.anchor == 2 ? TA_RIGHT : TA_LEFT));
       std::wstring text = WidenUtf8(t.text);
-      TextOutW(dc, int(std::lround(t.at.x * k)), int(std::lround(t.at.y * k)), text.c_str(), int(text.size()));
+      TextOutW(dc, int(std::lround(t.at.x * k)), int(std::lround(t.at.y * k)), text.c_str(),
+               int(text.size()));
       SelectObject(dc, old);
       DeleteObject(font);
       continue;
@@ -323,7 +334,8 @@ void PaintSvg(HDC dc, const SvgDrawing& d, double k, int w, int h, bool black, G
       for (const SvgPoint& p : s.subpaths[i])
         pts.push_back(POINT{LONG(std::lround(p.x * k)), LONG(std::lround(p.y * k))});
       if (s.closed[i] && !s.subpaths[i].empty())
-        pts.push_back(POINT{LONG(std::lround(s.subpaths[i][0].x * k)), LONG(std::lround(s.subpaths[i][0].y * k))});
+        pts.push_back(
+            POINT{LONG(std::lround(s.subpaths[i][0].x * k)), LONG(std::lround(s.subpaths[i][0].y * k))});
       counts.push_back(INT(s.subpaths[i].size() + (s.closed[i] && !s.subpaths[i].empty() ? 1 : 0)));
     }
     if (s.fill) {
@@ -347,7 +359,8 @@ void PaintSvg(HDC dc, const SvgDrawing& d, double k, int w, int h, bool black, G
     if (s.stroke) {
       LOGBRUSH lb = {BS_SOLID, colorRef(s.strokeColor), 0};
       DWORD width = DWORD(std::max(1L, std::lround(s.strokeWidth * k)));
-      HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, width, &lb, 0, nullptr);
+      HPEN pen =
+          ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, width, &lb, 0, nullptr);
       HGDIOBJ oldPen = SelectObject(dc, pen);
       size_t at = 0;
       for (INT c : counts) {
@@ -428,8 +441,8 @@ ImageHandle GdiHost::loadImage(const std::string& url, int* width, int* height) 
   GdiImage* img = nullptr;
   UINT w = 0, h = 0;
   do {
-    if (FAILED(wic->CreateDecoderFromFilename(wpath.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
-                                              &dec)))
+    if (FAILED(wic->CreateDecoderFromFilename(wpath.c_str(), nullptr, GENERIC_READ,
+                                              WICDecodeMetadataCacheOnDemand, &dec)))
       break;
     if (FAILED(dec->GetFrame(0, &frame))) break;
     if (FAILED(frame->GetSize(&w, &h)) || w == 0 || h == 0) break;
@@ -489,7 +502,8 @@ bool GdiHost::ReadText(const std::string& url, std::string* bytes) {
   if (ok) {
     bytes->assign(size_t(size.QuadPart), '\0');
     DWORD read = 0;
-    ok = size.QuadPart == 0 || (ReadFile(f, &(*bytes)[0], DWORD(size.QuadPart), &read, nullptr) && read == size.QuadPart);
+    ok = size.QuadPart == 0 ||
+         (ReadFile(f, &(*bytes)[0], DWORD(size.QuadPart), &read, nullptr) && read == size.QuadPart);
   }
   CloseHandle(f);
   return ok;
@@ -513,7 +527,8 @@ std::shared_ptr<const StyleSheet> GdiHost::loadStyleSheet(const std::string& url
   auto it = sheets_.find(url);
   if (it != sheets_.end() && it->second.time == time && it->second.size == size) return it->second.sheet;
   const size_t before = it != sheets_.end() ? it->second.sheet->sourceBytes : 0;
-  if (sheetBytes_ - before + size > kMaxCachedSheetBytes || (it == sheets_.end() && sheets_.size() >= kMaxCachedSheets))
+  if (sheetBytes_ - before + size > kMaxCachedSheetBytes ||
+      (it == sheets_.end() && sheets_.size() >= kMaxCachedSheets))
     return nullptr;
   std::string bytes;
   if (!loadText(url, &bytes)) return nullptr;

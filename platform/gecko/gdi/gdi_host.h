@@ -118,7 +118,7 @@ struct PaintOptions {
   int originX = 0, originY = 0;  // device position of the list's (0, 0)
   // Part of the list to paint, in CSS px of the list (empty: all of it).
   RectF clip;
-  bool paintBackground = true;   // fill the clip with DisplayList::background
+  bool paintBackground = true;  // fill the clip with DisplayList::background
 };
 
 // Paints the list into dc. Leaves the DC's state (objects, modes, clip) as

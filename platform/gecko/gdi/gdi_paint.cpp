@@ -30,8 +30,10 @@ class DevicePainter {
  public:
   DevicePainter(HDC dc, const DisplayList& l, const PaintOptions& o) : dc_(dc), list_(l), o_(o) {
     fonts_.assign(l.fonts.size(), nullptr);
-    if (o.clip.empty()) clip_ = RectF{-1e9f, -1e9f, 2e9f, 2e9f};
-    else clip_ = o.clip;
+    if (o.clip.empty())
+      clip_ = RectF{-1e9f, -1e9f, 2e9f, 2e9f};
+    else
+      clip_ = o.clip;
   }
   ~DevicePainter() {
     for (HFONT f : fonts_)
@@ -103,8 +105,8 @@ void DevicePainter::Text(const DisplayItem& it) {
     long first = std::max(0L, long(std::floor((clip_.x - it.rect.x) / avg)) - 16);
     long last = std::min(long(n), long(std::ceil((clip_.right() - it.rect.x) / avg)) + 16);
     if (first < last)
-      ExtTextOutW(dc_, Dx(float(it.rect.x + first * avg)), Dy(it.baseline), 0, nullptr, s + first, UINT(last - first),
-                  nullptr);
+      ExtTextOutW(dc_, Dx(float(it.rect.x + first * avg)), Dy(it.baseline), 0, nullptr, s + first,
+                  UINT(last - first), nullptr);
     return;
   }
   // Long runs that reach outside the clip are cut to the visible part.
@@ -119,7 +121,8 @@ void DevicePainter::Text(const DisplayItem& it) {
       int last = first;  // first character that starts right of the clip's right edge
       while (last < n && (last == 0 ? 0 : ext[size_t(last - 1)]) <= right) ++last;
       int startX = first == 0 ? 0 : ext[size_t(first - 1)];
-      if (first < last) ExtTextOutW(dc_, x + startX, Dy(it.baseline), 0, nullptr, s + first, UINT(last - first), nullptr);
+      if (first < last)
+        ExtTextOutW(dc_, x + startX, Dy(it.baseline), 0, nullptr, s + first, UINT(last - first), nullptr);
       return;
     }
   }
@@ -131,7 +134,8 @@ void DevicePainter::Text(const DisplayItem& it) {
     std::vector<int> ext(size_t(n), 0);
     SIZE sz;
     int fit = 0;
-    if (GetTextExtentExPointW(dc_, s, n, 0, &fit, ext.data(), &sz) && sz.cx > 0 && std::abs(sz.cx - target) > 1) {
+    if (GetTextExtentExPointW(dc_, s, n, 0, &fit, ext.data(), &sz) && sz.cx > 0 &&
+        std::abs(sz.cx - target) > 1) {
       std::vector<int> adv(size_t(n), 0);
       double k = double(target) / double(ext[size_t(n - 1)] > 0 ? ext[size_t(n - 1)] : sz.cx);
       long prev = 0;
@@ -177,8 +181,8 @@ void DevicePainter::Image(const DisplayItem& it) {
         SetStretchBltMode(dc_, COLORONCOLOR);
         int sx = int((vis.x - r.x) / r.w * img->width), sy = int((vis.y - r.y) / r.h * img->height);
         int sw = std::max(1, int(vis.w / r.w * img->width)), sh = std::max(1, int(vis.h / r.h * img->height));
-        StretchBlt(dc_, Dx(vis.x), Dy(vis.y), Dx(vis.right()) - Dx(vis.x), Dy(vis.bottom()) - Dy(vis.y), mem, sx, sy,
-                   sw, sh, SRCCOPY);
+        StretchBlt(dc_, Dx(vis.x), Dy(vis.y), Dx(vis.right()) - Dx(vis.x), Dy(vis.bottom()) - Dy(vis.y), mem,
+                   sx, sy, sw, sh, SRCCOPY);
       }
     } else {
       blit(r);
@@ -191,8 +195,10 @@ void DevicePainter::Image(const DisplayItem& it) {
       int save = SaveDC(dc_);
       RECT c = Dev(area);
       IntersectClipRect(dc_, c.left, c.top, c.right, c.bottom);
-      double kx0 = std::floor((area.x - it.tileX) / it.tileW), ky0 = std::floor((area.y - it.tileY) / it.tileH);
-      double kx1 = std::ceil((area.right() - it.tileX) / it.tileW), ky1 = std::ceil((area.bottom() - it.tileY) / it.tileH);
+      double kx0 = std::floor((area.x - it.tileX) / it.tileW),
+             ky0 = std::floor((area.y - it.tileY) / it.tileH);
+      double kx1 = std::ceil((area.right() - it.tileX) / it.tileW),
+             ky1 = std::ceil((area.bottom() - it.tileY) / it.tileH);
       if ((kx1 - kx0) * (ky1 - ky0) <= 4096) {
         for (double ky = ky0; ky < ky1; ++ky)
           for (double kx = kx0; kx < kx1; ++kx)
@@ -260,8 +266,10 @@ void DevicePainter::RoundFill(const DisplayItem& it) {
   // Paths take smaller coordinates than rectangles: a huge box keeps square
   // corners.
   const double reach = double(1 << 26);
-  if (std::fabs(double(it.rect.x) * o_.scale) > reach || std::fabs(double(it.rect.right()) * o_.scale) > reach ||
-      std::fabs(double(it.rect.y) * o_.scale) > reach || std::fabs(double(it.rect.bottom()) * o_.scale) > reach) {
+  if (std::fabs(double(it.rect.x) * o_.scale) > reach ||
+      std::fabs(double(it.rect.right()) * o_.scale) > reach ||
+      std::fabs(double(it.rect.y) * o_.scale) > reach ||
+      std::fabs(double(it.rect.bottom()) * o_.scale) > reach) {
     FillRect(Dev(it.rect), it.color);
     return;
   }
