@@ -106,7 +106,7 @@ NS_IMETHODIMP CPdfUtility::OnLoadFinished(nsIWebBrowser* browser, const PRUnicha
     // page count is that of the pages taken meanwhile, so the job's sum
     // is the PDF pages of every page taken so far.
     takenPages_ = 0;
-    tw::stats::StageTimer take_time(tw::stats::Stage::Take);
+    tw::stats::StageTimer takeTime(tw::stats::Stage::Take);
     if (doc) {
       takenPages_ = conversion_->AddPage(job, doc, Utf8Of(uri));
     } else if (unparsed) {
@@ -115,7 +115,7 @@ NS_IMETHODIMP CPdfUtility::OnLoadFinished(nsIWebBrowser* browser, const PRUnicha
           job, [unparsed]() -> std::shared_ptr<const tw::html::Document> { return unparsed->Parse(); }, bytes,
           Utf8Of(uri), [unparsed] { unparsed->Read(); });
     }
-    take_time.stop();
+    takeTime.stop();
     job->SetPageCount(takenPages_);
   } catch (const std::exception&) {
     // Out of memory on one page: that page is missing from the PDF,

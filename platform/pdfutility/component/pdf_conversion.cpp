@@ -179,7 +179,7 @@ PageSetup PageSetupFromRecord(const PageSetupRec* r) {
   return s;
 }
 
-std::string ExpandFieldCodes(const std::string& text, int page_number, const std::string& date,
+std::string ExpandFieldCodes(const std::string& text, int pageNumber, const std::string& date,
                              const std::string& url) {
   if (text.find('&') == std::string::npos) return text;
   static const struct {
@@ -194,7 +194,7 @@ std::string ExpandFieldCodes(const std::string& text, int page_number, const std
       for (const auto& c : kCodes) {
         size_t n = strlen(c.code);
         if (text.compare(i, n, c.code) == 0) {
-          out += c.which == 0 ? std::to_string(page_number) : c.which == 1 ? date : url;
+          out += c.which == 0 ? std::to_string(pageNumber) : c.which == 1 ? date : url;
           i += n;
           matched = true;
           break;
@@ -508,7 +508,7 @@ int PdfConversion::TargetId(IPdfJob* job, const std::string& url) {
   return id;
 }
 
-int PdfConversion::IdOf(IPdfJob* job, const std::string& url, const char* anchor, bool use_current) {
+int PdfConversion::IdOf(IPdfJob* job, const std::string& url, const char* anchor, bool useCurrent) {
   int id = 0;
   std::string full = url;
   if (anchor) full += '#' + std::string(anchor);
@@ -516,7 +516,7 @@ int PdfConversion::IdOf(IPdfJob* job, const std::string& url, const char* anchor
   // A page outside the folder list: the job still names its positions
   // through its current page.
   id = 0;
-  if (use_current && NS_SUCCEEDED(job->GetLinkId(anchor, &id)) && id > 0) return id;
+  if (useCurrent && NS_SUCCEEDED(job->GetLinkId(anchor, &id)) && id > 0) return id;
   return 0;
 }
 
@@ -605,12 +605,12 @@ int PdfConversion::AddPage(IPdfJob* job, Parser parse, size_t bytes, const std::
   currentBuffer_.back() = '\0';
   // The job's own naming through its current page works only when that
   // page is the one loaded, without a fragment.
-  const std::string current_page(&currentBuffer_[0]);
-  page->use_current = !current_page.empty() && current_page.find('#') == std::string::npos;
+  const std::string currentPage(&currentBuffer_[0]);
+  page->use_current = !currentPage.empty() && currentPage.find('#') == std::string::npos;
   // The page's top is named now, while the job's current page is this one.
   page->top_id = TargetId(job, page->page_url);
-  const bool outside_folder = page->top_id <= 0;
-  if (outside_folder && page->use_current) {
+  const bool outsideFolder = page->top_id <= 0;
+  if (outsideFolder && page->use_current) {
     int id = 0;
     if (NS_SUCCEEDED(job->GetLinkId(nullptr, &id)) && id > 0) page->top_id = id;
   }
@@ -631,14 +631,14 @@ int PdfConversion::AddPage(IPdfJob* job, Parser parse, size_t bytes, const std::
     PendingPage* raw = page.get();
     // A large page is laid out before the small ones waiting: it takes as
     // long as dozens of them, and started last it would end the run alone.
-    auto post_layout = [this, raw, bytes] {
+    auto postLayout = [this, raw, bytes] {
       if (bytes >= kLongPageBytes)
         layoutPool_->PostAhead([this, raw] { LayOut(*raw); });
       else
         layoutPool_->Post([this, raw] { LayOut(*raw); });
     };
     if (read)
-      readerThread_->Post([this, raw, bytes, read, post_layout] {
+      readerThread_->Post([this, raw, bytes, read, postLayout] {
         // Read ahead while what waits read for the layout threads is
         // little: behind a long page the queue grows, and its pages need
         // not wait in memory (their layout reads them). A read that fails
@@ -651,12 +651,12 @@ int PdfConversion::AddPage(IPdfJob* job, Parser parse, size_t bytes, const std::
           } catch (const std::exception&) {
           }
         }
-        post_layout();
+        postLayout();
       });
     else
-      post_layout();
+      postLayout();
   }
-  if (outside_folder && page->use_current) {
+  if (outsideFolder && page->use_current) {
     // Its positions too are named through the job's current page, which
     // moves on with the next load: this page is taken at once, with every
     // page before it.
@@ -698,20 +698,20 @@ void PdfConversion::LayOut(PendingPage& page) {
   bool failed = false;
   if (page.read_ahead) readAheadBytes_ -= page.bytes;
   try {
-    const double content_w = (geometry_.right - geometry_.left) / kPointsPerPx;
-    const double content_h = (geometry_.top - geometry_.bottom) / kPointsPerPx;
+    const double contentW = (geometry_.right - geometry_.left) / kPointsPerPx;
+    const double contentH = (geometry_.top - geometry_.bottom) / kPointsPerPx;
     // Style sheets see a print medium of the page box, as a browser's print.
-    tw::layout::LayoutOptions layout_options;
-    layout_options.media.type = tw::layout::MediaContext::Type::Print;
-    layout_options.media.width = float(content_w);
-    layout_options.media.height = float(content_h);
+    tw::layout::LayoutOptions layoutOptions;
+    layoutOptions.media.type = tw::layout::MediaContext::Type::Print;
+    layoutOptions.media.width = float(contentW);
+    layoutOptions.media.height = float(contentH);
     // The document goes as soon as its boxes are built (the layout keeps
     // nothing of it), and the layout as soon as the page's lists are made,
     // before they are painted (a long page's nodes, boxes and lists each
     // take about as much memory), on the thread that made them (freeing
     // here is cheaper than on the writer's); the images the lists show stay
     // until the page is written.
-    std::unique_ptr<tw::layout::HtmlLayout> made(new tw::layout::HtmlLayout(*host_, layout_options));
+    std::unique_ptr<tw::layout::HtmlLayout> made(new tw::layout::HtmlLayout(*host_, layoutOptions));
     struct Release {
       PendingPage& page;
       std::unique_ptr<tw::layout::HtmlLayout>& layout;
@@ -730,19 +730,19 @@ void PdfConversion::LayOut(PendingPage& page) {
     layout.load(*page.doc, page.page_url);
     page.doc.reset();
     page.parse = nullptr;  // the parsed page it holds
-    StageTimer layout_time(Stage::Layout);
+    StageTimer layoutTime(Stage::Layout);
     // Content wider than the page (wide tables, long preformatted lines) is
     // scaled down to the page's width, within limits, rather than cut off.
-    page.scale = layout.layoutForPrint(float(content_w));
-    layout_time.stop();
-    StageTimer paginate_time(Stage::Paginate);
-    const std::vector<tw::layout::PageSlice> slices = layout.paginate(float(content_h / page.scale));
-    paginate_time.stop();
+    page.scale = layout.layoutForPrint(float(contentW));
+    layoutTime.stop();
+    StageTimer paginateTime(Stage::Paginate);
+    const std::vector<tw::layout::PageSlice> slices = layout.paginate(float(contentH / page.scale));
+    paginateTime.stop();
     // Painted straight into the PDF pages' lists: the whole page's list of
     // items is never made.
-    StageTimer list_time(Stage::DisplayList);
+    StageTimer listTime(Stage::DisplayList);
     page.parts = layout.paintPages(slices);
-    list_time.stop();
+    listTime.stop();
     release.Now();
     Paint(page);
   } catch (const std::exception&) {
@@ -762,7 +762,7 @@ void PdfConversion::LayOut(PendingPage& page) {
 }
 
 void PdfConversion::Paint(PendingPage& page) {
-  tw::stats::StageTimer paint_time(tw::stats::Stage::PdfPaint);
+  tw::stats::StageTimer paintTime(tw::stats::Stage::PdfPaint);
   const size_t n = page.parts.size();
   page.painted.clear();
   page.painted.reserve(n);
@@ -805,7 +805,7 @@ void PdfConversion::Paint(PendingPage& page) {
     for (size_t i; (i = shared->next.fetch_add(1)) < n;) {
       bool ok = true;
       try {
-        tw::stats::StageTimer part_time(tw::stats::Stage::PdfPaint);
+        tw::stats::StageTimer partTime(tw::stats::Stage::PdfPaint);
         paint(i);
       } catch (const std::exception&) {
         ok = false;
@@ -816,7 +816,7 @@ void PdfConversion::Paint(PendingPage& page) {
     }
   };
   for (int h = 0; h < helpers; ++h) layoutPool_->PostFirst(work);
-  paint_time.stop();
+  paintTime.stop();
   work();
   std::unique_lock<Mutex> hold(shared->lock);
   shared->finished.wait(hold, [&] { return shared->done == n; });
@@ -825,7 +825,7 @@ void PdfConversion::Paint(PendingPage& page) {
 
 int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
   if (layoutPool_) {
-    tw::stats::StageTimer wait_time(tw::stats::Stage::WaitLayout);
+    tw::stats::StageTimer waitTime(tw::stats::Stage::WaitLayout);
     std::unique_lock<Mutex> hold(lock_);
     changed_.wait(hold, [&] { return page->laid_out; });
   } else {
@@ -834,7 +834,7 @@ int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
   // The ids of its positions and links, in the order of its pages; named
   // positions first, so that a link to a position of this same page finds
   // the id the position got.
-  tw::stats::StageTimer ids_time(tw::stats::Stage::TakeIds);
+  tw::stats::StageTimer idsTime(tw::stats::Stage::TakeIds);
   const PageGeometry& g = geometry_;
   const double k = kPointsPerPx * page->scale;
   auto X = [&](double x) { return g.left + x * k; };
@@ -871,7 +871,7 @@ int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
       }
     }
   }
-  ids_time.stop();
+  idsTime.stop();
   const int pages = int(page->painted.size());
   if (writerThread_) {
     PagePtr keep = page;
@@ -893,7 +893,7 @@ void PdfConversion::Write(PendingPage& pending) {
   int written = 0;
   try {
     for (size_t p = 0; p < pending.painted.size() && !failed; ++p) {
-      StageTimer write_time(Stage::PdfWrite);
+      StageTimer writeTime(Stage::PdfWrite);
       Page& page = writer_.BeginPage(std::move(pending.painted[p]));
       Bind(page, pending, p);
       if (p == 0 && pending.top_id > 0) {
@@ -934,7 +934,7 @@ void PdfConversion::Write(PendingPage& pending) {
 }
 
 void PdfConversion::WaitForWriter(int pages_at_most, size_t bytes_at_most) {
-  tw::stats::StageTimer wait_time(tw::stats::Stage::WaitWriter);
+  tw::stats::StageTimer waitTime(tw::stats::Stage::WaitWriter);
   std::unique_lock<Mutex> hold(lock_);
   changed_.wait(hold, [&] {
     return inFlight_ <= pages_at_most && (inFlightBytes_ <= bytes_at_most || inFlight_ == 0);
@@ -942,7 +942,7 @@ void PdfConversion::WaitForWriter(int pages_at_most, size_t bytes_at_most) {
 }
 
 bool PdfConversion::Finish(IPdfJob* job, std::string* error) {
-  tw::stats::StageTimer finish_time(tw::stats::Stage::Finish);
+  tw::stats::StageTimer finishTime(tw::stats::Stage::Finish);
   // Bookmarks: one per contents record, nested as the records are; a
   // record's value keeps its bookmark for the records inside it. They are
   // made, and their ids asked of the job, while the last pages are still

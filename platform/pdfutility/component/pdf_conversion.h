@@ -76,7 +76,7 @@ class TrueTypeFont;
 PageSetup PageSetupFromRecord(const PageSetupRec* record);
 
 // Replaces every "&PageNo", "&Date" and "&URL" of a header or footer text.
-std::string ExpandFieldCodes(const std::string& text, int page_number, const std::string& date,
+std::string ExpandFieldCodes(const std::string& text, int pageNumber, const std::string& date,
                              const std::string& url);
 
 enum class LinkKind { kNone, kInternal, kUri };
@@ -160,7 +160,7 @@ class PdfConversion {
   int Take(IPdfJob* job, const PagePtr& page);
   int TakeFront(IPdfJob* job);  // the oldest page not yet taken
   void Write(PendingPage& page);
-  void WaitForWriter(int pages_at_most, size_t bytes_at_most);
+  void WaitForWriter(int pagesAtMost, size_t bytesAtMost);
   bool EnsureOpen();
   // The document's fonts and images (the writer's thread).
   int WriterFont(const std::string& face, int weight, bool italic);
@@ -174,7 +174,7 @@ class PdfConversion {
   // The answers are kept: the job gives one URL the same id all through a
   // conversion, and its first answer has already marked the page wanted.
   int TargetId(IPdfJob* job, const std::string& url);
-  int IdOf(IPdfJob* job, const std::string& url, const char* anchor, bool use_current);
+  int IdOf(IPdfJob* job, const std::string& url, const char* anchor, bool useCurrent);
   // A contents entry's ids: of its page and anchor, and of its page alone
   // (0: none); it leads to the first of them some page defines.
   struct TocIds {

@@ -59,16 +59,16 @@ std::string PdfLayoutHost::ResolveFamilyLocked(const std::string& css) {
 }
 
 std::shared_ptr<const TrueTypeFont> PdfLayoutHost::FontFor(const std::string& face, int weight, bool italic,
-                                                           std::string* used_face) {
+                                                           std::string* usedFace) {
   std::lock_guard<Mutex> hold(lock_);
-  return FontForLocked(face, weight, italic, used_face);
+  return FontForLocked(face, weight, italic, usedFace);
 }
 
 std::shared_ptr<const TrueTypeFont> PdfLayoutHost::FontForLocked(const std::string& face, int weight,
-                                                                 bool italic, std::string* used_face) {
+                                                                 bool italic, std::string* usedFace) {
   std::string used;
   std::shared_ptr<const TrueTypeFont> font = fonts_.Load(face, weight, italic, &used);
-  if (used_face) *used_face = font ? used : face;
+  if (usedFace) *usedFace = font ? used : face;
   return font;
 }
 

@@ -70,7 +70,7 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   // The TrueType font for a face, weight and slant as the display list
   // names it (null when no installed font can be embedded at all).
   std::shared_ptr<const TrueTypeFont> FontFor(const std::string& face, int weight, bool italic,
-                                              std::string* used_face = nullptr);
+                                              std::string* usedFace = nullptr);
   // A font for a character that |font| lacks: the first installed face of
   // wide coverage that has it, in the same weight and slant. Null when
   // |font| has the character, for spaces and control characters, and when
@@ -82,7 +82,7 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   const Fallback* FallbackFor(const TrueTypeFont* font, char32_t cp, int weight, bool italic);
 
   // The installed face for a CSS family list.
-  std::string ResolveFamily(const std::string& css_families);
+  std::string ResolveFamily(const std::string& cssFamilies);
 
   // Pixels of the images the cache holds decoded (tests, benchmarks).
   uint64_t CachedImagePixels() const;
@@ -121,9 +121,9 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   static constexpr uint64_t kKeptImagePixels = 16384;  // 64 KB of BGRA
 
   // The same, the lock held.
-  std::string ResolveFamilyLocked(const std::string& css_families);
+  std::string ResolveFamilyLocked(const std::string& cssFamilies);
   std::shared_ptr<const TrueTypeFont> FontForLocked(const std::string& face, int weight, bool italic,
-                                                    std::string* used_face);
+                                                    std::string* usedFace);
 
   // Guards everything below. Layouts on every thread ask for fonts and
   // images through it, tens of thousands of times a conversion: a slim

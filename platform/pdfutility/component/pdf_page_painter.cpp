@@ -224,8 +224,8 @@ void PdfPagePainter::ShowRun(std::u16string_view text, const tw::layout::FontDes
     const PdfLayoutHost::Fallback* fb = host_.FallbackFor(main, cps[i], fd.weight, fd.italic);
     size_t j = i + 1;
     while (j < cps.size() && host_.FallbackFor(main, cps[j], fd.weight, fd.italic) == fb) ++j;
-    int piece_font = fb ? resources_.PageFont(fb->face, fd.weight, fd.italic) : font;
-    x += page_.ShowTextIn(piece_font, size, x, y, cps.data() + i, j - i);
+    int pieceFont = fb ? resources_.PageFont(fb->face, fd.weight, fd.italic) : font;
+    x += page_.ShowTextIn(pieceFont, size, x, y, cps.data() + i, j - i);
     i = j;
   }
 }
