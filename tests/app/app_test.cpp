@@ -23,6 +23,8 @@
 #include "MessagePump.h"
 #include "SPToolbarCustomize.h"
 #include "SPToolbarState.h"
+#include "ScriptedFolderBrowser.h"
+#include "ScriptedSystemCalls.h"
 #include "ShellFiles.h"
 #include "TestRegistry.h"
 #include "TomewiseApp.h"
@@ -49,19 +51,17 @@ bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str())
 
 // The file dialog answers with this name (empty: cancelled).
 std::string g_fileAnswer;
-BOOL AnswerFileDialog(LPCTSTR, LPTSTR pszBuffer, int) {
+BOOL WINAPI AnswerFileDialog(LPOPENFILENAMEA lpofn) {
     if (g_fileAnswer.empty()) return FALSE;
-    lstrcpynA(pszBuffer, g_fileAnswer.c_str(), 1024);
+    lstrcpynA(lpofn->lpstrFile, g_fileAnswer.c_str(), lpofn->nMaxFile);
     return TRUE;
 }
 // The folder picker answers with this folder (empty: cancelled) and
 // remembers the folder it was opened on.
 std::string g_folderAnswer, g_folderInitial;
-BOOL AnswerFolderPicker(CFolderPicker* pPicker) {
-    g_folderInitial = (LPCTSTR)pPicker->m_strInitial;
-    if (g_folderAnswer.empty()) return FALSE;
-    pPicker->m_strResult = g_folderAnswer.c_str();
-    return TRUE;
+LPITEMIDLIST WINAPI AnswerFolderPicker(LPBROWSEINFOA lpbi) {
+    g_folderInitial = scripted_shell::AskedSelection(lpbi);
+    return g_folderAnswer.empty() ? NULL : scripted_shell::FolderItem(g_folderAnswer);
 }
 
 // Acts on the modal sheet with the caption once its loop runs.
@@ -119,8 +119,10 @@ protected:
         DeleteRegTree("Software\\KARVOLEN\\Tomewise\\Settings");
         ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         ASSERT_TRUE(theApp.InitInstance());
-        g_pfnFileDialogForTest = &AnswerFileDialog;
-        CFolderPicker::s_pfnBrowseForTest = &AnswerFolderPicker;
+        static ScriptedSystemCalls s_calls;
+        s_calls.Set(&AFX_SYSTEM_CALLS::pfnGetOpenFileName, &AnswerFileDialog);
+        s_calls.Set(&AFX_SYSTEM_CALLS::pfnGetSaveFileName, &AnswerFileDialog);
+        s_calls.Set(&AFX_SYSTEM_CALLS::pfnSHBrowseForFolder, &AnswerFolderPicker);
         PumpPending();
     }
     static void OpenBasic(MessageBoxRecorder& boxes) {
