@@ -602,6 +602,90 @@ TEST_F(App, TheTreeTakesTheArrowKeysOnceThePaneHasTheFocus) {
     Command(ID_CLOSE_CHM_FILE);
 }
 
+// The user clicks the main window's close button while a file opens: the
+// window takes the close but stays until the open has ended; then the close
+// comes.
+HWND g_hCloseWatched = NULL;
+int g_nClosesTaken = 0;
+LRESULT CALLBACK CountCloses(int nCode, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT* p = (const CWPSTRUCT*)lParam;
+    if (nCode == HC_ACTION && p->hwnd == g_hCloseWatched && p->message == WM_CLOSE) g_nClosesTaken++;
+    return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+}
+
+// The centre of a window's close button on the screen (as its hit test
+// answers); false when its caption shows none.
+bool CloseButtonCentre(HWND hWnd, POINT& pt) {
+    RECT rect;
+    ::GetWindowRect(hWnd, &rect);
+    for (int y = rect.top; y < rect.top + 40; y++) {
+        int xFirst = -1, xLast = -1;
+        for (int x = rect.right - 1; x > rect.right - 120; x--) {
+            if (::SendMessageA(hWnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) != HTCLOSE) {
+                if (xLast >= 0) break;
+                continue;
+            }
+            if (xLast < 0) xLast = x;
+            xFirst = x;
+        }
+        if (xLast >= 0) {
+            pt.x = (xFirst + xLast) / 2;
+            pt.y = y + 4;
+            return ::SendMessageA(hWnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) == HTCLOSE;
+        }
+    }
+    return false;
+}
+
+TEST_F(App, AClickOnCloseWhileAFileOpensClosesOnceTheOpenHasEnded) {
+    // The analysing dialog starts its clock while the open runs: the click
+    // comes then.
+    struct ClickDuringTheOpen : CAnalyzeDlg::Clock {
+        bool bTaken = false;
+        UINT_PTR Start(CWnd*, UINT_PTR, UINT) override {
+            POINT pt;
+            if (!CloseButtonCentre(Frame()->m_hWnd, pt)) return 0;
+            for (int nTry = 0; nTry < 5 && !bTaken; nTry++) {
+                ::SetForegroundWindow(Frame()->m_hWnd);
+                ::SetCursorPos(pt.x, pt.y);
+                PumpUntil([pt] {
+                    POINT ptNow;
+                    return ::GetCursorPos(&ptNow) && ptNow.x == pt.x && ptNow.y == pt.y;
+                });
+                INPUT clicks[2] = {};
+                clicks[0].type = clicks[1].type = INPUT_MOUSE;
+                clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+                clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+                ::SendInput(2, clicks, sizeof(INPUT));
+                bTaken = PumpUntil([] { return g_nClosesTaken > 0; });
+            }
+            return 0;
+        }
+        void Stop(CWnd*, UINT_PTR) override {}
+    } click;
+    g_hCloseWatched = Frame()->m_hWnd;
+    g_nClosesTaken = 0;
+    HHOOK hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &CountCloses, NULL, ::GetCurrentThreadId());
+    CAnalyzeDlg::Clock* pOld = CAnalyzeDlg::SetClock(&click);
+    MessageBoxRecorder boxes(IDOK);
+    g_fileAnswer = WinPath(TW_NOCONTENTS_CHM);
+    Frame()->SendMessage(WM_COMMAND, ID_OPEN_CHM_FILE);
+    g_fileAnswer.clear();
+    CAnalyzeDlg::SetClock(pOld);
+    ::UnhookWindowsHookEx(hHook);
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    ASSERT_TRUE(click.bTaken);
+    ASSERT_TRUE(::IsWindow(Frame()->m_hWnd)) << "closed while the file was opening";
+    EXPECT_TRUE(boxes.texts.empty());
+    ASSERT_NE(g_pszChmPath, nullptr);
+    EXPECT_STRCASEEQ(g_pszChmPath, WinPath(TW_NOCONTENTS_CHM).c_str());
+    // The close waits in the queue, taken out here so that the window stays
+    // for the next tests.
+    MSG msg;
+    EXPECT_TRUE(::PeekMessageA(&msg, Frame()->m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    Command(ID_CLOSE_CHM_FILE);
+}
+
 // An extraction that fails half-way removes what it wrote: the CHM holds a
 // file "x" and a page in a folder "x", which cannot both be written.
 TEST_F(App, AFailedExtractionLeavesNoFolderBehind) {
