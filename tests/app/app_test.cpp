@@ -403,23 +403,45 @@ TEST_F(App, TheRecentFileListHoldsOnlyTheCHMsOpened) {
     Command(ID_CLOSE_CHM_FILE);
 }
 
+// The analysing dialog's timer, scripted while alive: start and stop run in
+// place of setting and killing it.
+struct ScriptedTimer {
+    std::function<UINT_PTR(HWND hWnd, UINT_PTR nIDEvent)> start;
+    std::function<void(HWND hWnd)> stop;
+    ScriptedTimer() {
+        s_pThis = this;
+        calls.Set(&AFX_SYSTEM_CALLS::pfnSetTimer, [](HWND hWnd, UINT_PTR nIDEvent, UINT, TIMERPROC) -> UINT_PTR {
+            return s_pThis->start ? s_pThis->start(hWnd, nIDEvent) : nIDEvent;
+        });
+        calls.Set(&AFX_SYSTEM_CALLS::pfnKillTimer, [](HWND hWnd, UINT_PTR) -> BOOL {
+            if (s_pThis->stop) s_pThis->stop(hWnd);
+            return TRUE;
+        });
+    }
+    ~ScriptedTimer() { s_pThis = NULL; }
+    static inline ScriptedTimer* s_pThis = NULL;
+    ScriptedSystemCalls calls;
+};
+
 // The analysing dialog's clock: it ticks at once, and notes the dialog as it
 // was when the open removed it.
-struct NotingClock : CAnalyzeDlg::Clock {
+struct NotingClock : ScriptedTimer {
     int nSteps = -1, nTicks = -1, nPos = -1;
     bool bVisible = false;
     HWND hOwner = NULL;
-    UINT_PTR Start(CWnd* pWnd, UINT_PTR nIDEvent, UINT) override {
-        nSteps = static_cast<CAnalyzeDlg*>(pWnd)->m_nSteps;
-        ::PostMessageA(pWnd->m_hWnd, WM_TIMER, nIDEvent, 0);
-        return nIDEvent;
-    }
-    void Stop(CWnd* pWnd, UINT_PTR) override {
-        CAnalyzeDlg* pDlg = static_cast<CAnalyzeDlg*>(pWnd);
-        nTicks = pDlg->m_nTicks;
-        nPos = pDlg->m_ctlProgress.GetPos();
-        bVisible = pDlg->IsWindowVisible() != FALSE;
-        hOwner = ::GetWindow(pDlg->m_hWnd, GW_OWNER);
+    NotingClock() {
+        start = [this](HWND hWnd, UINT_PTR nIDEvent) {
+            nSteps = static_cast<CAnalyzeDlg*>(CWnd::FromHandlePermanent(hWnd))->m_nSteps;
+            ::PostMessageA(hWnd, WM_TIMER, nIDEvent, 0);
+            return nIDEvent;
+        };
+        stop = [this](HWND hWnd) {
+            CAnalyzeDlg* pDlg = static_cast<CAnalyzeDlg*>(CWnd::FromHandlePermanent(hWnd));
+            nTicks = pDlg->m_nTicks;
+            nPos = pDlg->m_ctlProgress.GetPos();
+            bVisible = pDlg->IsWindowVisible() != FALSE;
+            hOwner = ::GetWindow(pDlg->m_hWnd, GW_OWNER);
+        };
     }
 };
 
@@ -431,7 +453,6 @@ const char kExtracting[] = "A CHM file is being extracted, please wait until it 
 // open. A CHM without contents, so that only the extraction takes them.
 TEST_F(App, AnOpenTakesMessagesRefusesCommandsAndDefersAClose) {
     NotingClock clock;
-    CAnalyzeDlg::Clock* pOld = CAnalyzeDlg::SetClock(&clock);
     MessageBoxRecorder boxes(IDOK);
     Frame()->PostMessage(WM_COMMAND, ID_CLOSE_CHM_FILE);
     Frame()->PostMessage(WM_COMMAND, ID_OPEN_CHM_FILE);
@@ -439,7 +460,6 @@ TEST_F(App, AnOpenTakesMessagesRefusesCommandsAndDefersAClose) {
     g_fileAnswer = WinPath(TW_NOCONTENTS_CHM);
     Frame()->SendMessage(WM_COMMAND, ID_OPEN_CHM_FILE);
     g_fileAnswer.clear();
-    CAnalyzeDlg::SetClock(pOld);
     // The close comes now that the open has ended.
     MSG msg;
     EXPECT_TRUE(::PeekMessageA(&msg, Frame()->m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
@@ -472,12 +492,10 @@ TEST_F(App, TheAnalysingStepsAreTheDialogsRule) {
     fwrite(bytes.data(), 1, bytes.size(), f);
     fclose(f);
     NotingClock clock;
-    CAnalyzeDlg::Clock* pOld = CAnalyzeDlg::SetClock(&clock);
     MessageBoxRecorder boxes(IDOK);
     g_fileAnswer = file;
     Command(ID_OPEN_CHM_FILE);
     g_fileAnswer.clear();
-    CAnalyzeDlg::SetClock(pOld);
     EXPECT_EQ(clock.nSteps, 1);
     EXPECT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(g_pszChmPath, nullptr);
@@ -638,43 +656,39 @@ bool CloseButtonCentre(HWND hWnd, POINT& pt) {
 }
 
 TEST_F(App, AClickOnCloseWhileAFileOpensClosesOnceTheOpenHasEnded) {
-    // The analysing dialog starts its clock while the open runs: the click
+    // The analysing dialog starts its timer while the open runs: the click
     // comes then.
-    struct ClickDuringTheOpen : CAnalyzeDlg::Clock {
-        bool bTaken = false;
-        UINT_PTR Start(CWnd*, UINT_PTR, UINT) override {
-            POINT pt;
-            if (!CloseButtonCentre(Frame()->m_hWnd, pt)) return 0;
-            for (int nTry = 0; nTry < 5 && !bTaken; nTry++) {
-                ::SetForegroundWindow(Frame()->m_hWnd);
-                ::SetCursorPos(pt.x, pt.y);
-                PumpUntil([pt] {
-                    POINT ptNow;
-                    return ::GetCursorPos(&ptNow) && ptNow.x == pt.x && ptNow.y == pt.y;
-                });
-                INPUT clicks[2] = {};
-                clicks[0].type = clicks[1].type = INPUT_MOUSE;
-                clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-                clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-                ::SendInput(2, clicks, sizeof(INPUT));
-                bTaken = PumpUntil([] { return g_nClosesTaken > 0; });
-            }
-            return 0;
+    bool bTaken = false;
+    ScriptedTimer timer;
+    timer.start = [&bTaken](HWND, UINT_PTR) -> UINT_PTR {
+        POINT pt;
+        if (!CloseButtonCentre(Frame()->m_hWnd, pt)) return 0;
+        for (int nTry = 0; nTry < 5 && !bTaken; nTry++) {
+            ::SetForegroundWindow(Frame()->m_hWnd);
+            ::SetCursorPos(pt.x, pt.y);
+            PumpUntil([pt] {
+                POINT ptNow;
+                return ::GetCursorPos(&ptNow) && ptNow.x == pt.x && ptNow.y == pt.y;
+            });
+            INPUT clicks[2] = {};
+            clicks[0].type = clicks[1].type = INPUT_MOUSE;
+            clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+            clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+            ::SendInput(2, clicks, sizeof(INPUT));
+            bTaken = PumpUntil([] { return g_nClosesTaken > 0; });
         }
-        void Stop(CWnd*, UINT_PTR) override {}
-    } click;
+        return 0;
+    };
     g_hCloseWatched = Frame()->m_hWnd;
     g_nClosesTaken = 0;
     HHOOK hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &CountCloses, NULL, ::GetCurrentThreadId());
-    CAnalyzeDlg::Clock* pOld = CAnalyzeDlg::SetClock(&click);
     MessageBoxRecorder boxes(IDOK);
     g_fileAnswer = WinPath(TW_NOCONTENTS_CHM);
     Frame()->SendMessage(WM_COMMAND, ID_OPEN_CHM_FILE);
     g_fileAnswer.clear();
-    CAnalyzeDlg::SetClock(pOld);
     ::UnhookWindowsHookEx(hHook);
     ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
-    ASSERT_TRUE(click.bTaken);
+    ASSERT_TRUE(bTaken);
     ASSERT_TRUE(::IsWindow(Frame()->m_hWnd)) << "closed while the file was opening";
     EXPECT_TRUE(boxes.texts.empty());
     ASSERT_NE(g_pszChmPath, nullptr);

@@ -27,6 +27,9 @@ struct AFX_SYSTEM_CALLS {
                                        LPCSTR lpDirectory, INT nShowCmd);
     // The processor clock of the C runtime.
     clock_t(__cdecl* pfnClock)();
+    // Window timers.
+    UINT_PTR(WINAPI* pfnSetTimer)(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
+    BOOL(WINAPI* pfnKillTimer)(HWND hWnd, UINT_PTR uIDEvent);
     // Whether a key or mouse button is down now.
     SHORT(WINAPI* pfnGetAsyncKeyState)(int vKey);
     // Where the pointer is now.

@@ -22,6 +22,8 @@ AFX_SYSTEM_CALLS AFXAPI AfxDefaultSystemCalls() {
     calls.pfnSHBrowseForFolder = &::SHBrowseForFolderA;
     calls.pfnShellExecute = &::ShellExecuteA;
     calls.pfnClock = &::clock;
+    calls.pfnSetTimer = &::SetTimer;
+    calls.pfnKillTimer = &::KillTimer;
     calls.pfnGetAsyncKeyState = &::GetAsyncKeyState;
     calls.pfnGetCursorPos = &::GetCursorPos;
     calls.pfnGetKeyNameText = &::GetKeyNameTextA;
