@@ -504,17 +504,6 @@ public:
         return TRUE;
     }
 };
-
-// Pumps until done() holds; false after a few seconds.
-template <class Condition>
-bool PumpUntil(Condition done) {
-    for (int i = 0; i < 300; i++) {
-        PumpPending();
-        if (done()) return true;
-        ::Sleep(10);
-    }
-    return false;
-}
 }  // namespace
 
 // The user double-clicks a view with the pointer: the command the mouse
@@ -538,18 +527,8 @@ TEST_F(WorkspaceFixture, ARealDoubleClickOnAViewRunsItsCommand) {
     const CPoint pt = rectView.CenterPoint();
     for (int nTry = 0; nTry < 5 && pCounting->commands.empty(); nTry++) {
         pFrame->SetForegroundWindow();
-        ::SetCursorPos(pt.x, pt.y);
-        PumpUntil([&] {
-            CPoint ptNow;
-            return ::GetCursorPos(&ptNow) && ptNow == pt;
-        });
-        INPUT inputs[4] = {};
-        for (int i = 0; i < 4; i++) {
-            inputs[i].type = INPUT_MOUSE;
-            inputs[i].mi.dwFlags = i % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-        }
-        ::SendInput(4, inputs, sizeof(INPUT));
-        PumpUntil([&] { return !pCounting->commands.empty(); });
+        DoubleClickAt(pt);
+        PumpUntil([&] { return !pCounting->commands.empty(); }, 2000);
     }
     PumpPending();
     EXPECT_EQ(std::vector<UINT>{ID_APP_ABOUT}, pCounting->commands);
