@@ -57,6 +57,11 @@ BOOL WINAPI AnswerFileDialog(LPOPENFILENAMEA lpofn) {
     lstrcpynA(lpofn->lpstrFile, g_fileAnswer.c_str(), lpofn->nMaxFile);
     return TRUE;
 }
+// A volume with 1000 bytes free.
+BOOL WINAPI ThousandBytesFree(LPCSTR, PULARGE_INTEGER pAvailable, PULARGE_INTEGER, PULARGE_INTEGER) {
+    pAvailable->QuadPart = 1000;
+    return TRUE;
+}
 // The folder picker answers with this folder (empty: cancelled) and
 // remembers the folder it was opened on.
 std::string g_folderAnswer, g_folderInitial;
@@ -716,10 +721,12 @@ TEST_F(App, AFailedExtractionLeavesNoFolderBehind) {
 TEST_F(App, AnExportToADrivesRootNamesItsTargetOnce) {
     MessageBoxRecorder boxes(IDOK);
     OpenBasic(boxes);
-    SetFreeSpaceQueryForTest([](const char*) -> ULONGLONG { return 1000; });
     g_folderAnswer = "C:\\";
-    Command(ID_EXPORT_WEB_PAGES);
-    SetFreeSpaceQueryForTest(NULL);
+    {
+        ScriptedSystemCalls calls;
+        calls.Set(&AFX_SYSTEM_CALLS::pfnGetDiskFreeSpaceEx, &ThousandBytesFree);
+        Command(ID_EXPORT_WEB_PAGES);
+    }
     g_folderAnswer.clear();
     ASSERT_EQ(boxes.texts.size(), 1u);
     const std::string prefix = "Failed: " + WinPath(TW_BASIC_CHM) + " could not be extracted to C:\\basic.chm\\.";
@@ -880,11 +887,13 @@ TEST_F(App, UnwritableTargetsAreRefusedWithAMessage) {
     // A full drive: the export names what it needs and writes nothing.
     const std::string target = OutDir() + "\\full";
     ::CreateDirectoryA(target.c_str(), NULL);
-    SetFreeSpaceQueryForTest([](const char*) -> ULONGLONG { return 1000; });
     g_folderAnswer = target;
     MessageBoxRecorder boxes(IDOK);
-    Command(ID_EXPORT_WEB_PAGES);
-    SetFreeSpaceQueryForTest(NULL);
+    {
+        ScriptedSystemCalls calls;
+        calls.Set(&AFX_SYSTEM_CALLS::pfnGetDiskFreeSpaceEx, &ThousandBytesFree);
+        Command(ID_EXPORT_WEB_PAGES);
+    }
     g_folderAnswer.clear();
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_NE(boxes.texts[0].find("are free on the target drive"), std::string::npos) << boxes.texts[0];

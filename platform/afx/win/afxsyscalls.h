@@ -20,6 +20,9 @@ struct AFX_SYSTEM_CALLS {
     // The file dialogs.
     BOOL(WINAPI* pfnGetOpenFileName)(LPOPENFILENAMEA lpofn);
     BOOL(WINAPI* pfnGetSaveFileName)(LPOPENFILENAMEA lpofn);
+    // The bytes the current user may still write on a volume.
+    BOOL(WINAPI* pfnGetDiskFreeSpaceEx)(LPCSTR lpDirectoryName, PULARGE_INTEGER lpFreeBytesAvailable,
+                                        PULARGE_INTEGER lpTotalNumberOfBytes, PULARGE_INTEGER lpTotalNumberOfFreeBytes);
     // The shell's folder browser.
     LPITEMIDLIST(WINAPI* pfnSHBrowseForFolder)(LPBROWSEINFOA lpbi);
     // Opens a document or starts a program.

@@ -19,6 +19,7 @@ AFX_SYSTEM_CALLS AFXAPI AfxDefaultSystemCalls() {
     calls.pfnDoDragDrop = &::DoDragDrop;
     calls.pfnGetOpenFileName = &::GetOpenFileNameA;
     calls.pfnGetSaveFileName = &::GetSaveFileNameA;
+    calls.pfnGetDiskFreeSpaceEx = &::GetDiskFreeSpaceExA;
     calls.pfnSHBrowseForFolder = &::SHBrowseForFolderA;
     calls.pfnShellExecute = &::ShellExecuteA;
     calls.pfnClock = &::clock;
