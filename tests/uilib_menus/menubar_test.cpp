@@ -114,7 +114,8 @@ TEST_F(MenuBarTest, AltAndALetterOpensAPopupWithASubmenuAndItsCommandArrives) {
     EXPECT_EQ(rectPopup, rectInter);
     CRect rectButton = Item(0)->Rect();
     frame->menuBar.ClientToScreen(rectButton);
-    EXPECT_EQ(rectButton.bottom, rectPopup.top);
+    // One pixel over the title's edge, so that the borders meet.
+    EXPECT_EQ(rectButton.bottom - 1, rectPopup.top);
 
     // Down to the submenu's item, Right opens it.
     pPopup->SendMessage(WM_KEYDOWN, VK_END);
