@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MessagePump.h"
+#include "RealInput.h"
 #include "SPCommandManager.h"
 #include "SPFrameWnd.h"
 #include "SPMenuBar.h"
@@ -230,6 +231,89 @@ TEST_F(PersonalTest, TextOrImageAndTextOfAMenuLine) {
     EXPECT_TRUE(menu.GetMenuState(SP_IDC_TEXT, MF_BYCOMMAND) & MF_GRAYED);
     ::OleUninitialize();
     CSPPopupMenuBar::s_pfnDragDropForTest = NULL;
+}
+
+namespace {
+
+// The system's menu window of this thread, when one shows.
+HWND ShownMenuWindow() {
+    HWND hwndFound = NULL;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM lParam) -> BOOL {
+            char szClass[16] = {0};
+            ::GetClassNameA(hwnd, szClass, sizeof(szClass));
+            if (lstrcmpA(szClass, "#32768") != 0 || !::IsWindowVisible(hwnd)) return TRUE;
+            *(HWND*)lParam = hwnd;
+            return FALSE;
+        },
+        (LPARAM)&hwndFound);
+    return hwndFound;
+}
+
+// The key a user types into the context menu once it shows; the menu runs
+// its own loop, where only timers reach the test.
+WORD s_vkForMenu = 0;
+void CALLBACK TypeIntoShownMenu(HWND, UINT, UINT_PTR, DWORD) {
+    if (s_vkForMenu == 0 || ShownMenuWindow() == NULL) return;
+    const WORD vk = s_vkForMenu;
+    s_vkForMenu = 0;
+    TypeKeys({vk});
+}
+
+void RightClickAt(CPoint pt) {
+    PointerTo(pt);
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    ::SendInput(2, inputs, sizeof(INPUT));
+}
+
+}  // namespace
+
+// The same by the user's hand: a right click on the line while
+// customising, then the command's letter in the context menu.
+TEST_F(PersonalTest, TextOrImageAndTextOfAMenuLineByTheContextMenu) {
+    // A toolbar gives Save its image.
+    CSPToolBar images;
+    ASSERT_TRUE(images.Create(frame, WS_CHILD | CBRS_TOP, AFX_IDW_TOOLBAR + 5));
+    ASSERT_TRUE(images.LoadToolBar(300));
+    ASSERT_TRUE(BringToFront(frame));
+    ASSERT_TRUE(CSPToolBar::SetCustomizeMode(TRUE));
+    CSPPopupMenu* pPopup = OpenFile();
+    ASSERT_NE(nullptr, pPopup);
+    CSPPopupMenuBar* pBar = pPopup->GetMenuBar();
+    ASSERT_EQ(IDP_SAVE, pBar->GetItem(1)->m_nID);
+    ASSERT_TRUE(PumpUntil([&] { return pPopup->IsWindowVisible() != FALSE; }));
+    const UINT_PTR uiTimer = ::SetTimer(NULL, 0, 20, TypeIntoShownMenu);
+
+    struct Step {
+        const char* what;
+        WORD vkLetter;
+        bool bWithoutImage;
+    } const steps[] = {{"&Text", 'T', true}, {"Image &and Text", 'A', false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        auto done = [&] { return SPGetCommandManager()->IsMenuItemWithoutImage(IDP_SAVE) == (BOOL)step.bWithoutImage; };
+        // A click a busy display lost is made again.
+        for (int nTry = 0; nTry < 3 && !done(); nTry++) {
+            CPoint pt = pBar->GetItem(1)->Rect().CenterPoint();
+            pBar->ClientToScreen(&pt);
+            s_vkForMenu = step.vkLetter;
+            RightClickAt(pt);
+            PumpUntil(done);
+            if (ShownMenuWindow() != NULL) ::EndMenu();
+            PumpTranslated();
+        }
+        EXPECT_TRUE(done());
+        EXPECT_EQ(1, pBar->GetSelectedIndex()) << "the right click selected the line";
+        EXPECT_EQ(pPopup, File()->m_pPopupMenu) << "the menu stays open";
+    }
+    ::KillTimer(NULL, uiTimer);
+    s_vkForMenu = 0;
+    SPGetCommandManager()->EnableMenuItemImage(IDP_SAVE, TRUE);
+    images.DestroyWindow();
 }
 
 // The user-tools placeholder becomes the tools between separators; with
