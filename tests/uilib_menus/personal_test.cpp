@@ -7,6 +7,7 @@
 #include "afxole.h"
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "MessagePump.h"
@@ -49,6 +50,7 @@ HMENU MakeFileMenu() {
 class CDragSourceBar : public CSPToolBar {
 public:
     void SetDragButton(CSPToolbarButton* pButton) { m_pDragButton = pButton; }
+    BOOL IsDraggingButton() const { return m_pDragButton != NULL; }
 };
 
 class PersonalTest : public ::testing::Test {
@@ -314,6 +316,137 @@ TEST_F(PersonalTest, TextOrImageAndTextOfAMenuLineByTheContextMenu) {
     s_vkForMenu = 0;
     SPGetCommandManager()->EnableMenuItemImage(IDP_SAVE, TRUE);
     images.DestroyWindow();
+}
+
+namespace {
+
+// The hand of a user dragging a toolbar button into an open menu. It works
+// from a thread of its own: while the button is dragged the test's thread
+// is inside the drag.
+struct DragHand {
+    CDragSourceBar* pSource;
+    CSPPopupMenuBar* pTarget;
+    CPoint ptFrom, ptTo;
+    int iWantedIndex;
+    volatile bool bDone = false;
+    volatile bool bDropMarkSeen = false;
+
+    static bool Wait(const std::function<bool()>& condition) {
+        for (DWORD dwStart = ::GetTickCount(); ::GetTickCount() - dwStart < 5000; ::Sleep(5))
+            if (condition()) return true;
+        return false;
+    }
+    static void Mouse(DWORD dwFlags, CPoint pt = CPoint(0, 0)) {
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = dwFlags;
+        if (dwFlags & MOUSEEVENTF_MOVE) {
+            const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+            input.mi.dx = (pt.x * 65536 + cx - 1) / cx;
+            input.mi.dy = (pt.y * 65536 + cy - 1) / cy;
+            input.mi.dwFlags |= MOUSEEVENTF_ABSOLUTE;
+        }
+        ::SendInput(1, &input, sizeof(input));
+    }
+    static bool MoveTo(CPoint pt) {
+        for (int nTry = 0; nTry < 5; nTry++) {
+            Mouse(MOUSEEVENTF_MOVE, pt);
+            if (Wait([&] {
+                    CPoint ptNow;
+                    ::GetCursorPos(&ptNow);
+                    return ptNow == pt;
+                }))
+                return true;
+        }
+        return false;
+    }
+    void Run() {
+        Mouse(MOUSEEVENTF_LEFTDOWN);
+        if (Wait([&] { return pSource->IsDraggingButton() != FALSE; })) {
+            // Out of the button first (the drag starts there), then over
+            // the menu's line, a pixel at a time until the mark shows.
+            // Every point on the way into the menu lies where the drop
+            // would land as wanted: a late echo of one changes nothing.
+            MoveTo(ptFrom + CPoint(0, -20));
+            for (int i = 0; i < 8 && !bDropMarkSeen; i++) {
+                MoveTo(ptTo + CPoint(10 - i % 2, 0));
+                MoveTo(ptTo);
+                bDropMarkSeen = Wait([&] { return pTarget->GetDropIndex() == iWantedIndex; });
+            }
+        }
+        Mouse(MOUSEEVENTF_LEFTUP);
+        bDone = true;
+    }
+    static DWORD WINAPI Thread(LPVOID pParam) {
+        ((DragHand*)pParam)->Run();
+        return 0;
+    }
+};
+
+}  // namespace
+
+// While customising, a toolbar button dragged by the user's hand into the
+// open menu lands between the lines where it is let go, and the menu's
+// button keeps it when the menu closes.
+TEST_F(PersonalTest, AButtonDraggedIntoTheOpenMenuLandsWhereItIsLetGo) {
+    ASSERT_TRUE(SUCCEEDED(::OleInitialize(NULL)));
+    CDragSourceBar source;
+    ASSERT_TRUE(source.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 5));
+    ASSERT_TRUE(source.LoadToolBar(300));
+    // A menu line needs a text: the toolbar's Open has one.
+    source.GetButton(0)->m_strText = "&Open";
+    const CSize size = source.CalcFixedLayout(FALSE, TRUE);
+    source.SetWindowPos(NULL, 300, 300, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    source.AdjustLocations();
+    ASSERT_TRUE(BringToFront(frame));
+    ASSERT_TRUE(CSPToolBar::SetCustomizeMode(TRUE));
+    CSPPopupMenu* pPopup = NULL;
+    CSPPopupMenuBar* pBar = NULL;
+
+    // Open, from the toolbar, onto the upper half of Print: before Print.
+    // A drag a busy display lost is made again.
+    bool bMarkSeen = false;
+    for (int nTry = 0; nTry < 3 && !bMarkSeen; nTry++) {
+        if (File()->m_pPopupMenu == NULL) OpenFile();
+        pPopup = File()->m_pPopupMenu;
+        ASSERT_NE(nullptr, pPopup);
+        ASSERT_TRUE(PumpUntil([&] { return pPopup->IsWindowVisible() != FALSE; }));
+        pBar = pPopup->GetMenuBar();
+        ASSERT_EQ((std::vector<UINT>{IDP_OPEN, IDP_SAVE, 0, IDP_PRINT, IDP_EXIT}), Ids(pPopup));
+        DragHand hand;
+        hand.pSource = &source;
+        hand.pTarget = pBar;
+        CRect rectOpen;
+        source.GetItemRect(0, rectOpen);
+        source.ClientToScreen(rectOpen);
+        hand.ptFrom = rectOpen.CenterPoint();
+        const CRect rectPrint = pBar->GetItem(3)->Rect();
+        hand.ptTo = CPoint(rectPrint.left + 30, rectPrint.top + 2);
+        pBar->ClientToScreen(&hand.ptTo);
+        hand.iWantedIndex = 3;
+        ASSERT_TRUE(PointerTo(hand.ptFrom));
+        HANDLE hThread = ::CreateThread(NULL, 0, DragHand::Thread, &hand, 0, NULL);
+        ASSERT_NE(nullptr, hThread);
+        PumpUntil([&] { return hand.bDone; }, 60000);
+        ::WaitForSingleObject(hThread, 20000);
+        ::CloseHandle(hThread);
+        PumpTranslated();
+        bMarkSeen = hand.bDropMarkSeen;
+    }
+    ASSERT_TRUE(bMarkSeen) << "the mark never showed before Print";
+    ASSERT_EQ(pPopup, File()->m_pPopupMenu);
+    EXPECT_EQ((std::vector<UINT>{IDP_OPEN, IDP_SAVE, 0, IDP_OPEN, IDP_PRINT, IDP_EXIT}), Ids(pPopup));
+
+    // Closed while customising, the menu goes back into its button.
+    File()->OnCancelMode();
+    PumpPending();
+    std::vector<UINT> kept;
+    for (POSITION pos = File()->GetCommands().GetHeadPosition(); pos != NULL;)
+        kept.push_back(((CSPToolbarButton*)File()->GetCommands().GetNext(pos))->m_nID);
+    EXPECT_EQ((std::vector<UINT>{IDP_OPEN, IDP_SAVE, 0, IDP_OPEN, IDP_PRINT, IDP_EXIT}), kept);
+    CSPToolBar::SetCustomizeMode(FALSE);
+    source.DestroyWindow();
+    ::OleUninitialize();
 }
 
 // The user-tools placeholder becomes the tools between separators; with
