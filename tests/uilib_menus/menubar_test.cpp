@@ -165,6 +165,18 @@ TEST_F(MenuBarTest, MouseOpensTheMenuAndAnItemRuns) {
     EXPECT_EQ((std::vector<UINT>{IDT_COPY}), frame->commands);
 }
 
+// A title opened by its click is the bar's hot button while its menu is
+// open; a second click closes the menu.
+TEST_F(MenuBarTest, AnOpenTitleIsTheBarsHotButton) {
+    ASSERT_TRUE(Item(1)->OnClick(&frame->menuBar, FALSE));
+    PumpPending();
+    ASSERT_NE(nullptr, Item(1)->m_pPopupMenu);
+    EXPECT_EQ(1, frame->menuBar.GetHighlightedIndex());
+    EXPECT_TRUE(Item(1)->OnClick(&frame->menuBar, FALSE));
+    PumpPending();
+    EXPECT_EQ(nullptr, Item(1)->m_pPopupMenu);
+}
+
 TEST_F(MenuBarTest, AltAloneThenArrowsWrap) {
     EXPECT_TRUE(SysKey(WM_SYSKEYDOWN, VK_MENU));
     EXPECT_TRUE(SysKey(WM_SYSKEYUP, VK_MENU));
