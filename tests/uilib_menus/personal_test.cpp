@@ -7,7 +7,6 @@
 #include "afxole.h"
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 #include "MessagePump.h"
@@ -259,11 +258,8 @@ void CALLBACK TypeIntoShownMenu(HWND, UINT, UINT_PTR, DWORD) {
 
 void RightClickAt(CPoint pt) {
     PointerTo(pt);
-    INPUT inputs[2] = {};
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-    ::SendInput(2, inputs, sizeof(INPUT));
+    SendMouse(MOUSEEVENTF_RIGHTDOWN);
+    SendMouse(MOUSEEVENTF_RIGHTUP);
 }
 
 }  // namespace
@@ -315,8 +311,9 @@ TEST_F(PersonalTest, TextOrImageAndTextOfAMenuLineByTheContextMenu) {
 namespace {
 
 // The hand of a user dragging a toolbar button into an open menu. It works
-// from a thread of its own: while the button is dragged the test's thread
-// is inside the drag.
+// from a thread of its own (which has no windows: the helpers' pumping does
+// nothing there): while the button is dragged the test's thread is inside
+// the drag.
 struct DragHand {
     CDragSourceBar* pSource;
     CSPPopupMenuBar* pTarget;
@@ -325,50 +322,21 @@ struct DragHand {
     volatile bool bDone = false;
     volatile bool bDropMarkSeen = false;
 
-    static bool Wait(const std::function<bool()>& condition) {
-        for (DWORD dwStart = ::GetTickCount(); ::GetTickCount() - dwStart < 5000; ::Sleep(5))
-            if (condition()) return true;
-        return false;
-    }
-    static void Mouse(DWORD dwFlags, CPoint pt = CPoint(0, 0)) {
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = dwFlags;
-        if (dwFlags & MOUSEEVENTF_MOVE) {
-            const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
-            input.mi.dx = (pt.x * 65536 + cx - 1) / cx;
-            input.mi.dy = (pt.y * 65536 + cy - 1) / cy;
-            input.mi.dwFlags |= MOUSEEVENTF_ABSOLUTE;
-        }
-        ::SendInput(1, &input, sizeof(input));
-    }
-    static bool MoveTo(CPoint pt) {
-        for (int nTry = 0; nTry < 5; nTry++) {
-            Mouse(MOUSEEVENTF_MOVE, pt);
-            if (Wait([&] {
-                    CPoint ptNow;
-                    ::GetCursorPos(&ptNow);
-                    return ptNow == pt;
-                }))
-                return true;
-        }
-        return false;
-    }
     void Run() {
-        Mouse(MOUSEEVENTF_LEFTDOWN);
-        if (Wait([&] { return pSource->IsDraggingButton() != FALSE; })) {
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        if (WaitUntil([&] { return pSource->IsDraggingButton() != FALSE; })) {
             // Out of the button first (the drag starts there), then over
             // the menu's line, a pixel at a time until the mark shows.
             // Every point on the way into the menu lies where the drop
             // would land as wanted: a late echo of one changes nothing.
-            MoveTo(ptFrom + CPoint(0, -20));
+            PointerTo(ptFrom + CPoint(0, -20));
             for (int i = 0; i < 8 && !bDropMarkSeen; i++) {
-                MoveTo(ptTo + CPoint(10 - i % 2, 0));
-                MoveTo(ptTo);
-                bDropMarkSeen = Wait([&] { return pTarget->GetDropIndex() == iWantedIndex; });
+                PointerTo(ptTo + CPoint(10 - i % 2, 0));
+                PointerTo(ptTo);
+                bDropMarkSeen = WaitUntil([&] { return pTarget->GetDropIndex() == iWantedIndex; });
             }
         }
-        Mouse(MOUSEEVENTF_LEFTUP);
+        SendMouse(MOUSEEVENTF_LEFTUP);
         bDone = true;
     }
     static DWORD WINAPI Thread(LPVOID pParam) {
