@@ -433,6 +433,9 @@ TEST_F(CustomizeDefaultMenu, ResetAllLeavesTheFrameNoDestroyedMenu) {
     menuBar.InsertButtonCopy(CSPToolbarButton(ID_T_PASTE, -1, "Paste"));
 
     CSPToolbarCustomize* pSheet = OpenSheet();
+    // The Menu page has the default menu selected.
+    CSPMenuPage* pMenuPage = ShowPage(pSheet, pSheet->GetMenuPage());
+    SelectEntry(pMenuPage->m_wndMenusList, 0);
     CSPToolbarsPage* pPage = ShowPage(pSheet, pSheet->GetToolbarsPage());
     {
         MessageBoxRecorder boxes(IDYES);
@@ -446,9 +449,23 @@ TEST_F(CustomizeDefaultMenu, ResetAllLeavesTheFrameNoDestroyedMenu) {
     EXPECT_TRUE(::IsMenu(hNew));
     EXPECT_EQ(hNew, menuBar.GetDefaultMenu());
     EXPECT_EQ(hNew, frame->m_hMenuDefault);
+
+    // The Menu page's own reset then replaces the menu Reset All made (not
+    // the one already gone), which leaves no menu behind.
+    ShowPage(pSheet, pSheet->GetMenuPage());
+    {
+        MessageBoxRecorder boxes(IDYES);
+        pMenuPage->SendMessage(WM_COMMAND, MAKEWPARAM(SP_IDC_RESET_FRAME_MENU, BN_CLICKED),
+                               (LPARAM)::GetDlgItem(pMenuPage->m_hWnd, SP_IDC_RESET_FRAME_MENU));
+        ASSERT_EQ(1u, boxes.texts.size());
+    }
+    const HMENU hLast = frame->m_Impl.GetDefaultMenu();
+    EXPECT_NE(hNew, hLast);
+    EXPECT_FALSE(::IsMenu(hNew)) << "the menu of Reset All was left behind";
+    EXPECT_TRUE(::IsMenu(hLast));
     CloseSheet(pSheet);
     frame->OnSetMenu(NULL);
-    EXPECT_EQ(hNew, menuBar.GetHMenu());
+    EXPECT_EQ(hLast, menuBar.GetHMenu());
     EXPECT_EQ(nItems, menuBar.GetCount());
 }
 
