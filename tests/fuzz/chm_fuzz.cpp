@@ -21,9 +21,9 @@ static void decodeRawLzx(const uint8_t* data, size_t size)
     chm::MemorySource source(data + 2, size - 2);
     unsigned frames = 1 + data[1] % 8;
     try {
-        decoder.start(source, 0, source.size());
+        decoder.Start(source, 0, source.Size());
         for (unsigned i = 0; i < frames; ++i)
-            decoder.decodeFrame(i + 1 < frames ? chm::LzxDecoder::kFrameSize : 1 + data[1] * 97);
+            decoder.DecodeFrame(i + 1 < frames ? chm::LzxDecoder::kFrameSize : 1 + data[1] * 97);
     } catch (const chm::ChmError&) {
     }
 }
@@ -38,17 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         chm::ChmArchive archive(std::make_unique<chm::MemorySource>(data, size));
         // The checks extraction makes before it writes anything.
         chm::ExtractionPlan plan = chm::PlanExtraction(archive);
-        if (plan.ok != plan.message.empty() || (plan.ok && plan.files > archive.entries().size()))
+        if (plan.ok != plan.message.empty() || (plan.ok && plan.files > archive.Entries().size()))
             __builtin_trap();
         uint64_t budget = 8u << 20;   // output bytes read per input, so each run stays short
-        for (const chm::ChmEntry& e : archive.entries()) {
+        for (const chm::ChmEntry& e : archive.Entries()) {
             std::filesystem::path path;
             std::string why;
             chm::SafeRelativePath(e.name, path, &why);
             if (budget == 0)
                 break;
             try {
-                archive.read(e, [&](const uint8_t*, size_t n) {
+                archive.Read(e, [&](const uint8_t*, size_t n) {
                     if (n > budget) {
                         budget = 0;
                         return false;
