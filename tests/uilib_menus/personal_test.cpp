@@ -20,6 +20,7 @@
 #include "SPToolbarMenuButton.h"
 #include "SPUserTool.h"
 #include "SPUserToolsManager.h"
+#include "ScriptedDragDrop.h"
 
 namespace {
 
@@ -202,9 +203,7 @@ TEST_F(PersonalTest, TextOrImageAndTextOfAMenuLine) {
     ASSERT_NE(nullptr, pPopup);
     CSPPopupMenuBar* pBar = pPopup->GetMenuBar();
     // The click selects the line; its drag ends as a copy (the line stays).
-    CSPPopupMenuBar::s_pfnDragDropForTest = [](CSPPopupMenuBar*, COleDataSource&) -> DROPEFFECT {
-        return DROPEFFECT_COPY;
-    };
+    ScriptedDragDrop drag([](COleDataSource&) -> DROPEFFECT { return DROPEFFECT_COPY; });
     ASSERT_TRUE(SUCCEEDED(::OleInitialize(NULL)));
     const CPoint pt = pBar->GetItem(1)->Rect().CenterPoint();
     pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
@@ -225,7 +224,6 @@ TEST_F(PersonalTest, TextOrImageAndTextOfAMenuLine) {
     EXPECT_TRUE(menu.GetMenuState(SP_IDC_IMAGE, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_TRUE(menu.GetMenuState(SP_IDC_TEXT, MF_BYCOMMAND) & MF_GRAYED);
     ::OleUninitialize();
-    CSPPopupMenuBar::s_pfnDragDropForTest = NULL;
 }
 
 namespace {

@@ -19,8 +19,7 @@
 #include "SPToolbarButton.h"
 #include "SPToolbarMenuButton.h"
 #include "SPToolbarState.h"
-
-SHORT(WINAPI* CSPFrameImpl::m_pfnGetAsyncKeyState)(int vKey) = &::GetAsyncKeyState;
+#include "afxsyscalls.h"
 
 namespace {
 
@@ -106,9 +105,9 @@ BOOL CSPFrameImpl::ProcessKeyboard(int nKey, BOOL* pbProcessAccel) {
     }
 
     BYTE fVirt = 0;
-    if (m_pfnGetAsyncKeyState(VK_CONTROL) & 0x8000) fVirt |= FCONTROL;
-    if (m_pfnGetAsyncKeyState(VK_MENU) & 0x8000) fVirt |= FALT;
-    if (m_pfnGetAsyncKeyState(VK_SHIFT) & 0x8000) fVirt |= FSHIFT;
+    if (AfxGetSystemCalls().pfnGetAsyncKeyState(VK_CONTROL) & 0x8000) fVirt |= FCONTROL;
+    if (AfxGetSystemCalls().pfnGetAsyncKeyState(VK_MENU) & 0x8000) fVirt |= FALT;
+    if (AfxGetSystemCalls().pfnGetAsyncKeyState(VK_SHIFT) & 0x8000) fVirt |= FSHIFT;
 
     if (!bFocusOnToolbar && m_pFrame->GetSafeHwnd() != NULL) {
         // An accelerator of the key runs before any mnemonic.
@@ -131,7 +130,7 @@ BOOL CSPFrameImpl::ProcessMouseClick(UINT uiMsg, POINT pt, HWND hwnd) {
 
     // While customising, or with Alt, a control hosted by a toolbar button
     // is dragged like any other button: the press goes to its toolbar.
-    if (uiMsg == WM_LBUTTONDOWN && (bCustomize || (m_pfnGetAsyncKeyState(VK_MENU) & 0x8000))) {
+    if (uiMsg == WM_LBUTTONDOWN && (bCustomize || (AfxGetSystemCalls().pfnGetAsyncKeyState(VK_MENU) & 0x8000))) {
         const CObList& lst = CSPToolbarSharedState::GetAllToolbars();
         for (POSITION pos = lst.GetHeadPosition(); pos != NULL;) {
             CSPToolBar* pBar = DYNAMIC_DOWNCAST(CSPToolBar, lst.GetNext(pos));
