@@ -66,7 +66,6 @@ set(TW_UILIB_UPWARD_INCLUDES
   # frame override of the in-place frames (SPGetTopLevelFrame,
   # g_pTopLevelFrame).
   "toolbars/SPMenuBar.cpp SPFrameImpl.h"
-  "toolbars/SPMenuBarLayouts.cpp SPFrameImpl.h"
   "toolbars/SPPopupMenu.cpp SPFrameImpl.h"
   "toolbars/SPPopupMenuTearOff.cpp SPFrameImpl.h"
   "toolbars/SPStatusBar.cpp SPFrameImpl.h"

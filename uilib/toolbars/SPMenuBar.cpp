@@ -393,6 +393,13 @@ BOOL CSPMenuBar::CreateFromMenu(HMENU hMenu, BOOL bDefaultMenu, BOOL bForceUpdat
     return TRUE;
 }
 
+void CSPMenuBar::ReplaceFramesDefaultMenu(HMENU hOld, HMENU hNew) {
+    if (CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, m_pParentFrame))
+        if (pFrame->m_hMenuDefault == hOld) pFrame->m_hMenuDefault = hNew;
+    if (CSPFrameImpl* pImpl = CSPFrameImpl::FromFrame(m_pParentFrame))
+        if (pImpl->GetDefaultMenu() == hOld) pImpl->SetDefaultMenu(hNew);
+}
+
 void CSPMenuBar::SelectMenuOnPage(HMENU hMenu) {
     // Only a change the page did not make itself.
     if (m_pMenuPage == NULL || m_pMenuPage->GetSafeHwnd() == NULL || m_pMenuPage->IsSwitchingMenu()) return;

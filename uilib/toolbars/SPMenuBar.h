@@ -131,6 +131,9 @@ protected:
     BOOL LoadMenuLayout(HMENU hMenu);
     // The Menu page selects the entry of the menu the frame changed to.
     void SelectMenuOnPage(HMENU hMenu);
+    // The frame, and its library part that builds the bar from it again,
+    // hold hNew where they held the default menu hOld.
+    void ReplaceFramesDefaultMenu(HMENU hOld, HMENU hNew);
     // The bar built from the menu's items, without any stored layout.
     void BuildFromMenu(HMENU hMenu);
     // After a layout was loaded: the bar's place and the frame follow it.

@@ -6,7 +6,6 @@
 
 #include "afxdocvw.h"
 
-#include "SPFrameImpl.h"
 #include "SPRegistry.h"
 #include "SPTearOffManager.h"
 #include "SPTempStateStore.h"
@@ -220,12 +219,8 @@ BOOL CSPMenuBar::RestoreOriginalState() {
             CreateFromMenu(hNew, TRUE, TRUE);
             SaveMenuLayout(hNew);
             if (hOld == hMenuToShow || hMenuToShow == NULL) hMenuToShow = hNew;
-            // Nobody may keep the old menu, which goes below: neither the
-            // frame nor its library part, which builds the bar from it again.
-            if (CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, m_pParentFrame))
-                if (pFrame->m_hMenuDefault == hOld) pFrame->m_hMenuDefault = hNew;
-            if (CSPFrameImpl* pImpl = CSPFrameImpl::FromFrame(m_pParentFrame))
-                if (pImpl->GetDefaultMenu() == hOld) pImpl->SetDefaultMenu(hNew);
+            // Nobody may keep the old menu, which goes below.
+            ReplaceFramesDefaultMenu(hOld, hNew);
             if (hOld != NULL && hOld != hNew) {
                 spTempStateStore.RemoveState(StoreKey(hOld));
                 ::DestroyMenu(hOld);
