@@ -23,11 +23,11 @@ set -u
 
 # Steps left out of every run, while the behaviour they check is being
 # mended; TW_ROADS_SKIP and --skip add to them.
-SKIP_STEPS=""
+SKIP_STEPS="toolbar_front"
 
 STEPS=(start open_file title tree_expand tree_select no_page slider
        file_menu modal_click dialog_escape about view_menu
-       toolbar_float toolbar_dock pane_float pane_dock pane_pin
+       toolbar_float toolbar_front toolbar_dock pane_float pane_dock pane_pin
        save_empty save_browse progress_front convert_again cancel export exit)
 SHOT_STEPS="start open_file tree_expand tree_select toolbar_float exit"
 
@@ -457,6 +457,27 @@ step_toolbar_float() {
     local l t r b; read -r l t r b <<<"$(rect rect "$(main_line)")"
     probe shot "$(winpath "$out/floating.bmp")" "$l" "$t" "$r" "$b" && to_png "$out/floating.bmp" "$shots/app-toolbar-floating.png"
   fi
+}
+
+# A click on the main window leaves the floating toolbar above it, in
+# sight and in reach.
+step_toolbar_front() {
+  toolbar_floats || { WHY="the toolbar does not float to start with"; return 1; }
+  local frame; frame=$(field root "$(toolbar_line)")
+  local ml mt mr mb fl ft fr fb x y
+  read -r ml mt mr mb <<<"$(rect rect "$(main_line)")"; read -r fl ft fr fb <<<"$(rect rect "$(windows | grep -F "hwnd=$frame ")")"
+  x=$((mr - 60)) y=$((mb - 60))
+  if [ $x -ge $fl ] && [ $x -le $fr ] && [ $y -ge $ft ] && [ $y -le $fb ]; then x=$((ml + 60)); fi
+  click "$x" "$y"
+  xdo mousemove 1200 1000
+  floating_above() {
+    local w fz mz; w=$(windows)
+    fz=$(field z "$(grep -F "hwnd=$frame " <<<"$w")"); mz=$(field z "$(grep -F "hwnd=$MAIN " <<<"$w")")
+    LAST_Z="z-order from the top: floating toolbar ${fz:-none}, main window $mz"
+    [ -n "$fz" ] && [ -n "$mz" ] && [ "$fz" -lt "$mz" ]
+  }
+  LAST_Z=""
+  steadily floating_above || { WHY="after a click on the main window the floating toolbar is behind it ($LAST_Z)"; return 1; }
 }
 
 step_toolbar_dock() {
