@@ -88,8 +88,14 @@ namespace {
 
 // Dispatches one message taken from the queue; a WM_QUIT stops the
 // conversion and is posted again for the application's own loop. FALSE
-// for a WM_QUIT.
+// for a WM_QUIT. The application sees the message first, as in its own
+// loop: its shortcuts, menu-bar keys and dialog keys work meanwhile. Left
+// to the window's default handling, F10 or Alt would put the main window
+// into its menu mode, and the wait would stop until Escape.
 BOOL DispatchTaken(const MSG& msg) {
+    MSG own = msg;
+    CWinThread* pThread = AfxGetThread();
+    if (msg.message != WM_QUIT && pThread != NULL && pThread->PreTranslateMessage(&own)) return TRUE;
     ::TranslateMessage(&msg);
     ::DispatchMessageA(&msg);
     if (msg.message != WM_QUIT) return TRUE;

@@ -3,6 +3,7 @@
 
 BEGIN_MESSAGE_MAP(CContentsTree, CTreeCtrl)
     ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
+    ON_WM_SYSKEYDOWN()
 END_MESSAGE_MAP()
 
 CContentsTree::CContentsTree() : m_pPathList(new CStringList(10)) {}
@@ -34,4 +35,13 @@ void CContentsTree::OnSelChanged(NMHDR*, LRESULT* pResult) {
     if (parent) parent->SendMessage(WM_COMMAND, ID_OPEN_SELECTED_PAGE, 0);
     *pResult = 0;
     SetFocus();
+}
+
+void CContentsTree::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (nChar == VK_F4 && (nFlags & KF_ALTDOWN) != 0) {
+        CWnd* pTop = GetTopLevelParent();
+        if (pTop != NULL) pTop->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
+        return;
+    }
+    CTreeCtrl::OnSysKeyDown(nChar, nRepCnt, nFlags);
 }

@@ -30,5 +30,8 @@ public:
 protected:
     // A new selection asks the parent (the contents pane) to open its page.
     afx_msg void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    // Alt+F4 closes the window the tree is in, as from any other control;
+    // the system's tree control may keep the key to itself.
+    afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     DECLARE_MESSAGE_MAP()
 };

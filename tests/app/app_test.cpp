@@ -1378,4 +1378,64 @@ TEST(Program, ExitCodes) {
     }
 }
 
+
+// Alt+F4 typed while the tree has the focus asks the main window to close,
+// as from any other control. The request is taken from the queue here and
+// not carried out: the fixture's frame serves the other tests.
+HWND g_hCloseTarget = NULL;
+int g_nCloseRequests = 0;
+LRESULT CALLBACK TakeCloseRequests(int nCode, WPARAM wParam, LPARAM lParam) {
+    MSG* pMsg = reinterpret_cast<MSG*>(lParam);
+    if (nCode == HC_ACTION && wParam == PM_REMOVE && pMsg->message == WM_SYSCOMMAND &&
+        (pMsg->wParam & 0xFFF0) == SC_CLOSE && pMsg->hwnd == g_hCloseTarget) {
+        g_nCloseRequests++;
+        pMsg->message = WM_NULL;
+    }
+    return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+}
+
+// Pumps plainly until the condition holds, for at most about two seconds.
+template <class Condition>
+bool PumpPendingUntil(Condition condition) {
+    for (int i = 0; i < 200; i++) {
+        PumpPending();
+        if (condition()) return true;
+        ::Sleep(10);
+    }
+    return false;
+}
+
+TEST_F(App, AltF4InTheTreeAsksTheMainWindowToClose) {
+    MessageBoxRecorder boxes(IDOK);
+    OpenBasic(boxes);
+    bool bFront = false;
+    for (int i = 0; i < 5 && !bFront; i++) {
+        ::SetForegroundWindow(Frame()->m_hWnd);
+        bFront = PumpPendingUntil([] { return ::GetForegroundWindow() == Frame()->m_hWnd; });
+    }
+    ASSERT_TRUE(bFront);
+    Frame()->m_wndContentsBar.SetFocus();
+    ASSERT_EQ(::GetFocus(), Tree().m_hWnd);
+    g_hCloseTarget = Frame()->m_hWnd;
+    g_nCloseRequests = 0;
+    HHOOK hHook = ::SetWindowsHookEx(WH_GETMESSAGE, TakeCloseRequests, NULL, ::GetCurrentThreadId());
+    ASSERT_NE(hHook, nullptr);
+    bool bAsked = false;
+    for (int i = 0; i < 3 && !bAsked; i++) {
+        INPUT keys[4] = {};
+        const WORD vks[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
+        for (int k = 0; k < 4; k++) {
+            keys[k].type = INPUT_KEYBOARD;
+            keys[k].ki.wVk = vks[k];
+            keys[k].ki.dwFlags = k >= 2 ? KEYEVENTF_KEYUP : 0;
+        }
+        ::SendInput(4, keys, sizeof(INPUT));
+        bAsked = PumpPendingUntil([] { return g_nCloseRequests > 0; });
+    }
+    ::UnhookWindowsHookEx(hHook);
+    EXPECT_TRUE(bAsked);
+    EXPECT_TRUE(::IsWindow(Frame()->m_hWnd));
+    Command(ID_CLOSE_CHM_FILE);
+}
+
 }  // namespace

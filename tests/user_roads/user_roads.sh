@@ -23,12 +23,12 @@ set -u
 
 # Steps left out of every run, while the behaviour they check is being
 # mended; TW_ROADS_SKIP and --skip add to them.
-SKIP_STEPS=""
+SKIP_STEPS="toolbar_front"
 
 STEPS=(start open_file title tree_expand tree_select no_page slider
        file_menu modal_click dialog_escape about view_menu
-       toolbar_float toolbar_dock pane_float pane_dock pane_pin
-       save_empty save_browse progress_front cancel export exit)
+       toolbar_float toolbar_front toolbar_dock pane_float pane_dock pane_pin
+       save_empty save_browse progress_front convert_again cancel export exit)
 SHOT_STEPS="start open_file tree_expand tree_select toolbar_float exit"
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -459,6 +459,27 @@ step_toolbar_float() {
   fi
 }
 
+# A click on the main window leaves the floating toolbar above it, in
+# sight and in reach.
+step_toolbar_front() {
+  toolbar_floats || { WHY="the toolbar does not float to start with"; return 1; }
+  local frame; frame=$(field root "$(toolbar_line)")
+  local ml mt mr mb fl ft fr fb x y
+  read -r ml mt mr mb <<<"$(rect rect "$(main_line)")"; read -r fl ft fr fb <<<"$(rect rect "$(windows | grep -F "hwnd=$frame ")")"
+  x=$((mr - 60)) y=$((mb - 60))
+  if [ $x -ge $fl ] && [ $x -le $fr ] && [ $y -ge $ft ] && [ $y -le $fb ]; then x=$((ml + 60)); fi
+  click "$x" "$y"
+  xdo mousemove 1200 1000
+  floating_above() {
+    local w fz mz; w=$(windows)
+    fz=$(field z "$(grep -F "hwnd=$frame " <<<"$w")"); mz=$(field z "$(grep -F "hwnd=$MAIN " <<<"$w")")
+    LAST_Z="z-order from the top: floating toolbar ${fz:-none}, main window $mz"
+    [ -n "$fz" ] && [ -n "$mz" ] && [ "$fz" -lt "$mz" ]
+  }
+  LAST_Z=""
+  steadily floating_above || { WHY="after a click on the main window the floating toolbar is behind it ($LAST_Z)"; return 1; }
+}
+
 step_toolbar_dock() {
   toolbar_floats || { WHY="the toolbar does not float to start with"; return 1; }
   drag_back() {
@@ -624,6 +645,28 @@ step_progress_front() {
   }
   LAST_Z="" BEHIND=""
   steadily above_main || { WHY="after a click on the main window the progress dialog is not above it (${BEHIND:-$LAST_Z})"; return 1; }
+}
+
+# F10 again while the conversion runs: the command says why it cannot run
+# now, and the conversion goes on once the message is read.
+step_convert_again() {
+  progress_up || start_conversion || return 1
+  local p; p=$(field hwnd "$(progress_line)")
+  current_url() { field title "$(probe children "$p" | grep ' id=1045 ')"; }
+  refusal() { windows | grep 'class="#32770"' | grep -v 'title="CHM to PDF progress"' | while IFS= read -r l; do probe children "$(field hwnd "$l")"; done | grep -q 'convert in processing'; }
+  press_f10() {
+    refusal && return 0
+    # The keys go to the main window.
+    main_in_front || { local ml mt mr mb; read -r ml mt mr mb <<<"$(rect rect "$(main_line)")"; click $((mr - 60)) $((mb - 60)); }
+    key F10
+  }
+  attempt 3 20 press_f10 refusal || { WHY="F10 during the conversion did not say it is in progress (url: $(current_url))"; key Escape; return 1; }
+  local before; before=$(current_url)
+  press_ok() { refusal && key Return; }
+  no_refusal() { ! refusal; }
+  attempt 3 10 press_ok no_refusal || { WHY="the message did not close"; return 1; }
+  goes_on() { [ "$(current_url)" != "$before" ] || [ -z "$(progress_line)" ]; }
+  within 60 goes_on || { WHY="the conversion stopped at $before after F10"; return 1; }
 }
 
 step_cancel() {
