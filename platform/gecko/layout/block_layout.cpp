@@ -20,6 +20,20 @@ FontCache::~FontCache() {
     if (f.second->handle) host_->releaseFont(f.second->handle);
 }
 
+namespace {
+
+// A browser sets lines with whole-pixel font heights: the ascent, descent
+// and line gap each rounded (a line's normal height is their sum), but for
+// a font too small for that.
+void wholePixelHeights(FontMetrics* m) {
+  if (m->ascent < 3 || m->ascent + m->descent < 2) return;
+  m->ascent = std::round(m->ascent);
+  m->descent = std::round(m->descent);
+  m->lineGap = std::isfinite(m->lineGap) && m->lineGap > 0 ? std::round(m->lineGap) : 0;
+}
+
+}  // namespace
+
 FontEntry* FontCache::get(const ComputedStyle& s) {
   auto bs = byStyle_.find(&s);
   if (bs != byStyle_.end()) return bs->second;
@@ -50,6 +64,7 @@ FontEntry* FontCache::get(const ComputedStyle& s) {
     if (!(e->metrics.ascent > 0) || e->metrics.ascent > 10000) e->metrics.ascent = size * 0.8f;
     if (!(e->metrics.descent >= 0) || e->metrics.descent > 10000) e->metrics.descent = size * 0.2f;
     if (!(e->metrics.xHeight > 0) || e->metrics.xHeight > 10000) e->metrics.xHeight = size * 0.5f;
+    wholePixelHeights(&e->metrics);
     for (float& a : e->ascii) a = -1;
     f = e.get();
     fonts_.emplace(k, std::move(e));

@@ -225,9 +225,12 @@ void LineBuilder::finishLine(bool forced, bool last) {
     FontEntry* f = ctx_.fonts->get(s);
     float lh = lineHeightOf(s, f);
     float asc = f->metrics.ascent, desc = f->metrics.descent;
-    float lead = (lh - (asc + desc)) / 2;
-    *a = asc + lead + shift;
-    *d = desc + lead - shift;
+    // the leading above the text in whole pixels, the rest below it, as a
+    // browser splits it: where fonts of other heights share a line, the
+    // line comes out as tall as in a browser's
+    float lead = lh - (asc + desc), above = std::floor(lead / 2);
+    *a = asc + above + shift;
+    *d = desc + lead - above - shift;
   };
   bool text = forced || !ctx_.lineHeightQuirk;
   for (size_t i = 0; i < cur_.size() && !text; ++i)

@@ -124,8 +124,14 @@ struct BreakCandidate {
 struct TableHeader {
   float top, bottom, left, right, tableBottom;
 };
+// A table's footer rows (tfoot), in document px: the band they fill at the
+// table's end, the table's horizontal extent and where its body starts.
+struct TableFooter {
+  float top, bottom, left, right, bodyTop;
+};
 void collectBreaks(const Box* root, std::vector<BreakCandidate>* out, std::vector<std::pair<float, float>>* hard,
-                   std::vector<std::pair<float, float>>* soft, std::vector<TableHeader>* headers = nullptr);
+                   std::vector<std::pair<float, float>>* soft, std::vector<TableHeader>* headers = nullptr,
+                   std::vector<TableFooter>* footers = nullptr);
 
 std::string dumpBoxTree(const Box* root);
 

@@ -774,11 +774,15 @@ struct BreakCollector {
   std::vector<Band>* hard;  // line boxes: never cut
   std::vector<Band>* soft;  // better not cut
   std::vector<TableHeader>* headers;
+  std::vector<TableFooter>* footers;
   // Bands whose ends are only known once every line is: a box kept with the
   // first line after it (headings, page-break-after: avoid), and the top of a
   // box kept with its first line (a border alone at a page's foot)
   std::vector<Band> keepWithNext, keepTopWithLine;
   std::vector<float> keepAcross;  // page-break-before: avoid
+  // The tops of empty blocks that take room (a spacer, a rule): content
+  // of their own that a box's top need not be kept beyond.
+  std::vector<float> emptyTops;
 
   void walk(const Box* b, float X, float Y) {
     if (b->kind == BoxKind::Lines) {
@@ -815,7 +819,10 @@ struct BreakCollector {
     for (const Box* c : b->children) {
       float cy = Y + c->y;
       if (c->isOutOfFlow()) continue;  // breaks follow the flow
-      if (c->kind == BoxKind::Table) tableHeader(c, X + c->x, cy);
+      if (c->kind == BoxKind::Table) {
+        tableHeader(c, X + c->x, cy);
+        tableFooter(c, X + c->x, cy);
+      }
       if (c->isFloat()) {
         keepFloat(c, cy);
         walk(c, X + c->x, cy);
@@ -825,18 +832,19 @@ struct BreakCollector {
         out->push_back(BreakCandidate{cy, c->style->pageBreakBefore == PageBreak::Always});
         out->push_back(BreakCandidate{cy + c->h, c->style->pageBreakAfter == PageBreak::Always});
         keepTopWithLine.push_back({cy, cy + c->h});
+        if (c->children.empty() && c->kind == BoxKind::Block && c->h > 0) emptyTops.push_back(cy);
         if (isHeading(c) || c->style->pageBreakAfter == PageBreak::Avoid) keepWithNext.push_back({cy, cy + c->h});
         if (c->style->pageBreakBefore == PageBreak::Avoid) keepAcross.push_back(cy);
       }
-      // a table row stays whole where it fits on a page
-      if ((c->style->pageBreakInsideAvoid || c->kind == BoxKind::Row) && c->kind != BoxKind::Lines)
-        soft->push_back({cy, cy + c->h});
+      // a table row breaks as any block does: between the lines of its
+      // cells, unless it asks to be kept whole
+      if (c->style->pageBreakInsideAvoid && c->kind != BoxKind::Lines) soft->push_back({cy, cy + c->h});
       walk(c, X + c->x, cy);
     }
   }
 
   // The header rows of a table, repeated on the pages it goes on to, and
-  // kept with its first row.
+  // kept with the first row's first lines.
   void tableHeader(const Box* t, float X, float Y) {
     const Box* head = nullptr;
     const Box* next = nullptr;
@@ -848,17 +856,34 @@ struct BreakCollector {
     if (!head) return;
     const float top = Y + head->y, bottom = top + head->h;
     if (headers) headers->push_back(TableHeader{top, bottom, X, X + t->w, Y + t->h});
-    if (next) {
-      const Box* row = next->children.front();
-      soft->push_back({top, Y + next->y + row->y + row->h});
-    }
+    // (as a heading is: with the first lines of the first row, which may
+    // itself break)
+    if (next) keepWithNext.push_back({top, bottom});
   }
 
-  // A floated heading (a member's title tab) or a float asking to stay with
-  // what follows keeps to the first line below it as a block would; one
-  // asking not to be broken stays whole.
+  // The footer rows of a table, repeated at the foot of the pages it goes
+  // on from.
+  void tableFooter(const Box* t, float X, float Y) {
+    if (!footers) return;
+    const Box* foot = nullptr;
+    const Box* body = nullptr;
+    for (const Box* g : t->children) {
+      if (g->kind != BoxKind::RowGroup) continue;
+      if (!foot && g->style->display == Display::TableFooterGroup && g->h > 0) foot = g;
+      else if (!body && g->style->display != Display::TableHeaderGroup && g->style->display != Display::TableFooterGroup)
+        body = g;
+    }
+    if (!foot || !body) return;
+    const float top = Y + foot->y;
+    footers->push_back(TableFooter{top, top + foot->h, X, X + t->w, Y + body->y});
+  }
+
+  // A float asking not to be broken stays whole. It is not kept with what
+  // follows it, not even a floated heading (a member's title tab): a
+  // float's break-after does not reach the flow beside it, and a browser
+  // leaves such a title at a page's foot rather than the rest of the page
+  // blank.
   void keepFloat(const Box* f, float y) {
-    if (isHeading(f) || f->style->pageBreakAfter == PageBreak::Avoid) keepWithNext.push_back({y, y + f->h});
     if (f->style->pageBreakInsideAvoid) soft->push_back({y, y + f->h});
   }
 
@@ -886,9 +911,17 @@ struct BreakCollector {
       if (next > k.first) soft->push_back({k.first, next});
     }
     // only a line of the box's own: an empty box kept with the line after
-    // it would chain every box of a run of them into one unbreakable band
+    // it would chain every box of a run of them into one unbreakable band;
+    // and not past an empty block that comes first (a spacer before the
+    // first line may break like any block)
+    std::sort(emptyTops.begin(), emptyTops.end());
     for (const Band& b : keepTopWithLine) {
       float next = lineAfter(b.first);
+      auto empty = std::lower_bound(emptyTops.begin(), emptyTops.end(), b.first - 0.5f);
+      if (empty != emptyTops.end() && *empty < next) {
+        auto line = std::lower_bound(lines.begin(), lines.end(), Band{b.first - 0.5f, -1e30f});
+        if (line != lines.end() && *empty < line->first - 0.5f) next = *empty;
+      }
       if (next > b.first && next <= b.second + 0.5f) soft->push_back({b.first, next});
     }
     for (float y : keepAcross) {
@@ -901,8 +934,9 @@ struct BreakCollector {
 }  // namespace
 
 void collectBreaks(const Box* root, std::vector<BreakCandidate>* out, std::vector<std::pair<float, float>>* hard,
-                   std::vector<std::pair<float, float>>* soft, std::vector<TableHeader>* headers) {
-  BreakCollector c{out, hard, soft, headers, {}, {}, {}};
+                   std::vector<std::pair<float, float>>* soft, std::vector<TableHeader>* headers,
+                   std::vector<TableFooter>* footers) {
+  BreakCollector c{out, hard, soft, headers, footers, {}, {}, {}, {}};
   if (!root) return;
   c.walk(root, root->x, root->y);
   c.resolveKeeps();
