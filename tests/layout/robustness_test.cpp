@@ -125,8 +125,10 @@ TEST(BadInput, GridPlacementsAndStackingOutOfRange) {
   std::string items;
   for (int i = 0; i < 300; ++i) items += "<div style='grid-column:" + std::to_string(i % 7 ? -9999 : 9999) +
                                          "/ span 9999'>g" + std::to_string(i) + "</div>";
-  Laid r(R"(<div style="display:grid;grid-template-columns:repeat(3,1fr);grid-template-areas:'a a' 'a b' 'c a';
-      grid-template-rows:minmax(1e9px, 1fr) 2fr">)" + items + R"(<div style="grid-area:a">area</div>
+  Laid r(
+      R"(<div style="display:grid;grid-template-columns:repeat(3,1fr);grid-template-areas:'a a' 'a b' 'c a';
+      grid-template-rows:minmax(1e9px, 1fr) 2fr">)" +
+      items + R"(<div style="grid-area:a">area</div>
       <div style="grid-row:span -4 / 0;grid-column:x / y">named</div>
       <div style="grid-area:1/2/3/4/5/6">extra</div></div>
       <div style="display:flex;flex-flow:column-reverse wrap;height:-5px;order:99999999999">
