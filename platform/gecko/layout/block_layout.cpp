@@ -1111,7 +1111,8 @@ std::vector<float> gridRowHeights(const std::vector<GridTrack>& tracks, const st
       unit = std::max(0.0f, H - fixed) / std::max(frs, 1.0f);
     } else {
       for (size_t r = 0; r < n; ++r)
-        if (tracks[r].max.kind == TrackBreadth::Fr) unit = std::max(unit, size[r] / std::max(tracks[r].max.value, 1.0f));
+        if (tracks[r].max.kind == TrackBreadth::Fr)
+          unit = std::max(unit, size[r] / std::max(tracks[r].max.value, 1.0f));
     }
     for (size_t r = 0; r < n; ++r)
       if (tracks[r].max.kind == TrackBreadth::Fr) size[r] = std::max(size[r], unit * tracks[r].max.value);
@@ -1360,7 +1361,8 @@ float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
     if (!lines) {
       const ComputedStyle& cs = *c->style;
       const float ev = c->border[0] + c->border[2] + c->padding[0] + c->padding[2];
-      const Length& basis = !cs.flexBasis.isAuto() && (cs.flexBasis.unit == Length::Px || H >= 0) ? cs.flexBasis : cs.height;
+      const bool ownBasis = !cs.flexBasis.isAuto() && (cs.flexBasis.unit == Length::Px || H >= 0);
+      const Length& basis = ownBasis ? cs.flexBasis : cs.height;
       if (!basis.isAuto() && (basis.unit == Length::Px || H >= 0) && c->kind == BoxKind::Block) {
         float v = (cs.borderBox ? std::max(0.0f, basis.resolve(H) - ev) : basis.resolve(H)) + ev + mv;
         it.base = v;

@@ -72,7 +72,9 @@ float contentRight(const Box* b) {
     for (const LineBox& l : b->lines)
       if (!l.frags.empty()) r = std::max(r, b->x + l.frags.back().x + l.frags.back().w);
     for (const InlineItem& it : b->items)
-      if ((it.kind == InlineItem::Atomic || it.kind == InlineItem::Float || it.kind == InlineItem::Positioned) && it.box)
+      if ((it.kind == InlineItem::Atomic || it.kind == InlineItem::Float ||
+           it.kind == InlineItem::Positioned) &&
+          it.box)
         r = std::max(r, b->x + contentRight(it.box));
     return r;
   }

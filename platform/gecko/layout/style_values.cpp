@@ -117,7 +117,8 @@ bool trackList(const std::vector<CssToken>& v, float em, std::vector<GridTrack>*
     const CssToken& t = v[i];
     if (t.type == TokType::LBracket) {  // names of the line before the next track
       for (++i; i < v.size() && v[i].type != TokType::RBracket; ++i)
-        if (v[i].type == TokType::Ident && names && names->size() < 1000) names->emplace_back(int(out->size()), v[i].text);
+        if (v[i].type == TokType::Ident && names && names->size() < 1000)
+          names->emplace_back(int(out->size()), v[i].text);
       ++i;
       continue;
     }
