@@ -354,12 +354,10 @@ CFrameWnd* SPGetParentFrame(CWnd* pWnd) {
     return NULL;
 }
 
-void (*g_pfnSPCleanUpToolbarImages)() = NULL;
-
 void SPCleanUpGlobals() {
     spGlobalData.CleanUp();
     spTempStateStore.RemoveAll();
-    if (g_pfnSPCleanUpToolbarImages != NULL) g_pfnSPCleanUpToolbarImages();
+    if (SPClientHooks::pfnCleanUpToolbarImages != NULL) SPClientHooks::pfnCleanUpToolbarImages();
     CSPMenuImages::CleanUp();
     SPGetCommandManager()->ClearAllCmdImages();
     CSPKeyboardManager::CleanUp();

@@ -103,9 +103,6 @@ CFrameWnd* SPGetParentFrame(CWnd* pWnd);
 // states, the toolbars' shared images, glyphs, command images, cached keys,
 // an on-demand visual manager.
 void SPCleanUpGlobals();
-// The toolbars' part of the clean-up (their shared image collections and
-// usage counts), set by the workspace, which the toolbars' programs make.
-extern void (*g_pfnSPCleanUpToolbarImages)();
 
 class CSPResourceScope {
 public:

@@ -308,6 +308,12 @@ int CSPFrameImpl::RouteMessage(MSG* pMsg, BOOL bInPlace) {
         if (message == WM_SYSKEYDOWN && pMsg->wParam == VK_MENU && (pMsg->lParam & (1 << 30)) == 0)
             m_bAltAlone = TRUE;
         return ProcessKeyboard((int)pMsg->wParam) ? SP_ROUTE_DONE : SP_ROUTE_BASE;
+    case WM_KEYUP:
+        // Alt let go after Alt and a letter opened a menu comes as a plain
+        // key release: it is the menu's. Passed on, the window's default
+        // handling would take it for Alt pressed alone and start a menu
+        // loop of its own that takes the keys meant for the menu.
+        return !bInPlace && pMsg->wParam == VK_MENU && OpenPopupMenu() != NULL ? SP_ROUTE_DONE : SP_ROUTE_BASE;
     case WM_SYSKEYUP:
         if (bInPlace) return SP_ROUTE_BASE;
         if (m_pMenuBar->GetSafeHwnd() != NULL && pMsg->wParam == VK_MENU) {

@@ -435,6 +435,7 @@ BOOL CSPToolBar::OnDrop(IDataObject* pDataObject, DROPEFFECT dropEffect, CPoint 
         return FALSE;
     }
     AdjustLayout();
+    if (s_bAltCustomizing) pButton->SaveMenuChain();
     m_iSelected = -1;
     Invalidate();
     return TRUE;
