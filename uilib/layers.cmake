@@ -65,6 +65,9 @@ set(TW_UILIB_UPWARD_INCLUDES
   # frame override of the in-place frames (SPGetTopLevelFrame,
   # g_pTopLevelFrame).
   "toolbars/SPMenuBar.cpp SPFrameImpl.h"
+  # Reset All of the menu layouts hands the frame's implementation object the
+  # new default menu (CSPFrameImpl::SetDefaultMenu).
+  "toolbars/SPMenuBarLayouts.cpp SPFrameImpl.h"
   "toolbars/SPPopupMenu.cpp SPFrameImpl.h"
   "toolbars/SPPopupMenuTearOff.cpp SPFrameImpl.h"
   "toolbars/SPStatusBar.cpp SPFrameImpl.h"
