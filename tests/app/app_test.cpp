@@ -609,6 +609,59 @@ TEST_F(App, TheTreeTakesTheArrowKeysOnceThePaneHasTheFocus) {
     Command(ID_CLOSE_CHM_FILE);
 }
 
+// What the file dialogs were asked.
+struct FileDialogAsked {
+    int nOpen = 0, nSave = 0;
+    std::string defExt, name;
+    DWORD dwFlags = 0;
+} g_fileDialogAsked;
+void NoteFileDialog(LPOPENFILENAMEA lpofn) {
+    g_fileDialogAsked.defExt = lpofn->lpstrDefExt != NULL ? lpofn->lpstrDefExt : "(none)";
+    g_fileDialogAsked.name = lpofn->lpstrFile;
+    g_fileDialogAsked.dwFlags = lpofn->Flags;
+}
+
+// The file dialogs get the extension alone as their default extension (a
+// name typed without one gets ".chm" or ".pdf", never "*.chm"), the open
+// dialog wants an existing file, the save dialog asks before replacing one;
+// a mode of neither shows nothing.
+TEST_F(App, TheFileDialogsGetTheExtensionAloneAsDefault) {
+    ScriptedSystemCalls calls;
+    calls.Set(&AFX_SYSTEM_CALLS::pfnGetOpenFileName, [](LPOPENFILENAMEA lpofn) -> BOOL {
+        g_fileDialogAsked.nOpen++;
+        NoteFileDialog(lpofn);
+        return FALSE;
+    });
+    calls.Set(&AFX_SYSTEM_CALLS::pfnGetSaveFileName, [](LPOPENFILENAMEA lpofn) -> BOOL {
+        g_fileDialogAsked.nSave++;
+        NoteFileDialog(lpofn);
+        return FALSE;
+    });
+    const struct {
+        int nMode;
+        const char* defName;
+        int nOpen, nSave;
+        const char* defExt;
+        DWORD dwFlags;
+    } cases[] = {
+        {0, "*.chm", 1, 0, "chm", OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY},
+        {1, "*.pdf", 0, 1, "pdf", OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY},
+        {2, "*.pdf", 0, 0, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nMode);
+        g_fileDialogAsked = FileDialogAsked();
+        char szName[1024] = "";
+        EXPECT_FALSE(ShowFileDialog(NULL, c.defName, "Files\0\0", "Title", szName, c.nMode));
+        EXPECT_EQ(g_fileDialogAsked.nOpen, c.nOpen);
+        EXPECT_EQ(g_fileDialogAsked.nSave, c.nSave);
+        if (c.nOpen + c.nSave == 0) continue;
+        EXPECT_EQ(g_fileDialogAsked.defExt, c.defExt);
+        EXPECT_EQ(g_fileDialogAsked.dwFlags, c.dwFlags);
+        EXPECT_EQ(g_fileDialogAsked.name, c.defName);
+    }
+}
+
 // The user clicks the main window's close button while a file opens: the
 // window takes the close but stays until the open has ended; then the close
 // comes.

@@ -10,6 +10,7 @@
 #include "MessagePump.h"
 #include "SPColorBar.h"
 #include "SPColorButton.h"
+#include "SPColorDialog.h"
 #include "SPColorMenuButton.h"
 #include "SPFrameWnd.h"
 #include "SPToolBar.h"
@@ -42,24 +43,23 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// The colour dialog's answer while alive: FALSE is a cancel.
+// The library colour dialog's answer while alive: FALSE is a cancel.
 struct ScriptedColorDialog {
     static BOOL s_bOK;
     static COLORREF s_color;
     static int s_nCalls;
-    static BOOL Run(BOOL, COLORREF, COLORREF& colorRes) {
+    static INT_PTR Answer(CSPColorDialog* pDialog) {
         s_nCalls++;
-        if (s_bOK) colorRes = s_color;
-        return s_bOK;
+        if (s_bOK) pDialog->SetCurrentColor(s_color);
+        return s_bOK ? IDOK : IDCANCEL;
     }
-    BOOL (*pfnOld)(BOOL, COLORREF, COLORREF&);
-    ScriptedColorDialog(BOOL bOK, COLORREF color) : pfnOld(CSPColorBar::s_pfnRunColorDialog) {
+    CSPColorDialog::SP_COLORDIALOG_HOOK pfnOld;
+    ScriptedColorDialog(BOOL bOK, COLORREF color) : pfnOld(CSPColorDialog::SetTestHook(&Answer)) {
         s_bOK = bOK;
         s_color = color;
         s_nCalls = 0;
-        CSPColorBar::s_pfnRunColorDialog = &Run;
     }
-    ~ScriptedColorDialog() { CSPColorBar::s_pfnRunColorDialog = pfnOld; }
+    ~ScriptedColorDialog() { CSPColorDialog::SetTestHook(pfnOld); }
 };
 
 // The colour cells, extra buttons and labels of a bar, in order.

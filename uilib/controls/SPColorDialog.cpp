@@ -111,7 +111,16 @@ CSPColorDialog::~CSPColorDialog() {
     if (m_bIsMyPalette) delete m_pPalSys;
 }
 
+static CSPColorDialog::SP_COLORDIALOG_HOOK g_pfnColorDialogHook = NULL;
+
+CSPColorDialog::SP_COLORDIALOG_HOOK CSPColorDialog::SetTestHook(SP_COLORDIALOG_HOOK pfnHook) {
+    SP_COLORDIALOG_HOOK pfnOld = g_pfnColorDialogHook;
+    g_pfnColorDialogHook = pfnHook;
+    return pfnOld;
+}
+
 INT_PTR CSPColorDialog::DoModal() {
+    if (g_pfnColorDialogHook != NULL) return g_pfnColorDialogHook(this);
     CSPResourceScope scope;
     return CDialog::DoModal();
 }

@@ -72,6 +72,12 @@ public:
     virtual ~CSPColorDialog();
 
     INT_PTR DoModal() override;
+    // The test seam, as the class library's common dialogs have it: while a
+    // hook is set, DoModal shows nothing and answers what the hook answers
+    // (IDOK or IDCANCEL); the hook sets the colour as the user would
+    // (SetCurrentColor). Returns the hook set before; NULL removes it.
+    typedef INT_PTR (*SP_COLORDIALOG_HOOK)(CSPColorDialog* pDialog);
+    static SP_COLORDIALOG_HOOK SetTestHook(SP_COLORDIALOG_HOOK pfnHook);
 
     COLORREF GetColor() const { return m_NewColor; }
     void SetCurrentColor(COLORREF rgb);

@@ -727,7 +727,7 @@ CSPColorMenuButton* CSPColorBar::GetColorMenuButton() const {
 BOOL CSPColorBar::OpenColorDialog(const COLORREF colorDefault, COLORREF& colorRes) {
     CSPColorMenuButton* pMenuButton = GetColorMenuButton();
     if (pMenuButton != NULL) return pMenuButton->OpenColorDialog(colorDefault, colorRes);
-    return s_pfnRunColorDialog(m_bStdColorDlg, colorDefault, colorRes);
+    return RunColorDialog(m_bStdColorDlg, colorDefault, colorRes);
 }
 
 // The other button: the dialog runs with the popup hidden; FALSE when the
@@ -946,7 +946,7 @@ void CSPColorBar::Serialize(CArchive& ar) {
     AdjustLocations();
 }
 
-static BOOL RunColorDialog(BOOL bStdColorDlg, COLORREF colorDefault, COLORREF& colorRes) {
+BOOL CSPColorBar::RunColorDialog(BOOL bStdColorDlg, COLORREF colorDefault, COLORREF& colorRes) {
     if (bStdColorDlg) {
         CColorDialog dlg(colorDefault, CC_FULLOPEN | CC_ANYCOLOR);
         if (dlg.DoModal() != IDOK) return FALSE;
@@ -958,5 +958,3 @@ static BOOL RunColorDialog(BOOL bStdColorDlg, COLORREF colorDefault, COLORREF& c
     colorRes = dlg.GetColor();
     return TRUE;
 }
-
-BOOL (*CSPColorBar::s_pfnRunColorDialog)(BOOL, COLORREF, COLORREF&) = &RunColorDialog;

@@ -115,9 +115,9 @@ public:
     CSPPropList* GetPropList() const { return m_pWndPropList; }
     void SetPropList(CSPPropList* pList) { m_pWndPropList = pList; }
 
-    // How the colour dialogs run: the standard one or the library's; TRUE
-    // and the colour on OK. Tests put a scripted answer in its place.
-    static BOOL (*s_pfnRunColorDialog)(BOOL bStdColorDlg, COLORREF colorDefault, COLORREF& colorRes);
+    // Runs a colour dialog: the standard one or the library's; TRUE and the
+    // colour on OK.
+    static BOOL RunColorDialog(BOOL bStdColorDlg, COLORREF colorDefault, COLORREF& colorRes);
 
     // The names of colours shown as tooltips (filled through the colour menu
     // button).

@@ -123,7 +123,7 @@ void CSPColorMenuButton::SetColor(COLORREF clr, BOOL bNotify) {
 }
 
 BOOL CSPColorMenuButton::OpenColorDialog(const COLORREF colorDefault, COLORREF& colorRes) {
-    return CSPColorBar::s_pfnRunColorDialog(m_bStdColorDlg, colorDefault, colorRes);
+    return CSPColorBar::RunColorDialog(m_bStdColorDlg, colorDefault, colorRes);
 }
 
 int CSPColorMenuButton::OnDrawOnCustomizeList(CDC* pDC, const CRect& rect, BOOL bSelected) {
