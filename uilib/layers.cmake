@@ -59,12 +59,14 @@ set(TW_UILIB_UPWARD_INCLUDES
   "docking/SPCaptionBar.cpp SPOleCntrFrameWnd.h"
   # --- toolbars on frames ---
   # The menu bar, the status bar, the toolbar and the tear-off bars reach
-  # their frame's implementation object (the menu bar it shows, the bars'
+  # their frame's implementation object (the menu bar it shows and the
+  # default menu a reset replaces, the bars'
   # registration, the tear-off bars, the user toolbars' ids); the popup menu
   # and the buttons find their frame through the process-wide top-level
   # frame override of the in-place frames (SPGetTopLevelFrame,
   # g_pTopLevelFrame).
   "toolbars/SPMenuBar.cpp SPFrameImpl.h"
+  "toolbars/SPMenuBarLayouts.cpp SPFrameImpl.h"
   "toolbars/SPPopupMenu.cpp SPFrameImpl.h"
   "toolbars/SPPopupMenuTearOff.cpp SPFrameImpl.h"
   "toolbars/SPStatusBar.cpp SPFrameImpl.h"

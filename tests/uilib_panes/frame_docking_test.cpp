@@ -16,6 +16,7 @@
 #include "SPDockingControlBar.h"
 #include "SPDockingPlaceholderBar.h"
 #include "SPMultiMiniFrameWnd.h"
+#include "ScriptedSystemCalls.h"
 #include "panes_support.h"
 
 using namespace panetest;
@@ -331,11 +332,8 @@ TEST_F(FrameDockingFixture, AFrameDraggedByItsWindowDocksAsAWholeAfterTheRest) {
         const char* name;
     };
     const Case cases[] = {{Side, "onto the left side"}, {Beside, "beside a pane"}, {Tabs, "as tabs of a pane"}};
-    struct FakeClock {
-        clock_t (*pfnOld)() = CSPDockManager::m_pfnClock;
-        FakeClock() { CSPDockManager::m_pfnClock = FakeTicks; }
-        ~FakeClock() { CSPDockManager::m_pfnClock = pfnOld; }
-    } fakeClock;
+    ScriptedSystemCalls fakeClock;
+    fakeClock.Set(&AFX_SYSTEM_CALLS::pfnClock, FakeTicks);
     UINT nID = 540;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -422,11 +420,8 @@ TEST_F(FrameDockingFixture, AFrameOfOnePaneDraggedByItsWindowDocksBesideAPaneAsA
     };
     const Case cases[] = {
         {Beside, "beside a pane"}, {Tabs, "as a tab of a pane"}, {IntoFrame, "into another frame of panes"}};
-    struct FakeClock {
-        clock_t (*pfnOld)() = CSPDockManager::m_pfnClock;
-        FakeClock() { CSPDockManager::m_pfnClock = FakeTicks; }
-        ~FakeClock() { CSPDockManager::m_pfnClock = pfnOld; }
-    } fakeClock;
+    ScriptedSystemCalls fakeClock;
+    fakeClock.Set(&AFX_SYSTEM_CALLS::pfnClock, FakeTicks);
     UINT nID = 560;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -735,15 +735,11 @@ BOOL CSPColorProp::OnKillFocus(CWnd*) { return m_pPopup == NULL; }
 
 IMPLEMENT_DYNCREATE(CSPFileProp, CSPProp)
 
-// The shell manager's folder browser opened on the initial folder; a
-// process that made no shell manager gets one for the call.
-static BOOL ShellBrowseForFolder(CString& strFolder, CWnd* pWndParent, LPCTSTR lpszInitialFolder) {
+BOOL CSPFileProp::BrowseForFolder(CString& strFolder, CWnd* pWndParent, LPCTSTR lpszInitialFolder) {
     if (g_pShellManager != NULL) return g_pShellManager->BrowseForFolder(strFolder, pWndParent, lpszInitialFolder);
     CSPShellManager shellManager;
     return shellManager.BrowseForFolder(strFolder, pWndParent, lpszInitialFolder);
 }
-
-BOOL (*CSPFileProp::s_pfnBrowseForFolder)(CString&, CWnd*, LPCTSTR) = &ShellBrowseForFolder;
 
 CSPFileProp::CSPFileProp() : m_bIsFolder(FALSE), m_bOpenFileDialog(TRUE), m_dwFileOpenFlags(0) {
     SPStringToVariant(_T(""), m_varValue);
@@ -781,7 +777,7 @@ void CSPFileProp::OnClickButton(CPoint) {
     CString strResult;
     BOOL bOK = FALSE;
     if (m_bIsFolder) {
-        bOK = s_pfnBrowseForFolder != NULL && s_pfnBrowseForFolder(strResult, m_pWndList, strPath);
+        bOK = BrowseForFolder(strResult, m_pWndList, strPath);
     } else {
         CFileDialog dlg(m_bOpenFileDialog, m_strDefExt.IsEmpty() ? NULL : (LPCTSTR)m_strDefExt, strPath,
                         m_dwFileOpenFlags, m_strFilter.IsEmpty() ? NULL : (LPCTSTR)m_strFilter, m_pWndList);

@@ -220,10 +220,10 @@ public:
 
     void OnClickButton(CPoint point) override;
 
-    // The folder browser of the folder mode, the shell manager's by default;
-    // tests replace it. Answers TRUE and the chosen folder, or FALSE when
-    // cancelled.
-    static BOOL (*s_pfnBrowseForFolder)(CString& strFolder, CWnd* pWndParent, LPCTSTR lpszInitialFolder);
+    // The folder browser of the folder mode: the shell manager's, or one made
+    // for the call when the process has none. Answers TRUE and the chosen
+    // folder, or FALSE when cancelled.
+    static BOOL BrowseForFolder(CString& strFolder, CWnd* pWndParent, LPCTSTR lpszInitialFolder);
 
 protected:
     CSPFileProp();

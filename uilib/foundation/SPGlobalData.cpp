@@ -5,6 +5,7 @@
 #include "SPMenuImages.h"
 #include "SPTempStateStore.h"
 #include "SPVisualManager.h"
+#include "afxsyscalls.h"
 #include <commctrl.h>
 #include <shellapi.h>
 #include <objbase.h>
@@ -18,8 +19,7 @@ const CString strMarlettFont("Marlett");
 int SPGlobalData::s_nForceBitsPerPixel = 0;
 int SPGlobalData::s_nForceTahoma = -1;
 
-static HMODULE LoadUxThemeLibrary() { return ::LoadLibraryA("UxTheme.dll"); }
-HMODULE (*SPGlobalData::s_pfnLoadUxTheme)() = LoadUxThemeLibrary;
+HMODULE SPGlobalData::LoadUxTheme() { return AfxGetSystemCalls().pfnLoadLibrary("UxTheme.dll"); }
 
 // Built before the application's own start; the font-face strings above are
 // defined first in this file so they exist when the fonts are made.
@@ -308,7 +308,7 @@ BOOL SPGlobalData::DrawParentBackground(CWnd* pWnd, CDC* pDC, LPRECT lpRect) {
 
     CWnd* pParent = pWnd->GetParent();
 
-    if (hinstUxTheme == NULL && s_pfnLoadUxTheme != NULL) hinstUxTheme = s_pfnLoadUxTheme();
+    if (hinstUxTheme == NULL) hinstUxTheme = LoadUxTheme();
     if (hinstUxTheme != NULL) {
         typedef HRESULT(WINAPI * PFNDRAWTHEMEPARENTBACKGROUND)(HWND, HDC, const RECT*);
         PFNDRAWTHEMEPARENTBACKGROUND pfn =

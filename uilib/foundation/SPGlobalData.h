@@ -82,8 +82,8 @@ struct SPGlobalData {
     static int s_nForceBitsPerPixel;
     static int s_nForceTahoma;
     // Loads "UxTheme.dll" for DrawParentBackground and the themed visual
-    // manager; tests replace it (a NULL answer: no theme library).
-    static HMODULE (*s_pfnLoadUxTheme)();
+    // manager (NULL: no theme library).
+    static HMODULE LoadUxTheme();
 
 private:
     SPGlobalData(const SPGlobalData&) = delete;
