@@ -100,22 +100,29 @@ inline bool SettleCursorAt(int x, int y) {
     return false;
 }
 
+// A mouse event through the input queue that carries the screen point
+// itself: the pointer moves there, and a button given in dwButtons
+// (MOUSEEVENTF_LEFTDOWN, ...) acts there, whatever a late move did before.
+inline void SendMouseAt(CPoint pt, DWORD dwButtons = 0) {
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    // The system maps back with floor(d * size / 65536): rounded up, that
+    // is the pixel itself.
+    input.mi.dx = (pt.x * 65536 + cx - 1) / cx;
+    input.mi.dy = (pt.y * 65536 + cy - 1) / cy;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | dwButtons;
+    ::SendInput(1, &input, sizeof(input));
+}
+
 // Moves the pointer through the input queue, so that the move reaches the
 // window as a mouse move before any button event sent after it, and waits
 // until the system reports it there and it stays there: on a busy machine
 // the display server's late echo of an earlier move can put the pointer
 // back for a moment, and a button pressed then would land where it was.
 inline bool PointerTo(CPoint pt) {
-    const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
     for (int nTry = 0; nTry < 10; nTry++) {
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        // The system maps back with floor(d * size / 65536): rounded up,
-        // that is the pixel itself.
-        input.mi.dx = (pt.x * 65536 + cx - 1) / cx;
-        input.mi.dy = (pt.y * 65536 + cy - 1) / cy;
-        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        ::SendInput(1, &input, sizeof(input));
+        SendMouseAt(pt);
         if (!WaitForCursorAt(pt) && !MoveCursorTo(pt.x, pt.y)) continue;
         PumpFor(30);
         if (IsCursorAt(pt)) return true;
@@ -184,22 +191,30 @@ inline bool PressAt(CPoint pt) {
     WaitPastDoubleClick();
     if (!SettleCursorAt(pt.x, pt.y)) return false;
     LastPressTime() = ::GetTickCount();
-    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    SendMouseAt(pt, MOUSEEVENTF_LEFTDOWN);
+    PumpPending();
     return true;
 }
 
-// Presses the left button at the point and waits until the window holds the
-// capture; a press that did not get there (a busy display server may drop
-// it, or a late move may carry the pointer off) is released and given again.
-inline bool PressAndCapture(CPoint pt, HWND hwndCapture) {
+// Presses the left button at the point until the condition holds (a drag
+// has started, a window holds the capture); a press that brought nothing (a
+// busy display server may drop it, or a late move may carry the pointer
+// off) is released and given again.
+template <class Condition>
+inline bool PressUntil(CPoint pt, Condition started) {
     for (int nTry = 0; nTry < 5; nTry++) {
         if (!PressAt(pt)) return false;
-        if (WaitUntil([hwndCapture] { return ::GetCapture() == hwndCapture; }, 500)) return true;
+        if (WaitUntil(started, 2000)) return true;
         SendMouse(MOUSEEVENTF_LEFTUP);
         PumpFor(30);
         if (::GetCapture() != NULL) ::ReleaseCapture();
     }
     return false;
+}
+
+// Presses the left button at the point until the window holds the capture.
+inline bool PressAndCapture(CPoint pt, HWND hwndCapture) {
+    return PressUntil(pt, [hwndCapture] { return ::GetCapture() == hwndCapture; });
 }
 
 // Drags with the button held from where the pointer is to the point, in
@@ -214,11 +229,15 @@ inline bool DragAlong(CPoint ptTo, int nSteps = 6) {
     return true;
 }
 
-// Releases the left button and waits until no window of this thread holds
-// the capture any more.
+// Releases the left button where the pointer stands and waits until no
+// window of this thread holds the capture any more.
 inline bool ReleaseButton() {
-    SendMouse(MOUSEEVENTF_LEFTUP);
-    return WaitUntil([] { return ::GetCapture() == NULL; }, 1000);
+    // Where the pointer stands now: a late move must not carry the release.
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    SendMouseAt(pt, MOUSEEVENTF_LEFTUP);
+    PumpPending();
+    return WaitUntil([] { return ::GetCapture() == NULL; }, 3000);
 }
 
 // The pointer goes back where a test found it: later tests may look at

@@ -148,7 +148,8 @@ TEST(TrackMouse, PostsOneLeaveAfterThePointerLeavesAndNothingWithoutTheLeaveFlag
     tme.cbSize = sizeof(tme);
     tme.hwndTrack = wnd.GetSafeHwnd();
     tme.dwFlags = TME_LEAVE;
-    ASSERT_TRUE(MoveCursorTo(150, 150));
+    // Settled inside: a late move of an earlier test would be a leave.
+    ASSERT_TRUE(SettleCursorAt(150, 150));
     EXPECT_TRUE(SPTrackMouse(&tme));
     PumpFor(300);
     EXPECT_EQ(wnd.nCount, 0);  // still inside

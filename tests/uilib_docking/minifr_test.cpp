@@ -116,8 +116,7 @@ TEST_F(MiniFrameFixture, CaptionDragFollowsThePointerAndDocksAfterTheRest) {
     pMini->GetWindowRect(rectStart);
 
     const CPoint ptGrip = CaptionPoint(pMini);
-    ASSERT_TRUE(PressAt(CPoint(ptGrip.x, ptGrip.y)));
-    ASSERT_TRUE(pMini->IsDragging());
+    ASSERT_TRUE(PressUntil(ptGrip, [&] { return pMini->IsDragging(); }));
     // Away from every dock bar the frame follows the pointer.
     ASSERT_TRUE(PointerTo(CPoint(ptGrip.x + 40, ptGrip.y - 30)));
     CRect rectMoved;

@@ -365,18 +365,7 @@ TEST_F(FrameDockingFixture, AFrameDraggedByItsWindowDocksAsAWholeAfterTheRest) {
         // On a busy machine the display server can still be moving the
         // activation of the last case when the button goes down, and the
         // press then starts no drag: it is released and made again.
-        for (int nTry = 0; nTry < 3 && !pMulti->IsDragging(); nTry++) {
-            if (nTry > 0) {
-                SendMouse(MOUSEEVENTF_LEFTUP);
-                PumpFor(100);
-            }
-            ASSERT_TRUE(PressAt(ptGrip));
-            for (int i = 0; i < 100 && !pMulti->IsDragging(); i++) {
-                ::Sleep(5);
-                PumpPending();
-            }
-        }
-        ASSERT_TRUE(pMulti->IsDragging());
+        ASSERT_TRUE(PressUntil(ptGrip, [&] { return pMulti->IsDragging(); }));
         g_clkFake = 1000;
         ASSERT_TRUE(PointerTo(CPoint(ptDrop.x, ptDrop.y)));
         ASSERT_TRUE(PointerTo(CPoint(ptDrop.x + 1, ptDrop.y)));
@@ -481,18 +470,7 @@ TEST_F(FrameDockingFixture, AFrameOfOnePaneDraggedByItsWindowDocksBesideAPaneAsA
         pMulti->GetCaptionRect(rectCaption);
         pMulti->GetWindowRect(rectWnd);
         const CPoint ptGrip(rectWnd.left + rectCaption.left + 10, rectWnd.top + rectCaption.CenterPoint().y);
-        for (int nTry = 0; nTry < 3 && !pMulti->IsDragging(); nTry++) {
-            if (nTry > 0) {
-                SendMouse(MOUSEEVENTF_LEFTUP);
-                PumpFor(100);
-            }
-            ASSERT_TRUE(PressAt(ptGrip));
-            for (int i = 0; i < 100 && !pMulti->IsDragging(); i++) {
-                ::Sleep(5);
-                PumpPending();
-            }
-        }
-        ASSERT_TRUE(pMulti->IsDragging());
+        ASSERT_TRUE(PressUntil(ptGrip, [&] { return pMulti->IsDragging(); }));
         g_clkFake = 1000;
         ASSERT_TRUE(PointerTo(CPoint(ptDrop.x, ptDrop.y)));
         ASSERT_TRUE(PointerTo(CPoint(ptDrop.x + 1, ptDrop.y)));
@@ -568,18 +546,7 @@ TEST_F(FrameDockingFixture, APaneDestroyedWhileItsFrameIsDraggedLeavesNothingBeh
     pMulti->GetCaptionRect(rectCaption);
     pMulti->GetWindowRect(rectWnd);
     const CPoint ptGrip(rectWnd.left + rectCaption.left + 10, rectWnd.top + rectCaption.CenterPoint().y);
-    for (int nTry = 0; nTry < 3 && !pMulti->IsDragging(); nTry++) {
-        if (nTry > 0) {
-            SendMouse(MOUSEEVENTF_LEFTUP);
-            PumpFor(100);
-        }
-        ASSERT_TRUE(PressAt(ptGrip));
-        for (int i = 0; i < 100 && !pMulti->IsDragging(); i++) {
-            ::Sleep(5);
-            PumpPending();
-        }
-    }
-    ASSERT_TRUE(pMulti->IsDragging());
+    ASSERT_TRUE(PressUntil(ptGrip, [&] { return pMulti->IsDragging(); }));
     ASSERT_TRUE(PointerTo(CPoint(ptGrip.x + 30, ptGrip.y + 20)));
     // The pane goes in the middle of the drag; the pointer goes on over the
     // frame's panes and is released there.
