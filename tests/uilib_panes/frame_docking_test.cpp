@@ -15,6 +15,7 @@
 #include "SPDockBar.h"
 #include "SPDockingControlBar.h"
 #include "SPDockingPlaceholderBar.h"
+#include "SPGlobalData.h"
 #include "SPMultiMiniFrameWnd.h"
 #include "panes_support.h"
 
@@ -599,4 +600,90 @@ TEST_F(FrameDockingFixture, APaneDestroyedWhileItsFrameIsDraggedLeavesNothingBeh
     EXPECT_FALSE(::IsWindow(hMulti));
     EXPECT_EQ(::GetCapture(), (HWND)NULL);
     EXPECT_EQ(pManager->FindBarByID(595, TRUE), nullptr);
+}
+
+namespace {
+
+// The screen's pixels in a rectangle, to tell where an outline inverted them.
+struct ScreenPixels {
+    CRect rect;
+    std::vector<COLORREF> pixels;
+    explicit ScreenPixels(const CRect& r) : rect(r) {
+        HDC hdc = ::GetDC(NULL);
+        for (int y = r.top; y < r.bottom; y++)
+            for (int x = r.left; x < r.right; x++) pixels.push_back(::GetPixel(hdc, x, y));
+        ::ReleaseDC(NULL, hdc);
+    }
+    COLORREF At(int x, int y) const { return pixels[(y - rect.top) * rect.Width() + (x - rect.left)]; }
+    // Whether the outline covers the point: the outline's halftone inverts
+    // every other pixel, so two neighbours are looked at.
+    bool Changed(const ScreenPixels& before, int x, int y) const {
+        return At(x, y) != before.At(x, y) || At(x + 1, y) != before.At(x + 1, y);
+    }
+    bool operator==(const ScreenPixels& other) const { return pixels == other.pixels; }
+};
+
+}  // namespace
+
+TEST_F(FrameDockingFixture, OverAPanesCaptionTheOutlineShowsItWithATabAtTheTabStripsHeight) {
+    CFramePane* p1 = Pane(600, CBRS_ALIGN_LEFT, CSize(200, 300));
+    CFramePane* pDragged = Pane(601, CBRS_ALIGN_RIGHT);
+    ASSERT_TRUE(p1 && pDragged);
+    CSPMultiMiniFrameWnd* pMulti = Floating({pDragged});
+    ASSERT_NE(pMulti, nullptr);
+    pMulti->MoveWindow(CRect(400, 300, 560, 420));
+    pFrame->UpdateWindow();
+    PumpPending();
+
+    // The tab strip's height is that of the tab windows.
+    CFramePane* p2 = Pane(602, CBRS_ALIGN_BOTTOM);
+    CFramePane* p3 = Pane(603, CBRS_ALIGN_BOTTOM);
+    ASSERT_TRUE(p2 && p3);
+    CSPBaseTabbedBar* pTabbed = p3->AttachToTabWnd(p2, SP_DM_MOUSE, TRUE);
+    ASSERT_NE(pTabbed, nullptr);
+    EXPECT_EQ(pTabbed->GetTabWnd()->GetTabsHeight(), spGlobalData.nTabsHeight);
+    pFrame->RecalcLayout();
+    pFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    PumpPending();
+
+    CRect rect;
+    p1->GetWindowRect(rect);
+    const ScreenPixels before(rect);
+    CSPDockDragHelper& helper = pMulti->GetDragHelper();
+    const CPoint ptCaption = CaptionPoint(p1);
+    ASSERT_TRUE(PointAt(ptCaption.x, ptCaption.y));
+    helper.m_ptLast = ptCaption - CSize(30, 30);
+    helper.MoveDrag(TRUE);
+    ASSERT_TRUE(helper.IsTabPreviewActive());
+    ASSERT_TRUE(helper.m_bTabOutlineDrawn);
+    const ScreenPixels shown(rect);
+    helper.EndTracking(FALSE);
+    const ScreenPixels after(rect);
+
+    const int nTop = rect.bottom - spGlobalData.nTabsHeight;  // where the tab meets the page
+    const int nTabX = rect.left + 30, nRightX = rect.left + 120;
+    struct Point {
+        const char* where;
+        int x, y;
+        bool bDrawn;
+    };
+    const Point points[] = {
+        {"the page's top edge", nRightX, rect.top + 1, true},
+        {"the page's left edge", rect.left + 1, rect.CenterPoint().y, true},
+        {"inside the page", nRightX, rect.CenterPoint().y, false},
+        {"the page's lower edge beside the tab", nRightX, nTop - 1, true},
+        {"the page's lower edge left of the tab", rect.left + 2, nTop - 1, true},
+        {"the window's bottom beside the tab", nRightX, rect.bottom - 2, false},
+        {"the strip beside the tab", nRightX, nTop + 1, false},
+        {"where the tab opens to the page", nTabX, nTop - 2, false},
+        {"where the tab opens to the page, below", nTabX, nTop + 2, false},
+        {"the tab's bottom", nTabX, rect.bottom - 2, true},
+        {"the tab's left side", rect.left + 11, nTop + 3, true},
+        {"the tab's left side where it meets the page", rect.left + 11, nTop - 2, true},
+        {"the tab's right side", rect.left + 48, nTop + 3, true},
+    };
+    for (const Point& p : points)
+        EXPECT_EQ(shown.Changed(before, p.x, p.y), p.bDrawn) << p.where << " at " << p.x << "," << p.y;
+    EXPECT_FALSE(helper.m_bTabOutlineDrawn);
+    EXPECT_TRUE(after == before) << "the outline leaves nothing behind";
 }
