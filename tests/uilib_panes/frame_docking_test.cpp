@@ -431,9 +431,12 @@ TEST_F(FrameDockingFixture, AFrameOfOnePaneDraggedByItsWindowDocksBesideAPaneAsA
     struct Case {
         Where where;
         const char* name;
+        bool bDragOn;  // the button stays down: the drag goes on with the docked pane
     };
-    const Case cases[] = {
-        {Beside, "beside a pane"}, {Tabs, "as a tab of a pane"}, {IntoFrame, "into another frame of panes"}};
+    const Case cases[] = {{Beside, "beside a pane", false},
+                          {Beside, "beside a pane, and dragged on out of it", true},
+                          {Tabs, "as a tab of a pane", false},
+                          {IntoFrame, "into another frame of panes", false}};
     struct FakeClock {
         clock_t (*pfnOld)() = CSPDockManager::m_pfnClock;
         FakeClock() { CSPDockManager::m_pfnClock = FakeTicks; }
@@ -507,6 +510,33 @@ TEST_F(FrameDockingFixture, AFrameOfOnePaneDraggedByItsWindowDocksBesideAPaneAsA
         EXPECT_EQ(a->GetParentMiniFrame(TRUE), pMulti);
         g_clkFake += 300;
         PumpFor(200);
+        if (c.bDragOn) {
+            // Docked, the pane holds the drag: over it and on out of it, it
+            // floats again and its new frame follows the pointer.
+            ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(hMulti); })) << "the pane's frame went with the rest";
+            ASSERT_EQ(a->GetParentMiniFrame(TRUE), nullptr);
+            EXPECT_TRUE(a->IsDragPending());
+            EXPECT_EQ(::GetCapture(), a->GetSafeHwnd());
+            CRect rectA;
+            a->GetWindowRect(rectA);
+            ASSERT_TRUE(DragTo(rectA.CenterPoint().x, rectA.CenterPoint().y));
+            CRect rectFrame;
+            pFrame->GetWindowRect(rectFrame);
+            const CPoint ptOut(rectFrame.CenterPoint().x, rectFrame.bottom + 60);
+            ASSERT_TRUE(DragAlong(ptOut, 4));
+            ASSERT_TRUE(WaitUntil([&] { return a->GetParentMiniFrame(TRUE) != NULL; })) << "it floats again";
+            const CPoint ptOn(ptOut.x + 40, ptOut.y + 30);
+            ASSERT_TRUE(DragAlong(ptOn, 2));
+            ASSERT_TRUE(ReleaseButton());
+            CSPMiniFrameWnd* pNewFrame = a->GetParentMiniFrame(TRUE);
+            ASSERT_NE(pNewFrame, nullptr) << "released away from every pane, it stays floating";
+            CRect rectNew;
+            pNewFrame->GetWindowRect(rectNew);
+            EXPECT_TRUE(rectNew.PtInRect(ptOn)) << "the frame came along under the pointer";
+            EXPECT_FALSE(a->IsDragPending());
+            EXPECT_EQ(::GetCapture(), (HWND)NULL);
+            continue;
+        }
         SendMouse(MOUSEEVENTF_LEFTUP);
         PumpFor(50);
         EXPECT_FALSE(::IsWindow(hMulti)) << "the pane's frame went with the rest";
