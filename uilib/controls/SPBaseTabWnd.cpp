@@ -215,6 +215,9 @@ void CSPBaseTabWnd::ShowInsertedTab(int nInsertAt) {
 
 BOOL CSPBaseTabWnd::RemoveTab(int iTab, BOOL bRecalcLayout) {
     if (!IsValid(iTab)) return FALSE;
+    // A tab leaving during a drag of the tabs (dragged out, it floats) ends
+    // the drag: no tab was moved within the strip.
+    if (m_bTabDrag) EndDrag();
     if (m_iTabsNum == 1) {
         RemoveAllTabs();
         return TRUE;
