@@ -717,3 +717,72 @@ TEST_F(FrameDockingFixture, OverAPanesCaptionTheOutlineShowsItWithATabAtTheTabSt
     EXPECT_FALSE(helper.m_bTabOutlineDrawn);
     EXPECT_TRUE(after == before) << "the outline leaves nothing behind";
 }
+
+// A frame's visible panes docked as a whole leave the nodes they shared
+// without their sliders; panes coming back, one by one, bring the sliders
+// back from what the nodes saved, up the tree, so that the frame's panes
+// stand apart again once all are shown.
+TEST_F(FrameDockingFixture, PanesComingBackToAFrameSplitByADockGetTheirSlidersBack) {
+    CFramePane* p1 = Pane(620);
+    CFramePane* p2 = Pane(621);
+    CFramePane* p3 = Pane(622);
+    CFramePane* p4 = Pane(623);
+    ASSERT_TRUE(p1 && p2 && p3 && p4);
+    // p1 and p4 side by side above p2 and p3 side by side.
+    CSPMultiMiniFrameWnd* pMulti = Floating({p1, p2, p3});
+    ASSERT_NE(pMulti, nullptr);
+    p4->UnDockControlBar(FALSE);
+    ASSERT_TRUE(pMulti->InsertBar(p4, p1, CBRS_ALIGN_RIGHT));
+    CSPBarContainerManager& region = pMulti->GetContainerManager();
+    BOOL bLeft = FALSE;
+    CSPBarContainer* pLower = region.FindContainer(p2, bLeft);
+    ASSERT_NE(pLower, nullptr);
+    ASSERT_EQ(pLower->GetRightBar(), p3);
+    CSPBarContainer* pSplit = pLower->GetParentNode();
+    ASSERT_NE(pSplit, nullptr);
+    ASSERT_NE(pSplit->GetSlider(), nullptr);
+    const DWORD dwSplitStyle = pSplit->GetSlider()->GetSliderStyle();
+    // The lower panes' places in the frame, as they are kept when panes leave it.
+    region.StoreBarDockInfo(p2);
+    region.StoreBarDockInfo(p3);
+    p4->ShowControlBar(FALSE, FALSE, FALSE);
+    PumpPending();
+
+    CRect rectClient = ClientRect();
+    CPoint pt(rectClient.left + 3, rectClient.CenterPoint().y);
+    pFrame->ClientToScreen(&pt);
+    ASSERT_TRUE(PointAt(pt.x, pt.y));
+    EXPECT_FALSE(pMulti->DockToTarget(1, NULL, 5));
+    PumpPending();
+    ASSERT_EQ(p2->GetParent(), pFrame) << "docked with the others";
+    ASSERT_EQ(pMulti->GetControlBarCount(), 1);
+    ASSERT_EQ(pSplit->GetSlider(), nullptr) << "the split's slider went along";
+    ASSERT_EQ(pLower->GetSlider(), nullptr);
+    ASSERT_EQ(pSplit->GetSavedSliderStyle(), dwSplitStyle);
+    const CRect rectSavedSplit = pSplit->GetSavedSliderRect();
+
+    // The first pane back, into its emptied node: the split above it gets
+    // its slider back where it was.
+    p2->SendMessage(WM_LBUTTONDBLCLK, 0, 0);
+    PumpPending();
+    ASSERT_EQ(p2->GetParentMiniFrame(TRUE), pMulti);
+    ASSERT_NE(pSplit->GetSlider(), nullptr);
+    EXPECT_EQ(pSplit->GetSlider()->GetSliderStyle(), dwSplitStyle);
+    EXPECT_EQ(FrameRect(pMulti, pSplit->GetSlider()), rectSavedSplit);
+    // The second one beside it: its own node's slider.
+    p3->SendMessage(WM_LBUTTONDBLCLK, 0, 0);
+    PumpPending();
+    ASSERT_EQ(p3->GetParentMiniFrame(TRUE), pMulti);
+    ASSERT_NE(pLower->GetSlider(), nullptr);
+
+    // Shown again, the pane that stayed stands above the two, a slider
+    // between.
+    p4->ShowControlBar(TRUE, FALSE, TRUE);
+    pMulti->AdjustLayout();
+    PumpPending();
+    EXPECT_TRUE(pSplit->GetSlider()->IsWindowVisible());
+    EXPECT_TRUE(pLower->GetSlider()->IsWindowVisible());
+    EXPECT_LT(Rect(p4).bottom, Rect(p2).top);
+    std::string strWhich;
+    EXPECT_TRUE(NoneOverlap({p2, p3, p4, pSplit->GetSlider(), pLower->GetSlider()}, &strWhich)) << strWhich;
+}
