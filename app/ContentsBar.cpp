@@ -60,6 +60,6 @@ void CContentsBar::OnOpenSelectedPage() {
     if (g_bConverting) return;
     CString strURL = GetSelectedPageURL();
     if (strURL.IsEmpty()) return;
-    CTomewiseView* pView = AfxGetContentsView();
+    CTomewiseView* pView = GetContentsView();
     if (pView != NULL) pView->Navigate2(strURL);
 }

@@ -88,7 +88,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     DockControlBar(&m_wndToolBar, AFX_IDW_DOCKBAR_TOP);
     DockControlBar(&m_wndContentsBar, AFX_IDW_DOCKBAR_LEFT);
 
-    AfxSetConvertProgressHandler(&CTomewiseView::OnConvertProgress);
+    SetConvertProgressHandler(&CTomewiseView::OnConvertProgress);
     return 0;
 }
 

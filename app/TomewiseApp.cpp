@@ -111,7 +111,7 @@ void CTomewiseApp::OnAppAbout() {
     dlg.DoModal();
 }
 
-CTomewiseView* AfxGetContentsView() {
+CTomewiseView* GetContentsView() {
     CDocument* pDoc = theApp.OpenDocumentFile(theApp.GetContentsDocPath());
     if (pDoc == NULL) return NULL;
     POSITION pos = pDoc->GetFirstViewPosition();

@@ -44,4 +44,4 @@ extern CTomewiseApp theApp;
 // The document every command shows its pages in, opened (or found) by its
 // full path; its first view, or null.
 class CTomewiseView;
-CTomewiseView* AfxGetContentsView();
+CTomewiseView* GetContentsView();

@@ -127,7 +127,7 @@ void CTomewiseView::OnOpenChmFile() {
         return;
     CExtractScope busy;
 
-    CTomewiseView* pView = AfxGetContentsView();
+    CTomewiseView* pView = GetContentsView();
     if (pView != NULL) pView->Navigate2(_T("about:blank"));
 
     CloseChm();
@@ -251,7 +251,7 @@ void CTomewiseView::OnConvertToPdf() {
         delete pSheet;
         return;
     }
-    CTomewiseView* pView = AfxGetContentsView();
+    CTomewiseView* pView = GetContentsView();
     if (pView != NULL) pView->Navigate2(_T("about:blank"));
     if (g_pGeckoHost == NULL) g_pGeckoHost = new CGeckoHost;
 

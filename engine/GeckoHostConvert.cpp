@@ -225,7 +225,7 @@ void CGeckoHost::ConvertToPdf(CContentsTree* pTree, const char* pszChmPath, cons
     nsCOMPtr<IPdfJob> job = GetJob(m_pServiceManager);
     if (job) job->Reset();
     g_bConverting = TRUE;
-    AfxConvertProgress(1, "");
+    ReportConvertProgress(1, "");
     if (g_pConvertProgressDlg) {
         g_pConvertProgressDlg->SetOpenWhenDone(settings.m_nOpenPdf != 0);
         g_pConvertProgressDlg->SetDestination(pdf);
@@ -313,7 +313,7 @@ void CGeckoHost::ConvertToPdf(CContentsTree* pTree, const char* pszChmPath, cons
 
     // 11.
     g_bConverting = FALSE;
-    AfxConvertProgress(1, "");
+    ReportConvertProgress(1, "");
     if (g_pConvertProgressDlg) {
         bOpen = bWritten && g_pConvertProgressDlg->GetOpenWhenDone();
         delete g_pConvertProgressDlg;

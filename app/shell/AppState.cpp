@@ -17,12 +17,12 @@ PFN_CONVERT_PROGRESS g_pfnConvertProgress = &DefaultConvertProgress;
 
 }  // namespace
 
-PFN_CONVERT_PROGRESS AfxSetConvertProgressHandler(PFN_CONVERT_PROGRESS pfn) {
+PFN_CONVERT_PROGRESS SetConvertProgressHandler(PFN_CONVERT_PROGRESS pfn) {
     PFN_CONVERT_PROGRESS old = g_pfnConvertProgress;
     g_pfnConvertProgress = pfn ? pfn : &DefaultConvertProgress;
     return old == &DefaultConvertProgress ? nullptr : old;
 }
 
-void AfxConvertProgress(int nKind, LPCTSTR lpszText) {
+void ReportConvertProgress(int nKind, LPCTSTR lpszText) {
     g_pfnConvertProgress(nKind, lpszText ? lpszText : "");
 }

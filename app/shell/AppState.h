@@ -27,6 +27,6 @@ typedef void (*PFN_CONVERT_PROGRESS)(int nKind, LPCTSTR lpszText);
 
 // Installs the view's callback (null: the shell's default, which does the
 // kind-1 part itself and has no status bar). Returns the one before.
-PFN_CONVERT_PROGRESS AfxSetConvertProgressHandler(PFN_CONVERT_PROGRESS pfn);
+PFN_CONVERT_PROGRESS SetConvertProgressHandler(PFN_CONVERT_PROGRESS pfn);
 // What the engine calls.
-void AfxConvertProgress(int nKind, LPCTSTR lpszText);
+void ReportConvertProgress(int nKind, LPCTSTR lpszText);

@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
     CPdfUtility::SetWriterOptions(writerOptions);
     theApp.SetRegistryKey("KARVOLEN");
     AfxSetMessageBoxHook(&RecordMessage);
-    AfxSetConvertProgressHandler(&NoProgress);
+    SetConvertProgressHandler(&NoProgress);
     CPdfSettings settings;
     settings.Load();
     settings.m_nOpenPdf = 0;  // never open the result

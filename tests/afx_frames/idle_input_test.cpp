@@ -5,6 +5,8 @@
 #include "afxcmn.h"
 #include <gtest/gtest.h>
 
+#include "RealInput.h"
+
 namespace {
 
 const UINT ID_TEST_TREE = 0x8020;  // controls without a command of their own
@@ -26,55 +28,6 @@ protected:
 BEGIN_MESSAGE_MAP(CControlsBar, CWnd)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
-
-// Runs the thread's messages, keys through the application's pre-translate
-// walk (accelerators), until pred() holds; FALSE after nMaxMs.
-template <class Pred>
-bool RunUntil(Pred pred, DWORD nMaxMs = 3000) {
-    const DWORD dwStart = ::GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) continue;
-            if (!theTestApp.PreTranslateMessage(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessage(&msg);
-            }
-        }
-        if (pred()) return true;
-        if (::GetTickCount() - dwStart > nMaxMs) return false;
-        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
-void SendMouseButton(DWORD dwFlags) {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = dwFlags;
-    ::SendInput(1, &input, sizeof(input));
-}
-
-// A click of the real pointer at a screen point, once the pointer is there.
-bool ClickAt(POINT pt) {
-    ::SetCursorPos(pt.x, pt.y);
-    if (!RunUntil([&] {
-            POINT now;
-            ::GetCursorPos(&now);
-            return now.x == pt.x && now.y == pt.y;
-        }))
-        return false;
-    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
-    SendMouseButton(MOUSEEVENTF_LEFTUP);
-    return true;
-}
-
-void SendKey(WORD vk, bool bUp) {
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
-    ::SendInput(1, &input, sizeof(input));
-}
 
 }  // namespace
 
@@ -143,7 +96,7 @@ TEST(IdleInput, TreesListsAndEditsStayEnabledWhileButtonsWithoutHandlerAreDisabl
     bool bSelected = false;
     for (int i = 0; i < 3 && !bSelected; i++) {  // a busy display may lose a click
         ASSERT_TRUE(ClickAt(rcItem.CenterPoint()));
-        bSelected = RunUntil([&] { return tree.GetSelectedItem() == hSecond; });
+        bSelected = PumpUntil([&] { return tree.GetSelectedItem() == hSecond; });
     }
     EXPECT_TRUE(bSelected);
     ::SetCursorPos(ptBefore.x, ptBefore.y);
@@ -154,11 +107,8 @@ TEST(IdleInput, TreesListsAndEditsStayEnabledWhileButtonsWithoutHandlerAreDisabl
     // Ctrl+X, the frame's accelerator for Exit, closes the main frame
     bool bClosed = false;
     for (int i = 0; i < 3 && !bClosed; i++) {
-        SendKey(VK_CONTROL, false);
-        SendKey('X', false);
-        SendKey('X', true);
-        SendKey(VK_CONTROL, true);
-        bClosed = RunUntil([&] { return !::IsWindow(hWndFrame); });
+        TypeKeys({VK_CONTROL, 'X'});
+        bClosed = PumpUntil([&] { return !::IsWindow(hWndFrame); });
     }
     EXPECT_TRUE(bClosed);
     EXPECT_EQ(theTestApp.m_pMainWnd, nullptr);

@@ -203,38 +203,6 @@ TEST_F(DialogOwner, SheetsModelessDialogsMessageBoxesAndTheFileDialogAreOwnedByT
 
 // --- the real pointer ---------------------------------------------------------------
 
-void SendButton(DWORD dwFlags) {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = dwFlags;
-    ::SendInput(1, &input, sizeof(input));
-}
-
-// Runs messages until pred() holds; FALSE after nMaxMs.
-template <class Pred>
-bool PumpWhileNot(Pred pred, DWORD nMaxMs = 3000) {
-    const DWORD dwStart = ::GetTickCount();
-    while (!pred()) {
-        if (::GetTickCount() - dwStart > nMaxMs) return false;
-        PumpPending();
-        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
-}
-
-bool RealClick(CPoint pt) {
-    ::SetCursorPos(pt.x, pt.y);
-    if (!PumpWhileNot([&] {
-            POINT now;
-            ::GetCursorPos(&now);
-            return now.x == pt.x && now.y == pt.y;
-        }))
-        return false;
-    SendButton(MOUSEEVENTF_LEFTDOWN);
-    SendButton(MOUSEEVENTF_LEFTUP);
-    return true;
-}
-
 TEST_F(DialogOwner, AClickOnTheMainWindowLeavesTheModalDialogInFront) {
     POINT ptBefore;  // the pointer goes back there: later tests may look at what is under it
     ::GetCursorPos(&ptBefore);
@@ -258,8 +226,8 @@ TEST_F(DialogOwner, AClickOnTheMainWindowLeavesTheModalDialogInFront) {
         CRect rcEdit;
         ::GetWindowRect(hWndEdit, &rcEdit);
         for (int i = 0; i < 3 && !bClicked; i++) {  // a busy display may lose a click
-            if (!RealClick(ptMain) || !RealClick(rcEdit.CenterPoint())) continue;
-            bClicked = PumpWhileNot([&] { return ::GetFocus() == hWndEdit; });
+            if (!ClickAt(ptMain) || !ClickAt(rcEdit.CenterPoint())) continue;
+            bClicked = WaitUntil([&] { return ::GetFocus() == hWndEdit; });
         }
         hWndActiveAfter = ::GetActiveWindow();
         for (HWND h = ::GetWindow(hDlg, GW_HWNDNEXT); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT))

@@ -21,6 +21,7 @@
 #include "MainFrm.h"
 #include "MessageBoxRecorder.h"
 #include "MessagePump.h"
+#include "RealInput.h"
 #include "SPToolbarCustomize.h"
 #include "SPToolbarState.h"
 #include "ShellFiles.h"
@@ -177,7 +178,7 @@ TEST_F(App, OpensSelectsConvertsExportsAndClosesACHM) {
     ASSERT_NE(hChapter, nullptr);
     Tree().SelectItem(hChapter);
     PumpPending();
-    CTomewiseView* pView = AfxGetContentsView();
+    CTomewiseView* pView = GetContentsView();
     ASSERT_NE(pView, nullptr);
     EXPECT_NE(std::string(pView->GetLocationURL()).find("/basic.chm/docs/part%20one/chapter%201.htm"),
               std::string::npos)
@@ -267,8 +268,8 @@ TEST_F(App, OpensSelectsConvertsExportsAndClosesACHM) {
     static HWND s_hProgressOwner;
     s_bCancelClicked = false;
     s_hProgressOwner = NULL;
-    PFN_CONVERT_PROGRESS pfnView = AfxSetConvertProgressHandler(NULL);
-    AfxSetConvertProgressHandler([](int nKind, LPCTSTR lpszText) {
+    PFN_CONVERT_PROGRESS pfnView = SetConvertProgressHandler(NULL);
+    SetConvertProgressHandler([](int nKind, LPCTSTR lpszText) {
         CTomewiseView::OnConvertProgress(nKind, lpszText);
         if (nKind != 1 || !g_bConverting || g_pConvertProgressDlg == NULL || s_bCancelClicked) return;
         HWND hProgress = g_pConvertProgressDlg->GetSafeHwnd();
@@ -279,7 +280,7 @@ TEST_F(App, OpensSelectsConvertsExportsAndClosesACHM) {
     });
     boxes.texts.clear();
     Command(ID_CONVERT_TO_PDF);
-    AfxSetConvertProgressHandler(pfnView);
+    SetConvertProgressHandler(pfnView);
     EXPECT_TRUE(s_bCancelClicked);
     EXPECT_EQ(s_hProgressOwner, Frame()->m_hWnd);
     ASSERT_FALSE(boxes.texts.empty());
@@ -363,7 +364,7 @@ TEST_F(App, TheCaptionNamesTheOpenCHMWhateverTheFrameUpdates) {
         },
         [pChild] { Frame()->MDIRestore(pChild); },
         [pChild] { Frame()->MDIMaximize(pChild); },
-        [] { AfxGetContentsView(); },
+        [] { GetContentsView(); },
         [pChild] { pChild->MDIActivate(); },
     };
     for (size_t i = 0; i < sizeof updates / sizeof updates[0]; ++i) {
@@ -520,7 +521,7 @@ TEST_F(App, AnEntryWithoutAPageOpensNothing) {
     ASSERT_NE(hSecond, nullptr);
     Tree().SelectItem(hSecond);
     PumpPending();
-    CTomewiseView* pView = AfxGetContentsView();
+    CTomewiseView* pView = GetContentsView();
     ASSERT_NE(pView, nullptr);
     const std::string shown = (LPCTSTR)pView->GetLocationURL();
     EXPECT_NE(shown.find("/group.chm/second.htm"), std::string::npos) << shown;
@@ -546,17 +547,6 @@ TEST_F(App, AViewMadeLaterLeavesTheOpenCHMOpen) {
     EXPECT_EQ(MainTitle(), "Tomewise 1.1");
 }
 
-// Pumps until the condition holds, for at most about two seconds.
-template <class Condition>
-bool PumpUntil(Condition condition) {
-    for (int i = 0; i < 200; i++) {
-        PumpPending();
-        if (condition()) return true;
-        ::Sleep(10);
-    }
-    return false;
-}
-
 // The pane the view gives the focus to passes it to the tree, which takes
 // the real arrow keys: Down selects the next entry and the view shows its
 // page.
@@ -574,7 +564,7 @@ TEST_F(App, TheTreeTakesTheArrowKeysOnceThePaneHasTheFocus) {
     bool bFront = false;
     for (int i = 0; i < 5 && !bFront; i++) {
         ::SetForegroundWindow(Frame()->m_hWnd);
-        bFront = PumpUntil([] { return ::GetForegroundWindow() == Frame()->m_hWnd; });
+        bFront = WaitUntil([] { return ::GetForegroundWindow() == Frame()->m_hWnd; });
     }
     ASSERT_TRUE(bFront);
     ::SetFocus(NULL);
@@ -582,17 +572,11 @@ TEST_F(App, TheTreeTakesTheArrowKeysOnceThePaneHasTheFocus) {
     ASSERT_EQ(::GetFocus(), Tree().m_hWnd);
     bool bMoved = false;
     for (int i = 0; i < 3 && !bMoved; i++) {
-        INPUT keys[2] = {};
-        for (INPUT& key : keys) {
-            key.type = INPUT_KEYBOARD;
-            key.ki.wVk = VK_DOWN;
-        }
-        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        ::SendInput(2, keys, sizeof(INPUT));
-        bMoved = PumpUntil([hSecond] { return Tree().GetSelectedItem() == hSecond; });
+        TypeKeys({VK_DOWN});
+        bMoved = WaitUntil([hSecond] { return Tree().GetSelectedItem() == hSecond; });
     }
     ASSERT_TRUE(bMoved);
-    CTomewiseView* pView = AfxGetContentsView();
+    CTomewiseView* pView = GetContentsView();
     ASSERT_NE(pView, nullptr);
     EXPECT_NE(std::string(pView->GetLocationURL()).find("/basic.chm/docs/part%20one/chapter%202.htm"),
               std::string::npos)
@@ -705,7 +689,7 @@ TEST_F(App, ACHMNamedWithHashPercentAndBlanksShowsItsPages) {
     ASSERT_NE(hChapter, nullptr);
     Tree().SelectItem(hChapter);
     PumpPending();
-    CTomewiseView* pView = AfxGetContentsView();
+    CTomewiseView* pView = GetContentsView();
     ASSERT_NE(pView, nullptr);
     EXPECT_NE(std::string(pView->GetLocationURL()).find("/C%23%20100%25%20done.chm/docs/part%20one/chapter%201.htm"),
               std::string::npos)

@@ -16,6 +16,7 @@
 #include "PageSetting.h"
 #include "PageSetup.h"
 #include "PdfSettings.h"
+#include "RealInput.h"
 #include "test_app.h"
 #include "test_res.h"
 
@@ -71,30 +72,12 @@ bool WriteSheetPicture(HWND hwnd, const char* pszPath) {
 // --- the real keyboard and pointer, each step waited for and given again
 // when a busy display lost it ---
 
-// Pumps until the condition holds, for at most about two seconds.
-template <class Condition>
-bool PumpUntil(Condition condition) {
-    for (int i = 0; i < 200; i++) {
-        Pump();
-        if (condition()) return true;
-        ::Sleep(10);
-    }
-    return false;
-}
-
 bool BringToFront(HWND hWnd) {
     for (int i = 0; i < 5; i++) {
         ::SetForegroundWindow(hWnd);
-        if (PumpUntil([hWnd] { return ::GetForegroundWindow() == hWnd; })) return true;
+        if (WaitUntil([hWnd] { return ::GetForegroundWindow() == hWnd; })) return true;
     }
     return false;
-}
-
-void SendButton(DWORD dwFlags) {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = dwFlags;
-    ::SendInput(1, &input, sizeof(input));
 }
 
 // A left click in the middle of the window, until it has the focus.
@@ -102,11 +85,9 @@ bool ClickUntilFocused(HWND hWnd) {
     RECT rect;
     ::GetWindowRect(hWnd, &rect);
     for (int i = 0; i < 5; i++) {
-        ::SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-        Pump();
-        SendButton(MOUSEEVENTF_LEFTDOWN);
-        SendButton(MOUSEEVENTF_LEFTUP);
-        if (PumpUntil([hWnd] { return ::GetFocus() == hWnd; })) return true;
+        MoveCursorTo((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        ClickHere();
+        if (WaitUntil([hWnd] { return ::GetFocus() == hWnd; })) return true;
     }
     return false;
 }
@@ -127,7 +108,7 @@ bool TypeInto(HWND hEdit, const char* pszText) {
             ::SendInput(2, keys, sizeof(INPUT));
             Pump();
         }
-        if (PumpUntil([hEdit, pszText] {
+        if (WaitUntil([hEdit, pszText] {
                 char sz[256] = "";
                 ::GetWindowTextA(hEdit, sz, sizeof sz);
                 return strcmp(sz, pszText) == 0;

@@ -76,10 +76,10 @@ TEST(ProgressDialogTest, TimeTexts) {
 TEST(ProgressDialogTest, ReportAndCancel) {
     ASSERT_EQ(g_pConvertProgressDlg, nullptr);
     g_bConverting = FALSE;
-    AfxConvertProgress(1, "");
+    ReportConvertProgress(1, "");
     EXPECT_EQ(g_pConvertProgressDlg, nullptr);
     g_bConverting = TRUE;
-    AfxConvertProgress(1, "");
+    ReportConvertProgress(1, "");
     ASSERT_NE(g_pConvertProgressDlg, nullptr);
     CConvertProgressDlg* dlg = g_pConvertProgressDlg;
     EXPECT_TRUE(dlg->IsWindowVisible());
@@ -117,7 +117,7 @@ TEST(ProgressDialogTest, ReportAndCancel) {
     }
     dlg->SendMessage(WM_CLOSE);  // only minimises
     EXPECT_TRUE(::IsWindow(dlg->m_hWnd));
-    AfxConvertProgress(1, "");  // the end's report
+    ReportConvertProgress(1, "");  // the end's report
     EXPECT_EQ(g_pConvertProgressDlg, dlg);
     EXPECT_FALSE(dlg->IsWindowVisible());
     delete g_pConvertProgressDlg;

@@ -337,8 +337,34 @@ TEST_F(HtmlView, EscapedFolderNamesAndPlainPaths) {
     EXPECT_EQ(pView->title, "Second");
 }
 
+TEST_F(HtmlView, EscapesAreUtf8WhereTheyFormItAndAnsiElse) {
+    if (::GetACP() != 1252) GTEST_SKIP() << "the cases are bytes of code page 1252";
+    // a file and an anchor both named "caf\u00E9"
+    WritePage("caf\xE9.htm", "<html><head><meta charset=\"utf-8\"><title>Cafe</title></head><body>\n" +
+                                  Paragraphs(100, "Before") + "<h2><a name=\"caf\xC3\xA9\">Caf\xC3\xA9</a></h2>\n" +
+                                  Paragraphs(60, "After") + "</body></html>");
+    CPoint ptAnchor;
+    for (const char* address : {"caf%E9.htm#caf%E9", "caf%C3%A9.htm#caf%C3%A9", "caf%E9.htm#caf%C3%A9"}) {
+        SCOPED_TRACE(address);
+        pView->Navigate2((g_url + "index.htm").c_str());
+        pView->Navigate2((g_url + address).c_str());
+        EXPECT_EQ(pView->title, "Cafe");
+        EXPECT_EQ(std::string(pView->GetLocationURL()), g_url + "caf%C3%A9.htm#caf%C3%A9");
+        ASSERT_TRUE(pView->GetAnchorPosition(_T("caf\xE9"), &ptAnchor));
+        EXPECT_GT(ptAnchor.y, 0);
+        EXPECT_EQ(pView->GetScrollPosition().y, ptAnchor.y);
+    }
+    CPoint ptUtf8;
+    ASSERT_TRUE(pView->GetAnchorPosition(_T("caf\xC3\xA9"), &ptUtf8));
+    EXPECT_EQ(ptUtf8, ptAnchor);
+    pView->Navigate2(_T("about:blank"));
+    ::DeleteFileA((g_dir + "\\caf\xE9.htm").c_str());
+}
+
 TEST_F(HtmlView, BadAddressesShowTheErrorPageOrNothing) {
     pView->Navigate2((g_url + "index.htm").c_str());
+    pView->Navigate2((g_url + "page2.htm%00%E9").c_str());  // names no file, not page2.htm
+    EXPECT_EQ(std::string(pView->GetLocationURL()), g_url + "index.htm");
     pView->Navigate2(_T("javascript:alert(1)"));  // not followed
     EXPECT_EQ(std::string(pView->GetLocationURL()), g_url + "index.htm");
     pView->Navigate2(_T("mailto:someone@example.com"));  // to the shell

@@ -3,6 +3,7 @@
 #include "color_support.h"
 
 #include "CreationRefusal.h"
+#include "RealInput.h"
 #include <functional>
 #include <string>
 
@@ -478,22 +479,6 @@ TEST_F(ColorPopupTest, OpeningASecondPopupClosesTheFirst) {
 
 }  // namespace
 
-namespace {
-
-bool SetPointer(int x, int y) {
-    ::SetCursorPos(x, y);
-    for (int i = 0; i < 200; i++) {
-        PumpPending();
-        CPoint pt;
-        ::GetCursorPos(&pt);
-        if (pt == CPoint(x, y)) return true;
-        ::Sleep(5);
-    }
-    return false;
-}
-
-}  // namespace
-
 // A colour button's popup: the pointer leaving the bar for the popup's own
 // frame keeps the hot cell; the pointer gone from the popup clears it.
 TEST_F(ColorButtonTest, ALeaveOntoItsOwnPopupKeepsTheHotCell) {
@@ -508,7 +493,7 @@ TEST_F(ColorButtonTest, ALeaveOntoItsOwnPopupKeepsTheHotCell) {
     CPoint pt = pCell->Rect().CenterPoint();
     CPoint ptScreen = pt;
     pBar->ClientToScreen(&ptScreen);
-    ASSERT_TRUE(SetPointer(ptScreen.x, ptScreen.y));
+    ASSERT_TRUE(MoveCursorTo(ptScreen.x, ptScreen.y));
     pBar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
     const int iHot = pBar->GetHighlightedIndex();
     ASSERT_EQ(pBar->ButtonToIndex(pCell), iHot);
@@ -517,11 +502,11 @@ TEST_F(ColorButtonTest, ALeaveOntoItsOwnPopupKeepsTheHotCell) {
     pPopup->GetWindowRect(rectPopup);
     pBar->GetWindowRect(rectBar);
     ASSERT_LT(rectPopup.left, rectBar.left) << "a frame around the bar";
-    ASSERT_TRUE(SetPointer(rectPopup.left, rectBar.CenterPoint().y));
+    ASSERT_TRUE(MoveCursorTo(rectPopup.left, rectBar.CenterPoint().y));
     pBar->SendMessage(WM_MOUSELEAVE);
     EXPECT_EQ(iHot, pBar->GetHighlightedIndex());
 
-    ASSERT_TRUE(SetPointer(rectPopup.right + 40, rectPopup.bottom + 40));
+    ASSERT_TRUE(MoveCursorTo(rectPopup.right + 40, rectPopup.bottom + 40));
     pBar->SendMessage(WM_MOUSELEAVE);
     EXPECT_EQ(-1, pBar->GetHighlightedIndex());
     Press();

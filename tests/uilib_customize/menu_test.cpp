@@ -4,6 +4,7 @@
 // Also the Toolbars page's user toolbars through the name dialog, and the
 // library's strings.
 #include "customize_support.h"
+#include "RealInput.h"
 
 #include "afxdocvw.h"
 
@@ -368,13 +369,6 @@ protected:
     }
 };
 
-void SendMouseInput(DWORD dwFlags) {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = dwFlags;
-    ::SendInput(1, &input, sizeof(input));
-}
-
 }  // namespace
 
 // The frame has a menu but no accelerator table; the user resets the
@@ -403,10 +397,8 @@ TEST_F(CustomizeDefaultMenu, ResetOfTheDefaultMenuLeavesNoDestroyedHandle) {
     for (int nTry = 0; nTry < 5 && boxes.texts.empty(); nTry++) {
         CRect rect;
         pReset->GetWindowRect(rect);
-        ::SetCursorPos(rect.CenterPoint().x, rect.CenterPoint().y);
-        PumpPending();
-        SendMouseInput(MOUSEEVENTF_LEFTDOWN);
-        SendMouseInput(MOUSEEVENTF_LEFTUP);
+        MoveCursorTo(rect.CenterPoint().x, rect.CenterPoint().y);
+        ClickHere();
         for (int i = 0; i < 200 && boxes.texts.empty(); i++) {
             PumpPending();
             ::Sleep(10);

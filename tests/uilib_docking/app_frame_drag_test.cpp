@@ -119,15 +119,6 @@ CPoint CaptionOf(CSPDockingControlBar* pPane) {
     return CPoint(rect.left + 12, rect.top + pPane->GetCaptionHeight() / 2 + 1);
 }
 
-// Two clicks at the point through the input queue.
-void DoubleClickAt(CPoint pt) {
-    PressAt(pt);
-    SendMouse(MOUSEEVENTF_LEFTUP);
-    SendMouse(MOUSEEVENTF_LEFTDOWN);
-    SendMouse(MOUSEEVENTF_LEFTUP);
-    PumpPending();
-}
-
 struct AppFrameFixture : ::testing::Test {
     CAppFrame* pFrame = NULL;
     CSPDockManager* pManager = NULL;

@@ -4,7 +4,7 @@
 #include "docking_support.h"
 
 #include "MessagePump.h"
-#include "pointer_support.h"
+#include "RealInput.h"
 
 #include "SPControlBar.h"
 #include "SPDockBar.h"

@@ -21,15 +21,6 @@ namespace {
 clock_t g_clkFake = 0;
 clock_t FakeTicks() { return g_clkFake; }
 
-void SendKey(WORD wVk, bool bUp) {
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = wVk;
-    input.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
-    ::SendInput(1, &input, sizeof(input));
-    PumpPending();
-}
-
 bool IsLiveFrame(HWND hwnd) {
     return ::IsWindow(hwnd) && CWnd::FromHandlePermanent(hwnd) != NULL;
 }
@@ -129,7 +120,7 @@ TEST_F(MiniFrameFixture, CaptionDragFollowsThePointerAndDocksAfterTheRest) {
     ASSERT_TRUE(PressAt(CPoint(ptGrip.x, ptGrip.y)));
     ASSERT_TRUE(pMini->IsDragging());
     // Away from every dock bar the frame follows the pointer.
-    ASSERT_TRUE(DragTo(ptGrip.x + 40, ptGrip.y - 30));
+    ASSERT_TRUE(PointerTo(CPoint(ptGrip.x + 40, ptGrip.y - 30)));
     CRect rectMoved;
     pMini->GetWindowRect(rectMoved);
     EXPECT_EQ(rectMoved.TopLeft(), rectStart.TopLeft() + CSize(40, -30));
@@ -137,12 +128,13 @@ TEST_F(MiniFrameFixture, CaptionDragFollowsThePointerAndDocksAfterTheRest) {
     // Over the top dock bar it waits for the rest: the dock timer asks
     // again while no move comes.
     const CPoint ptOver(rectTop.left + 200, rectTop.top + 3);
-    ASSERT_TRUE(DragTo(ptOver.x, ptOver.y));
-    ASSERT_TRUE(DragTo(ptOver.x + 2, ptOver.y));
+    ASSERT_TRUE(PointerTo(CPoint(ptOver.x, ptOver.y)));
+    ASSERT_TRUE(PointerTo(CPoint(ptOver.x + 2, ptOver.y)));
     PumpFor(150);
     EXPECT_EQ(pBar->GetParentMiniFrame(), pMini) << "not before the rest";
     // With Ctrl held nothing docks however long it rests.
-    SendKey(VK_CONTROL, false);
+    KeyEvent(VK_CONTROL, FALSE);
+    PumpPending();
     ASSERT_LT(::GetKeyState(VK_CONTROL), 0);
     g_clkFake += 1000;
     PumpFor(150);
@@ -157,21 +149,22 @@ TEST_F(MiniFrameFixture, CaptionDragFollowsThePointerAndDocksAfterTheRest) {
     // then. That a rest is forgotten once the pointer moved on with Ctrl
     // held is the layout test's.)
     g_clkFake -= 1000;
-    ASSERT_TRUE(DragTo(ptGrip.x + 40, ptGrip.y - 30));
+    ASSERT_TRUE(PointerTo(CPoint(ptGrip.x + 40, ptGrip.y - 30)));
     // The frame has followed the pointer away: the move was seen there.
     EXPECT_TRUE(WaitUntil([pMini, rectStart]() {
         CRect rect;
         pMini->GetWindowRect(rect);
         return rect.TopLeft() == rectStart.TopLeft() + CSize(40, -30);
     }));
-    SendKey(VK_CONTROL, true);
-    ASSERT_TRUE(DragTo(ptOver.x, ptOver.y));
+    KeyEvent(VK_CONTROL, TRUE);
+    PumpPending();
+    ASSERT_TRUE(PointerTo(CPoint(ptOver.x, ptOver.y)));
     PumpFor(50);
     EXPECT_EQ(pBar->GetParentMiniFrame(), pMini) << "a new rest over the top bar";
     pFrame->DockControlBar(MakeFixedBar(pFrame, 1431, 100), AFX_IDW_DOCKBAR_LEFT);
     CRect rectLeft;
     DockBar(CBRS_ALIGN_LEFT)->GetWindowRect(rectLeft);
-    ASSERT_TRUE(DragTo(rectLeft.left + 5, rectLeft.top + 60));
+    ASSERT_TRUE(PointerTo(CPoint(rectLeft.left + 5, rectLeft.top + 60)));
     PumpFor(150);
     EXPECT_EQ(pBar->GetParentMiniFrame(), pMini) << "the wait starts again on another dock bar";
     g_clkFake += 250;
@@ -214,9 +207,9 @@ TEST_F(MiniFrameFixture, OutlineDragDocksWhereItEndsOrMovesTheFrame) {
     // Over nothing: the frame goes where the outline was, the outline is gone.
     const CPoint ptGrip = CaptionPoint(pMini);
     ASSERT_TRUE(PressAndCapture(CPoint(ptGrip.x, ptGrip.y), pMini->GetSafeHwnd()));
-    ASSERT_TRUE(DragTo(ptGrip.x + 1, ptGrip.y));
+    ASSERT_TRUE(PointerTo(CPoint(ptGrip.x + 1, ptGrip.y)));
     EXPECT_FALSE(pMini->GetDragHelper().m_bDragging) << "a one-pixel move draws no outline";
-    ASSERT_TRUE(DragTo(ptGrip.x + 60, ptGrip.y + 40));
+    ASSERT_TRUE(PointerTo(CPoint(ptGrip.x + 60, ptGrip.y + 40)));
     EXPECT_TRUE(pMini->GetDragHelper().m_bDragging);
     CRect rectNow;
     pMini->GetWindowRect(rectNow);
@@ -236,7 +229,7 @@ TEST_F(MiniFrameFixture, OutlineDragDocksWhereItEndsOrMovesTheFrame) {
     DockBar(CBRS_ALIGN_BOTTOM)->GetWindowRect(rectBottom);
     const CPoint ptGrip2 = CaptionPoint(pMini);
     ASSERT_TRUE(PressAndCapture(CPoint(ptGrip2.x, ptGrip2.y), pMini->GetSafeHwnd()));
-    ASSERT_TRUE(DragTo(rectBottom.left + 200, rectBottom.top + 3));
+    ASSERT_TRUE(PointerTo(CPoint(rectBottom.left + 200, rectBottom.top + 3)));
     EXPECT_EQ(pBar->GetParentMiniFrame(), pMini) << "an outline drag docks only at its end";
     ASSERT_TRUE(ReleaseButton());
     EXPECT_EQ(pBar->GetParentDockBar(), DockBar(CBRS_ALIGN_BOTTOM));
@@ -250,7 +243,7 @@ TEST_F(MiniFrameFixture, EscapeEndsTheDragInBothModes) {
     CSPMiniFrameWnd* pMini = pBar->GetParentMiniFrame();
     const CPoint ptGrip = CaptionPoint(pMini);
     ASSERT_TRUE(PressAt(CPoint(ptGrip.x, ptGrip.y)));
-    ASSERT_TRUE(DragTo(ptGrip.x + 30, ptGrip.y + 30));
+    ASSERT_TRUE(PointerTo(CPoint(ptGrip.x + 30, ptGrip.y + 30)));
     pMini->SendMessage(WM_CHAR, VK_ESCAPE, 0);
     EXPECT_EQ(pBar->GetParentDockBar(), DockBar(CBRS_ALIGN_TOP));
     SendMouse(MOUSEEVENTF_LEFTUP);
@@ -264,7 +257,7 @@ TEST_F(MiniFrameFixture, EscapeEndsTheDragInBothModes) {
     pMini2->GetWindowRect(rectStart);
     const CPoint ptGrip2 = CaptionPoint(pMini2);
     ASSERT_TRUE(PressAt(CPoint(ptGrip2.x, ptGrip2.y)));
-    ASSERT_TRUE(DragTo(ptGrip2.x + 50, ptGrip2.y + 50));
+    ASSERT_TRUE(PointerTo(CPoint(ptGrip2.x + 50, ptGrip2.y + 50)));
     EXPECT_TRUE(pMini2->GetDragHelper().IsOutlineShown());
     pMini2->SendMessage(WM_CHAR, VK_ESCAPE, 0);
     EXPECT_FALSE(pMini2->IsDragging());
@@ -343,7 +336,7 @@ TEST_F(MiniFrameFixture, AFrameHoldingAToolbarHasSidesButNoCorners) {
     }
     // A click on its caption does not take the focus from the user's window.
     const CPoint ptCaption = CaptionPoint(pMini);
-    ASSERT_TRUE(DragTo(ptCaption.x, ptCaption.y));
+    ASSERT_TRUE(PointerTo(CPoint(ptCaption.x, ptCaption.y)));
     EXPECT_EQ(pMini->SendMessage(WM_MOUSEACTIVATE, (WPARAM)pFrame->GetSafeHwnd(), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
               MA_NOACTIVATE);
     pToolBar->DestroyWindow();
@@ -400,7 +393,7 @@ TEST_F(MiniFrameFixture, RollUpKeepsTheFullHeightForTheRecord) {
     EXPECT_NE(pMini->FindButton(HTMAXBUTTON), nullptr) << "a rolling frame has its pin";
     CRect rectFull;
     pMini->GetWindowRect(rectFull);
-    ASSERT_TRUE(DragTo(rectFull.right + 80, rectFull.bottom + 80));
+    ASSERT_TRUE(PointerTo(CPoint(rectFull.right + 80, rectFull.bottom + 80)));
 
     // Pinned it stays; unpinned it rolls up to caption and borders.
     pMini->Pin(TRUE);
@@ -433,7 +426,7 @@ TEST_F(MiniFrameFixture, RollUpKeepsTheFullHeightForTheRecord) {
     EXPECT_EQ(CRect(l, t, r, bottom), rectFull);
 
     // Back over the frame it rolls down.
-    ASSERT_TRUE(DragTo(rectRolled.CenterPoint().x, rectRolled.top + 3));
+    ASSERT_TRUE(PointerTo(CPoint(rectRolled.CenterPoint().x, rectRolled.top + 3)));
     pMini->OnRollUpTimer();
     EXPECT_FALSE(pMini->IsRolledUp());
     pMini->GetWindowRect(rectRolled);

@@ -80,7 +80,7 @@ TEST_F(OutlineDragFixture, ADockedBarDraggedOutFloatsAtItsOutlineAndDockedBackWh
     CSPDockBar* pTop = DockBar(CBRS_ALIGN_TOP);
     const CPoint pt = GripPoint(pBar);
     ASSERT_TRUE(PressAndCapture(pt, pBar->GetSafeHwnd()));
-    ASSERT_TRUE(DragTo(pt.x + 1, pt.y));
+    ASSERT_TRUE(PointerTo(CPoint(pt.x + 1, pt.y)));
     EXPECT_FALSE(pBar->GetDragHelper().m_bDragging) << "a one-pixel move draws no outline";
     ASSERT_TRUE(DragAlong(pt + CSize(60, 180)));
     EXPECT_TRUE(pBar->GetDragHelper().IsOutlineShown());

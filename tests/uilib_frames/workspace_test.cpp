@@ -6,6 +6,7 @@
 
 #include "MessageBoxRecorder.h"
 #include "MessagePump.h"
+#include "RealInput.h"
 #include "SPCommandManager.h"
 #include "SPFrameWnd.h"
 #include "SPMouseManager.h"
@@ -351,14 +352,6 @@ BEGIN_MESSAGE_MAP(CDeferringMdiFrame, CSPMDIFrameWnd)
     ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
-void SendKeyInput(WORD wVk, bool bUp) {
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = wVk;
-    input.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
-    ::SendInput(1, &input, sizeof(input));
-}
-
 // Alt+F4 from the keyboard to the frame, redone while a busy display lost
 // it; TRUE once the frame has taken a close.
 template <class Condition>
@@ -367,15 +360,8 @@ bool AltF4(CFrameWnd* pFrame, Condition closed) {
         pFrame->SetForegroundWindow();
         pFrame->SetFocus();
         PumpPending();
-        SendKeyInput(VK_MENU, false);
-        SendKeyInput(VK_F4, false);
-        SendKeyInput(VK_F4, true);
-        SendKeyInput(VK_MENU, true);
-        for (int i = 0; i < 200; i++) {
-            PumpPending();
-            if (closed()) return true;
-            ::Sleep(10);
-        }
+        TypeKeys({VK_MENU, VK_F4});
+        if (WaitUntil(closed, 2000)) return true;
     }
     return false;
 }

@@ -12,6 +12,7 @@
 #include "SPDialog.h"
 #include "SPDlgImpl.h"
 #include "SPPopupMenu.h"
+#include "menubar_support.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ public:
         PumpPending();
     }
     void TearDown() override {
-        if (CSPPopupMenu* pActive = CSPPopupMenu::GetActiveMenu()) pActive->DestroyWindow();
-        PumpPending();
+        CloseActiveMenu();
         if (dlg.GetSafeHwnd() != NULL) dlg.DestroyWindow();
     }
     CSPPopupMenu* OpenMenu() {

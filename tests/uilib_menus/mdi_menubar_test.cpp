@@ -13,6 +13,7 @@
 #include "SPTempStateStore.h"
 #include "TestRegistry.h"
 #include "SPPopupMenu.h"
+#include "menubar_support.h"
 #include "SPToolbarSystemMenuButton.h"
 
 namespace {
@@ -64,8 +65,7 @@ protected:
         PumpPending();
     }
     void TearDown() override {
-        if (CSPPopupMenu* pActive = CSPPopupMenu::GetActiveMenu()) pActive->DestroyWindow();
-        PumpPending();
+        CloseActiveMenu();
         if (frame != NULL && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
         PumpPending();
         if (hMenu != NULL) ::DestroyMenu(hMenu);

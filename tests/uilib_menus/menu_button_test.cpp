@@ -11,6 +11,7 @@
 #include "MessagePump.h"
 #include "SPFrameWnd.h"
 #include "SPPopupMenu.h"
+#include "menubar_support.h"
 #include "SPTearOffManager.h"
 #include "SPToolBar.h"
 #include "SPToolbarMenuButton.h"
@@ -120,18 +121,11 @@ protected:
         ASSERT_TRUE(frame->Create(NULL, _T("Menu button test"), WS_OVERLAPPEDWINDOW, CRect(30, 30, 530, 330)));
         target = new CButtonFrame;
         ASSERT_TRUE(target->Create(NULL, _T("Target"), WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100)));
-        ASSERT_TRUE(bar.Create(frame));
         hMenu = MakeMenuWithTearOff(IDB_TEAR_FIRST);
-        CSPToolbarMenuButton button(0, hMenu, -1, "Menu");
-        bar.InsertButtonCopy(button);
-        bar.SetWindowPos(NULL, 0, 0, 300, 30, SWP_NOZORDER);
-        bar.AdjustLocations();
-        frame->ShowWindow(SW_SHOWNOACTIVATE);
-        PumpPending();
+        ASSERT_TRUE(PlaceMenuButton(frame, bar, hMenu, "Menu", 300));
     }
     void TearDown() override {
-        if (CSPPopupMenu* pActive = CSPPopupMenu::GetActiveMenu()) pActive->DestroyWindow();
-        PumpPending();
+        CloseActiveMenu();
         if (bar.GetSafeHwnd() != NULL) bar.DestroyWindow();
         if (target != NULL && ::IsWindow(target->GetSafeHwnd())) target->DestroyWindow();
         if (frame != NULL && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();

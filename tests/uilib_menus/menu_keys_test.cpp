@@ -16,6 +16,7 @@
 #include "SPMenuBar.h"
 #include "SPPopupMenu.h"
 #include "SPToolbarMenuButton.h"
+#include "menubar_support.h"
 
 namespace {
 
@@ -83,24 +84,15 @@ protected:
         CSPToolBar::m_UsageCount.Reset();
         frame = new CKeysFrame;
         ASSERT_TRUE(frame->Create(NULL, _T("Menu keys test"), WS_OVERLAPPEDWINDOW, CRect(40, 40, 640, 440)));
-        ASSERT_TRUE(frame->menuBar.Create(frame));
         hMenu = MakeMenu();
-        ASSERT_TRUE(frame->menuBar.CreateFromMenu(hMenu, TRUE));
-        CRect rectClient;
-        frame->GetClientRect(rectClient);
-        const CSize size = frame->menuBar.CalcSize(FALSE);
-        frame->menuBar.SetWindowPos(NULL, 0, 0, rectClient.Width(), size.cy, SWP_NOZORDER);
-        frame->menuBar.AdjustLocations();
-        frame->ShowWindow(SW_SHOWNORMAL);
-        frame->UpdateWindow();
+        ASSERT_TRUE(PlaceMenuBar(frame, frame->menuBar, hMenu));
         AfxGetApp()->m_pMainWnd = frame;
-        PumpPending();
+        ShowFrame(frame);
     }
     void TearDown() override {
         // The pointer goes where it hovers over no later test's windows.
         ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
-        if (CSPPopupMenu* pActive = CSPPopupMenu::GetActiveMenu()) pActive->DestroyWindow();
-        PumpPending();
+        CloseActiveMenu();
         AfxGetApp()->m_pMainWnd = NULL;
         if (frame != NULL && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
         if (hMenu != NULL) ::DestroyMenu(hMenu);

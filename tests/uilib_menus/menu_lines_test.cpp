@@ -25,6 +25,7 @@
 #include "SPVisualManagerXP.h"
 #include "SPWinXPVisualManager.h"
 #include "WindowPicture.h"
+#include "menubar_support.h"
 
 namespace {
 
@@ -120,20 +121,13 @@ protected:
         ASSERT_TRUE(frame->Create(NULL, _T("Menu lines"), WS_OVERLAPPEDWINDOW, CRect(10, 10, 650, 450)));
         ASSERT_TRUE(frame->toolBar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR));
         ASSERT_TRUE(frame->toolBar.LoadToolBar(IDR_LINES_BAR));
-        ASSERT_TRUE(frame->menuBar.Create(frame));
         hMenu = MakeLinesMenu();
-        ASSERT_TRUE(frame->menuBar.CreateFromMenu(hMenu, TRUE));
-        CRect rectClient;
-        frame->GetClientRect(rectClient);
-        const CSize size = frame->menuBar.CalcSize(FALSE);
-        frame->menuBar.SetWindowPos(NULL, 0, 0, rectClient.Width(), size.cy, SWP_NOZORDER);
-        frame->menuBar.AdjustLocations();
+        int cyMenuBar = 0;
+        ASSERT_TRUE(PlaceMenuBar(frame, frame->menuBar, hMenu, &cyMenuBar));
         const CSize sizeBar = frame->toolBar.CalcFixedLayout(FALSE, TRUE);
-        frame->toolBar.SetWindowPos(NULL, 0, size.cy, sizeBar.cx, sizeBar.cy, SWP_NOZORDER);
+        frame->toolBar.SetWindowPos(NULL, 0, cyMenuBar, sizeBar.cx, sizeBar.cy, SWP_NOZORDER);
         frame->toolBar.AdjustLocations();
-        frame->ShowWindow(SW_SHOWNORMAL);
-        frame->UpdateWindow();
-        PumpPending();
+        ShowFrame(frame);
     }
     void TearDown() override {
         CloseMenus();
@@ -142,10 +136,7 @@ protected:
         if (hMenu != NULL) ::DestroyMenu(hMenu);
         CSPVisualManager::SetDefaultManager(NULL);
     }
-    static void CloseMenus() {
-        if (CSPPopupMenu* pActive = CSPPopupMenu::GetActiveMenu()) pActive->DestroyWindow();
-        PumpPending();
-    }
+    static void CloseMenus() { CloseActiveMenu(); }
     CSPToolbarMenuButton* Title(int i) {
         return DYNAMIC_DOWNCAST(CSPToolbarMenuButton, frame->menuBar.GetButton(i));
     }

@@ -12,6 +12,7 @@
 #include "SPPopupMenu.h"
 #include "SPToolbarMenuButton.h"
 #include "WindowPicture.h"
+#include "menubar_support.h"
 
 namespace {
 
@@ -57,21 +58,12 @@ protected:
         CSPToolBar::m_UsageCount.Reset();
         frame = new CMenuBarFrame;
         ASSERT_TRUE(frame->Create(NULL, _T("Menu bar test"), WS_OVERLAPPEDWINDOW, CRect(10, 10, 650, 450)));
-        ASSERT_TRUE(frame->menuBar.Create(frame));
         hMenu = MakeMainMenu();
-        ASSERT_TRUE(frame->menuBar.CreateFromMenu(hMenu, TRUE));
-        CRect rectClient;
-        frame->GetClientRect(rectClient);
-        const CSize size = frame->menuBar.CalcSize(FALSE);
-        frame->menuBar.SetWindowPos(NULL, 0, 0, rectClient.Width(), size.cy, SWP_NOZORDER);
-        frame->menuBar.AdjustLocations();
-        frame->ShowWindow(SW_SHOWNORMAL);
-        frame->UpdateWindow();
-        PumpPending();
+        ASSERT_TRUE(PlaceMenuBar(frame, frame->menuBar, hMenu));
+        ShowFrame(frame);
     }
     void TearDown() override {
-        if (CSPPopupMenu* pActive = CSPPopupMenu::GetActiveMenu()) pActive->DestroyWindow();
-        PumpPending();
+        CloseActiveMenu();
         if (frame != NULL && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
         if (hMenu != NULL) ::DestroyMenu(hMenu);
     }

@@ -14,6 +14,7 @@
 #include "SPFrameWnd.h"
 #include "SPMenuBar.h"
 #include "SPPopupMenu.h"
+#include "menubar_support.h"
 #include "SPToolBar.h"
 #include "SPToolbarMenuButton.h"
 #include "SPUserTool.h"
@@ -60,18 +61,11 @@ protected:
         CSPToolBar::m_UsageCount.Reset();
         frame = new CSPFrameWnd;
         ASSERT_TRUE(frame->Create(NULL, _T("Personal test"), WS_OVERLAPPEDWINDOW, CRect(30, 30, 630, 430)));
-        ASSERT_TRUE(bar.Create(frame));
         hMenu = MakeFileMenu();
-        CSPToolbarMenuButton file(0, hMenu, -1, "&File");
-        bar.InsertButtonCopy(file);
-        bar.SetWindowPos(NULL, 0, 0, 400, 30, SWP_NOZORDER);
-        bar.AdjustLocations();
-        frame->ShowWindow(SW_SHOWNOACTIVATE);
-        PumpPending();
+        ASSERT_TRUE(PlaceMenuButton(frame, bar, hMenu, "&File", 400));
     }
     void TearDown() override {
-        if (CSPPopupMenu* pActive = CSPPopupMenu::GetActiveMenu()) pActive->DestroyWindow();
-        PumpPending();
+        CloseActiveMenu();
         if (CSPToolBar::IsCustomizeMode()) CSPToolBar::SetCustomizeMode(FALSE);
         if (bar.GetSafeHwnd() != NULL) bar.DestroyWindow();
         if (frame != NULL && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();

@@ -8,9 +8,11 @@
 #include "CreationRefusal.h"
 #include "ForcedBitsPerPixel.h"
 #include "MessagePump.h"
+#include "RealInput.h"
 #include "SPFrameWnd.h"
 #include "SPKeyboardManager.h"
 #include "SPPopupMenu.h"
+#include "menubar_support.h"
 #include "SPToolbarMenuButton.h"
 
 namespace {
@@ -68,8 +70,7 @@ protected:
         PumpPending();
     }
     void TearDown() override {
-        if (CSPPopupMenu* pActive = CSPPopupMenu::GetActiveMenu()) pActive->DestroyWindow();
-        PumpPending();
+        CloseActiveMenu();
         if (frame != NULL && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
         CSPToolBar::m_UsageCount.Reset();
         CList<UINT, UINT> empty;
@@ -477,18 +478,6 @@ CSPPopupMenu* OpenPersonalisedSubMenu(CSPPopupMenu* pTop, HMENU hMenu) {
     return pMenu;
 }
 
-// Runs the messages until the condition holds or two seconds have gone.
-template <class F>
-bool PumpUntil(F condition, DWORD dwMax = 2000) {
-    const DWORD dwStart = ::GetTickCount();
-    while (!condition()) {
-        if (::GetTickCount() - dwStart > dwMax) return false;
-        PumpPending();
-        ::Sleep(5);
-    }
-    return true;
-}
-
 // The submenu delay of the desktop settings, set for one test.
 class ScopedMenuShowDelay {
 public:
@@ -536,7 +525,7 @@ TEST_F(PopupTest, ShowAllLineByClickAndByResting) {
             for (int i = 0; i < 2; i++) pBar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
         }
         auto expanded = [&] { return pMenu->GetMenuItemCount() == 3 && Ids(pMenu)[1] == ID_OPEN; };
-        EXPECT_EQ(c.expands, PumpUntil(expanded, c.expands ? 2000 : 300));
+        EXPECT_EQ(c.expands, WaitUntil(expanded, c.expands ? 2000 : 300));
         pTop->DestroyWindow();
         PumpPending();
         ::DestroyMenu(hMenu);
@@ -610,14 +599,14 @@ TEST_F(PopupTest, TallMenuScrollsByKeysAndByItsButtons) {
     ::SetCursorPos(ptScreen.x, ptScreen.y);
     pMenu->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
     // (the display may take the pointer back between messages)
-    EXPECT_TRUE(PumpUntil([&] {
+    EXPECT_TRUE(WaitUntil([&] {
         ::SetCursorPos(ptScreen.x, ptScreen.y);
         return pMenu->GetFirstVisibleRow() >= 2;
     }));
     ::SetCursorPos(5, 5);
-    PumpUntil([] { return false; }, 200);
+    WaitUntil([] { return false; }, 200);
     const int iRow = pMenu->GetFirstVisibleRow();
-    PumpUntil([] { return false; }, 200);
+    WaitUntil([] { return false; }, 200);
     EXPECT_EQ(iRow, pMenu->GetFirstVisibleRow());
 }
 
@@ -631,7 +620,7 @@ TEST_F(PopupTest, AnimationEndsWithTheBarShown) {
         ASSERT_NE(nullptr, pMenu);
         EXPECT_FALSE(pMenu->IsAnimationDone());
         EXPECT_FALSE(pMenu->GetMenuBar()->IsWindowVisible());
-        EXPECT_TRUE(PumpUntil([&] { return pMenu->IsAnimationDone(); }));
+        EXPECT_TRUE(WaitUntil([&] { return pMenu->IsAnimationDone(); }));
         EXPECT_TRUE(pMenu->GetMenuBar()->IsWindowVisible());
         pMenu->DestroyWindow();
         PumpPending();

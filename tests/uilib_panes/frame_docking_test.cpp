@@ -103,7 +103,7 @@ TEST_F(FrameDockingFixture, AFrameOfPanesDocksOntoASideAsAWhole) {
     CRect rectClient = ClientRect();
     CPoint pt(rectClient.left + 3, rectClient.CenterPoint().y);
     pFrame->ClientToScreen(&pt);
-    ASSERT_TRUE(PointAt(pt.x, pt.y));
+    ASSERT_TRUE(SettleCursorAt(pt.x, pt.y));
     const HWND hMulti = pMulti->GetSafeHwnd();
     EXPECT_FALSE(pMulti->DockToTarget(1, NULL, 5));
     PumpPending();
@@ -146,7 +146,7 @@ TEST_F(FrameDockingFixture, AFrameOfPanesDocksOntoASideAsAWhole) {
     ASSERT_NE(p4, nullptr);
     CSPMultiMiniFrameWnd* pOther = Floating({p4});
     ASSERT_NE(pOther, nullptr);
-    ASSERT_TRUE(PointAt(rectClient.CenterPoint().x + 40, rectClient.CenterPoint().y + 40));
+    ASSERT_TRUE(SettleCursorAt(rectClient.CenterPoint().x + 40, rectClient.CenterPoint().y + 40));
     EXPECT_TRUE(pOther->DockToTarget(1, NULL, 5));
     EXPECT_TRUE(p4->IsFloating());
 }
@@ -161,7 +161,7 @@ TEST_F(FrameDockingFixture, AFrameDroppedOnAPaneBecomesItsTabsOrDocksBesideIt) {
     const HWND hMulti = pMulti->GetSafeHwnd();
     // On the caption: every pane of the frame becomes a tab of the target.
     CPoint pt = CaptionPoint(pTarget);
-    ASSERT_TRUE(PointAt(pt.x, pt.y));
+    ASSERT_TRUE(SettleCursorAt(pt.x, pt.y));
     EXPECT_FALSE(pMulti->DockToTarget(2, pTarget, 5));
     PumpPending();
     EXPECT_FALSE(::IsWindow(hMulti));
@@ -182,7 +182,7 @@ TEST_F(FrameDockingFixture, AFrameDroppedOnAPaneBecomesItsTabsOrDocksBesideIt) {
     ASSERT_NE(pSecond, nullptr);
     CRect rectTabbed;
     pTabbed->GetWindowRect(rectTabbed);
-    ASSERT_TRUE(PointAt(rectTabbed.right - 4, rectTabbed.CenterPoint().y));
+    ASSERT_TRUE(SettleCursorAt(rectTabbed.right - 4, rectTabbed.CenterPoint().y));
     EXPECT_FALSE(pSecond->DockToTarget(1, pTabbed, 5));
     PumpPending();
     for (CFramePane* p : {c, d}) {
@@ -215,7 +215,7 @@ TEST_F(FrameDockingFixture, AFrameDroppedOnAnotherFramesCaptionGivesTabs) {
     PumpPending();
     const HWND hGuest = pGuest->GetSafeHwnd();
     CPoint pt = CaptionPoint(b);
-    ASSERT_TRUE(PointAt(pt.x, pt.y));
+    ASSERT_TRUE(SettleCursorAt(pt.x, pt.y));
     EXPECT_FALSE(pHost->DockMiniFrame(pGuest, 5));
     PumpPending();
     EXPECT_FALSE(::IsWindow(hGuest));
@@ -245,7 +245,7 @@ TEST_F(FrameDockingFixture, TheOutlinePreviewsBesideAPaneAndAPlaceholderTabOnATa
     CRect rect;
     BOOL bTab = TRUE;
     CSPBaseControlBar* pTarget = NULL;
-    ASSERT_TRUE(PointAt(r1.CenterPoint().x, r1.bottom - 3));
+    ASSERT_TRUE(SettleCursorAt(r1.CenterPoint().x, r1.bottom - 3));
     pManager->CalcDragPreview(pMulti, CPoint(r1.CenterPoint().x, r1.bottom - 3), rect, bTab, pTarget);
     EXPECT_EQ(pTarget, p1);
     EXPECT_FALSE(bTab);
@@ -277,7 +277,7 @@ TEST_F(FrameDockingFixture, TheOutlinePreviewsBesideAPaneAndAPlaceholderTabOnATa
     const int nActive = pTabWnd->GetActiveTab();
     CSPDockDragHelper& helper = pMulti->GetDragHelper();
     CPoint ptTab = BottomTabPoint(pTabbed);
-    ASSERT_TRUE(PointAt(ptTab.x, ptTab.y));
+    ASSERT_TRUE(SettleCursorAt(ptTab.x, ptTab.y));
     helper.m_ptLast = ptTab - CSize(30, 30);
     helper.MoveDrag(TRUE);
     EXPECT_TRUE(helper.IsTabPreviewActive());
@@ -289,7 +289,7 @@ TEST_F(FrameDockingFixture, TheOutlinePreviewsBesideAPaneAndAPlaceholderTabOnATa
     EXPECT_FALSE(helper.IsOutlineShown());
     CPoint ptAway = rectClient.CenterPoint();
     pFrame->ClientToScreen(&ptAway);
-    ASSERT_TRUE(PointAt(ptAway.x, ptAway.y));
+    ASSERT_TRUE(SettleCursorAt(ptAway.x, ptAway.y));
     helper.MoveDrag(TRUE);
     EXPECT_FALSE(helper.IsTabPreviewActive());
     EXPECT_EQ(pTabWnd->GetTabsNum(), 2);
@@ -300,7 +300,7 @@ TEST_F(FrameDockingFixture, TheOutlinePreviewsBesideAPaneAndAPlaceholderTabOnATa
 
     // Released over the strip: the placeholder goes, the frame's pane
     // becomes the tab.
-    ASSERT_TRUE(PointAt(ptTab.x, ptTab.y));
+    ASSERT_TRUE(SettleCursorAt(ptTab.x, ptTab.y));
     helper.MoveDrag(TRUE);
     ASSERT_TRUE(helper.IsTabPreviewActive());
     helper.EndTracking(TRUE);
@@ -381,8 +381,8 @@ TEST_F(FrameDockingFixture, AFrameDraggedByItsWindowDocksAsAWholeAfterTheRest) {
         }
         ASSERT_TRUE(pMulti->IsDragging());
         g_clkFake = 1000;
-        ASSERT_TRUE(DragTo(ptDrop.x, ptDrop.y));
-        ASSERT_TRUE(DragTo(ptDrop.x + 1, ptDrop.y));
+        ASSERT_TRUE(PointerTo(CPoint(ptDrop.x, ptDrop.y)));
+        ASSERT_TRUE(PointerTo(CPoint(ptDrop.x + 1, ptDrop.y)));
         PumpFor(100);
         ASSERT_TRUE(::IsWindow(hMulti)) << "not before the rest";
         EXPECT_EQ(a->GetParentMiniFrame(TRUE), pMulti);
@@ -503,8 +503,8 @@ TEST_F(FrameDockingFixture, AFrameOfOnePaneDraggedByItsWindowDocksBesideAPaneAsA
         }
         ASSERT_TRUE(pMulti->IsDragging());
         g_clkFake = 1000;
-        ASSERT_TRUE(DragTo(ptDrop.x, ptDrop.y));
-        ASSERT_TRUE(DragTo(ptDrop.x + 1, ptDrop.y));
+        ASSERT_TRUE(PointerTo(CPoint(ptDrop.x, ptDrop.y)));
+        ASSERT_TRUE(PointerTo(CPoint(ptDrop.x + 1, ptDrop.y)));
         PumpFor(100);
         ASSERT_TRUE(::IsWindow(hMulti)) << "not before the rest";
         EXPECT_EQ(a->GetParentMiniFrame(TRUE), pMulti);
@@ -519,7 +519,7 @@ TEST_F(FrameDockingFixture, AFrameOfOnePaneDraggedByItsWindowDocksBesideAPaneAsA
             EXPECT_EQ(::GetCapture(), a->GetSafeHwnd());
             CRect rectA;
             a->GetWindowRect(rectA);
-            ASSERT_TRUE(DragTo(rectA.CenterPoint().x, rectA.CenterPoint().y));
+            ASSERT_TRUE(PointerTo(rectA.CenterPoint()));
             CRect rectFrame;
             pFrame->GetWindowRect(rectFrame);
             const CPoint ptOut(rectFrame.CenterPoint().x, rectFrame.bottom + 60);
@@ -616,14 +616,14 @@ TEST_F(FrameDockingFixture, APaneDestroyedWhileItsFrameIsDraggedLeavesNothingBeh
         }
     }
     ASSERT_TRUE(pMulti->IsDragging());
-    ASSERT_TRUE(DragTo(ptGrip.x + 30, ptGrip.y + 20));
+    ASSERT_TRUE(PointerTo(CPoint(ptGrip.x + 30, ptGrip.y + 20)));
     // The pane goes in the middle of the drag; the pointer goes on over the
     // frame's panes and is released there.
     a->DestroyWindow();
     PumpPending();
     CPoint ptOver = ClientRect().CenterPoint();
     pFrame->ClientToScreen(&ptOver);
-    ASSERT_TRUE(DragTo(ptOver.x, ptOver.y));
+    ASSERT_TRUE(PointerTo(CPoint(ptOver.x, ptOver.y)));
     PumpFor(100);
     SendMouse(MOUSEEVENTF_LEFTUP);
     PumpFor(50);
@@ -681,7 +681,7 @@ TEST_F(FrameDockingFixture, OverAPanesCaptionTheOutlineShowsItWithATabAtTheTabSt
     const ScreenPixels before(rect);
     CSPDockDragHelper& helper = pMulti->GetDragHelper();
     const CPoint ptCaption = CaptionPoint(p1);
-    ASSERT_TRUE(PointAt(ptCaption.x, ptCaption.y));
+    ASSERT_TRUE(SettleCursorAt(ptCaption.x, ptCaption.y));
     helper.m_ptLast = ptCaption - CSize(30, 30);
     helper.MoveDrag(TRUE);
     ASSERT_TRUE(helper.IsTabPreviewActive());
@@ -751,7 +751,7 @@ TEST_F(FrameDockingFixture, PanesComingBackToAFrameSplitByADockGetTheirSlidersBa
     CRect rectClient = ClientRect();
     CPoint pt(rectClient.left + 3, rectClient.CenterPoint().y);
     pFrame->ClientToScreen(&pt);
-    ASSERT_TRUE(PointAt(pt.x, pt.y));
+    ASSERT_TRUE(SettleCursorAt(pt.x, pt.y));
     EXPECT_FALSE(pMulti->DockToTarget(1, NULL, 5));
     PumpPending();
     ASSERT_EQ(p2->GetParent(), pFrame) << "docked with the others";

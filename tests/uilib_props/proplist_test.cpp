@@ -1,6 +1,7 @@
 // The property list: views and their order, expanding, the keyboard, the
 // splitter and the in-place edit's keys.
 #include "test_support.h"
+#include "RealInput.h"
 #include "SPPropList.h"
 #include <gtest/gtest.h>
 
@@ -232,20 +233,7 @@ TEST_F(ListTest, ARealDoubleClickOnABooleanTogglesIt) {
     list.ClientToScreen(&pt);
     bool bToggled = false;
     for (int nTry = 0; nTry < 5 && !bToggled; nTry++) {
-        ::SetCursorPos(pt.x, pt.y);
-        for (int i = 0; i < 100; i++) {
-            PumpPending();
-            CPoint ptNow;
-            if (::GetCursorPos(&ptNow) && ptNow == pt) break;
-            ::Sleep(5);
-        }
-        for (int nClick = 0; nClick < 2; nClick++) {
-            INPUT inputs[2] = {};
-            inputs[0].type = inputs[1].type = INPUT_MOUSE;
-            inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-            inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-            ::SendInput(2, inputs, sizeof(INPUT));
-        }
+        DoubleClickAt(pt);
         for (int i = 0; i < 200 && !bToggled; i++) {
             PumpPending();
             bToggled = pFlag->GetValue().boolVal == VARIANT_TRUE;

@@ -1,6 +1,7 @@
 // The tab control: its styles, strip placement, shrinking and scrolling,
 // hide-single-tab, the buttons and the keyboard.
 #include "tab_fixture.h"
+#include "RealInput.h"
 #include "WindowPicture.h"
 #include <cstdlib>
 
@@ -298,7 +299,7 @@ namespace {
 // is first offered to the windows' PreTranslateMessage.
 int g_nKeyPresses = 0;  // key presses the pump took from the queue
 
-void PumpTranslated() {
+void PumpCountingKeys() {
     MSG msg;
     for (int i = 0; i < 10000 && ::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE); i++) {
         if (msg.message == WM_QUIT) continue;
@@ -311,28 +312,13 @@ void PumpTranslated() {
 
 // Pumps until the condition holds, for at most about five seconds.
 template <class Condition>
-bool PumpUntil(Condition condition) {
+bool PumpCountingUntil(Condition condition) {
     for (int i = 0; i < 500; i++) {
-        PumpTranslated();
+        PumpCountingKeys();
         if (condition()) return true;
         ::Sleep(10);
     }
     return condition();
-}
-
-void SendMouseButton(DWORD dwFlags) {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = dwFlags;
-    ::SendInput(1, &input, sizeof(input));
-}
-
-void SendKey(WORD wVk, bool bUp) {
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = wVk;
-    input.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
-    ::SendInput(1, &input, sizeof(input));
 }
 
 // The text of the tooltip a CSPButton made for itself.
@@ -371,26 +357,26 @@ TEST_F(TabFixture, Style3ScrollButtonsHaveTipsAndAKeyStopsTheirRepeat) {
     bool bRepeating = false;
     for (int nTry = 0; nTry < 5 && !bRepeating; nTry++) {
         ::SetCursorPos(ptRight.x, ptRight.y);
-        PumpUntil([&] {
+        PumpCountingUntil([&] {
             CPoint pt;
             return ::GetCursorPos(&pt) && pt == ptRight;
         });
-        SendMouseButton(MOUSEEVENTF_LEFTDOWN);
-        bRepeating = PumpUntil([&] { return tabs.GetScrollOffset() >= 60; });
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        bRepeating = PumpCountingUntil([&] { return tabs.GetScrollOffset() >= 60; });
         if (!bRepeating) {
-            SendMouseButton(MOUSEEVENTF_LEFTUP);
-            PumpTranslated();
+            SendMouse(MOUSEEVENTF_LEFTUP);
+            PumpCountingKeys();
         }
     }
     ASSERT_TRUE(bRepeating) << "the held button did not repeat";
 
     // A key ends the repeat while the button is still held.
     g_nKeyPresses = 0;
-    SendKey(VK_SHIFT, false);
-    SendKey(VK_SHIFT, true);
-    EXPECT_TRUE(PumpUntil([&] { return g_nKeyPresses > 0; }));
+    KeyEvent(VK_SHIFT, FALSE);
+    KeyEvent(VK_SHIFT, TRUE);
+    EXPECT_TRUE(PumpCountingUntil([&] { return g_nKeyPresses > 0; }));
     const BOOL bStillRepeating = ::KillTimer(tabs.GetScrollRight()->GetSafeHwnd(), 1);
-    SendMouseButton(MOUSEEVENTF_LEFTUP);
-    PumpTranslated();
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    PumpCountingKeys();
     EXPECT_FALSE(bStillRepeating);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MessagePump.h"
+#include "RealInput.h"
 #include "SPBaseTabbedBar.h"
 #include "SPDockingControlBar.h"
 #include "SPFrameWnd.h"
@@ -35,31 +36,6 @@ CString Text(CWnd* pWnd) {
     CString str;
     pWnd->GetWindowText(str);
     return str;
-}
-
-void SendMouseButton(DWORD dwFlags) {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = dwFlags;
-    ::SendInput(1, &input, sizeof(input));
-}
-
-// Moves the real pointer and waits until the system reports it there.
-bool MovePointer(CPoint pt) {
-    const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = (pt.x * 65536 + cx / 2) / cx;
-    input.mi.dy = (pt.y * 65536 + cy / 2) / cy;
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(1, &input, sizeof(input));
-    for (int i = 0; i < 200; i++) {
-        PumpPending();
-        CPoint ptNow;
-        if (::GetCursorPos(&ptNow) && ptNow == pt) return true;
-        ::Sleep(5);
-    }
-    return false;
 }
 
 struct TabbedPaneTest : ::testing::Test {
@@ -138,13 +114,13 @@ TEST_F(TabbedPaneTest, ATabDraggedAlongTheStripIsToldToTheFrame) {
         pTabs->ClientToScreen(rectFirst);
         pTabs->ClientToScreen(rectSecond);
         const int y = rectFirst.CenterPoint().y;
-        if (!MovePointer(CPoint(rectFirst.CenterPoint().x, y))) continue;
-        SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+        if (!PointerTo(CPoint(rectFirst.CenterPoint().x, y))) continue;
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
         PumpPending();
         const int xTarget = rectFirst.left < rectSecond.left ? rectSecond.CenterPoint().x : rectSecond.left + 2;
-        MovePointer(CPoint((rectFirst.CenterPoint().x + xTarget) / 2, y));
-        MovePointer(CPoint(xTarget, y));
-        SendMouseButton(MOUSEEVENTF_LEFTUP);
+        PointerTo(CPoint((rectFirst.CenterPoint().x + xTarget) / 2, y));
+        PointerTo(CPoint(xTarget, y));
+        SendMouse(MOUSEEVENTF_LEFTUP);
         for (int i = 0; i < 200 && pFrame->moves.empty(); i++) {
             PumpPending();
             ::Sleep(5);

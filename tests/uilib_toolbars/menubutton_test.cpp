@@ -1,5 +1,6 @@
 // Menu buttons: items from and to menu handles, the stored record with its
 // items, and the split button's arrow.
+#include "RealInput.h"
 #include "interact_support.h"
 
 using namespace tbtest;
@@ -59,15 +60,7 @@ protected:
     // display did not follow within a second.
     static bool PointerTo(CWnd* pWnd, CPoint pt) {
         pWnd->ClientToScreen(&pt);
-        for (int i = 0; i < 100; i++) {
-            ::SetCursorPos(pt.x, pt.y);
-            Pump();
-            CPoint ptNow;
-            ::GetCursorPos(&ptNow);
-            if (ptNow == pt) return true;
-            ::Sleep(10);
-        }
-        return false;
+        return MoveCursorTo(pt.x, pt.y);
     }
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "MessagePump.h"
+#include "RealInput.h"
 #include "SPDropDownToolbarButton.h"
 #include "SPMenuBar.h"
 #include "SPPopupMenu.h"
@@ -16,62 +17,6 @@
 using namespace tbtest;
 
 namespace {
-
-// Waits, pumping, until the system has the pointer at the point; the
-// display server reports a move a moment after it was made.
-bool PointerAt(CPoint pt) {
-    for (int i = 0; i < 200; i++) {
-        PumpPending();
-        CPoint ptNow;
-        ::GetCursorPos(&ptNow);
-        if (ptNow == pt) return true;
-        ::Sleep(5);
-    }
-    return false;
-}
-
-// Moves the pointer through the input queue, as a user's hand does, and
-// waits until it has arrived; a lost move is made again.
-bool MovePointer(CPoint pt) {
-    const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
-    for (int i = 0; i < 10; i++) {
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        // Rounded up: the system takes the whole pixel below the mark.
-        input.mi.dx = (pt.x * 65536 + cx - 1) / cx;
-        input.mi.dy = (pt.y * 65536 + cy - 1) / cy;
-        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        ::SendInput(1, &input, sizeof(input));
-        if (PointerAt(pt)) return true;
-    }
-    return false;
-}
-
-void SendButton(DWORD dwFlags) {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = dwFlags;
-    ::SendInput(1, &input, sizeof(input));
-}
-
-// Pumps until the condition holds; FALSE when it does not within 3 s.
-template <class Cond>
-bool WaitFor(Cond cond) {
-    for (int i = 0; i < 300; i++) {
-        PumpPending();
-        if (cond()) return true;
-        ::Sleep(10);
-    }
-    return false;
-}
-
-// The pointer goes back where a test found it: later tests may look at
-// what lies under it.
-struct PointerKept {
-    POINT pt;
-    PointerKept() { ::GetCursorPos(&pt); }
-    ~PointerKept() { ::SetCursorPos(pt.x, pt.y); }
-};
 
 class PointerTest : public InteractTest {
 protected:
@@ -107,12 +52,12 @@ TEST_F(PointerTest, TheGripperOfADockedBarShowsTheSizeAllCursor) {
     const CPoint ptGripper(rectWindow.left + 2, rectWindow.CenterPoint().y);
     const CPoint ptButton = rectClient.TopLeft() + Center(pBar, 0);
     // Over the first button first, so that the gripper is a change.
-    ASSERT_TRUE(MovePointer(ptButton));
-    EXPECT_TRUE(WaitFor([&] { return ::GetCursor() != hSizeAll; }));
-    ASSERT_TRUE(MovePointer(ptGripper));
-    EXPECT_TRUE(WaitFor([&] { return ::GetCursor() == hSizeAll; }));
-    ASSERT_TRUE(MovePointer(ptButton));
-    EXPECT_TRUE(WaitFor([&] { return ::GetCursor() != hSizeAll; }));
+    ASSERT_TRUE(PointerTo(ptButton));
+    EXPECT_TRUE(WaitUntil([&] { return ::GetCursor() != hSizeAll; }));
+    ASSERT_TRUE(PointerTo(ptGripper));
+    EXPECT_TRUE(WaitUntil([&] { return ::GetCursor() == hSizeAll; }));
+    ASSERT_TRUE(PointerTo(ptButton));
+    EXPECT_TRUE(WaitUntil([&] { return ::GetCursor() != hSizeAll; }));
 }
 
 namespace {
@@ -174,12 +119,9 @@ TEST(MaximisedChildIcon, ARealDoubleClickClosesTheChildAndPressesNothingElse) {
     CPoint ptIcon = pIcon->Rect().CenterPoint();
     bar.ClientToScreen(&ptIcon);
 
-    ASSERT_TRUE(MovePointer(ptIcon));
-    SendButton(MOUSEEVENTF_LEFTDOWN);
-    SendButton(MOUSEEVENTF_LEFTUP);
-    SendButton(MOUSEEVENTF_LEFTDOWN);
-    SendButton(MOUSEEVENTF_LEFTUP);
-    EXPECT_TRUE(WaitFor([&] { return !::IsWindow(hwndChild); })) << "the double click closes the child";
+    ASSERT_TRUE(PointerTo(ptIcon));
+    ClickHere(2);
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(hwndChild); })) << "the double click closes the child";
     EXPECT_EQ(std::vector<UINT>{SC_CLOSE}, g_sysCommands);
     // The click that ended the double click was handled with it: no menu
     // opened under the pointer.
@@ -283,12 +225,12 @@ TEST(TrackMouseClientArea, ThePointerOnTheCaptionHasLeft) {
     wnd.ClientToScreen(rectClient);
     wnd.GetWindowRect(rectWindow);
     ASSERT_GT(rectClient.top, rectWindow.top + 4) << "a caption above the client area";
-    ASSERT_TRUE(MovePointer(rectClient.CenterPoint()));
+    ASSERT_TRUE(PointerTo(rectClient.CenterPoint()));
     TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, wnd.GetSafeHwnd(), 0};
     ASSERT_TRUE(SPTrackMouse(&tme));
     EXPECT_EQ(0, wnd.nLeaves);
-    ASSERT_TRUE(MovePointer(CPoint(rectClient.CenterPoint().x, (rectWindow.top + rectClient.top) / 2)));
-    EXPECT_TRUE(WaitFor([&] { return wnd.nLeaves == 1; }));
+    ASSERT_TRUE(PointerTo(CPoint(rectClient.CenterPoint().x, (rectWindow.top + rectClient.top) / 2)));
+    EXPECT_TRUE(WaitUntil([&] { return wnd.nLeaves == 1; }));
     wnd.DestroyWindow();
 }
 
@@ -316,7 +258,7 @@ TEST_F(PointerTest, ADropDownOnAMenuBarIsHotWhileOpen) {
     ASSERT_TRUE(pButton != NULL);
 
     pButton->OnClick(&menuBar, TRUE);  // pressed and held
-    EXPECT_TRUE(WaitFor([&] { return pButton->IsDropDownOpen(); }));
+    EXPECT_TRUE(WaitUntil([&] { return pButton->IsDropDownOpen(); }));
     EXPECT_EQ(iDropDown, menuBar.GetHotIndex());
     EXPECT_TRUE(pButton->OnClickUp());
     EXPECT_FALSE(pButton->IsDropDownOpen());

@@ -49,9 +49,8 @@ CSize CSPAutoHideButton::GetSize() const {
     if (m_pAutoHideWindow->GetSafeHwnd() != NULL) m_pAutoHideWindow->GetWindowText(strText);
     if (m_pParentBar->GetSafeHwnd() != NULL) {
         CWindowDC dc(m_pParentBar);
-        CFont* pOld = dc.SelectObject(bHorz ? &spGlobalData.fontRegular : &spGlobalData.fontVert);
+        CSelectObject selectFont(&dc, bHorz ? &spGlobalData.fontRegular : &spGlobalData.fontVert);
         sizeText = dc.GetTextExtent(strText);
-        dc.SelectObject(pOld);
     }
     if (m_pParentBar == NULL || m_pParentBar->GetRecentRowIndex() == 0) sizeText.cx = 0;
 
@@ -145,7 +144,7 @@ void CSPAutoHideButton::OnDraw(CDC* pDC) {
     m_pAutoHideWindow->GetWindowText(strText);
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     const COLORREF clrOld = pDC->SetTextColor(spGlobalData.clrBtnText);
-    CFont* pOldFont = pDC->SelectObject(bHorz ? &spGlobalData.fontRegular : &spGlobalData.fontVert);
+    CSelectObject selectFont(pDC, bHorz ? &spGlobalData.fontRegular : &spGlobalData.fontVert);
     if (bHorz) {
         pDC->DrawText(strText, rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     } else {
@@ -155,7 +154,6 @@ void CSPAutoHideButton::OnDraw(CDC* pDC) {
         const int x = rect.left + (rect.Width() + tm.tmHeight) / 2;
         pDC->ExtTextOut(x, rect.top, ETO_CLIPPED, rect, strText, NULL);
     }
-    pDC->SelectObject(pOldFont);
     pDC->SetTextColor(clrOld);
     pDC->SetBkMode(nOldMode);
 }

@@ -177,8 +177,8 @@ CSize CSPCaptionBar::GetImageSize() const {
     return CSize(bmp.bmWidth, info.hbmColor != NULL ? bmp.bmHeight : bmp.bmHeight / 2);
 }
 
-CFont* CSPCaptionBar::SelectBarFont(CDC* pDC) {
-    return pDC->SelectObject(m_hFont != NULL ? CFont::FromHandle(m_hFont) : &spGlobalData.fontRegular);
+CFont* CSPCaptionBar::GetBarFont() {
+    return m_hFont != NULL ? CFont::FromHandle(m_hFont) : &spGlobalData.fontRegular;
 }
 
 void CSPCaptionBar::GetVisualInfo(SPBarInfo& info) {
@@ -197,7 +197,7 @@ CSize CSPCaptionBar::CalcFixedLayout(BOOL /*bStretch*/, BOOL /*bHorz*/) {
 void CSPCaptionBar::RecalcLayout() {
     if (GetSafeHwnd() == NULL) return;
     CClientDC dc(this);
-    CFont* pOldFont = SelectBarFont(&dc);
+    CSelectObject selectFont(&dc, GetBarFont());
     TEXTMETRIC tm;
     dc.GetTextMetrics(&tm);
     const CSize sizeImage = GetImageSize();
@@ -284,7 +284,6 @@ void CSPCaptionBar::RecalcLayout() {
         if (rect.right < rect.left) rect.right = rect.left;
     }
     m_rectDrawText = m_rectText;
-    dc.SelectObject(pOldFont);
 }
 
 // --- drawing ------------------------------------------------------------------------
@@ -336,12 +335,10 @@ void CSPCaptionBar::OnDrawButton(CDC* pDC, CRect rect, const CString& strButton,
                         {xCentre, yCentre + nHeight / 4}};
         CBrush brush(pDC->GetTextColor());
         CPen pen(PS_SOLID, 1, pDC->GetTextColor());
-        CBrush* pOldBrush = pDC->SelectObject(&brush);
-        CPen* pOldPen = pDC->SelectObject(&pen);
+        CSelectObject selectBrush(pDC, &brush);
+        CSelectObject selectPen(pDC, &pen);
         ::SetPolyFillMode(pDC->GetSafeHdc(), WINDING);
         pDC->Polygon(pts, 3);
-        pDC->SelectObject(pOldPen);
-        pDC->SelectObject(pOldBrush);
     }
     if (m_bIsBtnPressed || m_bIsBtnForcePressed)
         pDC->Draw3dRect(rect, spGlobalData.clrBtnShadow, spGlobalData.clrBtnHilite);
@@ -364,15 +361,14 @@ int CSPCaptionBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CSPCaptionBar::OnPaint() {
     CPaintDC dc(this);
-    const int nSaved = dc.SaveDC();
+    CSaveDC saveDC(&dc);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(m_clrBarText != (COLORREF)-1 ? m_clrBarText
                                                   : CSPVisualManager::GetInstance()->GetCaptionBarTextColor(this));
-    SelectBarFont(&dc);
+    CSelectObject selectFont(&dc, GetBarFont());
     if (!m_rectButton.IsRectEmpty()) OnDrawButton(&dc, m_rectButton, m_strBtnText, m_bBtnEnabled);
     if (!m_rectText.IsRectEmpty()) OnDrawText(&dc, m_rectDrawText, m_strText);
     if (!m_rectImage.IsRectEmpty()) OnDrawImage(&dc, m_rectImage);
-    dc.RestoreDC(nSaved);
 }
 
 BOOL CSPCaptionBar::OnEraseBkgnd(CDC* pDC) {

@@ -89,7 +89,7 @@ protected:
     CSize GetImageSize() const;
     BOOL HasActiveButton() const { return !m_strBtnText.IsEmpty() && m_uiBtnID != 0 && m_bBtnEnabled; }
     void RedrawButton();
-    CFont* SelectBarFont(CDC* pDC);
+    CFont* GetBarFont();
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnPaint();

@@ -327,7 +327,7 @@ void CSPDockingControlBar::DrawCaption(CDC* pDC, CRect rectCaption) {
         CSPVisualManager::GetInstance()->OnDrawControlBarCaption(pDC, this, m_bActive, rectCaption, rectButtons);
     CString strText;
     GetWindowText(strText);
-    CFont* pOldFont = pDC->SelectObject(&spGlobalData.fontRegular);
+    CSelectObject selectFont(pDC, &spGlobalData.fontRegular);
     const COLORREF clrOld = pDC->SetTextColor(clrText);
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     CRect rectText = rectCaption;
@@ -336,7 +336,6 @@ void CSPDockingControlBar::DrawCaption(CDC* pDC, CRect rectCaption) {
     pDC->DrawText(strText, rectText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
     pDC->SetBkMode(nOldMode);
     pDC->SetTextColor(clrOld);
-    pDC->SelectObject(pOldFont);
 }
 
 void CSPDockingControlBar::OnPaint() { CPaintDC dc(this); }

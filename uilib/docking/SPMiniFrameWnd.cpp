@@ -698,11 +698,10 @@ void CSPMiniFrameWnd::OnNcPaint() {
         nLeftmost = std::min(nLeftmost, (int)pButton->GetRect().left);
     }
     CRect rectText(rectCaption.left + 2, rectCaption.top, nLeftmost - 2, rectCaption.bottom);
-    CFont* pOldFont = dc.SelectObject(&spGlobalData.fontRegular);
+    CSelectObject selectFont(&dc, &spGlobalData.fontRegular);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(clrText);
     dc.DrawText(GetCaptionText(), rectText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-    dc.SelectObject(pOldFont);
 }
 
 void CSPMiniFrameWnd::OnDrawBorder(CDC* pDC) {

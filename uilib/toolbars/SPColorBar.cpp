@@ -109,11 +109,11 @@ void CColorButton::OnDraw(CDC* pDC, const CRect& rect, CSPButtonImages* pImages,
             bDisabled && !m_bIsLabel ? spGlobalData.clrGrayedText : spGlobalData.clrBtnText;
         const COLORREF clrOld = pDC->SetTextColor(clrText);
         const int nOldBk = pDC->SetBkMode(TRANSPARENT);
-        CFont* pOldFont = !bHorz ? pDC->SelectObject(&spGlobalData.fontRegular) : NULL;
+        // a vertical bar's text is written in the regular font, a horizontal one's in the bar's
+        CSelectObject selectFont(pDC, bHorz ? pDC->GetCurrentFont() : &spGlobalData.fontRegular);
         UINT uiFormat = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
         if (!m_bIsLabel) uiFormat |= DT_CENTER;
         pDC->DrawText(m_strText, rectText, uiFormat);
-        if (pOldFont != NULL) pDC->SelectObject(pOldFont);
         pDC->SetBkMode(nOldBk);
         pDC->SetTextColor(clrOld);
     } else if (!bDisabled) {

@@ -277,11 +277,11 @@ void CSPDropDownToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CSPButtonImag
     const int r = rect.right, b = rect.bottom;
     POINT pts[3] = {{r - a + p - 1, b - c + p + 1}, {r - c + p + 1, b - c + p + 1}, {r - c + p + 1, b - a + p - 1}};
     CBrush brush(::GetSysColor(COLOR_3DDKSHADOW));
-    CBrush* pOldBrush = pDC->SelectObject(&brush);
-    CPen* pOldPen = (CPen*)pDC->SelectStockObject(NULL_PEN);
-    pDC->Polygon(pts, 3);
-    pDC->SelectObject(pOldPen);
-    pDC->SelectObject(pOldBrush);
+    {
+        CSelectObject selectBrush(pDC, &brush);
+        CSelectObject selectPen(pDC->GetSafeHdc(), ::GetStockObject(NULL_PEN));
+        pDC->Polygon(pts, 3);
+    }
 
     if (bCustomizeMode || !HaveHotBorder() || !bDrawBorder) return;
     CSPVisualManager* pManager = CSPVisualManager::GetInstance();

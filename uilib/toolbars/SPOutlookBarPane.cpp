@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "SPBitmapDC.h"
 #include "SPDrawEffects.h"
 #include "SPGlobalData.h"
 #include "SPMenuImages.h"
@@ -97,18 +98,15 @@ int CSPOutlookBarPane::AddBitmapImage(HBITMAP hBitmap) {
     if (bmp.bmWidth == s_csImage.cx && bmp.bmHeight == s_csImage.cy) return s_Images.AddImage(hBitmap);
 
     // Every image of the collection has the size of the first one.
-    CWindowDC dcScreen(NULL);
-    CDC dcSrc, dcDest;
     CBitmap bitmap;
-    if (!dcSrc.CreateCompatibleDC(&dcScreen) || !dcDest.CreateCompatibleDC(&dcScreen) ||
-        !bitmap.CreateCompatibleBitmap(&dcScreen, s_csImage.cx, s_csImage.cy))
-        return -1;
-    HGDIOBJ hOldSrc = ::SelectObject(dcSrc.GetSafeHdc(), hBitmap);
-    CBitmap* pOldDest = dcDest.SelectObject(&bitmap);
-    dcDest.SetStretchBltMode(COLORONCOLOR);
-    dcDest.StretchBlt(0, 0, s_csImage.cx, s_csImage.cy, &dcSrc, 0, 0, bmp.bmWidth, bmp.bmHeight, SRCCOPY);
-    dcDest.SelectObject(pOldDest);
-    ::SelectObject(dcSrc.GetSafeHdc(), hOldSrc);
+    {
+        CSPBitmapDC dcSrc(hBitmap);
+        CSPBitmapDC dcDest(s_csImage);
+        if (!dcSrc.IsReady() || !dcDest.IsReady()) return -1;
+        dcDest.SetStretchBltMode(COLORONCOLOR);
+        dcDest.StretchBlt(0, 0, s_csImage.cx, s_csImage.cy, &dcSrc, 0, 0, bmp.bmWidth, bmp.bmHeight, SRCCOPY);
+        bitmap.Attach(dcDest.ReleaseBitmap());
+    }
     return s_Images.AddImage((HBITMAP)bitmap.GetSafeHandle());
 }
 
@@ -156,14 +154,14 @@ BOOL CSPOutlookBarPane::AddButton(HICON hIcon, LPCTSTR lpszLabel, UINT iIdComman
     if (info.hbmColor != NULL) ::DeleteObject(info.hbmColor);
     if (info.hbmMask != NULL) ::DeleteObject(info.hbmMask);
 
-    CWindowDC dcScreen(NULL);
-    CDC dc;
     CBitmap bitmap;
-    if (!dc.CreateCompatibleDC(&dcScreen) || !bitmap.CreateCompatibleBitmap(&dcScreen, size.cx, size.cy)) return FALSE;
-    CBitmap* pOld = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, size.cx, size.cy, m_clrTransparentColor);
-    ::DrawIconEx(dc.GetSafeHdc(), 0, 0, hIcon, size.cx, size.cy, 0, NULL, DI_NORMAL);
-    dc.SelectObject(pOld);
+    {
+        CSPBitmapDC dc(size);
+        if (!dc.IsReady()) return FALSE;
+        dc.FillSolidRect(0, 0, size.cx, size.cy, m_clrTransparentColor);
+        ::DrawIconEx(dc.GetSafeHdc(), 0, 0, hIcon, size.cx, size.cy, 0, NULL, DI_NORMAL);
+        bitmap.Attach(dc.ReleaseBitmap());
+    }
     return AddButton((HBITMAP)bitmap.GetSafeHandle(), lpszLabel, iIdCommand, iInsertAt);
 }
 
@@ -320,23 +318,25 @@ void CSPOutlookBarPane::AdjustLocations() {
     const CRect rectUp(CPoint(rectClient.right - 5 - sizeScrollButton.cx, rectClient.top + 5), sizeScrollButton);
     PlaceScrollButton(m_btnUp, rectUp, m_iFirstVisibleButton > 0, rectInner);
 
-    CClientDC dc(this);
-    CFont* pOldFont = dc.SelectObject(&spGlobalData.fontRegular);
     int y = rectClient.top - m_iScrollOffset;
-    for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL;) {
-        CSPToolbarButton* pButton = (CSPToolbarButton*)m_Buttons.GetNext(pos);
-        pButton->m_bText = m_bTextLabels;
-        if (CSPOutlookButton* pOutlook = DYNAMIC_DOWNCAST(CSPOutlookButton, pButton)) pOutlook->m_sizeImage = s_csImage;
-        CSize size = pButton->OnCalculateSize(&dc, sizeDefault, FALSE);
-        size.cx = std::min<int>(size.cx, rectClient.Width() - 1);
-        const CRect rect(CPoint(rectClient.left + (rectClient.Width() - size.cx) / 2, y), size);
-        if (rect != pButton->Rect()) {
-            pButton->SetRect(rect);
-            pButton->OnMove();
+    {
+        CClientDC dc(this);
+        CSelectObject selectFont(&dc, &spGlobalData.fontRegular);
+        for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL;) {
+            CSPToolbarButton* pButton = (CSPToolbarButton*)m_Buttons.GetNext(pos);
+            pButton->m_bText = m_bTextLabels;
+            if (CSPOutlookButton* pOutlook = DYNAMIC_DOWNCAST(CSPOutlookButton, pButton))
+                pOutlook->m_sizeImage = s_csImage;
+            CSize size = pButton->OnCalculateSize(&dc, sizeDefault, FALSE);
+            size.cx = std::min<int>(size.cx, rectClient.Width() - 1);
+            const CRect rect(CPoint(rectClient.left + (rectClient.Width() - size.cx) / 2, y), size);
+            if (rect != pButton->Rect()) {
+                pButton->SetRect(rect);
+                pButton->OnMove();
+            }
+            y += size.cy;
         }
-        y += size.cy;
     }
-    dc.SelectObject(pOldFont);
 
     m_bScrollDown = y > rectClient.bottom;
     const CRect rectDown(CPoint(rectClient.right - 5 - sizeScrollButton.cx, rectClient.bottom - 5 - sizeScrollButton.cy),
@@ -477,7 +477,7 @@ void CSPOutlookBarPane::DoPaint(CDC* pDCPaint) {
         pDC->SetBkMode(TRANSPARENT);
         CSPDrawState ds;
         const BOOL bImages = s_Images.GetCount() > 0 && s_Images.PrepareDraw(ds, s_csImage);
-        CFont* pOldFont = pDC->SelectObject(&spGlobalData.fontRegular);
+        CSelectObject selectFont(pDC, &spGlobalData.fontRegular);
         const BOOL bCustomizing = g_bCustomizeMode && !m_bLocked;
         int iButton = 0;
         for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL; iButton++) {
@@ -497,7 +497,6 @@ void CSPOutlookBarPane::DoPaint(CDC* pDCPaint) {
             }
         }
         if (bCustomizing && m_iDragIndex >= 0) DrawDragMarker(pDC);
-        pDC->SelectObject(pOldFont);
         if (bImages) s_Images.EndDraw(ds);
     }
 

@@ -330,7 +330,7 @@ void CSPOutlookWnd::SlideTo(int iOld, int iNew, CWnd* pWndOld) {
 
     ModifyStyle(WS_CLIPCHILDREN, 0);
     CClientDC dc(this);
-    CFont* pOldFont = dc.SelectObject(&spGlobalData.fontRegular);
+    CSelectObject selectFont(&dc, &spGlobalData.fontRegular);
     dc.SetBkMode(TRANSPARENT);
     for (int nFrame = 0; nFrame < nFrames; nFrame++) {
         if (bNewAbove)
@@ -348,7 +348,6 @@ void CSPOutlookWnd::SlideTo(int iOld, int iNew, CWnd* pWndOld) {
         rectStrip.OffsetRect(0, nStep);
         ::Sleep(nSlideDelay);
     }
-    dc.SelectObject(pOldFont);
     ModifyStyle(0, WS_CLIPCHILDREN);
 }
 
@@ -410,15 +409,16 @@ void CSPOutlookWnd::OnPaint() {
     }
     dc.Draw3dRect(rectClient, spGlobalData.clrBtnShadow, spGlobalData.clrBtnShadow);
     CPen pen(PS_SOLID, 1, spGlobalData.clrBtnShadow);
-    CPen* pOldPen = dc.SelectObject(&pen);
-    dc.MoveTo(m_rectWndArea.left - 1, m_rectWndArea.bottom);
-    dc.LineTo(m_rectWndArea.right + 1, m_rectWndArea.bottom);
-    dc.SelectObject(pOldPen);
-
-    CFont* pOldFont = dc.SelectObject(&spGlobalData.fontRegular);
-    dc.SetBkMode(TRANSPARENT);
-    for (int i = 0; i < m_iTabsNum; i++) DrawTabButton(dc, i, TRUE);
-    dc.SelectObject(pOldFont);
+    {
+        CSelectObject selectPen(&dc, &pen);
+        dc.MoveTo(m_rectWndArea.left - 1, m_rectWndArea.bottom);
+        dc.LineTo(m_rectWndArea.right + 1, m_rectWndArea.bottom);
+    }
+    {
+        CSelectObject selectFont(&dc, &spGlobalData.fontRegular);
+        dc.SetBkMode(TRANSPARENT);
+        for (int i = 0; i < m_iTabsNum; i++) DrawTabButton(dc, i, TRUE);
+    }
 
     if (m_bScrollButtons && m_iActiveTab == m_iTabsNum - 1) {
         const int nHeight = GetTabsHeight();

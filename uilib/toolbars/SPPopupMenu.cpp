@@ -6,6 +6,7 @@
 #include "SPMDIFrameWnd.h"
 #include "SPOleIPFrameWnd.h"
 #include "SPDialog.h"
+#include "SPBitmapDC.h"
 #include "SPDrawEffects.h"
 #include "SPGlobalData.h"
 #include "SPMenuBar.h"
@@ -479,19 +480,22 @@ void CSPPopupMenu::CheckShadow() {
     }
 }
 
+// What the screen shows in the rectangle, as a new bitmap; none when it cannot be made.
+static void CaptureScreen(CBitmap& bitmap, const CRect& rectScreen) {
+    bitmap.DeleteObject();
+    CSPBitmapDC dcMem(rectScreen.Size());
+    if (!dcMem.IsReady()) return;
+    CWindowDC dcScreen(NULL);
+    dcMem.BitBlt(0, 0, rectScreen.Width(), rectScreen.Height(), &dcScreen, rectScreen.left, rectScreen.top, SRCCOPY);
+    bitmap.Attach(dcMem.ReleaseBitmap());
+}
+
 void CSPPopupMenu::CaptureBehind() {
     m_bmpBehind.DeleteObject();
     if (m_iShadowSize <= 0 || g_bCustomizeMode || GetSafeHwnd() == NULL) return;
     CRect rectWindow;
     GetWindowRect(rectWindow);
-    CWindowDC dcScreen(NULL);
-    CDC dcMem;
-    if (rectWindow.IsRectEmpty() || !dcMem.CreateCompatibleDC(&dcScreen) ||
-        !m_bmpBehind.CreateCompatibleBitmap(&dcScreen, rectWindow.Width(), rectWindow.Height()))
-        return;
-    CBitmap* pOld = dcMem.SelectObject(&m_bmpBehind);
-    dcMem.BitBlt(0, 0, rectWindow.Width(), rectWindow.Height(), &dcScreen, rectWindow.left, rectWindow.top, SRCCOPY);
-    dcMem.SelectObject(pOld);
+    CaptureScreen(m_bmpBehind, rectWindow);
 }
 
 void CSPPopupMenu::OnSize(UINT nType, int cx, int cy) {
@@ -517,14 +521,12 @@ void CSPPopupMenu::DrawFrameParts(CDC* pDC) {
     if (nShadow > 0) {
         // The strips are made once, from what lay behind them.
         if (m_bmpShadowRight.GetSafeHandle() == NULL && m_bmpBehind.GetSafeHandle() != NULL) {
-            CDC dcBehind;
-            if (dcBehind.CreateCompatibleDC(pDC)) {
-                CBitmap* pOld = dcBehind.SelectObject(&m_bmpBehind);
+            CSPBitmapDC dcBehind(&m_bmpBehind);
+            if (dcBehind.IsReady()) {
                 pDC->BitBlt(rectMenu.right, rectClient.top, nShadow, rectClient.Height(), &dcBehind, rectMenu.right,
                             rectClient.top, SRCCOPY);
                 pDC->BitBlt(rectClient.left, rectMenu.bottom, rectClient.Width(), nShadow, &dcBehind,
                             rectClient.left, rectMenu.bottom, SRCCOPY);
-                dcBehind.SelectObject(pOld);
             }
         }
         CSPDrawEffects effects(*pDC);
@@ -571,20 +573,19 @@ static void BlendFrame(CDC& dcFrame, CDC& dcMenu, CSize size, int nPercent) {
     void* pvMenu = NULL;
     HBITMAP hDibMenu = ::CreateDIBSection(dcMenu.GetSafeHdc(), &bmi, DIB_RGB_COLORS, &pvMenu, NULL, 0);
     if (hDib != NULL && hDibMenu != NULL) {
-        CDC dc;
-        dc.CreateCompatibleDC(&dcFrame);
-        HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), hDibMenu);
-        dc.BitBlt(0, 0, size.cx, size.cy, &dcMenu, 0, 0, SRCCOPY);
-        ::SelectObject(dc.GetSafeHdc(), hDib);
-        dc.BitBlt(0, 0, size.cx, size.cy, &dcFrame, 0, 0, SRCCOPY);
+        {
+            CSPBitmapDC dcMenuBits(hDibMenu);
+            dcMenuBits.BitBlt(0, 0, size.cx, size.cy, &dcMenu, 0, 0, SRCCOPY);
+        }
+        CSPBitmapDC dcFrameBits(hDib);
+        dcFrameBits.BitBlt(0, 0, size.cx, size.cy, &dcFrame, 0, 0, SRCCOPY);
         ::GdiFlush();
         BYTE* pScreen = (BYTE*)pvBits;
         const BYTE* pMenu = (const BYTE*)pvMenu;
         const size_t nBytes = (size_t)size.cx * size.cy * 4;
         for (size_t i = 0; i < nBytes; i++)
             pScreen[i] = (BYTE)((pScreen[i] * (100 - nPercent) + pMenu[i] * nPercent) / 100);
-        dcFrame.BitBlt(0, 0, size.cx, size.cy, &dc, 0, 0, SRCCOPY);
-        ::SelectObject(dc.GetSafeHdc(), hOld);
+        dcFrame.BitBlt(0, 0, size.cx, size.cy, &dcFrameBits, 0, 0, SRCCOPY);
     }
     if (hDib != NULL) ::DeleteObject(hDib);
     if (hDibMenu != NULL) ::DeleteObject(hDibMenu);
@@ -600,15 +601,7 @@ void CSPPopupMenu::StartAnimation() {
     // What lies behind the popup shows through the parts not yet revealed.
     CRect rectWindow;
     GetWindowRect(rectWindow);
-    CWindowDC dcScreen(NULL);
-    CDC dcMem;
-    if (dcMem.CreateCompatibleDC(&dcScreen) &&
-        m_bmpScreen.CreateCompatibleBitmap(&dcScreen, rectWindow.Width(), rectWindow.Height())) {
-        CBitmap* pOld = dcMem.SelectObject(&m_bmpScreen);
-        dcMem.BitBlt(0, 0, rectWindow.Width(), rectWindow.Height(), &dcScreen, rectWindow.left, rectWindow.top,
-                     SRCCOPY);
-        dcMem.SelectObject(pOld);
-    }
+    CaptureScreen(m_bmpScreen, rectWindow);
     SetTimer(SP_TIMER_ANIMATION, s_uiAnimSpeed, NULL);
     m_tLastAnimFrame = clock();
 }
@@ -655,26 +648,18 @@ void CSPPopupMenu::DrawAnimationFrame(CDC* pDC) {
     CRect rectClient;
     GetClientRect(rectClient);
     const CSize size = rectClient.Size();
-    CDC dcMenu, dcFrame;
-    CBitmap bmpFrame;
-    if (size.cx <= 0 || size.cy <= 0 || !dcMenu.CreateCompatibleDC(pDC) || !dcFrame.CreateCompatibleDC(pDC) ||
-        !bmpFrame.CreateCompatibleBitmap(pDC, size.cx, size.cy))
-        return;
-    CBitmap* pOldFrame = dcFrame.SelectObject(&bmpFrame);
+    CSPBitmapDC dcFrame(size);
+    if (!dcFrame.IsReady()) return;
     // The screen behind first, then the finished menu over it once.
     if (m_bmpScreen.GetSafeHandle() != NULL) {
-        CBitmap* pOld = dcMenu.SelectObject(&m_bmpScreen);
-        dcFrame.BitBlt(0, 0, size.cx, size.cy, &dcMenu, 0, 0, SRCCOPY);
-        dcMenu.SelectObject(pOld);
+        CSPBitmapDC dcScreen(&m_bmpScreen);
+        dcFrame.BitBlt(0, 0, size.cx, size.cy, &dcScreen, 0, 0, SRCCOPY);
     } else {
         dcFrame.FillSolidRect(rectClient, spGlobalData.clrBtnFace);
     }
     if (m_bmpMenu.GetSafeHandle() == NULL) {
-        if (!m_bmpMenu.CreateCompatibleBitmap(pDC, size.cx, size.cy)) {
-            dcFrame.SelectObject(pOldFrame);
-            return;
-        }
-        CBitmap* pOld = dcMenu.SelectObject(&m_bmpMenu);
+        if (!m_bmpMenu.CreateCompatibleBitmap(pDC, size.cx, size.cy)) return;
+        CSPBitmapDC dcMenu(&m_bmpMenu);
         dcMenu.BitBlt(0, 0, size.cx, size.cy, &dcFrame, 0, 0, SRCCOPY);
         DrawFrameParts(&dcMenu);
         CSPPopupMenuBar* pBar = GetMenuBar();
@@ -686,20 +671,19 @@ void CSPPopupMenu::DrawAnimationFrame(CDC* pDC) {
             pBar->DoPaint(&dcMenu);
             dcMenu.SetViewportOrg(ptOldOrg);
         }
-        dcMenu.SelectObject(pOld);
     }
-    CBitmap* pOldMenu = dcMenu.SelectObject(&m_bmpMenu);
-    if (CSPToolBar::m_nMenuAnimation == SP_ANIM_FADE) {
-        BlendFrame(dcFrame, dcMenu, size, min(m_iFadePercent, 100));
-    } else {
-        const CSize sizeShown(min(m_AnimSize.cx, (LONG)size.cx), min(m_AnimSize.cy, (LONG)size.cy));
-        const int xSrc = m_bLeftAnchor ? 0 : size.cx - sizeShown.cx;
-        const int ySrc = m_bTopAnchor ? 0 : size.cy - sizeShown.cy;
-        dcFrame.BitBlt(0, 0, sizeShown.cx, sizeShown.cy, &dcMenu, xSrc, ySrc, SRCCOPY);
+    {
+        CSPBitmapDC dcMenu(&m_bmpMenu);
+        if (CSPToolBar::m_nMenuAnimation == SP_ANIM_FADE) {
+            BlendFrame(dcFrame, dcMenu, size, min(m_iFadePercent, 100));
+        } else {
+            const CSize sizeShown(min(m_AnimSize.cx, (LONG)size.cx), min(m_AnimSize.cy, (LONG)size.cy));
+            const int xSrc = m_bLeftAnchor ? 0 : size.cx - sizeShown.cx;
+            const int ySrc = m_bTopAnchor ? 0 : size.cy - sizeShown.cy;
+            dcFrame.BitBlt(0, 0, sizeShown.cx, sizeShown.cy, &dcMenu, xSrc, ySrc, SRCCOPY);
+        }
     }
-    dcMenu.SelectObject(pOldMenu);
     pDC->BitBlt(0, 0, size.cx, size.cy, &dcFrame, 0, 0, SRCCOPY);
-    dcFrame.SelectObject(pOldFrame);
 }
 
 // ---------------------------------------------------------------------------
@@ -938,18 +922,7 @@ void CSPPopupMenu::UpdateShadow(LPRECT lprectScreen) {
         }
     }
     // The strips' places show the windows behind now (the rest is the popup).
-    {
-        CWindowDC dcScreen(NULL);
-        CDC dcMem;
-        m_bmpBehind.DeleteObject();
-        if (dcMem.CreateCompatibleDC(&dcScreen) &&
-            m_bmpBehind.CreateCompatibleBitmap(&dcScreen, rectWindow.Width(), rectWindow.Height())) {
-            CBitmap* pOld = dcMem.SelectObject(&m_bmpBehind);
-            dcMem.BitBlt(0, 0, rectWindow.Width(), rectWindow.Height(), &dcScreen, rectWindow.left, rectWindow.top,
-                         SRCCOPY);
-            dcMem.SelectObject(pOld);
-        }
-    }
+    CaptureScreen(m_bmpBehind, rectWindow);
     SetWindowPos(NULL, 0, 0, rectWindow.Width(), rectWindow.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     ScreenToClient(rectRight);
     ScreenToClient(rectBottom);

@@ -288,8 +288,9 @@ int CSPPopupMenuBar::GetRowHeight() const {
 
 CSize CSPPopupMenuBar::MeasureItem(CDC* pDC, CSPToolbarButton* pItem, const CSize& sizeDefault) {
     if (pItem->IsSeparator()) return CSize(sizeDefault.cx, SP_SEPARATOR_HEIGHT);
-    CFont* pOldFont = NULL;
-    if (m_uiDefaultItem != 0 && pItem->m_nID == m_uiDefaultItem) pOldFont = pDC->SelectObject(&spGlobalData.fontBold);
+    // the default item is measured in bold, the others in the font the caller chose
+    const BOOL bDefault = m_uiDefaultItem != 0 && pItem->m_nID == m_uiDefaultItem;
+    CSelectObject selectFont(pDC, bDefault ? &spGlobalData.fontBold : pDC->GetCurrentFont());
     CSize size;
     if (pItem->IsKindOf(RUNTIME_CLASS(CSPToolbarMenuButton))) {
         // A menu line measures itself: image column, text, arrow.
@@ -301,7 +302,6 @@ CSize CSPPopupMenuBar::MeasureItem(CDC* pDC, CSPToolbarButton* pItem, const CSiz
         const CSize sizeText = pDC->GetTextExtent(CSPToolbarButton::StripMnemonics(strText));
         size = CSize(sizeDefault.cx + 6 + sizeText.cx + 9 + CSPMenuImages::Size().cx, GetRowHeight());
     }
-    if (pOldFont != NULL) pDC->SelectObject(pOldFont);
     // Room between a label and its accelerator.
     if (pItem->m_bText && pItem->m_strText.Find('\t') > 0) size.cx += SP_ACCEL_GAP;
     return size;
@@ -312,7 +312,7 @@ CSize CSPPopupMenuBar::CalcSize(BOOL /*bVertDock*/) {
     if (m_Buttons.IsEmpty()) return CSize(50 + 2, 20 + 2);
 
     CClientDC dc(this);
-    CFont* pOldFont = dc.SelectObject(&spGlobalData.fontRegular);
+    CSelectObject selectFont(&dc, &spGlobalData.fontRegular);
     const CSize sizeDefault = DefaultItemSize();
     int xColumn = 0, cxColumn = 0, cyColumn = 0, cyMax = 0;
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL;) {
@@ -331,7 +331,6 @@ CSize CSPPopupMenuBar::CalcSize(BOOL /*bVertDock*/) {
             cxColumn = max(cxColumn, (int)size.cx);
         }
     }
-    dc.SelectObject(pOldFont);
     cyMax = max(cyMax, cyColumn);
     int cx = xColumn + cxColumn + 2;
     if (m_nMaxWidth >= 1 && cx > m_nMaxWidth) cx = m_nMaxWidth;
@@ -344,7 +343,7 @@ void CSPPopupMenuBar::AdjustLocations() {
     CRect rectClient;
     GetClientRect(rectClient);
     CClientDC dc(this);
-    CFont* pOldFont = dc.SelectObject(&spGlobalData.fontRegular);
+    CSelectObject selectFont(&dc, &spGlobalData.fontRegular);
     const CSize sizeDefault = DefaultItemSize();
 
     const int yTop = rectClient.top + 1 - GetRowHeight() * m_iOffset;
@@ -371,7 +370,6 @@ void CSPPopupMenuBar::AdjustLocations() {
             pItem->OnMove();
         }
     }
-    dc.SelectObject(pOldFont);
     RebuildAccelerationKeys();
 
     CPoint ptCursor;
@@ -432,13 +430,12 @@ BOOL CSPPopupMenuBar::DrawButton(CDC* pDC, CSPToolbarButton* pButton, CSPButtonI
         rectFill.right--;
         CSPVisualManager::GetInstance()->OnFillHighlightedArea(pDC, pButton, rectFill, &spGlobalData.brHilite);
     }
-    CFont* pOldFont = pDC->SelectObject(&spGlobalData.fontRegular);
+    CSelectObject selectFont(pDC, &spGlobalData.fontRegular);
     pDC->SetBkMode(TRANSPARENT);
     CString strText = pButton->m_strText;
     const int iTab = strText.Find('\t');
     if (iTab >= 0) strText = strText.Left(iTab);
     pDC->DrawText(strText, rectText, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    pDC->SelectObject(pOldFont);
     return TRUE;
 }
 

@@ -159,7 +159,7 @@ BOOL CSPStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
 
     BOOL bResult = TRUE;
     CClientDC dcScreen(NULL);
-    HGDIOBJ hOldFont = dcScreen.SelectObject(GetFont()->GetSafeHandle());
+    CSelectObject selectFont(&dcScreen, GetFont());
     for (int i = 0; i < nIDCount && bResult; i++) {
         SPStatusBarPane* pPane = _GetPanePtr(i);
         if (pPane == NULL) {
@@ -180,7 +180,6 @@ BOOL CSPStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
             if (i == 0) pPane->nStyle |= SBPS_STRETCH | SBPS_NOBORDERS;
         }
     }
-    dcScreen.SelectObject(hOldFont);
     RecalcLayout();
     return bResult;
 }
@@ -483,10 +482,9 @@ CSize CSPStatusBar::CalcFixedLayout(BOOL /*bStretch*/, BOOL bHorz) {
     for (int i = 0; pPanes != NULL && i < m_nCount; i++) cyIcon = max(cyIcon, pPanes[i].cyIcon);
 
     CClientDC dc(NULL);
-    HGDIOBJ hOldFont = dc.SelectObject(GetFont()->GetSafeHandle());
+    CSelectObject selectFont(&dc, GetFont());
     TEXTMETRIC tm;
     dc.GetTextMetrics(&tm);
-    dc.SelectObject(hOldFont);
 
     CRect rectInside(0, 0, 0, 0);
     CalcInsideRect(rectInside, bHorz);
@@ -539,15 +537,15 @@ void CSPStatusBar::DoPaint(CDC* pDCPaint) {
 
     CSPControlBar::DoPaint(pDC);
 
-    HGDIOBJ hOldFont = pDC->SelectObject(GetFont()->GetSafeHandle());
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     const COLORREF clrOldText = pDC->SetTextColor(spGlobalData.clrBtnText);
     const COLORREF clrOldBk = pDC->SetBkColor(spGlobalData.clrBtnFace);
 
-    SPStatusBarPane* pPanes = Panes();
-    for (int i = 0; pPanes != NULL && i < m_nCount; i++) OnDrawPane(pDC, &pPanes[i]);
-
-    pDC->SelectObject(hOldFont);
+    {
+        CSelectObject selectFont(pDC, GetFont());
+        SPStatusBarPane* pPanes = Panes();
+        for (int i = 0; pPanes != NULL && i < m_nCount; i++) OnDrawPane(pDC, &pPanes[i]);
+    }
     if (!m_rectSizeGrip.IsRectEmpty())
         CSPVisualManager::GetInstance()->OnDrawStatusBarSizeBox(pDC, this, m_rectSizeGrip);
 

@@ -113,7 +113,7 @@ void CSPToolBar::DoPaint(CDC* pDCPaint) {
     const BOOL bImages = pImages->GetImageWell() != NULL;
     BOOL bPrepared = !bImages || drawing.Use(pImages);
     if (bPrepared) {
-        CFont* pOldFont = pDC->SelectObject(GetBarFont(bHorz));
+        CSelectObject selectFont(pDC, GetBarFont(bHorz));
         const BOOL bCustomizing = g_bCustomizeMode && !m_bLocked;
         int iButton = 0;
         for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL; iButton++) {
@@ -175,7 +175,6 @@ void CSPToolBar::DoPaint(CDC* pDCPaint) {
             }
         }
         if (bCustomizing && m_iDragIndex >= 0) DrawDragMarker(pDC);
-        pDC->SelectObject(pOldFont);
     }
     drawing.End();
 
@@ -198,7 +197,7 @@ void CSPToolBar::DrawSeparator(CDC* pDC, const CRect& rect, BOOL bHorz) {
 void CSPToolBar::DrawDragMarker(CDC* pDC) { DrawDragMark(pDC, IsHorizontalAligned()); }
 
 void CSPToolBar::DrawDragMark(CDC* pDC, BOOL bHorz) {
-    CPen* pOldPen = pDC->SelectObject(&m_penDrag);
+    CSelectObject selectPen(pDC, &m_penDrag);
     for (int i = 0; i < 2; i++) {
         if (bHorz) {
             const int x = m_rectDrag.left + m_rectDrag.Width() / 2 + i - 1;
@@ -218,7 +217,6 @@ void CSPToolBar::DrawDragMark(CDC* pDC, BOOL bHorz) {
             pDC->LineTo(m_rectDrag.right - i - 1, m_rectDrag.bottom - i);
         }
     }
-    pDC->SelectObject(pOldPen);
 }
 
 int CSPToolBar::HitTest(CPoint point) {

@@ -63,7 +63,7 @@ CSize CSPToolBar::CalcSize(BOOL bVertDock) {
     if (m_Buttons.IsEmpty()) return GetButtonSize();
 
     CClientDC dc(this);
-    CFont* pOldFont = dc.SelectObject(GetBarFont(!bVertDock));
+    CSelectObject selectFont(&dc, GetBarFont(!bVertDock));
     CSize sizeResult(GetColumnWidth(), GetRowHeight());
     const CPoint ptStart = bVertDock ? CPoint(0, 1) : CPoint(1, 0);
     CPoint pt = ptStart;
@@ -92,14 +92,13 @@ CSize CSPToolBar::CalcSize(BOOL bVertDock) {
             bRowStart = TRUE;
         }
     }
-    dc.SelectObject(pOldFont);
     return sizeResult;
 }
 
 int CSPToolBar::WrapToolBar(int nWidth, int nHeight) {
     const BOOL bHorz = IsHorizontalAligned();
     CClientDC dc(this);
-    CFont* pOldFont = dc.SelectObject(GetBarFont(bHorz));
+    CSelectObject selectFont(&dc, GetBarFont(bHorz));
     CRect rectClient(0, 0, 0, 0);
     if (GetSafeHwnd() != NULL) GetClientRect(rectClient);
     if (IsFloating()) nHeight = 32767;
@@ -120,7 +119,6 @@ int CSPToolBar::WrapToolBar(int nWidth, int nHeight) {
         x += size.cx;
         pPrev = pButton;
     }
-    dc.SelectObject(pOldFont);
     return nRows + 1;
 }
 
@@ -228,7 +226,7 @@ int CSPToolBar::CalcMaxButtonHeight() {
     m_bDrawTextLabels = FALSE;
     if (!m_bTextLabels || !IsHorizontalAligned() || GetSafeHwnd() == NULL) return 0;
     CClientDC dc(this);
-    CFont* pOldFont = dc.SelectObject(GetBarFont(TRUE));
+    CSelectObject selectFont(&dc, GetBarFont(TRUE));
     int nMaxHeight = 0;
     int i = 0;
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL; i++) {
@@ -238,7 +236,6 @@ int CSPToolBar::CalcMaxButtonHeight() {
         const CSize size = pButton->OnCalculateSize(&dc, GetButtonSize(), TRUE);
         nMaxHeight = std::max<int>(nMaxHeight, size.cy);
     }
-    dc.SelectObject(pOldFont);
     m_bDrawTextLabels = nMaxHeight > GetButtonSize().cy;
     return nMaxHeight;
 }
@@ -249,7 +246,7 @@ void CSPToolBar::AdjustLocations() {
     CRect rectClient;
     GetClientRect(rectClient);
     CClientDC dc(this);
-    CFont* pOldFont = dc.SelectObject(GetBarFont(bHorz));
+    CSelectObject selectFont(&dc, GetBarFont(bHorz));
 
     const int nRowStart = bHorz ? rectClient.left + 1 : rectClient.top + 1;
     int x = nRowStart, y = nRowStart, nRowY = rectClient.top, nRowWidth = 0;
@@ -308,7 +305,6 @@ void CSPToolBar::AdjustLocations() {
             posRowFirst = pos;
         }
     }
-    dc.SelectObject(pOldFont);
     if (m_pCustomizeButton != NULL) LayoutCustomizeButton(rectClient, bHorz);
     UpdateTooltips();
 }

@@ -571,7 +571,7 @@ void CSPToolbarMenuButton::DrawMenuItem(CDC* pDC, const CRect& rect, CSPButtonIm
     CSPPopupMenuBar* pParentBar = DYNAMIC_DOWNCAST(CSPPopupMenuBar, m_pWndParent);
     const BOOL bDefault = pParentBar != NULL && m_nID != 0 && pParentBar->GetDefaultItem() == m_nID && !m_bMenuOnly;
 
-    CFont* pOldFont = pDC->SelectObject(bDefault ? &spGlobalData.fontBold : &spGlobalData.fontRegular);
+    CSelectObject selectFont(pDC, bDefault ? &spGlobalData.fontBold : &spGlobalData.fontRegular);
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     const COLORREF clrOldText = pDC->GetTextColor();
 
@@ -717,7 +717,6 @@ void CSPToolbarMenuButton::DrawMenuItem(CDC* pDC, const CRect& rect, CSPButtonIm
 
     pDC->SetTextColor(clrOldText);
     pDC->SetBkMode(nOldMode);
-    pDC->SelectObject(pOldFont);
 }
 
 int CSPToolbarMenuButton::OnDrawOnCustomizeList(CDC* pDC, const CRect& rect, BOOL bSelected) {

@@ -11,6 +11,8 @@
 #include "layout/html_layout.h"
 #include "nsURLParser.h"
 #include "parser.h"
+#include "text/code_page.h"
+#include "text/link_bytes.h"
 #include "viewurl.h"
 
 using tw::layout::DisplayList;
@@ -23,32 +25,6 @@ const int kLinePx = 20;                     // one line of scrolling
 const float kPrintMarginPx = 48.0f;         // half an inch around a printed page
 const size_t kMaxPageBytes = 64u << 20;     // larger files are not read
 const char kBlankPage[] = "<html><head><title></title></head><body></body></html>";
-
-std::string Narrow(const std::wstring& w, UINT cp) {
-    if (w.empty()) return std::string();
-    int n = ::WideCharToMultiByte(cp, 0, w.data(), (int)w.size(), NULL, 0, NULL, NULL);
-    std::string s(n > 0 ? (size_t)n : 0, '\0');
-    if (n > 0) ::WideCharToMultiByte(cp, 0, w.data(), (int)w.size(), &s[0], n, NULL, NULL);
-    return s;
-}
-
-std::wstring Widen(const std::string& s, UINT cp) {
-    if (s.empty()) return std::wstring();
-    int n = ::MultiByteToWideChar(cp, 0, s.data(), (int)s.size(), NULL, 0);
-    std::wstring w(n > 0 ? (size_t)n : 0, L'\0');
-    if (n > 0) ::MultiByteToWideChar(cp, 0, s.data(), (int)s.size(), &w[0], n);
-    return w;
-}
-
-bool IsValidUtf8(const std::string& s) {
-    return s.empty() || ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), (int)s.size(), NULL, 0) > 0;
-}
-
-bool HasHighBytes(const std::string& s) {
-    for (char c : s)
-        if ((unsigned char)c >= 0x80) return true;
-    return false;
-}
 
 std::string LowerAscii(std::string s) {
     for (char& c : s)
@@ -87,7 +63,7 @@ CHtmlViewUrl ParseHtmlViewUrl(const std::string& input) {
         nsLocalFileRef file;
         if (!NS_FileURLToLocalFile(s, file)) return url;
         if (file.hasRef) {
-            url.fragment = IsValidUtf8(file.ref) ? file.ref : Narrow(Widen(file.ref, CP_ACP), CP_UTF8);
+            url.fragment = tw::text::LinkBytesToUtf8(file.ref);
             url.hasFragment = true;
         }
         pathPart = file.path;
@@ -98,14 +74,14 @@ CHtmlViewUrl ParseHtmlViewUrl(const std::string& input) {
         }
         return url;  // other schemes (javascript:, mk:, ...) are not followed
     }
-    std::wstring wpath = HasHighBytes(pathPart) && IsValidUtf8(pathPart) ? Widen(pathPart, CP_UTF8)
-                                                                          : Widen(pathPart, CP_ACP);
+    // no zero byte reaches here: a plain path is a C string, and the URL reader refuses one from an escape
+    std::wstring wpath = tw::text::ToWide(tw::text::LinkBytesToUtf8(pathPart), CP_UTF8);
     for (wchar_t& c : wpath)
         if (c == L'/') c = L'\\';
-    if (wpath.empty() || wpath.find(L'\0') != std::wstring::npos) return url;
+    if (wpath.empty()) return url;
     url.kind = CHtmlViewUrl::File;
     url.path = wpath;
-    url.base = NS_LocalPathToFileURL(Narrow(wpath, CP_UTF8));
+    url.base = NS_LocalPathToFileURL(tw::text::FromWide(wpath, CP_UTF8));
     return url;
 }
 
@@ -291,16 +267,8 @@ void CHtmlView::LoadPage(const CHtmlViewUrl& url) {
             // pages without a declared charset are in the system's code page
             options.codePage = ::GetACP();
             options.decoder = [](unsigned cp, std::string_view in, std::u16string& out) {
-                if (in.empty()) {
-                    out.clear();
-                    return true;
-                }
-                if (in.size() > 0x7FFFFFFF) return false;
-                int n = ::MultiByteToWideChar(cp, 0, in.data(), (int)in.size(), NULL, 0);
-                if (n <= 0) return false;
-                out.assign((size_t)n, u'\0');
-                ::MultiByteToWideChar(cp, 0, in.data(), (int)in.size(), reinterpret_cast<wchar_t*>(&out[0]), n);
-                return true;
+                out.clear();
+                return tw::text::AppendUtf16(out, in, cp);
             };
             try {
                 doc = tw::html::parseHtml(bytes, options);
@@ -316,7 +284,7 @@ void CHtmlView::LoadPage(const CHtmlViewUrl& url) {
     if (bError) {
         std::string page = "<html><head><title>The page cannot be displayed</title></head><body>"
                            "<h3>The page cannot be displayed</h3><p>The file could not be read: " +
-                           HtmlEscape(Narrow(url.path, CP_UTF8)) + "</p></body></html>";
+                           HtmlEscape(tw::text::FromWide(url.path, CP_UTF8)) + "</p></body></html>";
         doc = tw::html::parseHtmlUtf8(page);
     }
     st.printLayout.reset();
@@ -420,7 +388,7 @@ CString CHtmlView::GetLocationURL() const {
 }
 
 CString CHtmlView::GetLocationName() const {
-    return CString(Narrow(Widen(m_pState->title, CP_UTF8), CP_ACP).c_str());
+    return CString(tw::text::FromWide(tw::text::ToWide(m_pState->title, CP_UTF8), CP_ACP).c_str());
 }
 
 BOOL CHtmlView::IsErrorPage() const { return m_pState->error; }
@@ -577,8 +545,7 @@ CString CHtmlView::GetLinkAt(CPoint ptClient) const {
 
 BOOL CHtmlView::GetAnchorPosition(LPCTSTR lpszName, CPoint* pPoint) const {
     if (!m_pState->layout || lpszName == NULL) return FALSE;
-    std::string name = lpszName;
-    if (!IsValidUtf8(name)) name = Narrow(Widen(name, CP_ACP), CP_UTF8);
+    const std::string name = tw::text::LinkBytesToUtf8(lpszName);
     const tw::layout::DisplayAnchor* pAnchor = m_pState->display.findAnchor(name);
     if (pAnchor == NULL) return FALSE;
     pPoint->x = (int)std::floor(pAnchor->x);

@@ -83,24 +83,12 @@ void decodeUtf8(std::string& out, std::string_view in) {
 }
 
 void decodeUtf16(std::string& out, std::string_view in, bool bigEndian) {
-  size_t n = in.size() / 2;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(in.data());
-  auto unit = [&](size_t k) -> std::uint32_t {
-    return bigEndian ? (std::uint32_t(p[2 * k]) << 8) | p[2 * k + 1]
-                     : (std::uint32_t(p[2 * k + 1]) << 8) | p[2 * k];
-  };
-  for (size_t k = 0; k < n; ++k) {
-    std::uint32_t u = unit(k);
-    if (u >= 0xD800 && u <= 0xDBFF && k + 1 < n) {
-      std::uint32_t v = unit(k + 1);
-      if (v >= 0xDC00 && v <= 0xDFFF) {
-        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
-        ++k;
-        continue;
-      }
-    }
-    AppendUtf8(out, u);  // lone surrogates become U+FFFD
-  }
+  std::u16string units(in.size() / 2, u'\0');
+  for (size_t k = 0; k < units.size(); ++k)
+    units[k] = bigEndian ? char16_t((p[2 * k] << 8) | p[2 * k + 1])
+                         : char16_t((p[2 * k + 1] << 8) | p[2 * k]);
+  out += text::Utf16ToUtf8(units);  // lone surrogates become U+FFFD
   if (in.size() % 2) AppendUtf8(out, 0xFFFD);
 }
 
@@ -109,19 +97,6 @@ void decode1252(std::string& out, std::string_view in) {
   for (unsigned char c : in) {
     if (c < 0x80) out += char(c);
     else AppendUtf8(out, detail::cp1252High(c));
-  }
-}
-
-void appendUtf16(std::string& out, const std::u16string& in) {
-  for (size_t k = 0; k < in.size(); ++k) {
-    std::uint32_t u = in[k];
-    if (u >= 0xD800 && u <= 0xDBFF && k + 1 < in.size() && in[k + 1] >= 0xDC00 &&
-        in[k + 1] <= 0xDFFF) {
-      AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (in[k + 1] - 0xDC00));
-      ++k;
-    } else {
-      AppendUtf8(out, u);
-    }
   }
 }
 
@@ -213,7 +188,7 @@ std::string decodeToUtf8(std::string_view bytes, unsigned codePage,
   if (decoder) {
     std::u16string wide;
     if (decoder(codePage, bytes, wide)) {
-      appendUtf16(out, wide);
+      out += text::Utf16ToUtf8(wide);
       return out;
     }
   }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "layout/layout_internal.h"
+#include "text/utf8.h"
 
 namespace tw {
 namespace layout {
@@ -556,27 +557,17 @@ std::string num(float v) {
   return s;
 }
 
+// The text as UTF-8 inside a quoted string: '"' and '\\' escaped.
 void utf8(std::string& o, std::u16string_view s) {
+  size_t start = 0;
   for (size_t i = 0; i < s.size(); ++i) {
-    uint32_t c = s[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size()) c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-    if (c < 0x80) {
-      if (c == '"' || c == '\\') o += '\\';
-      o += char(c);
-    } else if (c < 0x800) {
-      o += char(0xC0 | (c >> 6));
-      o += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      o += char(0xE0 | (c >> 12));
-      o += char(0x80 | ((c >> 6) & 0x3F));
-      o += char(0x80 | (c & 0x3F));
-    } else {
-      o += char(0xF0 | (c >> 18));
-      o += char(0x80 | ((c >> 12) & 0x3F));
-      o += char(0x80 | ((c >> 6) & 0x3F));
-      o += char(0x80 | (c & 0x3F));
-    }
+    if (s[i] != u'"' && s[i] != u'\\') continue;
+    o += text::Utf16ToUtf8(s.substr(start, i - start));
+    o += '\\';
+    o += char(s[i]);
+    start = i + 1;
   }
+  o += text::Utf16ToUtf8(s.substr(start));
 }
 
 const char* kindName(BoxKind k) {
