@@ -11,6 +11,7 @@
 
 #include "FrameTestBars.h"
 #include "MessagePump.h"
+#include "RealInput.h"
 #include "SPFrameWnd.h"
 #include "SPMenuBar.h"
 #include "SPPopupMenu.h"
@@ -90,59 +91,21 @@ struct SdiFixture : ::testing::Test {
     CRect ChildRect(CWnd& wnd) { return RectIn(pFrame, &wnd); }
 };
 
-// Mouse buttons through the input queue.
-static void SendMouseButtons(std::initializer_list<DWORD> flags) {
-    std::vector<INPUT> inputs;
-    for (DWORD dwFlags : flags) {
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = dwFlags;
-        inputs.push_back(input);
-    }
-    ::SendInput((UINT)inputs.size(), inputs.data(), sizeof(INPUT));
-}
-
-// Waits, pumping, until the condition holds; false after some seconds.
-template <class Cond>
-bool WaitFor(Cond bCond, int nMilliseconds = 3000) {
-    const DWORD dwEnd = ::GetTickCount() + nMilliseconds;
-    do {
-        PumpPending();
-        if (bCond()) return true;
-        ::Sleep(10);
-    } while ((int)(dwEnd - ::GetTickCount()) > 0);
-    return false;
-}
-
-// Puts the pointer at the point and waits until it stays there (a late
-// report of an earlier move may carry it back).
-static bool SettlePointerAt(CPoint pt) {
-    for (int nTry = 0; nTry < 20; nTry++) {
-        ::SetCursorPos(pt.x, pt.y);
-        CPoint ptNow;
-        if (!WaitFor([&] { return ::GetCursorPos(&ptNow) && ptNow == pt; }, 1000)) continue;
-        PumpPending();
-        ::Sleep(30);
-        PumpPending();
-        if (::GetCursorPos(&ptNow) && ptNow == pt) return true;
-    }
-    return false;
-}
-
 // Brings the frame to the front and waits until the system has it there: a
 // process just started (a new Wine prefix too) may not be let to take the
 // foreground, and then a real click on the frame's caption gives it.
-static bool BringToFront(CWnd* pFrame) {
+static bool BringFrameToFront(CWnd* pFrame) {
     for (int nTry = 0; nTry < 5; nTry++) {
         pFrame->SetForegroundWindow();
-        if (WaitFor([&] { return ::GetForegroundWindow() == pFrame->GetSafeHwnd(); }, 500)) return true;
+        if (WaitUntil([&] { return ::GetForegroundWindow() == pFrame->GetSafeHwnd(); }, 500)) return true;
         CRect rect;
         pFrame->GetWindowRect(rect);
         const CPoint ptCaption(rect.CenterPoint().x, rect.top + ::GetSystemMetrics(SM_CYFRAME) +
                                                           ::GetSystemMetrics(SM_CYCAPTION) / 2);
-        if (!SettlePointerAt(ptCaption)) continue;
-        SendMouseButtons({MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP});
-        if (WaitFor([&] { return ::GetForegroundWindow() == pFrame->GetSafeHwnd(); }, 1000)) return true;
+        if (!PointerTo(ptCaption)) continue;
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        SendMouse(MOUSEEVENTF_LEFTUP);
+        if (WaitUntil([&] { return ::GetForegroundWindow() == pFrame->GetSafeHwnd(); }, 1000)) return true;
     }
     return false;
 }
@@ -156,7 +119,7 @@ TEST_F(SdiFixture, ARightClickOnTheClassLibrarysDockBarAsksForTheBarsMenu) {
                                pFrame, 0x7302));
     CPoint ptBefore;
     ::GetCursorPos(&ptBefore);
-    ASSERT_TRUE(BringToFront(pFrame)) << "the frame never came to the front";
+    ASSERT_TRUE(BringFrameToFront(pFrame)) << "the frame never came to the front";
     CRect rect;
     dockBar.GetWindowRect(rect);
     const CPoint pt = rect.CenterPoint();
@@ -167,9 +130,13 @@ TEST_F(SdiFixture, ARightClickOnTheClassLibrarysDockBarAsksForTheBarsMenu) {
         // A click the display lost is given again.
         BOOL bUp = FALSE;
         for (int nTry = 0; nTry < 3 && !bUp; nTry++) {
-            ASSERT_TRUE(SettlePointerAt(pt));
+            ASSERT_TRUE(PointerTo(pt));
             ASSERT_EQ(::WindowFromPoint(pt), dockBar.GetSafeHwnd()) << "another window lies over the dock bar";
-            SendMouseButtons({MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP});
+            INPUT input[2] = {};
+            input[0].type = input[1].type = INPUT_MOUSE;
+            input[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+            input[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+            ::SendInput(2, input, sizeof(INPUT));
             // the application's loop: the frame sees each message first
             const DWORD dwEnd = ::GetTickCount() + 2000;
             while (!bUp && (int)(dwEnd - ::GetTickCount()) > 0) {
