@@ -1,26 +1,7 @@
 // AnalyzeDlg.cpp - the analysing dialog and its time-based progress bar.
 #include "AnalyzeDlg.h"
 
-namespace {
-
-class CWindowTimerClock : public CAnalyzeDlg::Clock {
-public:
-    UINT_PTR Start(CWnd* pWnd, UINT_PTR nIDEvent, UINT nElapse) override {
-        return pWnd->SetTimer(nIDEvent, nElapse, NULL);
-    }
-    void Stop(CWnd* pWnd, UINT_PTR nIDEvent) override { pWnd->KillTimer(nIDEvent); }
-};
-
-CWindowTimerClock g_windowTimerClock;
-CAnalyzeDlg::Clock* g_pClock = &g_windowTimerClock;
-
-}  // namespace
-
-CAnalyzeDlg::Clock* CAnalyzeDlg::SetClock(Clock* pClock) {
-    Clock* pOld = g_pClock;
-    g_pClock = pClock ? pClock : &g_windowTimerClock;
-    return pOld == &g_windowTimerClock ? nullptr : pOld;
-}
+#include "afxsyscalls.h"
 
 BEGIN_MESSAGE_MAP(CAnalyzeDlg, CDialog)
     ON_WM_TIMER()
@@ -41,7 +22,7 @@ BOOL CAnalyzeDlg::Create(LPCTSTR, LPCTSTR, DWORD, const RECT&, CWnd* pParentWnd,
     BOOL bCreated = CDialog::Create(IDD_ANALYZE, pParentWnd);
     m_nTicks = 0;
     if (!bCreated) return FALSE;
-    m_nTimer = g_pClock->Start(this, 1, 1000);
+    m_nTimer = AfxGetSystemCalls().pfnSetTimer(m_hWnd, 1, 1000, NULL);
     m_ctlProgress.SetRange(0, 100);
     m_ctlProgress.SetPos(0);
     return bCreated;
@@ -52,7 +33,7 @@ BOOL CAnalyzeDlg::Create(CWnd* pParentWnd) {
 }
 
 BOOL CAnalyzeDlg::DestroyWindow() {
-    if (m_nTimer && m_hWnd) g_pClock->Stop(this, m_nTimer);
+    if (m_nTimer && m_hWnd) AfxGetSystemCalls().pfnKillTimer(m_hWnd, m_nTimer);
     m_nTimer = 0;
     return CDialog::DestroyWindow();
 }

@@ -3,8 +3,8 @@
 //
 // Its progress bar is driven by time, not by the work: it fills in `m_nSteps`
 // ticks of a one-second timer, a number the opener derives from the CHM's
-// size (StepsForFileSize). Where the ticks come from is a seam (SetClock), so
-// tests step seconds without waiting.
+// size (StepsForFileSize). The timer is set through the system calls that
+// tests script, so they step seconds without waiting.
 #pragma once
 
 #include "afxwin.h"
@@ -13,20 +13,6 @@
 
 class CAnalyzeDlg : public CDialog {
 public:
-    // The source of the one-second ticks: a window timer unless a test puts
-    // its own clock in place.
-    class Clock {
-    public:
-        virtual ~Clock() {}
-        // Starts ticks of nIDEvent every nElapse ms as WM_TIMER to pWnd;
-        // answers the timer's id, 0 when none could be started.
-        virtual UINT_PTR Start(CWnd* pWnd, UINT_PTR nIDEvent, UINT nElapse) = 0;
-        virtual void Stop(CWnd* pWnd, UINT_PTR nIDEvent) = 0;
-    };
-    // Installs a clock for every analysing dialog created from now on (null:
-    // the window timer again). Answers the one before (null for the default).
-    static Clock* SetClock(Clock* pClock);
-
     CAnalyzeDlg();
     ~CAnalyzeDlg() override;
 

@@ -8,9 +8,8 @@
 #include <string>
 
 #include "AppState.h"
+#include "afxsyscalls.h"
 
-PFN_FILE_DIALOG g_pfnFileDialogForTest = NULL;
-CFolderPicker::PFN_BROWSE CFolderPicker::s_pfnBrowseForTest = NULL;
 
 extern char* g_pszChmPath;
 
@@ -18,7 +17,6 @@ BOOL ShowFileDialog(HWND hOwner, LPCTSTR lpszDefName, LPCTSTR lpszFilter, LPCTST
                     int nMode) {
     if (nMode != 0 && nMode != 1) return FALSE;
     lstrcpyn(pszBuffer, lpszDefName, 1024);
-    if (g_pfnFileDialogForTest != NULL) return g_pfnFileDialogForTest(lpszTitle, pszBuffer, nMode);
     // "*.chm" gives "chm": a name typed without extension gets ".chm".
     LPCTSTR pszExt = _tcsrchr(lpszDefName, '.');
     OPENFILENAME ofn;
@@ -33,10 +31,10 @@ BOOL ShowFileDialog(HWND hOwner, LPCTSTR lpszDefName, LPCTSTR lpszFilter, LPCTST
     ofn.lpstrDefExt = pszExt != NULL ? pszExt + 1 : NULL;
     if (nMode == 0) {
         ofn.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-        return ::GetOpenFileName(&ofn);
+        return AfxGetSystemCalls().pfnGetOpenFileName(&ofn);
     }
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
-    return ::GetSaveFileName(&ofn);
+    return AfxGetSystemCalls().pfnGetSaveFileName(&ofn);
 }
 
 BOOL DeleteFolderTree(LPCTSTR lpszFolder) {
@@ -90,7 +88,6 @@ static int CALLBACK FolderPickerCallback(HWND hWnd, UINT uMsg, LPARAM, LPARAM lp
 }
 
 BOOL CFolderPicker::Browse(HWND hOwner) {
-    if (s_pfnBrowseForTest != NULL) return s_pfnBrowseForTest(this);
     IMalloc* pMalloc = NULL;
     if (FAILED(::SHGetMalloc(&pMalloc)) || pMalloc == NULL) return FALSE;
     LPITEMIDLIST pidlRoot = NULL;
@@ -118,7 +115,7 @@ BOOL CFolderPicker::Browse(HWND hOwner) {
     bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS;
     bi.lpfn = FolderPickerCallback;
     bi.lParam = (LPARAM)this;
-    LPITEMIDLIST pidl = ::SHBrowseForFolder(&bi);
+    LPITEMIDLIST pidl = AfxGetSystemCalls().pfnSHBrowseForFolder(&bi);
     BOOL bResult = FALSE;
     if (pidl != NULL) {
         m_nImage = bi.iImage;

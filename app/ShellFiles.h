@@ -39,12 +39,4 @@ public:
     CString m_strInitial;
     CString m_strTitle;
     int m_nImage;
-
-    // Test seam: answers Browse instead of the dialog (FALSE: cancelled).
-    typedef BOOL (*PFN_BROWSE)(CFolderPicker* pPicker);
-    static PFN_BROWSE s_pfnBrowseForTest;
 };
-
-// Test seam: answers ShowFileDialog instead of the dialog.
-typedef BOOL (*PFN_FILE_DIALOG)(LPCTSTR lpszTitle, LPTSTR pszBuffer, int nMode);
-extern PFN_FILE_DIALOG g_pfnFileDialogForTest;

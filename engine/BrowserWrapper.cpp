@@ -17,7 +17,7 @@
 #include "text/code_page.h"
 
 CBrowserWrapper::CBrowserWrapper()
-    : m_nRefCount(0), m_pWidget(nullptr), m_pDocShell(nullptr), m_pWebBrowser(nullptr) {}
+    : m_pWidget(nullptr), m_pDocShell(nullptr), m_pWebBrowser(nullptr) {}
 
 CBrowserWrapper::~CBrowserWrapper() {
     if (m_pWebBrowser) {
@@ -34,29 +34,7 @@ CBrowserWrapper::~CBrowserWrapper() {
     }
 }
 
-NS_IMETHODIMP CBrowserWrapper::QueryInterface(const nsIID& iid, void** result) {
-    if (!result) return NS_ERROR_NULL_POINTER;
-    nsISupports* found = nullptr;
-    if (iid.Equals(NS_GET_IID(nsIInterfaceRequestor)) || iid.Equals(NS_GET_IID(nsISupports)))
-        found = static_cast<nsIInterfaceRequestor*>(this);
-    else if (iid.Equals(NS_GET_IID(nsIWebBrowserSite)))
-        found = static_cast<nsIWebBrowserSite*>(this);
-    if (!found) {
-        *result = nullptr;
-        return NS_NOINTERFACE;
-    }
-    found->AddRef();
-    *result = found;
-    return NS_OK;
-}
-
-NS_IMETHODIMP_(nsrefcnt) CBrowserWrapper::AddRef() { return ++m_nRefCount; }
-
-NS_IMETHODIMP_(nsrefcnt) CBrowserWrapper::Release() {
-    nsrefcnt n = --m_nRefCount;
-    if (n == 0) delete this;
-    return n;
-}
+NS_IMPL_ISUPPORTS2(CBrowserWrapper, nsIInterfaceRequestor, nsIWebBrowserSite)
 
 NS_IMETHODIMP CBrowserWrapper::GetInterface(const nsIID& iid, void** result) {
     if (!result) return NS_ERROR_NULL_POINTER;
@@ -83,7 +61,7 @@ NS_IMETHODIMP CBrowserWrapper::CreateBrowser(int x, int y, int cx, int cy) {
     // 3. The web browser.
     nsCOMPtr<nsIWebBrowser> browser = do_CreateInstance(NS_WEBBROWSER_CONTRACTID, &rv);
     if (!browser) return NS_ERROR_FAILURE;
-    m_pWebBrowser = browser.forget();
+    m_pWebBrowser = browser.Forget();
     // 4. Placed in the widget's window.
     nsCOMPtr<nsIBaseWindow> base = do_QueryInterface(m_pWebBrowser, &rv);
     if (!base) return NS_FAILED(rv) ? rv : NS_ERROR_FAILURE;
@@ -98,7 +76,7 @@ NS_IMETHODIMP CBrowserWrapper::CreateBrowser(int x, int y, int cx, int cy) {
     // 6. The document shell.
     nsCOMPtr<nsIDocShell> docShell = do_GetInterface(m_pWebBrowser, &rv);
     if (!docShell) return NS_FAILED(rv) ? rv : NS_ERROR_FAILURE;
-    m_pDocShell = docShell.forget();
+    m_pDocShell = docShell.Forget();
     // 7. This object as the browser's site.
     nsCOMPtr<nsIWebBrowserSiteHolder> holder = do_QueryInterface(m_pWebBrowser);
     if (holder) holder->SetSite(static_cast<nsIWebBrowserSite*>(this));

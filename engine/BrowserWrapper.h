@@ -25,9 +25,8 @@ public:
 
     // nsIInterfaceRequestor and nsISupports give the primary interface,
     // nsIWebBrowserSite the second; anything else NS_NOINTERFACE.
-    NS_IMETHOD QueryInterface(const nsIID& iid, void** result) override;
-    NS_IMETHOD_(nsrefcnt) AddRef() override;
-    NS_IMETHOD_(nsrefcnt) Release() override;  // deletes the object at 0
+    // The object deletes itself when its last reference goes.
+    NS_DECL_ISUPPORTS
     NS_IMETHOD GetInterface(const nsIID& iid, void** result) override;
 
     // Creates the native widget, the web browser inside it and takes its
@@ -47,7 +46,6 @@ public:
     nsIWebBrowser* GetWebBrowser() const { return m_pWebBrowser; }
 
 private:
-    nsrefcnt m_nRefCount;
     nsIWidget* m_pWidget;          // owned reference
     nsIDocShell* m_pDocShell;      // owned reference
     nsIWebBrowser* m_pWebBrowser;  // owned reference

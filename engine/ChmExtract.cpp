@@ -9,12 +9,11 @@
 #include <string>
 
 #include "ChmUnpack.h"
+#include "afxsyscalls.h"
 #include "afxwin.h"
 #include "text/code_page.h"
 
 namespace {
-
-FreeSpaceQuery g_pfnFreeSpace = FreeSpaceOfVolume;
 
 const char* g_pszControlModule = "hhctrl.ocx";
 const char* g_pszControlExport = "doWinMain";
@@ -121,7 +120,8 @@ ULONGLONG FreeSpaceOfVolume(const char* path) {
     CString strFolder(path);
     for (;;) {
         ULARGE_INTEGER available;
-        if (::GetDiskFreeSpaceExA(strFolder, &available, nullptr, nullptr)) return available.QuadPart;
+        if (AfxGetSystemCalls().pfnGetDiskFreeSpaceEx(strFolder, &available, nullptr, nullptr))
+            return available.QuadPart;
         // Not there yet: ask the folder above it.
         int n = strFolder.GetLength();
         while (n > 0 && IsSeparator(strFolder[n - 1])) --n;
@@ -130,8 +130,6 @@ ULONGLONG FreeSpaceOfVolume(const char* path) {
         strFolder = strFolder.Left(n);
     }
 }
-
-void SetFreeSpaceQueryForTest(FreeSpaceQuery query) { g_pfnFreeSpace = query ? query : FreeSpaceOfVolume; }
 
 void ReplaceChar(char* str, char from, char to) {
     if (!str) return;
@@ -173,7 +171,7 @@ int DecompileChm(const char* chmPath, const char* targetFolder, int mode) {
         ExtractionFailed(chmPath, targetFolder, plan.message.c_str());
         return 0;
     }
-    ULONGLONG freeBytes = g_pfnFreeSpace(strTarget);
+    ULONGLONG freeBytes = FreeSpaceOfVolume(strTarget);
     if (plan.bytes > freeBytes) {
         CString strReason;
         strReason.Format("Its files need %s, but only %s are free on the target drive.",

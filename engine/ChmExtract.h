@@ -49,8 +49,3 @@ void SetHtmlHelpControlForTest(const char* module, const char* exportName);
 // (or would hold it: the nearest existing folder above it is asked). When the
 // volume cannot be asked, the largest value: nothing is refused for it.
 ULONGLONG FreeSpaceOfVolume(const char* path);
-
-// Test seam: what DecompileChm asks for the free space of the target's
-// volume. NULL restores FreeSpaceOfVolume.
-typedef ULONGLONG (*FreeSpaceQuery)(const char* path);
-void SetFreeSpaceQueryForTest(FreeSpaceQuery query);

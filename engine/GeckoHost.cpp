@@ -12,24 +12,7 @@
 
 // ---- CNullWindowCreator
 
-NS_IMETHODIMP CNullWindowCreator::QueryInterface(const nsIID& iid, void** result) {
-    if (!result) return NS_ERROR_NULL_POINTER;
-    if (iid.Equals(NS_GET_IID(nsIWindowCreator)) || iid.Equals(NS_GET_IID(nsISupports))) {
-        AddRef();
-        *result = static_cast<nsIWindowCreator*>(this);
-        return NS_OK;
-    }
-    *result = nullptr;
-    return NS_NOINTERFACE;
-}
-
-NS_IMETHODIMP_(nsrefcnt) CNullWindowCreator::AddRef() { return ++m_nRefCount; }
-
-NS_IMETHODIMP_(nsrefcnt) CNullWindowCreator::Release() {
-    nsrefcnt n = --m_nRefCount;
-    if (n == 0) delete this;
-    return n;
-}
+NS_IMPL_ISUPPORTS1(CNullWindowCreator, nsIWindowCreator)
 
 NS_IMETHODIMP CNullWindowCreator::CreateChromeWindow(nsISupports*, PRUint32, nsISupports** result) {
     if (!result) return NS_ERROR_NULL_POINTER;

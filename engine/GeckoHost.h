@@ -28,17 +28,14 @@ struct PageSetupRec;
 // Refuses every new window a page asks for.
 class CNullWindowCreator final : public nsIWindowCreator {
 public:
-    CNullWindowCreator() : m_nRefCount(0) {}
-    NS_IMETHOD QueryInterface(const nsIID& iid, void** result) override;
-    NS_IMETHOD_(nsrefcnt) AddRef() override;
-    NS_IMETHOD_(nsrefcnt) Release() override;
+    CNullWindowCreator() = default;
+    NS_DECL_ISUPPORTS
     // Null out pointer: NS_ERROR_NULL_POINTER; else the window is null, NS_OK.
     NS_IMETHOD CreateChromeWindow(nsISupports* parent, PRUint32 chromeFlags,
                                   nsISupports** result) override;
 
 private:
     ~CNullWindowCreator() = default;
-    nsrefcnt m_nRefCount;
 };
 
 class CGeckoHost {

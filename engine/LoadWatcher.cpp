@@ -15,16 +15,7 @@ void CLoadWatcher::Attach(CBrowserWrapper* pBrowser) {
     if (browser) browser->AddWebBrowserListener(this, NS_GET_IID(nsIWebProgressListener));
 }
 
-NS_IMETHODIMP CLoadWatcher::QueryInterface(const nsIID& iid, void** result) {
-    if (!result) return NS_ERROR_NULL_POINTER;
-    if (iid.Equals(NS_GET_IID(nsIWebProgressListener)) || iid.Equals(NS_GET_IID(nsISupports))) {
-        AddRef();
-        *result = static_cast<nsIWebProgressListener*>(this);
-        return NS_OK;
-    }
-    *result = nullptr;
-    return NS_NOINTERFACE;
-}
+NS_IMPL_QUERY_INTERFACE1(CLoadWatcher, nsIWebProgressListener)
 
 NS_IMETHODIMP CLoadWatcher::OnLoadFinished(nsIWebBrowser*, const PRUnichar*, nsresult status,
                                            nsIDOMDocument*) {

@@ -761,7 +761,7 @@ bool TocRecord::SetPage(const char* path) {
 
 // ---- CPdfJob ----------------------------------------------------------------
 
-CPdfJob::CPdfJob() : m_nRefCount(0) {
+CPdfJob::CPdfJob() {
     ++g_job.instances;
     g_job.idBaseSet = 0;
     if (!g_job.folderFiles) g_job.folderFiles = new (std::nothrow) nsVoidArray();
@@ -778,24 +778,7 @@ CPdfJob::~CPdfJob() {
     g_job.folderFiles = g_job.contents = nullptr;
 }
 
-NS_IMETHODIMP CPdfJob::QueryInterface(const nsIID& iid, void** result) {
-    if (!result) return NS_ERROR_NULL_POINTER;
-    if (iid.Equals(NS_GET_IID(IPdfJob)) || iid.Equals(NS_GET_IID(nsISupports))) {
-        *result = static_cast<IPdfJob*>(this);
-        AddRef();
-        return NS_OK;
-    }
-    *result = nullptr;
-    return NS_NOINTERFACE;
-}
-
-NS_IMETHODIMP_(nsrefcnt) CPdfJob::AddRef() { return ++m_nRefCount; }
-
-NS_IMETHODIMP_(nsrefcnt) CPdfJob::Release() {
-    nsrefcnt n = --m_nRefCount;
-    if (n == 0) delete this;
-    return n;
-}
+NS_IMPL_ISUPPORTS1(CPdfJob, IPdfJob)
 
 NS_IMETHODIMP CPdfJob::Reserved1(void*) { return NS_OK; }
 NS_IMETHODIMP CPdfJob::Reserved2() { return NS_OK; }
@@ -1119,26 +1102,9 @@ NS_IMETHODIMP CPdfJob::GetStringB(char* buffer) { return GetString(g_job.stringB
 
 // ---- CPdfJobFactory -----------------------------------------------------------
 
-CPdfJobFactory::CPdfJobFactory() : m_nRefCount(0) {}
+CPdfJobFactory::CPdfJobFactory() = default;
 
-NS_IMETHODIMP CPdfJobFactory::QueryInterface(const nsIID& iid, void** result) {
-    if (!result) return NS_ERROR_NULL_POINTER;
-    if (iid.Equals(NS_GET_IID(nsIFactory)) || iid.Equals(NS_GET_IID(nsISupports))) {
-        *result = static_cast<nsIFactory*>(this);
-        AddRef();
-        return NS_OK;
-    }
-    *result = nullptr;
-    return NS_NOINTERFACE;
-}
-
-NS_IMETHODIMP_(nsrefcnt) CPdfJobFactory::AddRef() { return ++m_nRefCount; }
-
-NS_IMETHODIMP_(nsrefcnt) CPdfJobFactory::Release() {
-    nsrefcnt n = --m_nRefCount;
-    if (n == 0) delete this;
-    return n;
-}
+NS_IMPL_ISUPPORTS1(CPdfJobFactory, nsIFactory)
 
 NS_IMETHODIMP CPdfJobFactory::CreateInstance(nsISupports* outer, const nsIID& iid,
                                              void** result) {

@@ -14,9 +14,7 @@ class CPdfJob final : public IPdfJob {
 public:
     CPdfJob();
 
-    NS_IMETHOD QueryInterface(const nsIID& iid, void** result) override;
-    NS_IMETHOD_(nsrefcnt) AddRef() override;
-    NS_IMETHOD_(nsrefcnt) Release() override;
+    NS_DECL_ISUPPORTS
 
     NS_IMETHOD Reserved1(void* arg) override;
     NS_IMETHOD Reserved2() override;
@@ -75,9 +73,6 @@ public:
     NS_IMETHOD SetStringB(const char* text) override;
     NS_IMETHOD GetStringB(char* buffer) override;
     ~CPdfJob() override;
-
-private:
-    nsrefcnt m_nRefCount;
 };
 
 // Makes CPdfJob instances; registered under CLSID_PdfJob with no class name
@@ -86,9 +81,7 @@ class CPdfJobFactory final : public nsIFactory {
 public:
     CPdfJobFactory();
 
-    NS_IMETHOD QueryInterface(const nsIID& iid, void** result) override;
-    NS_IMETHOD_(nsrefcnt) AddRef() override;
-    NS_IMETHOD_(nsrefcnt) Release() override;
+    NS_DECL_ISUPPORTS
     // An outer object: NS_ERROR_NO_AGGREGATION; no memory:
     // NS_ERROR_OUT_OF_MEMORY; else a new job queried for iid (on failure the
     // result is null and the job is gone).
@@ -97,7 +90,6 @@ public:
 
 private:
     ~CPdfJobFactory() = default;
-    nsrefcnt m_nRefCount;
 };
 
 // For the tests: the job takes the memory of its link targets and URL

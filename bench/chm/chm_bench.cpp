@@ -26,18 +26,18 @@ int main(int argc, char** argv)
         uint64_t bytes = 0;
         for (int i = 0; i < rounds; ++i) {
             auto start = Clock::now();
-            auto archive = chm::ChmArchive::open(file);
+            auto archive = chm::ChmArchive::Open(file);
             // In order of offset, as the extraction reads them.
             std::vector<const chm::ChmEntry*> entries;
-            for (const chm::ChmEntry& e : archive->entries())
-                if (!e.isSystem() && !e.isDirectory())
+            for (const chm::ChmEntry& e : archive->Entries())
+                if (!e.IsSystem() && !e.IsDirectory())
                     entries.push_back(&e);
             std::sort(entries.begin(), entries.end(), [](auto a, auto b) {
                 return a->section != b->section ? a->section < b->section : a->offset < b->offset;
             });
             bytes = 0;
             for (const chm::ChmEntry* e : entries) {
-                archive->read(*e, [&](const uint8_t*, size_t n) {
+                archive->Read(*e, [&](const uint8_t*, size_t n) {
                     bytes += n;
                     return true;
                 });

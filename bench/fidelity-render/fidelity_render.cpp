@@ -113,7 +113,7 @@ int Render(const std::string& outFolder, const std::vector<std::string>& pages) 
       conversion.AddPage(job, doc, url);
       std::string error;
       const bool finished = conversion.Finish(job, &error);
-      pages = conversion.page_count();
+      pages = conversion.PageCount();
       if (!finished) {
         fprintf(stderr, "fidelity_render: %s: %s\n", pdf.c_str(), error.c_str());
         job->Release();

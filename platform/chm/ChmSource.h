@@ -17,44 +17,44 @@
 namespace chm {
 
 class ChmError : public std::runtime_error {
-public:
-    explicit ChmError(const std::string& what) : std::runtime_error(what) {}
+ public:
+  explicit ChmError(const std::string& what) : std::runtime_error(what) {}
 };
 
 class ByteSource {
-public:
-    virtual ~ByteSource() = default;
-    virtual uint64_t size() const = 0;
-    // Reads exactly n bytes at offset; throws ChmError when they are not all there.
-    virtual void read(uint64_t offset, void* buffer, size_t n) = 0;
+ public:
+  virtual ~ByteSource() = default;
+  virtual uint64_t Size() const = 0;
+  // Reads exactly n bytes at offset; throws ChmError when they are not all there.
+  virtual void Read(uint64_t offset, void* buffer, size_t n) = 0;
 };
 
 class MemorySource : public ByteSource {
-public:
-    MemorySource(const void* data, size_t size);              // does not copy
-    explicit MemorySource(std::vector<uint8_t> bytes);         // owns a copy
-    uint64_t size() const override { return size_; }
-    void read(uint64_t offset, void* buffer, size_t n) override;
+ public:
+  MemorySource(const void* data, size_t size);        // does not copy
+  explicit MemorySource(std::vector<uint8_t> bytes);  // owns a copy
+  uint64_t Size() const override { return size_; }
+  void Read(uint64_t offset, void* buffer, size_t n) override;
 
-private:
-    std::vector<uint8_t> owned_;
-    const uint8_t* data_;
-    size_t size_;
+ private:
+  std::vector<uint8_t> owned_;
+  const uint8_t* data_;
+  size_t size_;
 };
 
 class FileSource : public ByteSource {
-public:
-    explicit FileSource(const std::filesystem::path& path);   // throws ChmError
-    ~FileSource() override;
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
-    uint64_t size() const override { return size_; }
-    void read(uint64_t offset, void* buffer, size_t n) override;
+ public:
+  explicit FileSource(const std::filesystem::path& path);  // throws ChmError
+  ~FileSource() override;
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+  uint64_t Size() const override { return size_; }
+  void Read(uint64_t offset, void* buffer, size_t n) override;
 
-private:
-    std::FILE* file_ = nullptr;
-    uint64_t size_ = 0;
-    uint64_t position_ = 0;
+ private:
+  std::FILE* file_ = nullptr;
+  uint64_t size_ = 0;
+  uint64_t position_ = 0;
 };
 
-} // namespace chm
+}  // namespace chm

@@ -31,17 +31,17 @@ bool SafeRelativePath(const std::string& name, std::filesystem::path& out, std::
 constexpr uint64_t kLargestBufferedEntry = 4u << 20;
 
 struct UnpackResult {
-    bool ok = false;
-    std::string message;    // why it failed; empty on success
-    size_t written = 0;     // files written
-    size_t present = 0;     // files already there with the right size
+  bool ok = false;
+  std::string message;  // why it failed; empty on success
+  size_t written = 0;   // files written
+  size_t present = 0;   // files already there with the right size
 };
 
 struct ExtractionPlan {
-    bool ok = false;
-    std::string message;    // why the CHM is refused; empty when ok
-    uint64_t bytes = 0;     // the declared sizes of the files, each name counted once
-    size_t files = 0;
+  bool ok = false;
+  std::string message;  // why the CHM is refused; empty when ok
+  uint64_t bytes = 0;   // the declared sizes of the files, each name counted once
+  size_t files = 0;
 };
 
 // Checks what an extraction checks before it writes: every name stays
@@ -70,4 +70,4 @@ UnpackResult ExtractMissing(ChmArchive& archive, const std::filesystem::path& ta
 // The same for a CHM file on disk; a file that cannot be read fails cleanly.
 UnpackResult ExtractMissing(const std::filesystem::path& chmFile, const std::filesystem::path& target);
 
-} // namespace chm
+}  // namespace chm

@@ -7,20 +7,20 @@
 #include "nsString.h"
 
 struct PageSetupRec {
-    double width;        // page width: inches for a named paper (unit 0),
-    double height;       // the typed centimetres for unit 1
-    int unit;            // 0 inch (paper by name), 1 cm (typed size)
-    int orientation;     // 0 portrait, 1 landscape
-    double marginLeft;
-    double marginTop;
-    double marginRight;
-    double marginBottom;
-    int headerSeparator;
-    int footerSeparator;
-    nsString* headerLeft;  // owned UTF-16 texts, never null in a built record
-    nsString* headerCenter;
-    nsString* headerRight;
-    nsString* footerLeft;
-    nsString* footerCenter;
-    nsString* footerRight;
+  double width;     // page width: inches for a named paper (unit 0),
+  double height;    // the typed centimetres for unit 1
+  int unit;         // 0 inch (paper by name), 1 cm (typed size)
+  int orientation;  // 0 portrait, 1 landscape
+  double marginLeft;
+  double marginTop;
+  double marginRight;
+  double marginBottom;
+  int headerSeparator;
+  int footerSeparator;
+  nsString* headerLeft;  // owned UTF-16 texts, never null in a built record
+  nsString* headerCenter;
+  nsString* headerRight;
+  nsString* footerLeft;
+  nsString* footerCenter;
+  nsString* footerRight;
 };

@@ -24,9 +24,24 @@ std::string ToLower(std::string s) {
 bool IsPathSafe(unsigned char c) {
   if (IsAlpha(char(c)) || IsDigit(char(c))) return true;
   switch (c) {
-    case '-': case '.': case '_': case '~': case '!': case '$': case '&':
-    case '\'': case '(': case ')': case '*': case '+': case ',': case ';':
-    case '=': case ':': case '@': case '/':
+    case '-':
+    case '.':
+    case '_':
+    case '~':
+    case '!':
+    case '$':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case ';':
+    case '=':
+    case ':':
+    case '@':
+    case '/':
       return true;
     default:
       return false;
@@ -51,13 +66,12 @@ std::string Canonicalise(const std::string& in, bool allowQuestionMark) {
   out.reserve(in.size());
   for (size_t i = 0; i < in.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(in[i]);
-    if (c == '%' && i + 2 < in.size() && HexValue(in[i + 1]) >= 0 &&
-        HexValue(in[i + 2]) >= 0) {
-      unsigned char d = static_cast<unsigned char>(HexValue(in[i + 1]) * 16 +
-                                                   HexValue(in[i + 2]));
+    if (c == '%' && i + 2 < in.size() && HexValue(in[i + 1]) >= 0 && HexValue(in[i + 2]) >= 0) {
+      unsigned char d = static_cast<unsigned char>(HexValue(in[i + 1]) * 16 + HexValue(in[i + 2]));
       if (allowQuestionMark ? (IsPathSafe(d) || d == '?') : (IsPathSafe(d) && d != '/'))
         out += char(d);
-      else AppendEscaped(out, d);
+      else
+        AppendEscaped(out, d);
       i += 2;
     } else if (IsPathSafe(c) || (allowQuestionMark && c == '?')) {
       out += char(c);
@@ -98,8 +112,7 @@ std::string RemoveDots(const std::string& path, bool file) {
       }
       trailingSlash = last;
     } else {
-      bool drive = file && starts.empty() && len == 2 && IsAlpha(seg[0]) &&
-                   (seg[1] == ':' || seg[1] == '|');
+      bool drive = file && starts.empty() && len == 2 && IsAlpha(seg[0]) && (seg[1] == ':' || seg[1] == '|');
       starts.push_back(out.size());
       out += '/';
       out.append(seg, len);
@@ -114,8 +127,8 @@ std::string RemoveDots(const std::string& path, bool file) {
 }
 
 // Splits "path?query#ref" (the part after the authority).
-void SplitTail(const std::string& tail, std::string& path, bool& hasQuery,
-               std::string& query, bool& hasRef, std::string& ref) {
+void SplitTail(const std::string& tail, std::string& path, bool& hasQuery, std::string& query, bool& hasRef,
+               std::string& ref) {
   size_t hash = tail.find('#');
   std::string beforeRef = tail.substr(0, hash);
   hasRef = (hash != std::string::npos);
@@ -137,8 +150,8 @@ std::string FileSlashes(std::string s) {
 
 void FinishParts(nsParsedURL& u) {
   // The old form of a drive, "/C|/", is "/C:/".
-  if (u.IsFile() && u.path.size() >= 3 && u.path[0] == '/' && IsAlpha(u.path[1]) &&
-      u.path[2] == '|' && (u.path.size() == 3 || u.path[3] == '/'))
+  if (u.IsFile() && u.path.size() >= 3 && u.path[0] == '/' && IsAlpha(u.path[1]) && u.path[2] == '|' &&
+      (u.path.size() == 3 || u.path[3] == '/'))
     u.path[2] = ':';
   if (!u.opaque) {
     u.path = RemoveDots(Canonicalise(u.path, false), u.IsFile());
@@ -169,8 +182,10 @@ void SplitAuthority(const std::string& text, nsParsedURL& u) {
   std::string tail = end == std::string::npos ? std::string() : text.substr(end);
   SplitTail(tail, u.path, u.hasQuery, u.query, u.hasRef, u.ref);
   u.hasAuthority = true;
-  if (u.IsFile()) SetFileAuthority(u, authority, u.path);
-  else u.host = ToLower(authority);
+  if (u.IsFile())
+    SetFileAuthority(u, authority, u.path);
+  else
+    u.host = ToLower(authority);
   if (u.path.empty()) u.path = "/";
 }
 
@@ -199,8 +214,8 @@ bool IsWindowsPath(const std::string& spec) {
 size_t SchemeEnd(const std::string& spec) {
   if (spec.empty() || !IsAlpha(spec[0])) return std::string::npos;
   size_t i = 1;
-  while (i < spec.size() && (IsAlpha(spec[i]) || IsDigit(spec[i]) || spec[i] == '+' ||
-                             spec[i] == '-' || spec[i] == '.'))
+  while (i < spec.size() &&
+         (IsAlpha(spec[i]) || IsDigit(spec[i]) || spec[i] == '+' || spec[i] == '-' || spec[i] == '.'))
     ++i;
   return i < spec.size() && spec[i] == ':' ? i : std::string::npos;
 }
@@ -211,7 +226,8 @@ std::string nsParsedURL::Spec() const {
   std::string s = scheme + ":";
   if (hasAuthority) s += "//" + host;
   // Without an authority, a path starting "//" would read back as one.
-  else if (path.compare(0, 2, "//") == 0) s += "/.";
+  else if (path.compare(0, 2, "//") == 0)
+    s += "/.";
   s += path;
   if (hasQuery) s += "?" + query;
   if (hasRef) s += "#" + ref;
@@ -247,8 +263,10 @@ std::string NS_EscapeURLPath(const std::string& bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (unsigned char c : bytes) {
-    if (IsPathSafe(c)) out += char(c);
-    else AppendEscaped(out, c);
+    if (IsPathSafe(c))
+      out += char(c);
+    else
+      AppendEscaped(out, c);
   }
   return out;
 }
@@ -257,8 +275,7 @@ std::string NS_UnescapeURL(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-        HexValue(text[i + 2]) >= 0) {
+    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
       out += char(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
       i += 2;
     } else {
@@ -321,13 +338,12 @@ bool NS_ParseURL(const std::string& rawSpec, const nsParsedURL* base, nsParsedUR
       // From the root of the base's drive, as Windows reads "\\x.htm".
       bool baseDrive = base->IsFile() && base->host.empty() && base->path.size() >= 3 &&
                        base->path[0] == '/' && IsDriveSegment(base->path.substr(1, 2));
-      bool ownDrive = path.size() >= 3 && IsDriveSegment(path.substr(1, 2)) &&
-                      (path.size() == 3 || path[3] == '/');
+      bool ownDrive =
+          path.size() >= 3 && IsDriveSegment(path.substr(1, 2)) && (path.size() == 3 || path[3] == '/');
       u.path = baseDrive && !ownDrive ? base->path.substr(0, 3) + path : path;
     } else {
       size_t slash = base->path.rfind('/');
-      u.path = (slash == std::string::npos ? std::string("/")
-                                           : base->path.substr(0, slash + 1)) + path;
+      u.path = (slash == std::string::npos ? std::string("/") : base->path.substr(0, slash + 1)) + path;
     }
   }
   FinishParts(u);
@@ -379,8 +395,10 @@ bool NS_FileURLToLocalFile(const std::string& url, nsLocalFileRef& out) {
   // "file:///" (or "file:////") names no file.
   if (parsed.host.empty() && path.find_first_not_of('/') == std::string::npos) return false;
   // "/C:/dir" is a drive path; a host makes a UNC path.
-  if (!parsed.host.empty()) path = "//" + parsed.host + path;
-  else if (path.size() >= 3 && path[0] == '/' && path[2] == ':') path.erase(0, 1);
+  if (!parsed.host.empty())
+    path = "//" + parsed.host + path;
+  else if (path.size() >= 3 && path[0] == '/' && path[2] == ':')
+    path.erase(0, 1);
   if (path.find('\0') != std::string::npos) return false;
   for (char& c : path)
     if (c == '/') c = '\\';

@@ -14,9 +14,9 @@
 struct nsParsedURL {
   std::string scheme;  // lower case, without ':'
   bool hasAuthority = false;
-  std::string host;    // lower case; "" for local files
-  std::string path;    // escaped, normalised; "" only for opaque URIs
-  bool opaque = false; // "mailto:x": no hierarchy, cannot be a base
+  std::string host;     // lower case; "" for local files
+  std::string path;     // escaped, normalised; "" only for opaque URIs
+  bool opaque = false;  // "mailto:x": no hierarchy, cannot be a base
   bool hasQuery = false;
   std::string query;
   bool hasRef = false;
@@ -57,7 +57,7 @@ struct nsLocalFileRef {
   std::string path;  // escapes decoded, '\' separators: "C:\dir\a.htm",
                      // "\\host\share\a.htm"
   bool hasRef = false;
-  std::string ref;   // the fragment, escapes decoded
+  std::string ref;  // the fragment, escapes decoded
 };
 // False for other schemes, relative references, "file:///" alone, and
 // paths with an escaped NUL (no file has such a name). The bytes are those of the URL, normally

@@ -30,85 +30,83 @@ class nsGetterAddRefs;
 template <class T>
 class nsCOMPtr {
  public:
-  nsCOMPtr() : mRawPtr(nullptr) {}
-  nsCOMPtr(std::nullptr_t) : mRawPtr(nullptr) {}
-  nsCOMPtr(T* p) : mRawPtr(p) {
-    if (mRawPtr) mRawPtr->AddRef();
+  nsCOMPtr() : rawPtr_(nullptr) {}
+  nsCOMPtr(std::nullptr_t) : rawPtr_(nullptr) {}
+  nsCOMPtr(T* p) : rawPtr_(p) {
+    if (rawPtr_) rawPtr_->AddRef();
   }
-  nsCOMPtr(const nsCOMPtr& other) : nsCOMPtr(other.mRawPtr) {}
-  nsCOMPtr(nsCOMPtr&& other) noexcept : mRawPtr(other.mRawPtr) {
-    other.mRawPtr = nullptr;
-  }
-  nsCOMPtr(const nsCOMPtr_helper& helper) : mRawPtr(nullptr) {
+  nsCOMPtr(const nsCOMPtr& other) : nsCOMPtr(other.rawPtr_) {}
+  nsCOMPtr(nsCOMPtr&& other) noexcept : rawPtr_(other.rawPtr_) { other.rawPtr_ = nullptr; }
+  nsCOMPtr(const nsCOMPtr_helper& helper) : rawPtr_(nullptr) {
     void* p = nullptr;
-    if (NS_SUCCEEDED(helper(NS_GET_IID(T), &p))) mRawPtr = static_cast<T*>(p);
+    if (NS_SUCCEEDED(helper(NS_GET_IID(T), &p))) rawPtr_ = static_cast<T*>(p);
   }
   ~nsCOMPtr() {
-    if (mRawPtr) mRawPtr->Release();
+    if (rawPtr_) rawPtr_->Release();
   }
 
   nsCOMPtr& operator=(T* p) {
     if (p) p->AddRef();
-    assign(p);
+    Assign(p);
     return *this;
   }
   nsCOMPtr& operator=(std::nullptr_t) {
-    assign(nullptr);
+    Assign(nullptr);
     return *this;
   }
-  nsCOMPtr& operator=(const nsCOMPtr& other) { return *this = other.mRawPtr; }
+  nsCOMPtr& operator=(const nsCOMPtr& other) { return *this = other.rawPtr_; }
   nsCOMPtr& operator=(nsCOMPtr&& other) noexcept {
     if (this != &other) {
-      T* p = other.mRawPtr;
-      other.mRawPtr = nullptr;
-      assign(p);
+      T* p = other.rawPtr_;
+      other.rawPtr_ = nullptr;
+      Assign(p);
     }
     return *this;
   }
   nsCOMPtr& operator=(const nsCOMPtr_helper& helper) {
     void* p = nullptr;
     if (NS_FAILED(helper(NS_GET_IID(T), &p))) p = nullptr;
-    assign(static_cast<T*>(p));
+    Assign(static_cast<T*>(p));
     return *this;
   }
 
-  T* get() const { return mRawPtr; }
-  operator T*() const { return mRawPtr; }
-  T* operator->() const { return mRawPtr; }
-  T& operator*() const { return *mRawPtr; }
+  T* get() const { return rawPtr_; }
+  operator T*() const { return rawPtr_; }
+  T* operator->() const { return rawPtr_; }
+  T& operator*() const { return *rawPtr_; }
 
   // Gives up ownership: the caller now holds the reference.
-  T* forget() {
-    T* p = mRawPtr;
-    mRawPtr = nullptr;
+  T* Forget() {
+    T* p = rawPtr_;
+    rawPtr_ = nullptr;
     return p;
   }
-  void swap(nsCOMPtr& other) { std::swap(mRawPtr, other.mRawPtr); }
+  void swap(nsCOMPtr& other) { std::swap(rawPtr_, other.rawPtr_); }
 
   // For getter_AddRefs: release what is held and expose the slot.
   T** StartAssignment() {
-    assign(nullptr);
-    return &mRawPtr;
+    Assign(nullptr);
+    return &rawPtr_;
   }
 
  private:
-  void assign(T* p) {  // takes over p's reference
-    T* old = mRawPtr;
-    mRawPtr = p;
+  void Assign(T* p) {  // takes over p's reference
+    T* old = rawPtr_;
+    rawPtr_ = p;
     if (old) old->Release();
   }
-  T* mRawPtr;
+  T* rawPtr_;
 };
 
 template <class T>
 class nsGetterAddRefs {
  public:
-  explicit nsGetterAddRefs(nsCOMPtr<T>& ptr) : mTarget(ptr) {}
-  operator T**() { return mTarget.StartAssignment(); }
-  operator void**() { return reinterpret_cast<void**>(mTarget.StartAssignment()); }
+  explicit nsGetterAddRefs(nsCOMPtr<T>& ptr) : target_(ptr) {}
+  operator T**() { return target_.StartAssignment(); }
+  operator void**() { return reinterpret_cast<void**>(target_.StartAssignment()); }
 
  private:
-  nsCOMPtr<T>& mTarget;
+  nsCOMPtr<T>& target_;
 };
 
 // Out parameter that fills an nsCOMPtr: Foo(getter_AddRefs(ptr)).
@@ -121,71 +119,68 @@ nsGetterAddRefs<T> getter_AddRefs(nsCOMPtr<T>& ptr) {
 
 class nsQueryInterface final : public nsCOMPtr_helper {
  public:
-  nsQueryInterface(nsISupports* source, nsresult* error)
-      : mSource(source), mError(error) {}
+  nsQueryInterface(nsISupports* source, nsresult* error) : source_(source), error_(error) {}
   nsresult operator()(const nsIID& iid, void** result) const override;
 
  private:
-  nsISupports* mSource;
-  nsresult* mError;
+  nsISupports* source_;
+  nsresult* error_;
 };
 
 class nsGetServiceByCID final : public nsCOMPtr_helper {
  public:
-  nsGetServiceByCID(const nsCID& cid, nsresult* error) : mCID(cid), mError(error) {}
+  nsGetServiceByCID(const nsCID& cid, nsresult* error) : cid_(cid), error_(error) {}
   nsresult operator()(const nsIID& iid, void** result) const override;
 
  private:
-  nsCID mCID;
-  nsresult* mError;
+  nsCID cid_;
+  nsresult* error_;
 };
 
 class nsGetServiceByContractID final : public nsCOMPtr_helper {
  public:
   nsGetServiceByContractID(const char* contractID, nsresult* error)
-      : mContractID(contractID), mError(error) {}
+      : contractID_(contractID), error_(error) {}
   nsresult operator()(const nsIID& iid, void** result) const override;
 
  private:
-  const char* mContractID;
-  nsresult* mError;
+  const char* contractID_;
+  nsresult* error_;
 };
 
 class nsCreateInstanceByCID final : public nsCOMPtr_helper {
  public:
   nsCreateInstanceByCID(const nsCID& cid, nsISupports* outer, nsresult* error)
-      : mCID(cid), mOuter(outer), mError(error) {}
+      : cid_(cid), outer_(outer), error_(error) {}
   nsresult operator()(const nsIID& iid, void** result) const override;
 
  private:
-  nsCID mCID;
-  nsISupports* mOuter;
-  nsresult* mError;
+  nsCID cid_;
+  nsISupports* outer_;
+  nsresult* error_;
 };
 
 class nsCreateInstanceByContractID final : public nsCOMPtr_helper {
  public:
-  nsCreateInstanceByContractID(const char* contractID, nsISupports* outer,
-                               nsresult* error)
-      : mContractID(contractID), mOuter(outer), mError(error) {}
+  nsCreateInstanceByContractID(const char* contractID, nsISupports* outer, nsresult* error)
+      : contractID_(contractID), outer_(outer), error_(error) {}
   nsresult operator()(const nsIID& iid, void** result) const override;
 
  private:
-  const char* mContractID;
-  nsISupports* mOuter;
-  nsresult* mError;
+  const char* contractID_;
+  nsISupports* outer_;
+  nsresult* error_;
 };
 
 // Asks an object for an interface through its nsIInterfaceRequestor.
 class nsGetInterface final : public nsCOMPtr_helper {
  public:
-  nsGetInterface(nsISupports* source, nsresult* error)
-      : mSource(source), mError(error) {}
+  nsGetInterface(nsISupports* source, nsresult* error) : source_(source), error_(error) {}
   nsresult operator()(const nsIID& iid, void** result) const override;
 
  private:
-  nsISupports* mSource;
-  nsresult* mError;
+  nsISupports* source_;
+  nsresult* error_;
 };
 
 inline nsQueryInterface do_QueryInterface(nsISupports* p, nsresult* error = nullptr) {
@@ -194,16 +189,13 @@ inline nsQueryInterface do_QueryInterface(nsISupports* p, nsresult* error = null
 inline nsGetServiceByCID do_GetService(const nsCID& cid, nsresult* error = nullptr) {
   return nsGetServiceByCID(cid, error);
 }
-inline nsGetServiceByContractID do_GetService(const char* contractID,
-                                              nsresult* error = nullptr) {
+inline nsGetServiceByContractID do_GetService(const char* contractID, nsresult* error = nullptr) {
   return nsGetServiceByContractID(contractID, error);
 }
-inline nsCreateInstanceByCID do_CreateInstance(const nsCID& cid,
-                                               nsresult* error = nullptr) {
+inline nsCreateInstanceByCID do_CreateInstance(const nsCID& cid, nsresult* error = nullptr) {
   return nsCreateInstanceByCID(cid, nullptr, error);
 }
-inline nsCreateInstanceByContractID do_CreateInstance(const char* contractID,
-                                                      nsresult* error = nullptr) {
+inline nsCreateInstanceByContractID do_CreateInstance(const char* contractID, nsresult* error = nullptr) {
   return nsCreateInstanceByContractID(contractID, nullptr, error);
 }
 inline nsGetInterface do_GetInterface(nsISupports* p, nsresult* error = nullptr) {

@@ -52,10 +52,8 @@ bool nsID::Parse(const char* text) {
 
 std::string nsID::ToString() const {
   char buf[40];
-  std::snprintf(buf, sizeof buf,
-                "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                static_cast<unsigned>(m0), static_cast<unsigned>(m1),
-                static_cast<unsigned>(m2), m3[0], m3[1], m3[2], m3[3], m3[4],
-                m3[5], m3[6], m3[7]);
+  std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                static_cast<unsigned>(m0), static_cast<unsigned>(m1), static_cast<unsigned>(m2), m3[0], m3[1],
+                m3[2], m3[3], m3[4], m3[5], m3[6], m3[7]);
   return buf;
 }

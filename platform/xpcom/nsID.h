@@ -47,9 +47,9 @@ typedef nsID nsCID;
 
 // Inside an interface class: NS_DECLARE_STATIC_IID({0x..., 0x..., 0x..., {...}})
 // gives the class a static GetIID(); NS_GET_IID(nsIFoo) reads it.
-#define NS_DECLARE_STATIC_IID(...)          \
-  static const nsIID& GetIID() {            \
-    static const nsIID kIID = __VA_ARGS__;  \
-    return kIID;                            \
+#define NS_DECLARE_STATIC_IID(...)         \
+  static const nsIID& GetIID() {           \
+    static const nsIID kIID = __VA_ARGS__; \
+    return kIID;                           \
   }
 #define NS_GET_IID(T) (T::GetIID())

@@ -19,8 +19,7 @@ class nsIDOMElement;
 
 class nsIDOMNode : public nsISupports {
  public:
-  NS_DECLARE_STATIC_IID(
-      {0xA053DEF4, 0xC38C, 0x4B42, {0x9E, 0x1A, 0xF0, 0x81, 0x24, 0x85, 0x96, 0x31}})
+  NS_DECLARE_STATIC_IID({0xA053DEF4, 0xC38C, 0x4B42, {0x9E, 0x1A, 0xF0, 0x81, 0x24, 0x85, 0x96, 0x31}})
 
   enum : PRUint16 {
     ELEMENT_NODE = 1,
@@ -49,8 +48,7 @@ class nsIDOMNode : public nsISupports {
 
 class nsIDOMNodeList : public nsISupports {
  public:
-  NS_DECLARE_STATIC_IID(
-      {0xC601575E, 0x09D1, 0x498A, {0x80, 0xFD, 0xC9, 0x16, 0xA2, 0xAD, 0xF4, 0xDC}})
+  NS_DECLARE_STATIC_IID({0xC601575E, 0x09D1, 0x498A, {0x80, 0xFD, 0xC9, 0x16, 0xA2, 0xAD, 0xF4, 0xDC}})
 
   NS_IMETHOD Item(PRUint32 index, nsIDOMNode** result) = 0;
   NS_IMETHOD GetLength(PRUint32* length) = 0;
@@ -58,8 +56,7 @@ class nsIDOMNodeList : public nsISupports {
 
 class nsIDOMNamedNodeMap : public nsISupports {
  public:
-  NS_DECLARE_STATIC_IID(
-      {0x340422CD, 0x9093, 0x42C0, {0x8F, 0xED, 0xC4, 0xC0, 0x4F, 0x75, 0x22, 0x63}})
+  NS_DECLARE_STATIC_IID({0x340422CD, 0x9093, 0x42C0, {0x8F, 0xED, 0xC4, 0xC0, 0x4F, 0x75, 0x22, 0x63}})
 
   // Names compared without ASCII case in HTML documents.
   NS_IMETHOD GetNamedItem(const nsAString& name, nsIDOMNode** result) = 0;
@@ -69,8 +66,7 @@ class nsIDOMNamedNodeMap : public nsISupports {
 
 class nsIDOMElement : public nsIDOMNode {
  public:
-  NS_DECLARE_STATIC_IID(
-      {0xA931DCCC, 0x51DA, 0x4765, {0xBD, 0x8C, 0xC1, 0x58, 0xF9, 0xF6, 0xC8, 0x42}})
+  NS_DECLARE_STATIC_IID({0xA931DCCC, 0x51DA, 0x4765, {0xBD, 0x8C, 0xC1, 0x58, 0xF9, 0xF6, 0xC8, 0x42}})
 
   NS_IMETHOD GetTagName(nsAString& name) = 0;
   // The empty string when the attribute is absent.
@@ -83,8 +79,7 @@ class nsIDOMElement : public nsIDOMNode {
 
 class nsIDOMAttr : public nsIDOMNode {
  public:
-  NS_DECLARE_STATIC_IID(
-      {0x389439E0, 0xA7CF, 0x4096, {0xAA, 0xE0, 0x1E, 0x04, 0x62, 0x22, 0x64, 0xD2}})
+  NS_DECLARE_STATIC_IID({0x389439E0, 0xA7CF, 0x4096, {0xAA, 0xE0, 0x1E, 0x04, 0x62, 0x22, 0x64, 0xD2}})
 
   NS_IMETHOD GetName(nsAString& name) = 0;
   // Entities already resolved; an attribute written without a value gives "".
@@ -95,8 +90,7 @@ class nsIDOMAttr : public nsIDOMNode {
 
 class nsIDOMDocument : public nsIDOMNode {
  public:
-  NS_DECLARE_STATIC_IID(
-      {0x08F1B478, 0xCAD6, 0x4BD7, {0x9C, 0xC1, 0x26, 0x9D, 0xD8, 0x15, 0x0B, 0x9A}})
+  NS_DECLARE_STATIC_IID({0x08F1B478, 0xCAD6, 0x4BD7, {0x9C, 0xC1, 0x26, 0x9D, 0xD8, 0x15, 0x0B, 0x9A}})
 
   NS_IMETHOD GetDocumentElement(nsIDOMElement** result) = 0;
   NS_IMETHOD GetElementsByTagName(const nsAString& name, nsIDOMNodeList** result) = 0;

@@ -17,70 +17,65 @@ namespace {
 class nsStandardURL final : public nsIURI {
  public:
   // Private: lets one URI object reach the parsed form of another.
-  NS_DECLARE_STATIC_IID(
-      {0x9F4C5B1E, 0x3A2D, 0x4E8B, {0x91, 0x6C, 0x2B, 0x7D, 0x0E, 0x48, 0xA3, 0x55}})
+  NS_DECLARE_STATIC_IID({0x9F4C5B1E, 0x3A2D, 0x4E8B, {0x91, 0x6C, 0x2B, 0x7D, 0x0E, 0x48, 0xA3, 0x55}})
 
   explicit nsStandardURL(nsParsedURL parsed)
-      : mURL(std::move(parsed)), mKeyWithoutRef(mURL.ComparisonKey(false)) {
+      : url_(std::move(parsed)), keyWithoutRef_(url_.ComparisonKey(false)) {
     // The key with the fragment is the one without it and the fragment.
-    mKeyWithRef = mKeyWithoutRef;
-    if (mURL.hasRef) {
-      mKeyWithRef += '#';
-      mKeyWithRef += mURL.ref;
+    keyWithRef_ = keyWithoutRef_;
+    if (url_.hasRef) {
+      keyWithRef_ += '#';
+      keyWithRef_ += url_.ref;
     }
   }
   NS_DECL_ISUPPORTS
 
   NS_IMETHOD GetSpec(nsACString& spec) override {
-    spec.Assign(mURL.Spec().c_str());
+    spec.Assign(url_.Spec().c_str());
     return NS_OK;
   }
   NS_IMETHOD GetScheme(nsACString& scheme) override {
-    scheme.Assign(mURL.scheme.c_str());
+    scheme.Assign(url_.scheme.c_str());
     return NS_OK;
   }
   NS_IMETHOD GetHost(nsACString& host) override {
-    host.Assign(mURL.host.c_str());
+    host.Assign(url_.host.c_str());
     return NS_OK;
   }
   NS_IMETHOD GetFilePath(nsACString& path) override {
-    path.Assign(mURL.path.c_str());
+    path.Assign(url_.path.c_str());
     return NS_OK;
   }
   NS_IMETHOD GetQuery(nsACString& query) override {
-    query.Assign(mURL.query.c_str());
+    query.Assign(url_.query.c_str());
     return NS_OK;
   }
   NS_IMETHOD GetRef(nsACString& ref) override {
-    ref.Assign(mURL.ref.c_str());
+    ref.Assign(url_.ref.c_str());
     return NS_OK;
   }
-  NS_IMETHOD Equals(nsIURI* other, PRBool* result) override {
-    return Compare(other, true, result);
-  }
-  NS_IMETHOD EqualsExceptRef(nsIURI* other, PRBool* result) override {
-    return Compare(other, false, result);
-  }
+  NS_IMETHOD Equals(nsIURI* other, PRBool* result) override { return Compare(other, true, result); }
+  NS_IMETHOD EqualsExceptRef(nsIURI* other, PRBool* result) override { return Compare(other, false, result); }
   NS_IMETHOD Resolve(const nsACString& relative, nsACString& result) override {
     nsParsedURL resolved;
-    if (!NS_ParseURL(relative.str(), &mURL, resolved)) return NS_ERROR_MALFORMED_URI;
+    if (!NS_ParseURL(relative.str(), &url_, resolved)) return NS_ERROR_MALFORMED_URI;
     result.Assign(resolved.Spec().c_str());
     return NS_OK;
   }
   NS_IMETHOD Clone(nsIURI** result) override {
     NS_ENSURE_ARG_POINTER(result);
-    *result = new nsStandardURL(mURL);
+    *result = new nsStandardURL(url_);
     (*result)->AddRef();
     return NS_OK;
   }
 
   NS_IMETHOD GetEqualityKey(PRBool withRef, nsACString& key) override {
-    key.Assign(withRef ? mKeyWithRef.c_str() : mKeyWithoutRef.c_str());
+    key.Assign(withRef ? keyWithRef_.c_str() : keyWithoutRef_.c_str());
     return NS_OK;
   }
 
-  const nsParsedURL& Parsed() const { return mURL; }
-  const std::string& Key(bool withRef) const { return withRef ? mKeyWithRef : mKeyWithoutRef; }
+  const nsParsedURL& Parsed() const { return url_; }
+  const std::string& Key(bool withRef) const { return withRef ? keyWithRef_ : keyWithoutRef_; }
 
  private:
   ~nsStandardURL() = default;
@@ -90,8 +85,7 @@ class nsStandardURL final : public nsIURI {
     *result = PR_FALSE;
     NS_ENSURE_ARG_POINTER(other);
     nsStandardURL* std = nullptr;
-    if (NS_SUCCEEDED(other->QueryInterface(NS_GET_IID(nsStandardURL),
-                                           reinterpret_cast<void**>(&std)))) {
+    if (NS_SUCCEEDED(other->QueryInterface(NS_GET_IID(nsStandardURL), reinterpret_cast<void**>(&std)))) {
       *result = Key(withRef) == std->Key(withRef);
       std->Release();
       return NS_OK;
@@ -108,9 +102,9 @@ class nsStandardURL final : public nsIURI {
     return NS_OK;
   }
 
-  nsParsedURL mURL;
-  std::string mKeyWithoutRef;
-  std::string mKeyWithRef;
+  nsParsedURL url_;
+  std::string keyWithoutRef_;
+  std::string keyWithRef_;
 };
 
 NS_IMPL_ADDREF(nsStandardURL)
@@ -125,13 +119,14 @@ bool CodePageOf(const char* charset, unsigned& cp) {
   cp = CP_ACP;
   if (!charset || !*charset) return true;
   std::string name;
-  for (const char* p = charset; *p; ++p)
-    name += (*p >= 'A' && *p <= 'Z') ? char(*p + 32) : *p;
-  if (name == "utf-8" || name == "utf8" || name == "us-ascii" || name == "ascii")
-    return false;
-  if (name.compare(0, 8, "windows-") == 0) cp = std::atoi(name.c_str() + 8);
-  else if (name.compare(0, 2, "cp") == 0) cp = std::atoi(name.c_str() + 2);
-  else if (name.compare(0, 9, "iso-8859-") == 0) cp = 28590 + std::atoi(name.c_str() + 9);
+  for (const char* p = charset; *p; ++p) name += (*p >= 'A' && *p <= 'Z') ? char(*p + 32) : *p;
+  if (name == "utf-8" || name == "utf8" || name == "us-ascii" || name == "ascii") return false;
+  if (name.compare(0, 8, "windows-") == 0)
+    cp = std::atoi(name.c_str() + 8);
+  else if (name.compare(0, 2, "cp") == 0)
+    cp = std::atoi(name.c_str() + 2);
+  else if (name.compare(0, 9, "iso-8859-") == 0)
+    cp = 28590 + std::atoi(name.c_str() + 9);
   return true;
 }
 
@@ -139,8 +134,7 @@ class nsIOService final : public nsIIOService {
  public:
   NS_DECL_ISUPPORTS
 
-  NS_IMETHOD NewURI(const nsACString& spec, const char* charset, nsIURI* base,
-                    nsIURI** result) override {
+  NS_IMETHOD NewURI(const nsACString& spec, const char* charset, nsIURI* base, nsIURI** result) override {
     NS_ENSURE_ARG_POINTER(result);
     *result = nullptr;
     std::string bytes = spec.str();
@@ -164,14 +158,12 @@ class nsIOService final : public nsIIOService {
     } keepBase;
     if (base) {
       nsStandardURL* std = nullptr;
-      if (NS_SUCCEEDED(base->QueryInterface(NS_GET_IID(nsStandardURL),
-                                            reinterpret_cast<void**>(&std)))) {
+      if (NS_SUCCEEDED(base->QueryInterface(NS_GET_IID(nsStandardURL), reinterpret_cast<void**>(&std)))) {
         basePtr = &std->Parsed();
         keepBase.uri = std;
       } else {
         nsAutoCString baseSpec;
-        if (NS_SUCCEEDED(base->GetSpec(baseSpec)) &&
-            NS_ParseURL(baseSpec.str(), nullptr, baseParsed))
+        if (NS_SUCCEEDED(base->GetSpec(baseSpec)) && NS_ParseURL(baseSpec.str(), nullptr, baseParsed))
           basePtr = &baseParsed;
       }
     }

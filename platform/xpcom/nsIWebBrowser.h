@@ -10,13 +10,14 @@
 
 #define NS_WEBBROWSER_CONTRACTID "@tomewise.org/embedding/browser/web-browser;1"
 // {6F291394-6AFF-454F-BA7A-FD7430A841AC}
-#define NS_WEBBROWSER_CID \
-  {0x6F291394, 0x6AFF, 0x454F, {0xBA, 0x7A, 0xFD, 0x74, 0x30, 0xA8, 0x41, 0xAC}}
+#define NS_WEBBROWSER_CID                                                          \
+  {                                                                                \
+    0x6F291394, 0x6AFF, 0x454F, { 0xBA, 0x7A, 0xFD, 0x74, 0x30, 0xA8, 0x41, 0xAC } \
+  }
 
 class nsIWebBrowser : public nsISupports {
  public:
-  NS_DECLARE_STATIC_IID(
-      {0x5972B7D5, 0xB9C9, 0x43E1, {0xB6, 0xFB, 0xBB, 0x90, 0x68, 0x53, 0xB2, 0x21}})
+  NS_DECLARE_STATIC_IID({0x5972B7D5, 0xB9C9, 0x43E1, {0xB6, 0xFB, 0xBB, 0x90, 0x68, 0x53, 0xB2, 0x21}})
 
   // Registers an object to be told about the browser's loads through the
   // interface iid (the browser holds a reference until removed).
@@ -29,8 +30,7 @@ class nsIWebBrowser : public nsISupports {
 
 class nsIWebBrowserSetup : public nsISupports {
  public:
-  NS_DECLARE_STATIC_IID(
-      {0x64E24259, 0xC497, 0x4C25, {0xB0, 0x19, 0xE1, 0x9A, 0xF9, 0x65, 0xF5, 0xBC}})
+  NS_DECLARE_STATIC_IID({0x64E24259, 0xC497, 0x4C25, {0xB0, 0x19, 0xE1, 0x9A, 0xF9, 0x65, 0xF5, 0xBC}})
 
   // Sets a browser option by number; unknown options are accepted and ignored.
   NS_IMETHOD SetProperty(PRUint32 id, PRUint32 value) = 0;

@@ -11,10 +11,8 @@
 // Appends the conversion of len bytes in the code page to out. Characters the
 // code page cannot map come out as the system's default. NS_ERROR_INVALID_ARG
 // for a code page the system does not have; the empty input gives NS_OK.
-nsresult NS_CopyCodePageToUnicode(unsigned codePage, const char* s, size_t len,
-                                  nsAString& out);
-nsresult NS_CopyUnicodeToCodePage(unsigned codePage, const PRUnichar* s, size_t len,
-                                  nsACString& out);
+nsresult NS_CopyCodePageToUnicode(unsigned codePage, const char* s, size_t len, nsAString& out);
+nsresult NS_CopyUnicodeToCodePage(unsigned codePage, const PRUnichar* s, size_t len, nsACString& out);
 
 // The ANSI code page (CP_ACP). `out` is replaced.
 nsresult NS_CopyNativeToUnicode(const nsACString& in, nsAString& out);

@@ -13,8 +13,8 @@ void AppendUTF16toUTF8(const PRUnichar* s, size_t len, nsACString& out) {
 NS_ConvertASCIItoUTF16::NS_ConvertASCIItoUTF16(const char* s)
     : NS_ConvertASCIItoUTF16(nsDependentCString(s)) {}
 NS_ConvertASCIItoUTF16::NS_ConvertASCIItoUTF16(const nsACString& s) {
-  mData.reserve(s.Length());
-  for (char c : s.str()) mData += static_cast<char16_t>(static_cast<unsigned char>(c));
+  data_.reserve(s.Length());
+  for (char c : s.str()) data_ += static_cast<char16_t>(static_cast<unsigned char>(c));
 }
 
 NS_ConvertUTF8toUTF16::NS_ConvertUTF8toUTF16(const char* s) {
@@ -34,6 +34,6 @@ NS_ConvertUTF16toUTF8::NS_ConvertUTF16toUTF8(const nsAString& s) {
 NS_LossyConvertUTF16toASCII::NS_LossyConvertUTF16toASCII(const PRUnichar* s)
     : NS_LossyConvertUTF16toASCII(nsString(s)) {}
 NS_LossyConvertUTF16toASCII::NS_LossyConvertUTF16toASCII(const nsAString& s) {
-  mData.reserve(s.Length());
-  for (char16_t c : s.str()) mData += static_cast<char>(c & 0xFF);
+  data_.reserve(s.Length());
+  for (char16_t c : s.str()) data_ += static_cast<char>(c & 0xFF);
 }

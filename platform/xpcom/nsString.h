@@ -26,66 +26,92 @@ class nsTSubstring {
   nsTSubstring() = default;
   nsTSubstring(const CharT* s) { Assign(s); }
   nsTSubstring(const CharT* s, size_t len) { Assign(s, len); }
-  explicit nsTSubstring(const string_type& s) : mData(s) {}
+  explicit nsTSubstring(const string_type& s) : data_(s) {}
 
-  size_type Length() const { return static_cast<size_type>(mData.size()); }
-  bool IsEmpty() const { return mData.empty(); }
+  size_type Length() const { return static_cast<size_type>(data_.size()); }
+  bool IsEmpty() const { return data_.empty(); }
   // NUL-terminated, valid until the string changes.
-  const CharT* get() const { return mData.c_str(); }
-  const CharT* BeginReading() const { return mData.data(); }
-  const CharT* EndReading() const { return mData.data() + mData.size(); }
-  CharT CharAt(size_type i) const { return i < mData.size() ? mData[i] : CharT(0); }
+  const CharT* get() const { return data_.c_str(); }
+  const CharT* BeginReading() const { return data_.data(); }
+  const CharT* EndReading() const { return data_.data() + data_.size(); }
+  CharT CharAt(size_type i) const { return i < data_.size() ? data_[i] : CharT(0); }
   CharT operator[](size_type i) const { return CharAt(i); }
-  const string_type& str() const { return mData; }
-  string_type& str() { return mData; }
+  const string_type& str() const { return data_; }
+  string_type& str() { return data_; }
 
   // A null pointer assigns the empty string.
-  void Assign(const CharT* s) { if (s) mData.assign(s, Len(s)); else mData.clear(); }
-  void Assign(const CharT* s, size_t len) { if (s) mData.assign(s, len); else mData.clear(); }
-  void Assign(const nsTSubstring& s) { mData = s.mData; }
-  void Assign(CharT c) { mData.assign(1, c); }
-  void Append(const CharT* s) { if (s) mData.append(s, Len(s)); }
-  void Append(const CharT* s, size_t len) { if (s) mData.append(s, len); }
-  void Append(const nsTSubstring& s) { mData += s.mData; }
-  void Append(CharT c) { mData += c; }
+  void Assign(const CharT* s) {
+    if (s)
+      data_.assign(s, Len(s));
+    else
+      data_.clear();
+  }
+  void Assign(const CharT* s, size_t len) {
+    if (s)
+      data_.assign(s, len);
+    else
+      data_.clear();
+  }
+  void Assign(const nsTSubstring& s) { data_ = s.data_; }
+  void Assign(CharT c) { data_.assign(1, c); }
+  void Append(const CharT* s) {
+    if (s) data_.append(s, Len(s));
+  }
+  void Append(const CharT* s, size_t len) {
+    if (s) data_.append(s, len);
+  }
+  void Append(const nsTSubstring& s) { data_ += s.data_; }
+  void Append(CharT c) { data_ += c; }
   void Insert(const nsTSubstring& s, size_type pos) {
-    mData.insert(pos < mData.size() ? pos : mData.size(), s.mData);
+    data_.insert(pos < data_.size() ? pos : data_.size(), s.data_);
   }
-  void Truncate(size_type len = 0) { if (len < mData.size()) mData.resize(len); }
+  void Truncate(size_type len = 0) {
+    if (len < data_.size()) data_.resize(len);
+  }
   void Cut(size_type start, size_type len) {
-    if (start < mData.size()) mData.erase(start, len);
+    if (start < data_.size()) data_.erase(start, len);
   }
-  void SetLength(size_type len) { mData.resize(len); }
+  void SetLength(size_type len) { data_.resize(len); }
 
-  nsTSubstring& operator=(const CharT* s) { Assign(s); return *this; }
-  nsTSubstring& operator+=(const CharT* s) { Append(s); return *this; }
-  nsTSubstring& operator+=(const nsTSubstring& s) { Append(s); return *this; }
-  nsTSubstring& operator+=(CharT c) { Append(c); return *this; }
+  nsTSubstring& operator=(const CharT* s) {
+    Assign(s);
+    return *this;
+  }
+  nsTSubstring& operator+=(const CharT* s) {
+    Append(s);
+    return *this;
+  }
+  nsTSubstring& operator+=(const nsTSubstring& s) {
+    Append(s);
+    return *this;
+  }
+  nsTSubstring& operator+=(CharT c) {
+    Append(c);
+    return *this;
+  }
 
-  bool Equals(const nsTSubstring& s) const { return mData == s.mData; }
+  bool Equals(const nsTSubstring& s) const { return data_ == s.data_; }
   bool Equals(const CharT* s) const {
-    return s ? mData.compare(0, mData.size(), s, Len(s)) == 0 && Len(s) == mData.size()
-             : mData.empty();
+    return s ? data_.compare(0, data_.size(), s, Len(s)) == 0 && Len(s) == data_.size() : data_.empty();
   }
   // ASCII letters compared without case; other characters exactly.
   bool EqualsIgnoreCase(const nsTSubstring& s) const {
-    if (s.mData.size() != mData.size()) return false;
-    for (size_t i = 0; i < mData.size(); ++i)
-      if (Fold(mData[i]) != Fold(s.mData[i])) return false;
+    if (s.data_.size() != data_.size()) return false;
+    for (size_t i = 0; i < data_.size(); ++i)
+      if (Fold(data_[i]) != Fold(s.data_[i])) return false;
     return true;
   }
   // Compares with an ASCII text, ignoring the case of ASCII letters.
   bool LowerCaseEqualsASCII(const char* ascii) const {
     size_t n = ascii ? std::strlen(ascii) : 0;
-    if (n != mData.size()) return false;
+    if (n != data_.size()) return false;
     for (size_t i = 0; i < n; ++i)
-      if (Fold(mData[i]) != Fold(static_cast<CharT>(static_cast<unsigned char>(ascii[i]))))
-        return false;
+      if (Fold(data_[i]) != Fold(static_cast<CharT>(static_cast<unsigned char>(ascii[i])))) return false;
     return true;
   }
   // Index of the first c at or after offset, or -1.
   PRInt32 FindChar(CharT c, size_type offset = 0) const {
-    size_t i = mData.find(c, offset);
+    size_t i = data_.find(c, offset);
     return i == string_type::npos ? -1 : static_cast<PRInt32>(i);
   }
 
@@ -95,7 +121,7 @@ class nsTSubstring {
  protected:
   static size_t Len(const CharT* s) { return std::char_traits<CharT>::length(s); }
   static CharT Fold(CharT c) { return (c >= 'A' && c <= 'Z') ? CharT(c + 32) : c; }
-  string_type mData;
+  string_type data_;
 };
 
 typedef nsTSubstring<PRUnichar> nsAString;

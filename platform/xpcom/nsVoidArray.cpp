@@ -3,15 +3,15 @@
 #include <new>
 
 PRInt32 nsVoidArray::IndexOf(void* p) const {
-  for (size_t i = 0; i < mItems.size(); ++i)
-    if (mItems[i] == p) return static_cast<PRInt32>(i);
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (items_[i] == p) return static_cast<PRInt32>(i);
   return -1;
 }
 
 PRBool nsVoidArray::InsertElementAt(void* p, PRInt32 index) {
   if (index < 0 || index > Count()) return PR_FALSE;
   try {
-    mItems.insert(mItems.begin() + index, p);
+    items_.insert(items_.begin() + index, p);
   } catch (const std::bad_alloc&) {
     return PR_FALSE;
   }
@@ -20,13 +20,13 @@ PRBool nsVoidArray::InsertElementAt(void* p, PRInt32 index) {
 
 PRBool nsVoidArray::ReplaceElementAt(void* p, PRInt32 index) {
   if (index < 0 || index >= Count()) return PR_FALSE;
-  mItems[index] = p;
+  items_[index] = p;
   return PR_TRUE;
 }
 
 PRBool nsVoidArray::RemoveElementAt(PRInt32 index) {
   if (index < 0 || index >= Count()) return PR_FALSE;
-  mItems.erase(mItems.begin() + index);
+  items_.erase(items_.begin() + index);
   return PR_TRUE;
 }
 

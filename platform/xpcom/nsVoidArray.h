@@ -12,11 +12,9 @@ class nsVoidArray {
   nsVoidArray(const nsVoidArray&) = delete;
   nsVoidArray& operator=(const nsVoidArray&) = delete;
 
-  PRInt32 Count() const { return static_cast<PRInt32>(mItems.size()); }
+  PRInt32 Count() const { return static_cast<PRInt32>(items_.size()); }
   // Null for an index out of range.
-  void* ElementAt(PRInt32 index) const {
-    return (index >= 0 && index < Count()) ? mItems[index] : nullptr;
-  }
+  void* ElementAt(PRInt32 index) const { return (index >= 0 && index < Count()) ? items_[index] : nullptr; }
   void* operator[](PRInt32 index) const { return ElementAt(index); }
   PRInt32 IndexOf(void* p) const;
 
@@ -27,8 +25,8 @@ class nsVoidArray {
   PRBool ReplaceElementAt(void* p, PRInt32 index);
   PRBool RemoveElementAt(PRInt32 index);
   PRBool RemoveElement(void* p);
-  void Clear() { mItems.clear(); }
+  void Clear() { items_.clear(); }
 
  private:
-  std::vector<void*> mItems;
+  std::vector<void*> items_;
 };

@@ -23,19 +23,18 @@ namespace {
 // A factory over a constructor function of a static table.
 class StaticFactory final : public nsIFactory {
  public:
-  explicit StaticFactory(nsStaticConstructor ctor) : mCtor(ctor) {}
+  explicit StaticFactory(nsStaticConstructor ctor) : ctor_(ctor) {}
   NS_DECL_ISUPPORTS
-  NS_IMETHOD CreateInstance(nsISupports* outer, const nsIID& iid,
-                            void** result) override {
+  NS_IMETHOD CreateInstance(nsISupports* outer, const nsIID& iid, void** result) override {
     NS_ENSURE_ARG_POINTER(result);
     *result = nullptr;
-    return mCtor(outer, iid, result);
+    return ctor_(outer, iid, result);
   }
   NS_IMETHOD LockFactory(PRBool) override { return NS_OK; }
 
  private:
   ~StaticFactory() = default;
-  nsStaticConstructor mCtor;
+  nsStaticConstructor ctor_;
 };
 NS_IMPL_ISUPPORTS1(StaticFactory, nsIFactory)
 
@@ -47,37 +46,33 @@ class ComponentManager final : public nsIComponentManager,
 
   // nsIComponentManager
   NS_IMETHOD GetClassObject(const nsCID& cid, const nsIID& iid, void** result) override;
-  NS_IMETHOD GetClassObjectByContractID(const char* contractID, const nsIID& iid,
+  NS_IMETHOD GetClassObjectByContractID(const char* contractID, const nsIID& iid, void** result) override;
+  NS_IMETHOD CreateInstance(const nsCID& cid, nsISupports* outer, const nsIID& iid, void** result) override;
+  NS_IMETHOD CreateInstanceByContractID(const char* contractID, nsISupports* outer, const nsIID& iid,
                                         void** result) override;
-  NS_IMETHOD CreateInstance(const nsCID& cid, nsISupports* outer, const nsIID& iid,
-                            void** result) override;
-  NS_IMETHOD CreateInstanceByContractID(const char* contractID, nsISupports* outer,
-                                        const nsIID& iid, void** result) override;
   // nsIServiceManager
   NS_IMETHOD GetService(const nsCID& cid, const nsIID& iid, void** result) override;
-  NS_IMETHOD GetServiceByContractID(const char* contractID, const nsIID& iid,
-                                    void** result) override;
-  NS_IMETHOD IsServiceInstantiated(const nsCID& cid, const nsIID& iid,
-                                   PRBool* result) override;
+  NS_IMETHOD GetServiceByContractID(const char* contractID, const nsIID& iid, void** result) override;
+  NS_IMETHOD IsServiceInstantiated(const nsCID& cid, const nsIID& iid, PRBool* result) override;
   // nsIComponentRegistrar
-  NS_IMETHOD RegisterFactory(const nsCID& cid, const char* className,
-                             const char* contractID, nsIFactory* factory) override;
+  NS_IMETHOD RegisterFactory(const nsCID& cid, const char* className, const char* contractID,
+                             nsIFactory* factory) override;
   NS_IMETHOD UnregisterFactory(const nsCID& cid, nsIFactory* factory) override;
   NS_IMETHOD IsCIDRegistered(const nsCID& cid, PRBool* result) override;
   NS_IMETHOD IsContractIDRegistered(const char* contractID, PRBool* result) override;
   NS_IMETHOD ContractIDToCID(const char* contractID, nsCID* result) override;
 
-  bool mRunning = false;
+  bool running = false;
   void Shutdown();
 
  private:
   ~ComponentManager() { Shutdown(); }
   nsresult LookUpContract(const char* contractID, nsCID& cid);
 
-  std::map<nsCID, nsCOMPtr<nsIFactory>> mFactories;
-  std::map<std::string, nsCID> mContracts;
-  std::map<nsCID, nsCOMPtr<nsISupports>> mServices;
-  std::set<nsCID> mServicesInConstruction;
+  std::map<nsCID, nsCOMPtr<nsIFactory>> factories_;
+  std::map<std::string, nsCID> contracts_;
+  std::map<nsCID, nsCOMPtr<nsISupports>> services_;
+  std::set<nsCID> servicesInConstruction_;
 };
 
 NS_IMPL_ADDREF(ComponentManager)
@@ -106,31 +101,31 @@ void RegisterTable(ComponentManager* cm, const nsStaticComponent* table, size_t 
   }
 }
 
-#define ENSURE_RUNNING() \
-  do { if (!mRunning) return NS_ERROR_NOT_INITIALIZED; } while (0)
+#define ENSURE_RUNNING()                           \
+  do {                                             \
+    if (!running) return NS_ERROR_NOT_INITIALIZED; \
+  } while (0)
 
 }  // namespace
 
 nsresult ComponentManager::LookUpContract(const char* contractID, nsCID& cid) {
   if (!contractID) return NS_ERROR_NULL_POINTER;
-  auto it = mContracts.find(contractID);
-  if (it == mContracts.end()) return NS_ERROR_FACTORY_NOT_REGISTERED;
+  auto it = contracts_.find(contractID);
+  if (it == contracts_.end()) return NS_ERROR_FACTORY_NOT_REGISTERED;
   cid = it->second;
   return NS_OK;
 }
 
-NS_IMETHODIMP ComponentManager::GetClassObject(const nsCID& cid, const nsIID& iid,
-                                               void** result) {
+NS_IMETHODIMP ComponentManager::GetClassObject(const nsCID& cid, const nsIID& iid, void** result) {
   NS_ENSURE_ARG_POINTER(result);
   *result = nullptr;
   ENSURE_RUNNING();
-  auto it = mFactories.find(cid);
-  if (it == mFactories.end()) return NS_ERROR_FACTORY_NOT_REGISTERED;
+  auto it = factories_.find(cid);
+  if (it == factories_.end()) return NS_ERROR_FACTORY_NOT_REGISTERED;
   return it->second->QueryInterface(iid, result);
 }
 
-NS_IMETHODIMP ComponentManager::GetClassObjectByContractID(const char* contractID,
-                                                           const nsIID& iid,
+NS_IMETHODIMP ComponentManager::GetClassObjectByContractID(const char* contractID, const nsIID& iid,
                                                            void** result) {
   NS_ENSURE_ARG_POINTER(result);
   *result = nullptr;
@@ -140,24 +135,24 @@ NS_IMETHODIMP ComponentManager::GetClassObjectByContractID(const char* contractI
   return NS_FAILED(rv) ? rv : GetClassObject(cid, iid, result);
 }
 
-NS_IMETHODIMP ComponentManager::CreateInstance(const nsCID& cid, nsISupports* outer,
-                                               const nsIID& iid, void** result) {
+NS_IMETHODIMP ComponentManager::CreateInstance(const nsCID& cid, nsISupports* outer, const nsIID& iid,
+                                               void** result) {
   NS_ENSURE_ARG_POINTER(result);
   *result = nullptr;
   ENSURE_RUNNING();
-  auto it = mFactories.find(cid);
-  if (it == mFactories.end()) return NS_ERROR_FACTORY_NOT_REGISTERED;
+  auto it = factories_.find(cid);
+  if (it == factories_.end()) return NS_ERROR_FACTORY_NOT_REGISTERED;
   nsCOMPtr<nsIFactory> factory = it->second;  // the call may unregister it
   nsresult rv = factory->CreateInstance(outer, iid, result);
-  if (NS_FAILED(rv)) *result = nullptr;
-  else if (!*result) rv = NS_ERROR_FAILURE;
+  if (NS_FAILED(rv))
+    *result = nullptr;
+  else if (!*result)
+    rv = NS_ERROR_FAILURE;
   return rv;
 }
 
-NS_IMETHODIMP ComponentManager::CreateInstanceByContractID(const char* contractID,
-                                                           nsISupports* outer,
-                                                           const nsIID& iid,
-                                                           void** result) {
+NS_IMETHODIMP ComponentManager::CreateInstanceByContractID(const char* contractID, nsISupports* outer,
+                                                           const nsIID& iid, void** result) {
   NS_ENSURE_ARG_POINTER(result);
   *result = nullptr;
   ENSURE_RUNNING();
@@ -166,33 +161,30 @@ NS_IMETHODIMP ComponentManager::CreateInstanceByContractID(const char* contractI
   return NS_FAILED(rv) ? rv : CreateInstance(cid, outer, iid, result);
 }
 
-NS_IMETHODIMP ComponentManager::GetService(const nsCID& cid, const nsIID& iid,
-                                           void** result) {
+NS_IMETHODIMP ComponentManager::GetService(const nsCID& cid, const nsIID& iid, void** result) {
   NS_ENSURE_ARG_POINTER(result);
   *result = nullptr;
   ENSURE_RUNNING();
-  auto it = mServices.find(cid);
-  if (it != mServices.end()) return it->second->QueryInterface(iid, result);
+  auto it = services_.find(cid);
+  if (it != services_.end()) return it->second->QueryInterface(iid, result);
   // A service whose construction asks for itself would recurse for ever.
-  if (mServicesInConstruction.count(cid)) return NS_ERROR_NOT_AVAILABLE;
-  mServicesInConstruction.insert(cid);
+  if (servicesInConstruction_.count(cid)) return NS_ERROR_NOT_AVAILABLE;
+  servicesInConstruction_.insert(cid);
   nsCOMPtr<nsISupports> instance;
-  nsresult rv = CreateInstance(cid, nullptr, NS_GET_IID(nsISupports),
-                               getter_AddRefs(instance));
-  mServicesInConstruction.erase(cid);
+  nsresult rv = CreateInstance(cid, nullptr, NS_GET_IID(nsISupports), getter_AddRefs(instance));
+  servicesInConstruction_.erase(cid);
   if (NS_FAILED(rv)) return rv;
-  if (!mRunning) return NS_ERROR_NOT_INITIALIZED;  // shut down meanwhile
+  if (!running) return NS_ERROR_NOT_INITIALIZED;  // shut down meanwhile
   // The construction may have made the service already (through another id).
-  auto again = mServices.find(cid);
-  if (again != mServices.end()) return again->second->QueryInterface(iid, result);
+  auto again = services_.find(cid);
+  if (again != services_.end()) return again->second->QueryInterface(iid, result);
   rv = instance->QueryInterface(iid, result);
   if (NS_FAILED(rv)) return rv;  // not kept: the next request tries again
-  mServices[cid] = instance;
+  services_[cid] = instance;
   return NS_OK;
 }
 
-NS_IMETHODIMP ComponentManager::GetServiceByContractID(const char* contractID,
-                                                       const nsIID& iid,
+NS_IMETHODIMP ComponentManager::GetServiceByContractID(const char* contractID, const nsIID& iid,
                                                        void** result) {
   NS_ENSURE_ARG_POINTER(result);
   *result = nullptr;
@@ -202,42 +194,39 @@ NS_IMETHODIMP ComponentManager::GetServiceByContractID(const char* contractID,
   return NS_FAILED(rv) ? rv : GetService(cid, iid, result);
 }
 
-NS_IMETHODIMP ComponentManager::IsServiceInstantiated(const nsCID& cid,
-                                                      const nsIID& iid,
-                                                      PRBool* result) {
+NS_IMETHODIMP ComponentManager::IsServiceInstantiated(const nsCID& cid, const nsIID& iid, PRBool* result) {
   NS_ENSURE_ARG_POINTER(result);
   *result = PR_FALSE;
   ENSURE_RUNNING();
-  auto it = mServices.find(cid);
-  if (it == mServices.end()) return NS_OK;
+  auto it = services_.find(cid);
+  if (it == services_.end()) return NS_OK;
   nsCOMPtr<nsISupports> probe;
-  if (NS_SUCCEEDED(it->second->QueryInterface(iid, getter_AddRefs(probe))))
-    *result = PR_TRUE;
+  if (NS_SUCCEEDED(it->second->QueryInterface(iid, getter_AddRefs(probe)))) *result = PR_TRUE;
   return NS_OK;
 }
 
-NS_IMETHODIMP ComponentManager::RegisterFactory(const nsCID& cid, const char*,
-                                                const char* contractID,
+NS_IMETHODIMP ComponentManager::RegisterFactory(const nsCID& cid, const char*, const char* contractID,
                                                 nsIFactory* factory) {
   NS_ENSURE_ARG_POINTER(factory);
   ENSURE_RUNNING();
-  if (mFactories.count(cid)) return NS_ERROR_FACTORY_EXISTS;
-  mFactories[cid] = factory;
-  if (contractID && *contractID) mContracts[contractID] = cid;
+  if (factories_.count(cid)) return NS_ERROR_FACTORY_EXISTS;
+  factories_[cid] = factory;
+  if (contractID && *contractID) contracts_[contractID] = cid;
   return NS_OK;
 }
 
-NS_IMETHODIMP ComponentManager::UnregisterFactory(const nsCID& cid,
-                                                  nsIFactory* factory) {
+NS_IMETHODIMP ComponentManager::UnregisterFactory(const nsCID& cid, nsIFactory* factory) {
   ENSURE_RUNNING();
-  auto it = mFactories.find(cid);
-  if (it == mFactories.end() || (factory && it->second.get() != factory))
+  auto it = factories_.find(cid);
+  if (it == factories_.end() || (factory && it->second.get() != factory))
     return NS_ERROR_FACTORY_NOT_REGISTERED;
   nsCOMPtr<nsIFactory> keep = it->second;  // released after the maps are consistent
-  mFactories.erase(it);
-  for (auto c = mContracts.begin(); c != mContracts.end();) {
-    if (c->second == cid) c = mContracts.erase(c);
-    else ++c;
+  factories_.erase(it);
+  for (auto c = contracts_.begin(); c != contracts_.end();) {
+    if (c->second == cid)
+      c = contracts_.erase(c);
+    else
+      ++c;
   }
   return NS_OK;
 }
@@ -246,12 +235,11 @@ NS_IMETHODIMP ComponentManager::IsCIDRegistered(const nsCID& cid, PRBool* result
   NS_ENSURE_ARG_POINTER(result);
   *result = PR_FALSE;
   ENSURE_RUNNING();
-  *result = mFactories.count(cid) ? PR_TRUE : PR_FALSE;
+  *result = factories_.count(cid) ? PR_TRUE : PR_FALSE;
   return NS_OK;
 }
 
-NS_IMETHODIMP ComponentManager::IsContractIDRegistered(const char* contractID,
-                                                       PRBool* result) {
+NS_IMETHODIMP ComponentManager::IsContractIDRegistered(const char* contractID, PRBool* result) {
   NS_ENSURE_ARG_POINTER(result);
   *result = PR_FALSE;
   ENSURE_RUNNING();
@@ -267,27 +255,26 @@ NS_IMETHODIMP ComponentManager::ContractIDToCID(const char* contractID, nsCID* r
 }
 
 void ComponentManager::Shutdown() {
-  mRunning = false;
+  running = false;
   // Moved out first: a service's destructor may call back into the manager.
-  auto services = std::move(mServices);
-  auto factories = std::move(mFactories);
-  mServices.clear();
-  mFactories.clear();
-  mContracts.clear();
+  auto services = std::move(services_);
+  auto factories = std::move(factories_);
+  services_.clear();
+  factories_.clear();
+  contracts_.clear();
   services.clear();
   factories.clear();
 }
 
 // ---- Entry points ---------------------------------------------------------
 
-nsresult NS_InitXPCOM2(nsIServiceManager** result, nsIFile*,
-                       nsIDirectoryServiceProvider*) {
+nsresult NS_InitXPCOM2(nsIServiceManager** result, nsIFile*, nsIDirectoryServiceProvider*) {
   if (result) *result = nullptr;
   if (!gManager) {
     NS_RegisterKitComponents();
     ComponentManager* cm = new ComponentManager();
     cm->AddRef();
-    cm->mRunning = true;
+    cm->running = true;
     for (auto& t : Tables().tables) RegisterTable(cm, t.first, t.second);
     gManager = cm;
   }
@@ -326,9 +313,7 @@ nsresult NS_GetServiceManager(nsIServiceManager** result) { return HandOutManage
 
 nsresult NS_GetComponentManager(nsIComponentManager** result) { return HandOutManager(result); }
 
-nsresult NS_GetComponentRegistrar(nsIComponentRegistrar** result) {
-  return HandOutManager(result);
-}
+nsresult NS_GetComponentRegistrar(nsIComponentRegistrar** result) { return HandOutManager(result); }
 
 void NS_AddStaticComponents(const nsStaticComponent* table, size_t count) {
   if (!table || count == 0) return;
@@ -339,16 +324,16 @@ void NS_AddStaticComponents(const nsStaticComponent* table, size_t count) {
   if (gManager) RegisterTable(gManager, table, count);
 }
 
-nsresult nsComponentManager::CreateInstance(const nsCID& cid, nsISupports* outer,
-                                            const nsIID& iid, void** result) {
+nsresult nsComponentManager::CreateInstance(const nsCID& cid, nsISupports* outer, const nsIID& iid,
+                                            void** result) {
   NS_ENSURE_ARG_POINTER(result);
   *result = nullptr;
   if (!gManager) return NS_ERROR_NOT_INITIALIZED;
   return gManager->CreateInstance(cid, outer, iid, result);
 }
 
-nsresult nsComponentManager::CreateInstance(const char* contractID, nsISupports* outer,
-                                            const nsIID& iid, void** result) {
+nsresult nsComponentManager::CreateInstance(const char* contractID, nsISupports* outer, const nsIID& iid,
+                                            void** result) {
   NS_ENSURE_ARG_POINTER(result);
   *result = nullptr;
   if (!gManager) return NS_ERROR_NOT_INITIALIZED;

@@ -44,8 +44,7 @@ nsresult NS_GetComponentRegistrar(nsIComponentRegistrar** result);
 // Every table is registered with the component registrar each time the kit
 // starts (and at once when it is already running). The constructor function
 // creates an instance and queries it for iid, like nsIFactory::CreateInstance.
-typedef nsresult (*nsStaticConstructor)(nsISupports* outer, const nsIID& iid,
-                                        void** result);
+typedef nsresult (*nsStaticConstructor)(nsISupports* outer, const nsIID& iid, void** result);
 struct nsStaticComponent {
   const char* className;
   nsCID cid;
@@ -61,7 +60,6 @@ void NS_AddStaticComponents(const nsStaticComponent* table, size_t count);
 // tw_static_components_<name>. A static library must make sure the linker
 // keeps the object file that holds it, for instance in CMake:
 //   target_link_options(<lib> INTERFACE "LINKER:--undefined=tw_static_components_<name>")
-#define NS_STATIC_COMPONENTS(name, table)                                    \
-  extern "C" int tw_static_components_##name;                                \
-  int tw_static_components_##name =                                          \
-      (NS_AddStaticComponents(table, sizeof(table) / sizeof((table)[0])), 1);
+#define NS_STATIC_COMPONENTS(name, table)     \
+  extern "C" int tw_static_components_##name; \
+  int tw_static_components_##name = (NS_AddStaticComponents(table, sizeof(table) / sizeof((table)[0])), 1);

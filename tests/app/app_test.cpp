@@ -24,6 +24,8 @@
 #include "RealInput.h"
 #include "SPToolbarCustomize.h"
 #include "SPToolbarState.h"
+#include "ScriptedFolderBrowser.h"
+#include "ScriptedSystemCalls.h"
 #include "ShellFiles.h"
 #include "TestRegistry.h"
 #include "TomewiseApp.h"
@@ -50,19 +52,22 @@ bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str())
 
 // The file dialog answers with this name (empty: cancelled).
 std::string g_fileAnswer;
-BOOL AnswerFileDialog(LPCTSTR, LPTSTR pszBuffer, int) {
+BOOL WINAPI AnswerFileDialog(LPOPENFILENAMEA lpofn) {
     if (g_fileAnswer.empty()) return FALSE;
-    lstrcpynA(pszBuffer, g_fileAnswer.c_str(), 1024);
+    lstrcpynA(lpofn->lpstrFile, g_fileAnswer.c_str(), lpofn->nMaxFile);
+    return TRUE;
+}
+// A volume with 1000 bytes free.
+BOOL WINAPI ThousandBytesFree(LPCSTR, PULARGE_INTEGER pAvailable, PULARGE_INTEGER, PULARGE_INTEGER) {
+    pAvailable->QuadPart = 1000;
     return TRUE;
 }
 // The folder picker answers with this folder (empty: cancelled) and
 // remembers the folder it was opened on.
 std::string g_folderAnswer, g_folderInitial;
-BOOL AnswerFolderPicker(CFolderPicker* pPicker) {
-    g_folderInitial = (LPCTSTR)pPicker->m_strInitial;
-    if (g_folderAnswer.empty()) return FALSE;
-    pPicker->m_strResult = g_folderAnswer.c_str();
-    return TRUE;
+LPITEMIDLIST WINAPI AnswerFolderPicker(LPBROWSEINFOA lpbi) {
+    g_folderInitial = scripted_shell::AskedSelection(lpbi);
+    return g_folderAnswer.empty() ? NULL : scripted_shell::FolderItem(g_folderAnswer);
 }
 
 // Acts on the modal sheet with the caption once its loop runs.
@@ -120,8 +125,10 @@ protected:
         DeleteRegTree("Software\\KARVOLEN\\Tomewise\\Settings");
         ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         ASSERT_TRUE(theApp.InitInstance());
-        g_pfnFileDialogForTest = &AnswerFileDialog;
-        CFolderPicker::s_pfnBrowseForTest = &AnswerFolderPicker;
+        static ScriptedSystemCalls s_calls;
+        s_calls.Set(&AFX_SYSTEM_CALLS::pfnGetOpenFileName, &AnswerFileDialog);
+        s_calls.Set(&AFX_SYSTEM_CALLS::pfnGetSaveFileName, &AnswerFileDialog);
+        s_calls.Set(&AFX_SYSTEM_CALLS::pfnSHBrowseForFolder, &AnswerFolderPicker);
         PumpPending();
     }
     static void OpenBasic(MessageBoxRecorder& boxes) {
@@ -402,23 +409,45 @@ TEST_F(App, TheRecentFileListHoldsOnlyTheCHMsOpened) {
     Command(ID_CLOSE_CHM_FILE);
 }
 
+// The analysing dialog's timer, scripted while alive: start and stop run in
+// place of setting and killing it.
+struct ScriptedTimer {
+    std::function<UINT_PTR(HWND hWnd, UINT_PTR nIDEvent)> start;
+    std::function<void(HWND hWnd)> stop;
+    ScriptedTimer() {
+        s_pThis = this;
+        calls.Set(&AFX_SYSTEM_CALLS::pfnSetTimer, [](HWND hWnd, UINT_PTR nIDEvent, UINT, TIMERPROC) -> UINT_PTR {
+            return s_pThis->start ? s_pThis->start(hWnd, nIDEvent) : nIDEvent;
+        });
+        calls.Set(&AFX_SYSTEM_CALLS::pfnKillTimer, [](HWND hWnd, UINT_PTR) -> BOOL {
+            if (s_pThis->stop) s_pThis->stop(hWnd);
+            return TRUE;
+        });
+    }
+    ~ScriptedTimer() { s_pThis = NULL; }
+    static inline ScriptedTimer* s_pThis = NULL;
+    ScriptedSystemCalls calls;
+};
+
 // The analysing dialog's clock: it ticks at once, and notes the dialog as it
 // was when the open removed it.
-struct NotingClock : CAnalyzeDlg::Clock {
+struct NotingClock : ScriptedTimer {
     int nSteps = -1, nTicks = -1, nPos = -1;
     bool bVisible = false;
     HWND hOwner = NULL;
-    UINT_PTR Start(CWnd* pWnd, UINT_PTR nIDEvent, UINT) override {
-        nSteps = static_cast<CAnalyzeDlg*>(pWnd)->m_nSteps;
-        ::PostMessageA(pWnd->m_hWnd, WM_TIMER, nIDEvent, 0);
-        return nIDEvent;
-    }
-    void Stop(CWnd* pWnd, UINT_PTR) override {
-        CAnalyzeDlg* pDlg = static_cast<CAnalyzeDlg*>(pWnd);
-        nTicks = pDlg->m_nTicks;
-        nPos = pDlg->m_ctlProgress.GetPos();
-        bVisible = pDlg->IsWindowVisible() != FALSE;
-        hOwner = ::GetWindow(pDlg->m_hWnd, GW_OWNER);
+    NotingClock() {
+        start = [this](HWND hWnd, UINT_PTR nIDEvent) {
+            nSteps = static_cast<CAnalyzeDlg*>(CWnd::FromHandlePermanent(hWnd))->m_nSteps;
+            ::PostMessageA(hWnd, WM_TIMER, nIDEvent, 0);
+            return nIDEvent;
+        };
+        stop = [this](HWND hWnd) {
+            CAnalyzeDlg* pDlg = static_cast<CAnalyzeDlg*>(CWnd::FromHandlePermanent(hWnd));
+            nTicks = pDlg->m_nTicks;
+            nPos = pDlg->m_ctlProgress.GetPos();
+            bVisible = pDlg->IsWindowVisible() != FALSE;
+            hOwner = ::GetWindow(pDlg->m_hWnd, GW_OWNER);
+        };
     }
 };
 
@@ -430,7 +459,6 @@ const char kExtracting[] = "A CHM file is being extracted, please wait until it 
 // open. A CHM without contents, so that only the extraction takes them.
 TEST_F(App, AnOpenTakesMessagesRefusesCommandsAndDefersAClose) {
     NotingClock clock;
-    CAnalyzeDlg::Clock* pOld = CAnalyzeDlg::SetClock(&clock);
     MessageBoxRecorder boxes(IDOK);
     Frame()->PostMessage(WM_COMMAND, ID_CLOSE_CHM_FILE);
     Frame()->PostMessage(WM_COMMAND, ID_OPEN_CHM_FILE);
@@ -438,7 +466,6 @@ TEST_F(App, AnOpenTakesMessagesRefusesCommandsAndDefersAClose) {
     g_fileAnswer = WinPath(TW_NOCONTENTS_CHM);
     Frame()->SendMessage(WM_COMMAND, ID_OPEN_CHM_FILE);
     g_fileAnswer.clear();
-    CAnalyzeDlg::SetClock(pOld);
     // The close comes now that the open has ended.
     MSG msg;
     EXPECT_TRUE(::PeekMessageA(&msg, Frame()->m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
@@ -471,12 +498,10 @@ TEST_F(App, TheAnalysingStepsAreTheDialogsRule) {
     fwrite(bytes.data(), 1, bytes.size(), f);
     fclose(f);
     NotingClock clock;
-    CAnalyzeDlg::Clock* pOld = CAnalyzeDlg::SetClock(&clock);
     MessageBoxRecorder boxes(IDOK);
     g_fileAnswer = file;
     Command(ID_OPEN_CHM_FILE);
     g_fileAnswer.clear();
-    CAnalyzeDlg::SetClock(pOld);
     EXPECT_EQ(clock.nSteps, 1);
     EXPECT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(g_pszChmPath, nullptr);
@@ -584,6 +609,86 @@ TEST_F(App, TheTreeTakesTheArrowKeysOnceThePaneHasTheFocus) {
     Command(ID_CLOSE_CHM_FILE);
 }
 
+// The user clicks the main window's close button while a file opens: the
+// window takes the close but stays until the open has ended; then the close
+// comes.
+HWND g_hCloseWatched = NULL;
+int g_nClosesTaken = 0;
+LRESULT CALLBACK CountCloses(int nCode, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT* p = (const CWPSTRUCT*)lParam;
+    if (nCode == HC_ACTION && p->hwnd == g_hCloseWatched && p->message == WM_CLOSE) g_nClosesTaken++;
+    return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+}
+
+// The centre of a window's close button on the screen (as its hit test
+// answers); false when its caption shows none.
+bool CloseButtonCentre(HWND hWnd, POINT& pt) {
+    RECT rect;
+    ::GetWindowRect(hWnd, &rect);
+    for (int y = rect.top; y < rect.top + 40; y++) {
+        int xFirst = -1, xLast = -1;
+        for (int x = rect.right - 1; x > rect.right - 120; x--) {
+            if (::SendMessageA(hWnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) != HTCLOSE) {
+                if (xLast >= 0) break;
+                continue;
+            }
+            if (xLast < 0) xLast = x;
+            xFirst = x;
+        }
+        if (xLast >= 0) {
+            pt.x = (xFirst + xLast) / 2;
+            pt.y = y + 4;
+            return ::SendMessageA(hWnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) == HTCLOSE;
+        }
+    }
+    return false;
+}
+
+TEST_F(App, AClickOnCloseWhileAFileOpensClosesOnceTheOpenHasEnded) {
+    // The analysing dialog starts its timer while the open runs: the click
+    // comes then.
+    bool bTaken = false;
+    ScriptedTimer timer;
+    timer.start = [&bTaken](HWND, UINT_PTR) -> UINT_PTR {
+        POINT pt;
+        if (!CloseButtonCentre(Frame()->m_hWnd, pt)) return 0;
+        for (int nTry = 0; nTry < 5 && !bTaken; nTry++) {
+            ::SetForegroundWindow(Frame()->m_hWnd);
+            ::SetCursorPos(pt.x, pt.y);
+            PumpUntil([pt] {
+                POINT ptNow;
+                return ::GetCursorPos(&ptNow) && ptNow.x == pt.x && ptNow.y == pt.y;
+            });
+            INPUT clicks[2] = {};
+            clicks[0].type = clicks[1].type = INPUT_MOUSE;
+            clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+            clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+            ::SendInput(2, clicks, sizeof(INPUT));
+            bTaken = PumpUntil([] { return g_nClosesTaken > 0; });
+        }
+        return 0;
+    };
+    g_hCloseWatched = Frame()->m_hWnd;
+    g_nClosesTaken = 0;
+    HHOOK hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &CountCloses, NULL, ::GetCurrentThreadId());
+    MessageBoxRecorder boxes(IDOK);
+    g_fileAnswer = WinPath(TW_NOCONTENTS_CHM);
+    Frame()->SendMessage(WM_COMMAND, ID_OPEN_CHM_FILE);
+    g_fileAnswer.clear();
+    ::UnhookWindowsHookEx(hHook);
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    ASSERT_TRUE(bTaken);
+    ASSERT_TRUE(::IsWindow(Frame()->m_hWnd)) << "closed while the file was opening";
+    EXPECT_TRUE(boxes.texts.empty());
+    ASSERT_NE(g_pszChmPath, nullptr);
+    EXPECT_STRCASEEQ(g_pszChmPath, WinPath(TW_NOCONTENTS_CHM).c_str());
+    // The close waits in the queue, taken out here so that the window stays
+    // for the next tests.
+    MSG msg;
+    EXPECT_TRUE(::PeekMessageA(&msg, Frame()->m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    Command(ID_CLOSE_CHM_FILE);
+}
+
 // An extraction that fails half-way removes what it wrote: the CHM holds a
 // file "x" and a page in a folder "x", which cannot both be written.
 TEST_F(App, AFailedExtractionLeavesNoFolderBehind) {
@@ -616,10 +721,12 @@ TEST_F(App, AFailedExtractionLeavesNoFolderBehind) {
 TEST_F(App, AnExportToADrivesRootNamesItsTargetOnce) {
     MessageBoxRecorder boxes(IDOK);
     OpenBasic(boxes);
-    SetFreeSpaceQueryForTest([](const char*) -> ULONGLONG { return 1000; });
     g_folderAnswer = "C:\\";
-    Command(ID_EXPORT_WEB_PAGES);
-    SetFreeSpaceQueryForTest(NULL);
+    {
+        ScriptedSystemCalls calls;
+        calls.Set(&AFX_SYSTEM_CALLS::pfnGetDiskFreeSpaceEx, &ThousandBytesFree);
+        Command(ID_EXPORT_WEB_PAGES);
+    }
     g_folderAnswer.clear();
     ASSERT_EQ(boxes.texts.size(), 1u);
     const std::string prefix = "Failed: " + WinPath(TW_BASIC_CHM) + " could not be extracted to C:\\basic.chm\\.";
@@ -780,11 +887,13 @@ TEST_F(App, UnwritableTargetsAreRefusedWithAMessage) {
     // A full drive: the export names what it needs and writes nothing.
     const std::string target = OutDir() + "\\full";
     ::CreateDirectoryA(target.c_str(), NULL);
-    SetFreeSpaceQueryForTest([](const char*) -> ULONGLONG { return 1000; });
     g_folderAnswer = target;
     MessageBoxRecorder boxes(IDOK);
-    Command(ID_EXPORT_WEB_PAGES);
-    SetFreeSpaceQueryForTest(NULL);
+    {
+        ScriptedSystemCalls calls;
+        calls.Set(&AFX_SYSTEM_CALLS::pfnGetDiskFreeSpaceEx, &ThousandBytesFree);
+        Command(ID_EXPORT_WEB_PAGES);
+    }
     g_folderAnswer.clear();
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_NE(boxes.texts[0].find("are free on the target drive"), std::string::npos) << boxes.texts[0];

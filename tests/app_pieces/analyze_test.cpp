@@ -5,23 +5,20 @@
 #include <string>
 
 #include "AnalyzeDlg.h"
+#include "ScriptedSystemCalls.h"
 #include "test_app.h"
 
 namespace {
 
-// A clock that ticks only when told to.
-class ManualClock : public CAnalyzeDlg::Clock {
+// A timer that ticks only when told to.
+class ManualClock {
 public:
-    UINT_PTR Start(CWnd* pWnd, UINT_PTR nIDEvent, UINT nElapse) override {
-        m_hWnd = pWnd->m_hWnd;
-        m_nID = nIDEvent;
-        nLastElapse = nElapse;
-        return nIDEvent;
+    ManualClock() {
+        s_pThis = this;
+        m_calls.Set(&AFX_SYSTEM_CALLS::pfnSetTimer, &Start);
+        m_calls.Set(&AFX_SYSTEM_CALLS::pfnKillTimer, &Stop);
     }
-    void Stop(CWnd*, UINT_PTR nIDEvent) override {
-        if (nIDEvent == m_nID) m_hWnd = NULL;
-        nStops++;
-    }
+    ~ManualClock() { s_pThis = NULL; }
     // n seconds pass.
     void Step(int n) {
         for (int i = 0; i < n && m_hWnd; i++) ::SendMessage(m_hWnd, WM_TIMER, m_nID, 0);
@@ -32,14 +29,26 @@ public:
     int nStops = 0;
 
 private:
+    static UINT_PTR WINAPI Start(HWND hWnd, UINT_PTR nIDEvent, UINT nElapse, TIMERPROC) {
+        s_pThis->m_hWnd = hWnd;
+        s_pThis->m_nID = nIDEvent;
+        s_pThis->nLastElapse = nElapse;
+        return nIDEvent;
+    }
+    static BOOL WINAPI Stop(HWND, UINT_PTR nIDEvent) {
+        if (nIDEvent == s_pThis->m_nID) s_pThis->m_hWnd = NULL;
+        s_pThis->nStops++;
+        return TRUE;
+    }
+
+    static inline ManualClock* s_pThis = NULL;
+    ScriptedSystemCalls m_calls;
     HWND m_hWnd = NULL;
     UINT_PTR m_nID = 0;
 };
 
 class AnalyzeDlgTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_pOld = CAnalyzeDlg::SetClock(&clock); }
-    void TearDown() override { CAnalyzeDlg::SetClock(m_pOld); }
     // Opens the dialog as the opener does for a CHM of nBytes bytes.
     void CreateFor(CAnalyzeDlg& dlg, size_t nBytes) {
         const std::string chm = folder.Write("some.chm", std::string(nBytes, 'c'));
@@ -48,9 +57,6 @@ protected:
     }
     ManualClock clock;
     ScratchFolder folder;
-
-private:
-    CAnalyzeDlg::Clock* m_pOld = nullptr;
 };
 
 }  // namespace

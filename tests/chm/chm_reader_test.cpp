@@ -72,8 +72,8 @@ std::string readEverything(const std::vector<uint8_t>& chm)
 {
     try {
         chm::ChmArchive archive(std::make_unique<chm::MemorySource>(chm));
-        for (const chm::ChmEntry& e : archive.entries())
-            archive.read(e, [](const uint8_t*, size_t) { return true; });
+        for (const chm::ChmEntry& e : archive.Entries())
+            archive.Read(e, [](const uint8_t*, size_t) { return true; });
     } catch (const chm::ChmError& err) {
         return err.what();
     }
@@ -127,7 +127,7 @@ void expectNoPartialFile(const fs::path& out, const std::vector<uint8_t>& chm)
         return;
     chm::ChmArchive archive(std::make_unique<chm::MemorySource>(chm));
     for (const std::string& rel : left) {
-        const chm::ChmEntry* e = archive.find("/" + rel);
+        const chm::ChmEntry* e = archive.Find("/" + rel);
         ASSERT_TRUE(e) << rel;
         EXPECT_EQ(fs::file_size(out / fs::u8path(rel)), e->length) << rel;
     }
@@ -152,19 +152,19 @@ TEST(ChmFixtures, LargeFixtureCoversChunksAndResetIntervals)
     EXPECT_GE(get32(f, dir + 0x2C), 3u) << "directory chunks";
     EXPECT_NE(get32(f, dir + 0x20), 0u) << "first listing chunk pointer (the compiler writes it wrong)";
 
-    auto archive = chm::ChmArchive::open(fixtureChm("large"));
-    const chm::ChmEntry* control = archive->find("::DataSpace/Storage/MSCompressed/ControlData");
-    const chm::ChmEntry* reset = archive->find(
+    auto archive = chm::ChmArchive::Open(fixtureChm("large"));
+    const chm::ChmEntry* control = archive->Find("::DataSpace/Storage/MSCompressed/ControlData");
+    const chm::ChmEntry* reset = archive->Find(
         "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/"
         "InstanceData/ResetTable");
     ASSERT_TRUE(control && reset);
-    std::vector<uint8_t> cd = archive->readAll(*control, 64);
+    std::vector<uint8_t> cd = archive->ReadAll(*control, 64);
     EXPECT_EQ(std::string(cd.begin() + 4, cd.begin() + 8), "LZXC");
     uint64_t interval = uint64_t(get32(cd, 12)) * 0x8000;
-    std::vector<uint8_t> rt = archive->readAll(*reset, 1 << 20);
+    std::vector<uint8_t> rt = archive->ReadAll(*reset, 1 << 20);
     EXPECT_GT(get64(rt, 0x10), 4 * interval) << "uncompressed length";
     EXPECT_LT(get64(rt, 0x18), get64(rt, 0x10) / 2) << "the data is really compressed";
-    const chm::ChmEntry* index = archive->find("/index.htm");
+    const chm::ChmEntry* index = archive->Find("/index.htm");
     ASSERT_TRUE(index);
     EXPECT_EQ(index->section, 1u);
 }
@@ -172,10 +172,10 @@ TEST(ChmFixtures, LargeFixtureCoversChunksAndResetIntervals)
 // Reading backwards and in random order restarts the decoder at reset points.
 TEST(ChmFixtures, EntriesReadInAnyOrder)
 {
-    auto archive = chm::ChmArchive::open(fixtureChm("large"));
+    auto archive = chm::ChmArchive::Open(fixtureChm("large"));
     std::vector<const chm::ChmEntry*> pages;
-    for (const chm::ChmEntry& e : archive->entries())
-        if (!e.isSystem() && !e.isDirectory() && e.name != std::string("/") + compilerNote())
+    for (const chm::ChmEntry& e : archive->Entries())
+        if (!e.IsSystem() && !e.IsDirectory() && e.name != std::string("/") + compilerNote())
             pages.push_back(&e);
     ASSERT_GT(pages.size(), 300u);
     std::reverse(pages.begin(), pages.end());
@@ -185,7 +185,7 @@ TEST(ChmFixtures, EntriesReadInAnyOrder)
     for (const chm::ChmEntry* e : pages) {
         SCOPED_TRACE(e->name);
         std::vector<uint8_t> want = readFile(fixtureFolder("large") / fs::u8path(e->name.substr(1)));
-        ASSERT_TRUE(archive->readAll(*e, 1 << 20) == want);
+        ASSERT_TRUE(archive->ReadAll(*e, 1 << 20) == want);
     }
 }
 
@@ -478,7 +478,7 @@ TEST(ChmDamaged, FailCleanly)
         {"LZX data overwritten", &compiled,
          [&](auto& f) {
              auto archive = chm::ChmArchive(std::make_unique<chm::MemorySource>(f));
-             const chm::ChmEntry* c = archive.find("::DataSpace/Storage/MSCompressed/Content");
+             const chm::ChmEntry* c = archive.Find("::DataSpace/Storage/MSCompressed/Content");
              uint64_t start = get64(f, 0x58) + c->offset;
              for (uint64_t i = 0; i < c->length; ++i)
                  f[start + i] = uint8_t(0xFF - i % 7);
@@ -630,7 +630,7 @@ TEST(ChmHostile, HundredThousandEmptyEntries)
         same.addRaw("/empty.htm", 0, 0, 0);
     }
     chm::ChmArchive archive(std::make_unique<chm::MemorySource>(distinct.build()));
-    EXPECT_EQ(archive.entries().size(), size_t(kEntries));
+    EXPECT_EQ(archive.Entries().size(), size_t(kEntries));
     chm::ExtractionPlan plan = chm::PlanExtraction(archive);
     EXPECT_TRUE(plan.ok) << plan.message;
     EXPECT_EQ(plan.files, size_t(kEntries));
@@ -706,8 +706,8 @@ TEST(ChmWriters, ManyFilesAndOneFileUnderSeveralNamesExtractAsRead)
     // What each file should hold: its last entry in the order of extraction.
     chm::ChmArchive archive(std::make_unique<chm::MemorySource>(bytes));
     std::vector<const chm::ChmEntry*> order;
-    for (const chm::ChmEntry& e : archive.entries())
-        if (!e.isSystem() && !e.isDirectory())
+    for (const chm::ChmEntry& e : archive.Entries())
+        if (!e.IsSystem() && !e.IsDirectory())
             order.push_back(&e);
     std::stable_sort(order.begin(), order.end(), [](auto a, auto b) {
         return a->section != b->section ? a->section < b->section : a->offset < b->offset;
@@ -718,7 +718,7 @@ TEST(ChmWriters, ManyFilesAndOneFileUnderSeveralNamesExtractAsRead)
     for (const chm::ChmEntry* e : order) {
         if (!names.insert(e->name).second)
             continue;
-        want[windowsFile(e->name)] = archive.readAll(*e, 2 * big);
+        want[windowsFile(e->name)] = archive.ReadAll(*e, 2 * big);
         ++writes;
     }
 

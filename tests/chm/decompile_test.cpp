@@ -4,6 +4,7 @@
 #include "ChmBuilder.h"
 #include "ChmExtract.h"
 #include "ChmTestUtil.h"
+#include "ScriptedSystemCalls.h"
 
 #include "afxwin.h"
 
@@ -34,7 +35,6 @@ protected:
     {
         AfxSetMessageBoxHook(previous_);
         SetHtmlHelpControlForTest(nullptr, nullptr);
-        SetFreeSpaceQueryForTest(nullptr);
     }
 
     // Windows form of a scratch path, as the callers build it.
@@ -60,10 +60,11 @@ void expectSameAsSources(const fs::path& target, const std::string& fixture)
 ULONGLONG g_freeBytes = 0;
 std::string g_freeAskedFor;
 
-ULONGLONG SmallVolume(const char* path)
+BOOL WINAPI SmallVolume(LPCSTR path, PULARGE_INTEGER available, PULARGE_INTEGER, PULARGE_INTEGER)
 {
     g_freeAskedFor = path;
-    return g_freeBytes;
+    available->QuadPart = g_freeBytes;
+    return TRUE;
 }
 
 std::string existsText(int mode, const std::string& target)
@@ -230,7 +231,8 @@ TEST_F(Decompile, ChmLargerThanTheFreeSpaceIsRefusedBeforeWriting)
     ASSERT_TRUE(writes && calls);
     writes("page.htm", page.data(), page.size());
     SetHtmlHelpControlForTest("chm_fake_control.dll", nullptr);
-    SetFreeSpaceQueryForTest(SmallVolume);
+    ScriptedSystemCalls systemCalls;
+    systemCalls.Set(&AFX_SYSTEM_CALLS::pfnGetDiskFreeSpaceEx, &SmallVolume);
 
     fs::path target = scratch_ / "out/big.chm";
     g_freeBytes = declared - 1;
@@ -270,17 +272,20 @@ TEST_F(Decompile, FreeSpaceMessageAndVolume)
     b.add("/a.htm", std::string(2000, 'a'));
     fs::path chm = scratch_ / "a.chm";
     writeFile(chm, b.build());
-    SetFreeSpaceQueryForTest(SmallVolume);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        g_messages.clear();
-        g_freeBytes = c.free;
-        EXPECT_EQ(DecompileChm(win(chm).c_str(), win(scratch_ / "t").c_str(), 0), 0);
-        ASSERT_EQ(g_messages.size(), 1u);
-        EXPECT_NE(g_messages[0].find(std::string("need 2.0 KB (2,000 bytes), but only ") + c.text + " are free"),
-                  std::string::npos)
-            << g_messages[0];
-        EXPECT_FALSE(fs::exists(scratch_ / "t"));
+    {
+        ScriptedSystemCalls systemCalls;
+        systemCalls.Set(&AFX_SYSTEM_CALLS::pfnGetDiskFreeSpaceEx, &SmallVolume);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            g_messages.clear();
+            g_freeBytes = c.free;
+            EXPECT_EQ(DecompileChm(win(chm).c_str(), win(scratch_ / "t").c_str(), 0), 0);
+            ASSERT_EQ(g_messages.size(), 1u);
+            EXPECT_NE(g_messages[0].find(std::string("need 2.0 KB (2,000 bytes), but only ") + c.text + " are free"),
+                      std::string::npos)
+                << g_messages[0];
+            EXPECT_FALSE(fs::exists(scratch_ / "t"));
+        }
     }
 
     ULONGLONG here = FreeSpaceOfVolume(win(scratch_.path()).c_str());

@@ -131,8 +131,8 @@ TEST(GdiHost, FontsAreMeasuredByGdi) {
 // Windows core fonts where those are missing), so lines break as there.
 TEST(GdiHost, FamiliesMapToMetricCompatibleFaces) {
   layout::GdiHost host;
-  if (host.resolveFamily("Liberation Sans") != "Liberation Sans") GTEST_SKIP() << "fonts-liberation2 missing";
-  if (host.resolveFamily("Arial") == "Arial") GTEST_SKIP() << "the Windows core fonts are installed";
+  if (host.ResolveFamily("Liberation Sans") != "Liberation Sans") GTEST_SKIP() << "fonts-liberation2 missing";
+  if (host.ResolveFamily("Arial") == "Arial") GTEST_SKIP() << "the Windows core fonts are installed";
   const struct {
     const char* css;
     const char* face;
@@ -150,7 +150,7 @@ TEST(GdiHost, FamiliesMapToMetricCompatibleFaces) {
       {"monospace", "Liberation Mono"},
       {"DejaVu Sans, Arial", "DejaVu Sans"},
   };
-  for (const auto& c : kCases) EXPECT_EQ(host.resolveFamily(c.css), c.face) << c.css;
+  for (const auto& c : kCases) EXPECT_EQ(host.ResolveFamily(c.css), c.face) << c.css;
 }
 
 TEST(GdiHost, ImagesDecodeThroughWicAndBadOnesFail) {
@@ -171,7 +171,7 @@ TEST(GdiHost, ImagesDecodeThroughWicAndBadOnesFail) {
   std::ofstream(dir + "\\s.css") << "p{color:red}";
   EXPECT_TRUE(host.loadText(fileUrl(dir + "\\s.css"), &css));
   EXPECT_EQ(css, "p{color:red}");
-  EXPECT_EQ(layout::GdiHost::pathFromUrl("file:///C:/a%20b/c.htm#frag"), "C:\\a b\\c.htm");
+  EXPECT_EQ(layout::GdiHost::PathFromUrl("file:///C:/a%20b/c.htm#frag"), "C:\\a b\\c.htm");
 }
 
 // An .svg image is drawn into a bitmap of its size in CSS px (viewBox
@@ -190,7 +190,7 @@ TEST(GdiHost, SvgImagesAreDrawnAndBadOnesFail) {
   ASSERT_NE(img, 0u);
   EXPECT_EQ(w, 40);
   EXPECT_EQ(h, 20);
-  const layout::GdiImage* g = layout::GdiHost::image(img);
+  const layout::GdiImage* g = layout::GdiHost::Image(img);
   ASSERT_TRUE(g && g->bitmap);
   EXPECT_TRUE(g->hasAlpha);
   DIBSECTION ds = {};

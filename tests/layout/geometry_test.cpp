@@ -3,7 +3,9 @@
 // "<!-- width: N -->" in the page sets the layout width (default 400);
 // "<!-- print: WxH -->" lays it out for print on a page box of W x H px
 // (default: screen and print sheets both apply, no size for media queries);
-// "<!-- page height: N -->" adds the page bands for pages of N px.
+// "<!-- page height: N -->" adds the page bands for pages of N px;
+// "<!-- paint order -->" adds the fills, texts and clips in the order they
+// are painted.
 // Set TW_UPDATE_EXPECTED=1 to rewrite the expected dumps after a deliberate
 // change (and review the diff).
 #include <gtest/gtest.h>
@@ -58,6 +60,27 @@ std::string layoutDump(const std::string& html) {
   l.load(*doc, "file:///C:/t/page.htm");
   l.layout(width);
   std::string dump = l.dumpBoxes();
+  if (html.find("<!-- paint order -->") != std::string::npos) {
+    layout::DisplayList d = l.paint();
+    for (const layout::DisplayItem& it : d.items) {
+      char line[128];
+      if (it.kind == layout::ItemKind::Fill) {
+        snprintf(line, sizeof line, "paint fill %g,%g %gx%g #%02x%02x%02x\n", it.rect.x, it.rect.y, it.rect.w,
+                 it.rect.h, it.color.r, it.color.g, it.color.b);
+      } else if (it.kind == layout::ItemKind::Text) {
+        std::string text;
+        for (char16_t c : d.textOf(it)) text += c < 128 ? char(c) : '?';
+        snprintf(line, sizeof line, "paint text %g,%g \"%s\"\n", it.rect.x, it.rect.y, text.c_str());
+      } else if (it.kind == layout::ItemKind::ClipBegin) {
+        snprintf(line, sizeof line, "paint clip %g,%g %gx%g\n", it.rect.x, it.rect.y, it.rect.w, it.rect.h);
+      } else if (it.kind == layout::ItemKind::ClipEnd) {
+        snprintf(line, sizeof line, "paint clip end\n");
+      } else {
+        continue;
+      }
+      dump += line;
+    }
+  }
   size_t ph = html.find("<!-- page height: ");
   if (ph != std::string::npos)
     for (const layout::PageSlice& s : l.paginate(float(atof(html.c_str() + ph + 18)))) {

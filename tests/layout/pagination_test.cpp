@@ -157,7 +157,7 @@ TEST(Paint, TextRunsFontsLinksAnchorsAndMarkers) {
   EXPECT_EQ(utf8(d.textOf(*t[0])), "plain");
   EXPECT_EQ(t[0]->rect.x, 0);
   EXPECT_EQ(t[0]->rect.w, 40);
-  EXPECT_FLOAT_EQ(t[0]->baseline, 12.8f);
+  EXPECT_FLOAT_EQ(t[0]->baseline, 13);  // a whole-pixel ascent
   EXPECT_EQ(d.fonts[t[0]->font].weight, 400);
   EXPECT_EQ(utf8(d.textOf(*t[1])), "bold");
   EXPECT_EQ(d.fonts[t[1]->font].weight, 700);
@@ -286,6 +286,24 @@ TEST(Paginate, LongPageBreaksBetweenLinesAndCoversEverything) {
   EXPECT_EQ(runs, texts(d).size());
 }
 
+// Items one line each at a fractional line height: their bands touch, and
+// where rounding lays one a hair into the next the point between them is
+// still a place to break, so every page is filled to its last whole line.
+TEST(Paginate, PagesFillToTheirLastLineAtFractionalLineHeights) {
+  // (laid out as a theme lays out its pages: in a float of the page's width)
+  std::string s = "<body style='margin:0;font-size:17px'><div style='float:left;width:100%'>"
+                  "<div style='height:9.49px'></div><ul style='margin:0;line-height:1.4em'><li>x"
+                  "<ul style='margin:3.3px 0'>";
+  for (int i = 0; i < 300; ++i) s += "<li><code style='font-size:0.9em'>item " + std::to_string(i) + "</code></li>";
+  s += "</ul></li></ul></div>";
+  Laid p(s, 300);
+  const float H = 777.3f;
+  auto pages = p.l->paginate(H);
+  ASSERT_GE(pages.size(), 5u);
+  for (size_t i = 0; i + 1 < pages.size(); ++i)
+    EXPECT_GT(pages[i].bottom - pages[i].top, H - 24.8f) << "page " << i << " ends a line early";
+}
+
 // A fixed bar is printed at its place on every page; an off-canvas menu is
 // on none, and none of its words reach the pages' text; an absolute box
 // neither moves the flow nor holds a page break back.
@@ -387,6 +405,68 @@ TEST(Paginate, TableHeaderRowsRepeatOnEveryPage) {
   EXPECT_EQ(seen["after"], 1);
 }
 
+// A table's footer rows are printed again at the foot of every page it
+// goes on from, right below the page's last row, with or without header
+// rows; its own footer ends the table on its last page.
+TEST(Paginate, TableFooterRowsRepeatBelowEachPagesRows) {
+  for (const char* head : {"<thead><tr><td>Head</td></tr></thead>", ""}) {
+    std::string s = std::string("<body style='margin:0'><p style='margin:0;height:150px'>before</p>") +
+                    "<table cellspacing=0>" + head + "<tfoot><tr><td>Foot</td></tr></tfoot><tbody>";
+    for (int i = 0; i < 40; ++i) s += "<tr><td>row" + std::to_string(i) + "</td></tr>";
+    s += "</tbody></table><p style='margin:0'>after</p>";
+    Laid p(s, 300);
+    auto pages = p.l->paginate(200);
+    ASSERT_GE(pages.size(), 5u);
+    auto lists = p.l->paintPages(pages);
+    std::map<std::string, int> seen;
+    int lastRow = -1;
+    for (size_t i = 0; i < lists.size(); ++i) {
+      EXPECT_LE(lists[i].height, 200.01f);
+      int feet = 0;
+      float footY = -1, rowsBottom = -1;
+      for (auto* t : texts(lists[i])) {
+        std::string w = utf8(lists[i].textOf(*t));
+        ++seen[w];
+        if (w == "Foot") ++feet, footY = t->rect.y;
+        if (w.rfind("row", 0) == 0) {
+          rowsBottom = std::max(rowsBottom, t->rect.bottom());
+          lastRow = std::stoi(w.substr(3));
+        }
+        EXPECT_LE(t->rect.bottom(), lists[i].height + 0.01f) << w;
+      }
+      if (rowsBottom < 0) continue;
+      EXPECT_EQ(feet, 1) << "page " << i << " " << head;
+      EXPECT_GE(footY, rowsBottom - 0.01f) << "page " << i;
+      EXPECT_LT(footY, rowsBottom + 4) << "page " << i;
+    }
+    EXPECT_EQ(lastRow, 39);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(seen["row" + std::to_string(i)], 1) << i;
+    EXPECT_GE(seen["Foot"], 4);
+    EXPECT_EQ(seen["after"], 1);
+  }
+}
+
+// A table's header rows stay with the first lines of its first row, not
+// with the whole row: a tall first row breaks below them as a browser
+// breaks it; where not two of its lines fit, the table starts the next page.
+TEST(Paginate, TableHeaderKeptWithTheFirstRowsFirstLines) {
+  struct Case {
+    int before;
+    float firstPageEnd;
+  } cases[] = {{120, 200}, {160, 160}};  // head 16 px, then 16 px lines
+  for (const Case& c : cases) {
+    std::string s = "<body style='margin:0'><div style='height:" + std::to_string(c.before) +
+                    "px'></div><table cellspacing=0><thead><tr><td style='padding:0'>Head</td></tr></thead>"
+                    "<tbody><tr><td style='padding:0'>";
+    for (int i = 0; i < 8; ++i) s += "line" + std::to_string(i) + "<br>";
+    s += "</td></tr><tr><td>next</td></tr></tbody></table>";
+    Laid p(s, 300);
+    auto pages = p.l->paginate(200);
+    ASSERT_GE(pages.size(), 2u) << c.before;
+    EXPECT_NEAR(pages[0].bottom, c.firstPageEnd, 0.5f) << c.before;
+  }
+}
+
 // A short blank rest after the last line (a box's bottom padding) starts
 // no page of its own; a rest holding text, or a long blank one, does.
 TEST(Paginate, ABlankTailStartsNoPage) {
@@ -441,6 +521,51 @@ TEST(Paginate, ForcedBreaksAvoidAndTableRows) {
     if (std::fabs(pg.top - lastTop) < 40 && pg.top <= lastTop) starts = true;
   EXPECT_TRUE(starts);
   expectBreaksBetweenLines(d, pages);
+}
+
+// A table row that does not fit the rest of a page is broken between the
+// lines of its cells, as a block is (a browser does not move it whole to
+// the next page); one that asks not to be broken moves.
+TEST(Paginate, TableRowsBreakBetweenTheirLines) {
+  struct Case {
+    const char* row;
+    float firstPageEnd;
+  } cases[] = {
+      {"<tr>", 198},                                   // 3 of the 8 lines fit below the 150 px block
+      {"<tr style='page-break-inside:avoid'>", 150},   // kept whole: the row starts the next page
+      {"<tr style='break-inside:avoid'>", 150},
+  };
+  for (const Case& c : cases) {
+    std::string s = "<body style='margin:0'><div style='height:150px'></div><table cellspacing=0>";
+    s += std::string(c.row) + "<td style='padding:0'>";
+    for (int i = 0; i < 8; ++i) s += "line" + std::to_string(i) + "<br>";
+    s += "</td><td style='padding:0'>x</td></tr><tr><td>next</td></tr></table>";
+    Laid p(s, 300);
+    auto pages = p.l->paginate(200);
+    ASSERT_GE(pages.size(), 2u) << c.row;
+    EXPECT_NEAR(pages[0].bottom, c.firstPageEnd, 0.5f) << c.row;
+    expectBreaksBetweenLines(p.l->paint(), pages);
+  }
+}
+
+// A box asking not to be broken moves whole to the next page wherever it
+// starts, as a browser moves it, even leaving most of a page blank; one
+// taller than a page is broken all the same.
+TEST(Paginate, AvoidBoxesMoveWholeWhereTheyFitAPage) {
+  struct Case {
+    int before, lines;
+    float firstPageEnd;
+  } cases[] = {{30, 11, 30}, {150, 6, 150}, {30, 16, 190}};
+  for (const Case& c : cases) {
+    std::string s = "<body style='margin:0'><div style='height:" + std::to_string(c.before) +
+                    "px'></div><div style='break-inside:avoid'>";
+    for (int i = 0; i < c.lines; ++i) s += "kept" + std::to_string(i) + "<br>";
+    s += "</div><p style='margin:0'>after</p>";
+    Laid p(s, 300);
+    auto pages = p.l->paginate(200);
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_NEAR(pages[0].bottom, c.firstPageEnd, 0.5f) << c.before << " " << c.lines;
+  }
 }
 
 // A rounded border on a later page: its hole moves up with it (else the
@@ -716,8 +841,8 @@ TEST(Paint, SameListsOnceTheDocumentIsGone) {
     EXPECT_NE(whole.find(shown), std::string::npos) << shown;
   EXPECT_EQ(whole.find("anchor  "), std::string::npos);  // <a name=""> names nothing
   EXPECT_EQ(alive.positions, "sec at 0.000000,35.919998\ntop at 0.000000,79.839996\ninl at 424.000000,0.000000\n"
-                             "note at 0.000000,129.039993\nx none\n none\n");
-  EXPECT_NE(alive.boxes.find("    block x-note 0,129.04 "), std::string::npos) << alive.boxes;
+                             "note at 0.000000,128.839996\nx none\n none\n");
+  EXPECT_NE(alive.boxes.find("    block x-note 0,128.84 "), std::string::npos) << alive.boxes;
   // the columns: 120 px, two of 40 from the colgroup's span, then 30
   std::map<std::string, float> cellX;
   for (const layout::DisplayItem* t : texts(alive.whole)) cellX[utf8(alive.whole.textOf(*t))] = t->rect.x;

@@ -119,6 +119,24 @@ TEST(BadInput, BrokenCssAndPositionedBoxes) {
   EXPECT_TRUE(r.hasText(u"p"));
 }
 
+// Grid lines, spans and areas past every limit, broken area maps and
+// extreme z-indexes lay out within bounds, every item shown.
+TEST(BadInput, GridPlacementsAndStackingOutOfRange) {
+  std::string items;
+  for (int i = 0; i < 300; ++i) items += "<div style='grid-column:" + std::to_string(i % 7 ? -9999 : 9999) +
+                                         "/ span 9999'>g" + std::to_string(i) + "</div>";
+  Laid r(R"(<div style="display:grid;grid-template-columns:repeat(3,1fr);grid-template-areas:'a a' 'a b' 'c a';
+      grid-template-rows:minmax(1e9px, 1fr) 2fr">)" + items + R"(<div style="grid-area:a">area</div>
+      <div style="grid-row:span -4 / 0;grid-column:x / y">named</div><div style="grid-area:1/2/3/4/5/6">extra</div></div>
+      <div style="display:flex;flex-flow:column-reverse wrap;height:-5px;order:99999999999">
+      <div style="order:-1e300;flex:1e300">flex</div></div>
+      <div style="position:relative;z-index:99999999999"><i style="position:absolute;z-index:-99999999999">under</i></div>)");
+  for (const char16_t* t : {u"g0", u"g299", u"area", u"named", u"extra", u"flex", u"under"})
+    EXPECT_TRUE(r.hasText(t)) << std::string(t, t + 3).c_str();
+  EXPECT_LT(r.l->height(), 2.0f * layout::kMaxLength * 100);
+  EXPECT_LT(r.l->width(), 3.0f * layout::kMaxLength);
+}
+
 TEST(BadInput, UndecodableImagesShowAFrame) {
   Laid r("<body style='margin:0'><img src='broken.gif' width=30 height=20><img src=''><img>"
         "<div style='background-image:url(nothing.png)'>bg</div><ul style='list-style-image:url(none.gif)'><li>li");

@@ -10,6 +10,7 @@
 #include "MemoryDC.h"
 #include "SPButtonsList.h"
 #include "SPToolbarButton.h"
+#include "ScriptedDragDrop.h"
 #include "appearance_support.h"
 
 using namespace apptest;
@@ -231,16 +232,17 @@ TEST_F(ButtonsListTest, ThePickedButtonIsDraggedWhenAllowed) {
     MakeGrid(4, 2);
     buttons.emplace_back(new CSPToolbarButton(ID_A_OPEN, 1));
     grid.AddButton(buttons.back().get());
-    CSPButtonsList::s_pfnDragDropForTest = RecordDrag;
-    g_nDrags = 0;
-    Click(Cell(0).CenterPoint());
-    EXPECT_EQ(0, g_nDrags) << "no drag unless enabled";
-    grid.EnableDragFromList();
-    Click(Cell(0).CenterPoint());
-    EXPECT_EQ(1, g_nDrags);
-    EXPECT_EQ((UINT)ID_A_OPEN, g_nDraggedCmd);
-    EXPECT_FALSE(buttons[0]->m_bDragFromCollection);
-    CSPButtonsList::s_pfnDragDropForTest = NULL;
+    {
+        ScriptedDragDrop drag(RecordDrag);
+        g_nDrags = 0;
+        Click(Cell(0).CenterPoint());
+        EXPECT_EQ(0, g_nDrags) << "no drag unless enabled";
+        grid.EnableDragFromList();
+        Click(Cell(0).CenterPoint());
+        EXPECT_EQ(1, g_nDrags);
+        EXPECT_EQ((UINT)ID_A_OPEN, g_nDraggedCmd);
+        EXPECT_FALSE(buttons[0]->m_bDragFromCollection);
+    }
 
     // Emptied: no selection, no scrolling, the buttons have no parent.
     grid.RemoveButtons();

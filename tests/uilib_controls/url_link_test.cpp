@@ -1,6 +1,7 @@
 // Link buttons: what a click or Return opens (through a stand-in for the
 // shell), a disabled link, and sizing to the label.
 #include "SPURLLinkButton.h"
+#include "ScriptedSystemCalls.h"
 #include "test_support.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -25,16 +26,15 @@ HINSTANCE WINAPI RecordShellExecute(HWND, LPCSTR lpOperation, LPCSTR lpFile, LPC
 struct LinkFixture : ::testing::Test {
     CHostWnd host;
     CSPURLLinkButton link;
-    CSPURLLinkButton::PFNSHELLEXECUTE pfnOld = NULL;
+    ScriptedSystemCalls calls;
 
     void SetUp() override {
         g_opened.clear();
-        pfnOld = CSPURLLinkButton::SetShellExecuteHook(&RecordShellExecute);
+        calls.Set(&AFX_SYSTEM_CALLS::pfnShellExecute, &RecordShellExecute);
         ASSERT_TRUE(host.CreateHost());
         ASSERT_TRUE(link.Create(_T("www.example.org"), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
                                 CRect(20, 30, 220, 70), &host, 200));
     }
-    void TearDown() override { CSPURLLinkButton::SetShellExecuteHook(pfnOld); }
     void Click() {
         link.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
         link.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));

@@ -18,6 +18,12 @@
 #define IDR_DOC_A 0x7210
 #define IDR_DOC_B 0x7211
 #define IDR_MAIN_MENU 0x7212
+// Earlier shapes of IDR_DOC_A, as a stored layout may have been made from.
+#define IDR_DOC_A_FEWER_ITEMS 0x7213
+#define IDR_DOC_A_MORE_ITEMS 0x7214
+#define IDR_DOC_A_OTHER_ID 0x7215
+#define IDR_DOC_A_FEWER_TITLES 0x7216
+#define IDR_DOC_A_HELP_SUBMENU 0x7217
 #define ID_DOC_NEW 430
 #define ID_DOC_OPEN 431
 #define ID_DOC_CUT 432

@@ -139,6 +139,78 @@ TEST_F(MenuLayoutsTest, LayoutOfAnotherMenuResourceIsRebuilt) {
     EXPECT_EQ(std::vector<CString>{_T("&View")}, Show(tplB->m_hMenuShared));
 }
 
+// A layout saved under an earlier shape of A's menu resource, or a stored
+// layout cut short: that menu falls back to its resource as it is now (and
+// the application hears of it); the layouts of the other menus are kept.
+TEST_F(MenuLayoutsTest, AMenuWhoseLayoutNoLongerFitsFallsBackAloneToItsResource) {
+    struct Case {
+        const char* what;
+        UINT uiSavedFrom;  // the resource A's layout was saved under
+        int nCut;          // the stored layout cut short: 0 none, 1 B's, 2 the default menu's
+    } const cases[] = {
+        {"unchanged", IDR_DOC_A, 0},
+        {"an item added since", IDR_DOC_A_FEWER_ITEMS, 0},
+        {"an item removed since", IDR_DOC_A_MORE_ITEMS, 0},
+        {"an id changed since", IDR_DOC_A_OTHER_ID, 0},
+        {"a title added since", IDR_DOC_A_FEWER_TITLES, 0},
+        {"a submenu become a command since", IDR_DOC_A_HELP_SUBMENU, 0},
+        {"B's layout cut short", IDR_DOC_A, 1},
+        {"the default menu's layout cut short", IDR_DOC_A, 2},
+    };
+    const std::vector<CString> kBCustomised = {_T("&File")};
+    const std::vector<CString> kDefaultCustomised = {_T("&File"), _T("Zoom")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewRun();
+        ::DestroyMenu(tplA->m_hMenuShared);
+        tplA->m_hMenuShared = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(c.uiSavedFrom));
+        tplA->m_nIDResource = c.uiSavedFrom;
+        Show(tplA->m_hMenuShared);
+        ASSERT_TRUE(bar->RemoveButton(0));
+        const std::vector<CString> aCustomised = Texts();
+        Show(tplB->m_hMenuShared);
+        ASSERT_TRUE(bar->RemoveButton(1));
+        Show(hDefault);
+        bar->InsertButtonCopy(CSPToolbarButton(ID_DOC_ZOOM, -1, _T("Zoom")));
+        ASSERT_TRUE(bar->SaveState(ProfilePath(), 0));
+        CString strA, strCut;
+        strA.Format(_T("%sSToolBar-0%x"), (LPCTSTR)ProfilePath(), IDR_DOC_A);
+        strCut.Format(_T("%sSToolBar-0%x"), (LPCTSTR)ProfilePath(), c.nCut == 1 ? IDR_DOC_B : 0);
+        if (c.uiSavedFrom != IDR_DOC_A) {
+            CString strFrom;
+            strFrom.Format(_T("%sSToolBar-0%x"), (LPCTSTR)ProfilePath(), c.uiSavedFrom);
+            for (LPCSTR pszValue : {"Buttons", "OriginalItems"})
+                ASSERT_TRUE(WriteRegRaw((LPCSTR)strA, pszValue, ReadRegRaw((LPCSTR)strFrom, pszValue)));
+        }
+        if (c.nCut != 0) {
+            std::vector<BYTE> bytes = ReadRegRaw((LPCSTR)strCut, "Buttons");
+            ASSERT_GT(bytes.size(), 8u);
+            bytes.resize(bytes.size() / 2);
+            ASSERT_TRUE(WriteRegRaw((LPCSTR)strCut, "Buttons", bytes));
+        }
+
+        NewRun();
+        frame->resetMenus.clear();
+        ASSERT_TRUE(bar->LoadState(ProfilePath(), 0));
+        const BOOL bAChanged = c.uiSavedFrom != IDR_DOC_A;
+        std::vector<WPARAM> resets;
+        if (bAChanged) resets.push_back(IDR_DOC_A);
+        if (c.nCut == 1) resets.push_back(IDR_DOC_B);
+        if (c.nCut == 2) resets.push_back(IDR_MAIN_MENU);
+        EXPECT_EQ(resets, frame->resetMenus);
+        EXPECT_EQ(bAChanged ? kA : aCustomised, Show(tplA->m_hMenuShared));
+        if (bAChanged) {
+            // Its items are the resource's: File opens New and Open.
+            CSPToolbarMenuButton* pFile = DYNAMIC_DOWNCAST(CSPToolbarMenuButton, bar->GetButton(0));
+            ASSERT_NE(nullptr, pFile);
+            EXPECT_EQ(2, pFile->GetCommands().GetCount());
+        }
+        EXPECT_EQ(c.nCut == 1 ? kB : kBCustomised, Show(tplB->m_hMenuShared));
+        EXPECT_EQ(c.nCut == 2 ? std::vector<CString>{_T("&File")} : kDefaultCustomised, Show(hDefault));
+        DeleteRegTree((LPCSTR)ProfilePath());
+    }
+}
+
 TEST_F(MenuLayoutsTest, ResetBringsEveryMenuBackFromItsResource) {
     Show(tplB->m_hMenuShared);
     ASSERT_TRUE(bar->RemoveButton(0));

@@ -423,6 +423,52 @@ TEST_F(CustomizeDefaultMenu, ResetOfTheDefaultMenuLeavesNoDestroyedHandle) {
     EXPECT_EQ(hNew, menuBar.GetHMenu());
 }
 
+// Reset All on the Toolbars page loads the default menu again: the frame
+// lets go of the old one, which is destroyed, and builds from the new.
+TEST_F(CustomizeDefaultMenu, ResetAllLeavesTheFrameNoDestroyedMenu) {
+    ASSERT_TRUE(menuBar.Create(frame));
+    const HMENU hStart = frame->m_Impl.GetDefaultMenu();
+    ASSERT_TRUE(::IsMenu(hStart));
+    const int nItems = menuBar.GetCount();
+    menuBar.InsertButtonCopy(CSPToolbarButton(ID_T_PASTE, -1, "Paste"));
+
+    CSPToolbarCustomize* pSheet = OpenSheet();
+    // The Menu page has the default menu selected.
+    CSPMenuPage* pMenuPage = ShowPage(pSheet, pSheet->GetMenuPage());
+    SelectEntry(pMenuPage->m_wndMenusList, 0);
+    CSPToolbarsPage* pPage = ShowPage(pSheet, pSheet->GetToolbarsPage());
+    {
+        MessageBoxRecorder boxes(IDYES);
+        pPage->SendMessage(WM_COMMAND, MAKEWPARAM(SP_IDC_RESET_ALL, BN_CLICKED),
+                           (LPARAM)::GetDlgItem(pPage->m_hWnd, SP_IDC_RESET_ALL));
+        ASSERT_EQ(1u, boxes.texts.size());
+    }
+    EXPECT_EQ(nItems, menuBar.GetCount());
+    EXPECT_FALSE(::IsMenu(hStart));
+    const HMENU hNew = frame->m_Impl.GetDefaultMenu();
+    EXPECT_TRUE(::IsMenu(hNew));
+    EXPECT_EQ(hNew, menuBar.GetDefaultMenu());
+    EXPECT_EQ(hNew, frame->m_hMenuDefault);
+
+    // The Menu page's own reset then replaces the menu Reset All made (not
+    // the one already gone), which leaves no menu behind.
+    ShowPage(pSheet, pSheet->GetMenuPage());
+    {
+        MessageBoxRecorder boxes(IDYES);
+        pMenuPage->SendMessage(WM_COMMAND, MAKEWPARAM(SP_IDC_RESET_FRAME_MENU, BN_CLICKED),
+                               (LPARAM)::GetDlgItem(pMenuPage->m_hWnd, SP_IDC_RESET_FRAME_MENU));
+        ASSERT_EQ(1u, boxes.texts.size());
+    }
+    const HMENU hLast = frame->m_Impl.GetDefaultMenu();
+    EXPECT_NE(hNew, hLast);
+    EXPECT_FALSE(::IsMenu(hNew)) << "the menu of Reset All was left behind";
+    EXPECT_TRUE(::IsMenu(hLast));
+    CloseSheet(pSheet);
+    frame->OnSetMenu(NULL);
+    EXPECT_EQ(hLast, menuBar.GetHMenu());
+    EXPECT_EQ(nItems, menuBar.GetCount());
+}
+
 // The Toolbars page's Reset and Reset All bring back the resource buttons
 // and leave the bar its customise button.
 TEST_F(CustomizeTest, ResetAndResetAllKeepTheCustomizeButton) {

@@ -18,6 +18,7 @@
 #include "SPVisualManager.h"
 #include "SPUserTool.h"
 #include "SPUserToolsManager.h"
+#include "ScriptedSystemCalls.h"
 
 using namespace custtest;
 
@@ -276,7 +277,8 @@ TEST_F(KeyboardPageTest, HotKeyEditCapturesCombinations) {
 // Assign and remove reach the manager at once and survive a save and a
 // reload; the last key of a table can go and stays gone.
 TEST_F(KeyboardPageTest, AssignRemoveAndReload) {
-    CSPKeyHelper::s_pfnGetKeyNameText = FixedKeyName;
+    ScriptedSystemCalls calls;
+    calls.Set(&AFX_SYSTEM_CALLS::pfnGetKeyNameText, FixedKeyName);
     CSPToolbarCustomize* pSheet = OpenSheet();
     CSPKeyboardPage* pPage = ShowPage(pSheet, pSheet->GetKeyboardPage());
     EXPECT_EQ((std::vector<std::string>{"Default"}), Texts(pPage->m_wndViewTypeList));
@@ -325,7 +327,6 @@ TEST_F(KeyboardPageTest, AssignRemoveAndReload) {
     ASSERT_TRUE(keyboard->SaveState(NULL, frame));
     Restart();
     EXPECT_EQ((std::vector<WORD>{ID_T_PASTE}), FrameCommands());
-    CSPKeyHelper::s_pfnGetKeyNameText = ::GetKeyNameTextA;
 }
 
 // A key of the table whose command no category knows is named "????".

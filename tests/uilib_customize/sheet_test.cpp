@@ -9,6 +9,7 @@
 #include "SPOutlookBarPane.h"
 #include "SPToolsPage.h"
 #include "SPUserToolsManager.h"
+#include "ScriptedDragDrop.h"
 #include "WindowPicture.h"
 
 using namespace custtest;
@@ -120,7 +121,7 @@ TEST_F(CustomizeTest, CommandsListDragsOntoTheToolbar) {
     const CRect rectFirst = bar->GetButton(0)->Rect();
     g_ptDrop = CPoint(rectFirst.left + 2, rectFirst.CenterPoint().y);
     g_nDrags = 0;
-    CSPCommandsListBox::s_pfnDragDropForTest = ScriptedDrop;
+    ScriptedDragDrop drag(ScriptedDrop);
     const BOOL bDeleteOnDrop = CSPToolBar::m_DropSource.m_bDeleteOnDrop;
 
     CRect rectItem;
@@ -140,7 +141,6 @@ TEST_F(CustomizeTest, CommandsListDragsOntoTheToolbar) {
     list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rectItem.left + 4, rectItem.bottom + 3));
     EXPECT_EQ(1, g_nDrags) << "no drag below the items";
 
-    CSPCommandsListBox::s_pfnDragDropForTest = NULL;
     CloseSheet(pSheet);
 }
 
@@ -160,10 +160,11 @@ TEST_F(CustomizeTest, SheetClosedWhileACommandIsDragged) {
     CRect rectItem;
     pPage->m_wndTools.GetItemRect(0, rectItem);
     g_pSheetToClose = pSheet;
-    CSPCommandsListBox::s_pfnDragDropForTest = CloseSheetDuringDrag;
-    pPage->m_wndTools.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON,
-                                  MAKELPARAM(rectItem.CenterPoint().x, rectItem.CenterPoint().y));
-    CSPCommandsListBox::s_pfnDragDropForTest = NULL;
+    {
+        ScriptedDragDrop drag(CloseSheetDuringDrag);
+        pPage->m_wndTools.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON,
+                                      MAKELPARAM(rectItem.CenterPoint().x, rectItem.CenterPoint().y));
+    }
     PumpPending();
     EXPECT_TRUE(g_pWndCustomize == NULL);
     EXPECT_FALSE(CSPToolBar::IsCustomizeMode());

@@ -7,6 +7,7 @@
 #include "SPAutoHideDockBar.h"
 #include "SPDockingUtils.h"
 #include "SPStatusBar.h"
+#include "ScriptedSystemCalls.h"
 
 using namespace docktest;
 
@@ -403,8 +404,8 @@ TEST_F(DockingFixture, AFloatingBarDocksAfterRestingOverADockBar) {
     pBar->SetWindowPos(NULL, 100, 10, 100, 24, SWP_NOZORDER);
     CRect rectTop;
     DockBar(CBRS_ALIGN_TOP)->GetWindowRect(rectTop);
-    clock_t (*pfnOld)() = CSPDockManager::m_pfnClock;
-    CSPDockManager::m_pfnClock = FakeClock;
+    ScriptedSystemCalls calls;
+    calls.Set(&AFX_SYSTEM_CALLS::pfnClock, FakeClock);
     g_clkNow = 1000;
     ASSERT_TRUE(MoveCursorTo(rectTop.left + 150, rectTop.top + 2));
     EXPECT_TRUE(pManager->OnMoveFloatingBar(pBar, NULL));  // the rest starts
@@ -443,7 +444,6 @@ TEST_F(DockingFixture, AFloatingBarDocksAfterRestingOverADockBar) {
     g_clkNow += 20;
     EXPECT_FALSE(pManager->OnMoveFloatingBar(pOther, NULL));
     EXPECT_EQ(pOther->GetParentDockBar(), DockBar(CBRS_ALIGN_LEFT));
-    CSPDockManager::m_pfnClock = pfnOld;
 }
 
 
@@ -454,8 +454,8 @@ TEST_F(DockingFixture, APointerMovedOnWithCtrlHeldEndsTheRest) {
     CRect rectTop, rectClient = ClientRect();
     DockBar(CBRS_ALIGN_TOP)->GetWindowRect(rectTop);
     pFrame->ClientToScreen(rectClient);
-    clock_t (*pfnOld)() = CSPDockManager::m_pfnClock;
-    CSPDockManager::m_pfnClock = FakeClock;
+    ScriptedSystemCalls calls;
+    calls.Set(&AFX_SYSTEM_CALLS::pfnClock, FakeClock);
     g_clkNow = 1000;
     BYTE keys[256];
     ASSERT_TRUE(::GetKeyboardState(keys));
@@ -478,7 +478,6 @@ TEST_F(DockingFixture, APointerMovedOnWithCtrlHeldEndsTheRest) {
     g_clkNow += 210;
     EXPECT_FALSE(pManager->OnMoveFloatingBar(pBar, NULL));
     EXPECT_EQ(pBar->GetParentDockBar(), DockBar(CBRS_ALIGN_TOP));
-    CSPDockManager::m_pfnClock = pfnOld;
 }
 TEST_F(DockingFixture, ABarWithARowOfItsOwnTakesTheWholeRow) {
     CFixedBar* pMenu = MakeFixedBar(pFrame, 1301, 120);

@@ -11,6 +11,7 @@
 #include "SPMiniFrameWnd.h"
 #include "SPPopupMenu.h"
 #include "SPToolBar.h"
+#include "ScriptedSystemCalls.h"
 #include "WindowPicture.h"
 #include "layout_support.h"
 
@@ -26,16 +27,14 @@ bool IsLiveFrame(HWND hwnd) {
 }
 
 struct MiniFrameFixture : DockingFixture {
-    clock_t (*pfnOldClock)() = NULL;
+    ScriptedSystemCalls calls;
     void SetUp() override {
         DockingFixture::SetUp();
-        pfnOldClock = CSPDockManager::m_pfnClock;
-        CSPDockManager::m_pfnClock = FakeTicks;
+        calls.Set(&AFX_SYSTEM_CALLS::pfnClock, FakeTicks);
         g_clkFake = 1000;
     }
     void TearDown() override {
         if (::GetCapture() != NULL) ::ReleaseCapture();
-        CSPDockManager::m_pfnClock = pfnOldClock;
         DockingFixture::TearDown();
         PumpPending();
     }

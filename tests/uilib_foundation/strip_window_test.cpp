@@ -14,6 +14,7 @@
 #include "SPToolbarButton.h"
 #include "SPVisualManagerXP.h"
 #include "SPWinXPVisualManager.h"
+#include "ScriptedSystemCalls.h"
 #include "fake_clients.h"
 #include "test_support.h"
 #include "WindowPicture.h"
@@ -315,7 +316,7 @@ LRESULT CALLBACK ParentWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     }
     return ::DefWindowProcA(hwnd, msg, wParam, lParam);
 }
-HMODULE NoThemeLibrary() { return NULL; }
+HMODULE WINAPI NoThemeLibrary(LPCSTR) { return NULL; }
 }  // namespace
 
 TEST(ParentBackground, FallsBackToTheParentsEraseWithTheOriginShifted) {
@@ -323,12 +324,12 @@ TEST(ParentBackground, FallsBackToTheParentsEraseWithTheOriginShifted) {
     HWND hwndChild = CreateTestWindow("TwFoundationPlain", ::DefWindowProcA, WS_CHILD, CRect(30, 20, 80, 60), hwndParent);
     ASSERT_NE(nullptr, hwndChild);
 
-    HMODULE (*pfnOld)() = SPGlobalData::s_pfnLoadUxTheme;
+    ScriptedSystemCalls calls;
     if (spGlobalData.hinstUxTheme != NULL) {
         ::FreeLibrary(spGlobalData.hinstUxTheme);
         spGlobalData.hinstUxTheme = NULL;
     }
-    SPGlobalData::s_pfnLoadUxTheme = NoThemeLibrary;
+    calls.Set(&AFX_SYSTEM_CALLS::pfnLoadLibrary, NoThemeLibrary);
 
     MemoryDC mem(50, 40);
     g_nErase = 0;
@@ -345,7 +346,6 @@ TEST(ParentBackground, FallsBackToTheParentsEraseWithTheOriginShifted) {
     ::DeleteObject(hrgn);
 
     EXPECT_FALSE(spGlobalData.DrawParentBackground(CWnd::FromHandle(hwndChild), NULL));
-    SPGlobalData::s_pfnLoadUxTheme = pfnOld;
     ::DestroyWindow(hwndParent);
 }
 

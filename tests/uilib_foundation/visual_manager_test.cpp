@@ -7,6 +7,7 @@
 #include "SPToolbarButton.h"
 #include "SPVisualManagerXP.h"
 #include "SPWinXPVisualManager.h"
+#include "ScriptedSystemCalls.h"
 #include "fake_clients.h"
 #include "test_support.h"
 
@@ -323,12 +324,12 @@ TEST(VisualManagerDrawing, TasksRestoreTheDCAndCaptionsWithoutNameHaveNoGlyph) {
 // ---------------------------------------------------------------------------
 // Themes
 
-static HMODULE NoThemeLibrary() { return NULL; }
+static HMODULE WINAPI NoThemeLibrary(LPCSTR) { return NULL; }
 
 TEST(WinXPVisualManager, FallsBackToTheXPLookWithoutThemes) {
     ManagerReset reset;
-    HMODULE (*pfnOld)() = SPGlobalData::s_pfnLoadUxTheme;
-    SPGlobalData::s_pfnLoadUxTheme = NoThemeLibrary;
+    ScriptedSystemCalls calls;
+    calls.Set(&AFX_SYSTEM_CALLS::pfnLoadLibrary, NoThemeLibrary);
     {
         CSPWinXPVisualManager themed(TRUE);
         CSPVisualManagerXP xp(TRUE);
@@ -349,7 +350,6 @@ TEST(WinXPVisualManager, FallsBackToTheXPLookWithoutThemes) {
 
         EXPECT_FALSE(CSPWinXPVisualManager::IsWinXPThemeAvailable());
     }
-    SPGlobalData::s_pfnLoadUxTheme = pfnOld;
 }
 
 TEST(WinXPVisualManager, UsesThemesWhereTheyOpen) {

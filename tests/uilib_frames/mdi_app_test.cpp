@@ -26,6 +26,7 @@
 #include "SPToolbarEditBoxButton.h"
 #include "SPToolbarState.h"
 #include "SPWorkspace.h"
+#include "ScriptedSystemCalls.h"
 #include "TestRegistry.h"
 #include "WindowPicture.h"
 #include "frames_test_ids.h"
@@ -144,6 +145,7 @@ const char szChildVariable[] = "TW_FRAMES_MDI_CHILD";
 const char szExpectedVariable[] = "TW_FRAMES_MDI_EXPECTED";
 
 struct MdiAppFixture : ::testing::Test {
+    ScriptedSystemCalls calls;
     CSPWorkspace ws;
     CTestMDIFrame* pFrame = NULL;
     CSPMDIChildWnd* pGuide = NULL;
@@ -158,7 +160,7 @@ struct MdiAppFixture : ::testing::Test {
         // A new process finds what the last one saved; any other run starts
         // on an empty registry.
         if (!IsChild()) DeleteRegTree(ws.GetRegSectionPath());
-        CSPFrameImpl::m_pfnGetAsyncKeyState = &FakeAsyncKeyState;
+        calls.Set(&AFX_SYSTEM_CALLS::pfnGetAsyncKeyState, &FakeAsyncKeyState);
         SetKeysDown({});
         hDocIcon = ::LoadIcon(NULL, IDI_APPLICATION);
         pFrame = new CTestMDIFrame;
@@ -175,7 +177,6 @@ struct MdiAppFixture : ::testing::Test {
         SPCloseActivePopupMenu();
         PumpPending();
         SetKeysDown({});
-        CSPFrameImpl::m_pfnGetAsyncKeyState = &::GetAsyncKeyState;
         g_bCustomizeMode = FALSE;
         if (pFrame != NULL && ::IsWindow(pFrame->GetSafeHwnd())) pFrame->DestroyWindow();
         PumpPending();

@@ -4,6 +4,8 @@
 #include "afxwin.h"
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "MessageBoxRecorder.h"
 #include "MessagePump.h"
 #include "RealInput.h"
@@ -474,6 +476,62 @@ TEST_F(WorkspaceFixture, ADoubleClickOnAViewRunsItsCommand) {
     EXPECT_FALSE(ws.OnViewDoubleClick(&view, 6));
     EXPECT_EQ(1, nAbout);
     ::UnhookWindowsHookEx(hHook);
+    view.DestroyWindow();
+}
+
+namespace {
+// A view as an application writes it: its double click goes to the
+// workspace with the view's id.
+class CDoubleClickView : public CWnd {
+public:
+    CSPWorkspace* pWorkspace = NULL;
+    int iViewId = 0;
+
+protected:
+    afx_msg void OnLButtonDblClk(UINT, CPoint) { pWorkspace->OnViewDoubleClick(this, iViewId); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CDoubleClickView, CWnd)
+    ON_WM_LBUTTONDBLCLK()
+END_MESSAGE_MAP()
+
+// A frame that counts the commands it is sent.
+class CCommandCountingFrame : public CSPFrameWnd {
+public:
+    std::vector<UINT> commands;
+    BOOL OnCommand(WPARAM wParam, LPARAM) override {
+        commands.push_back(LOWORD(wParam));
+        return TRUE;
+    }
+};
+}  // namespace
+
+// The user double-clicks a view with the pointer: the command the mouse
+// manager holds for the view reaches the view's frame, once.
+TEST_F(WorkspaceFixture, ARealDoubleClickOnAViewRunsItsCommand) {
+    CCommandCountingFrame* pCounting = new CCommandCountingFrame;
+    pFrame = pCounting;
+    ASSERT_TRUE(pFrame->Create(NULL, _T("double click"), WS_OVERLAPPEDWINDOW, CRect(30, 30, 530, 430)));
+    ASSERT_TRUE(ws.InitMouseManager());
+    ASSERT_TRUE(g_pMouseManager->AddView(5, _T("Pages")));
+    g_pMouseManager->SetCommandForDblClick(5, ID_APP_ABOUT);
+    CDoubleClickView view;
+    view.pWorkspace = &ws;
+    view.iViewId = 5;
+    ASSERT_TRUE(view.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), _T("view"), WS_CHILD | WS_VISIBLE,
+                              CRect(10, 10, 210, 160), pFrame, AFX_IDW_PANE_FIRST));
+    pFrame->ShowWindow(SW_SHOWNORMAL);
+    pFrame->UpdateWindow();
+    CRect rectView;
+    view.GetWindowRect(rectView);
+    const CPoint pt = rectView.CenterPoint();
+    for (int nTry = 0; nTry < 5 && pCounting->commands.empty(); nTry++) {
+        pFrame->SetForegroundWindow();
+        DoubleClickAt(pt);
+        PumpUntil([&] { return !pCounting->commands.empty(); }, 2000);
+    }
+    PumpPending();
+    EXPECT_EQ(std::vector<UINT>{ID_APP_ABOUT}, pCounting->commands);
     view.DestroyWindow();
 }
 

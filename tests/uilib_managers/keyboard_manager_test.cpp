@@ -3,6 +3,7 @@
 #include "SPKeyboardManager.h"
 #include "SPClientHooks.h"
 #include "SPToolbarState.h"
+#include "ScriptedSystemCalls.h"
 
 #include "managers_support.h"
 
@@ -28,6 +29,7 @@ int WINAPI FakeKeyName(LONG lParam, LPSTR lpString, int cchSize) {
 UINT Scan(UINT vk) { return ::MapVirtualKeyExA(vk, 0, ::GetKeyboardLayout(0)) & 0xFF; }
 
 struct KeyNamesInjected {
+    ScriptedSystemCalls calls;
     KeyNamesInjected() {
         g_names.clear();
         g_asked.clear();
@@ -36,9 +38,8 @@ struct KeyNamesInjected {
         g_names[Scan(VK_MENU)] = "ALT";
         g_names[Scan(VK_F5)] = "F5";
         g_names[Scan(VK_NEXT)] = "PAGE DOWN";
-        CSPKeyHelper::s_pfnGetKeyNameText = FakeKeyName;
+        calls.Set(&AFX_SYSTEM_CALLS::pfnGetKeyNameText, FakeKeyName);
     }
-    ~KeyNamesInjected() { CSPKeyHelper::s_pfnGetKeyNameText = ::GetKeyNameTextA; }
 };
 
 CString Text(BYTE fVirt, WORD key) {

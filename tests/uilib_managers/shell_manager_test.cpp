@@ -4,6 +4,7 @@
 // browses through it.
 #include "SPShellManager.h"
 #include "SPProp.h"
+#include "ScriptedSystemCalls.h"
 
 #include "managers_support.h"
 
@@ -215,12 +216,10 @@ BOOL FakeBrowser::s_bRootNull;
 class BrowseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_pfnOld = CSPShellManager::s_pfnSHBrowseForFolder;
-        CSPShellManager::s_pfnSHBrowseForFolder = &FakeBrowser::Browse;
+        m_calls.Set(&AFX_SYSTEM_CALLS::pfnSHBrowseForFolder, &FakeBrowser::Browse);
         FakeBrowser::Clear();
     }
-    void TearDown() override { CSPShellManager::s_pfnSHBrowseForFolder = m_pfnOld; }
-    CSPShellManager::PFNSHBROWSEFORFOLDER m_pfnOld = NULL;
+    ScriptedSystemCalls m_calls;
 };
 
 TEST_F(BrowseTest, BrowserIsAskedAndAnswered) {
@@ -285,7 +284,7 @@ TEST_F(BrowseTest, FilePropertyBrowsesThroughTheShellManager) {
         CSPShellManager* pShell = bWithManager ? new CSPShellManager : NULL;
         FakeBrowser::Clear();
         CString strOut;
-        EXPECT_TRUE(CSPFileProp::s_pfnBrowseForFolder(strOut, NULL, "C:\\in")) << bWithManager;
+        EXPECT_TRUE(CSPFileProp::BrowseForFolder(strOut, NULL, "C:\\in")) << bWithManager;
         EXPECT_EQ(1, FakeBrowser::s_nCalls);
         EXPECT_EQ(std::string("C:\\in"), Str(FakeBrowser::s_strSelection));
         EXPECT_EQ(0, lstrcmpiA(strOut, WindowsFolder()));

@@ -1,5 +1,6 @@
 // The tear-off manager: ids from its range, the tags in menu texts, tagging
 // and freeing a real menu, and the stored counters.
+#include "SPClientHooks.h"
 #include "SPTearOffManager.h"
 
 #include "managers_support.h"
@@ -167,14 +168,14 @@ TEST_F(TearOffMenuTest, ResetStopsWhenTheIdsRunOut) {
 
 TEST(TearOffManagerTest, RegistrySection) {
     struct Restore {
-        ~Restore() { CSPTearOffManager::s_pfnGetWorkspaceRegSection = NULL; }
+        ~Restore() { SPClientHooks::pfnGetWorkspaceRegSection = NULL; }
     } restore;
     CSPTearOffManager manager;
     ASSERT_TRUE(manager.Initialize("Own", 1, 2));
     EXPECT_EQ(std::string("Own"), Str(manager.GetRegEntry()));
     ASSERT_TRUE(manager.Initialize(NULL, 1, 2));
     EXPECT_EQ(std::string(""), Str(manager.GetRegEntry()));
-    CSPTearOffManager::s_pfnGetWorkspaceRegSection = []() { return CString("Workspace\\"); };
+    SPClientHooks::pfnGetWorkspaceRegSection = []() { return CString("Workspace\\"); };
     ASSERT_TRUE(manager.Initialize(NULL, 1, 2));
     EXPECT_EQ(std::string("Workspace\\"), Str(manager.GetRegEntry()));
     ASSERT_TRUE(manager.Initialize("Own", 1, 2));

@@ -5,6 +5,7 @@
 #include "SPClientHooks.h"
 #include "SPToolbarState.h"
 #include "SPUserToolsManager.h"
+#include "ScriptedSystemCalls.h"
 
 #include "managers_support.h"
 
@@ -243,8 +244,8 @@ HINSTANCE WINAPI FakeShellExecute(HWND, LPCSTR op, LPCSTR file, LPCSTR params, L
 }
 
 TEST_F(UserToolsTest, InvokeRunsTheShell) {
-    auto old = CSPUserTool::s_pfnShellExecute;
-    CSPUserTool::s_pfnShellExecute = FakeShellExecute;
+    ScriptedSystemCalls calls;
+    calls.Set(&AFX_SYSTEM_CALLS::pfnShellExecute, FakeShellExecute);
     CSPUserTool tool;
     EXPECT_FALSE(tool.Invoke());  // empty command: the shell is not asked
     EXPECT_TRUE(g_call.file.IsEmpty());
@@ -263,7 +264,6 @@ TEST_F(UserToolsTest, InvokeRunsTheShell) {
     EXPECT_FALSE(tool.Invoke());
     g_call.nResult = 2;
     EXPECT_FALSE(tool.Invoke());
-    CSPUserTool::s_pfnShellExecute = old;
 }
 
 }  // namespace

@@ -199,4 +199,79 @@ TEST_F(MenuButtonPopupTest, AButtonRemovedUnderItsOpenPopup) {
     EXPECT_FALSE(::IsWindow(hwndPopup));
 }
 
+// Help over the button opens its menu below it, one pixel over its edge,
+// and closes it again; a drag of the button closes the popup's submenus.
+TEST_F(MenuButtonPopupTest, HelpOpensTheMenuAndADragClosesItsSubmenus) {
+    ASSERT_TRUE(Button()->OnContextHelp(&bar));
+    CSPPopupMenu* pPopup = Button()->m_pPopupMenu;
+    ASSERT_NE(nullptr, pPopup);
+    PumpPending();
+    CRect rectButton = Button()->Rect(), rectPopup;
+    bar.ClientToScreen(rectButton);
+    pPopup->GetWindowRect(rectPopup);
+    EXPECT_EQ(CPoint(rectButton.left, rectButton.bottom - 1), rectPopup.TopLeft());
+
+    ASSERT_TRUE(pPopup->GetMenuBar()->OpenSubMenu(1));
+    ASSERT_NE(nullptr, pPopup->GetMenuBar()->GetOpenSubMenu());
+    EXPECT_TRUE(Button()->OnBeforeDrag());
+    PumpPending();
+    EXPECT_EQ(nullptr, pPopup->GetMenuBar()->GetOpenSubMenu());
+    EXPECT_EQ(pPopup, Button()->m_pPopupMenu);
+
+    EXPECT_TRUE(Button()->OnContextHelp(&bar));
+    PumpPending();
+    EXPECT_EQ(nullptr, Button()->m_pPopupMenu);
+}
+
+// A line dropped into an open menu by an Alt-drag: while customising, the
+// chain of popups it lies in writes the items back into the button on the
+// bar (a submenu's into its line first); otherwise nothing is written.
+TEST_F(MenuButtonPopupTest, ALineDroppedIntoAMenuIsKeptByTheButton) {
+    struct Case {
+        const char* what;
+        BOOL bCustomize;
+        BOOL bInSubmenu;
+        int nMenuItems, nSubmenuItems;  // what the button holds afterwards
+    } const cases[] = {
+        {"customising, the menu", TRUE, FALSE, 3, 1},
+        {"customising, the submenu", TRUE, TRUE, 2, 2},
+        {"not customising", FALSE, FALSE, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.bCustomize) ASSERT_TRUE(CSPToolBar::SetCustomizeMode(TRUE));
+        ASSERT_TRUE(Button()->OpenPopupMenu(&bar));
+        CSPPopupMenu* pPopup = Button()->m_pPopupMenu;
+        ASSERT_NE(nullptr, pPopup);
+        CSPPopupMenu* pTarget = pPopup;
+        if (c.bInSubmenu) {
+            CSPToolbarMenuButton* pLine = DYNAMIC_DOWNCAST(CSPToolbarMenuButton, pPopup->GetMenuItem(1));
+            ASSERT_NE(nullptr, pLine);
+            ASSERT_TRUE(pLine->OpenPopupMenu(pPopup->GetMenuBar()));
+            pTarget = pLine->m_pPopupMenu;
+            ASSERT_NE(nullptr, pTarget);
+            // Beside the menu, a little above the line.
+            CRect rectBar, rectSub, rectLine = pLine->Rect();
+            pPopup->GetMenuBar()->GetWindowRect(rectBar);
+            pPopup->GetMenuBar()->ClientToScreen(rectLine);
+            pTarget->GetWindowRect(rectSub);
+            EXPECT_EQ(CPoint(rectBar.right + 1, rectLine.top - 2), rectSub.TopLeft());
+        }
+        ASSERT_GE(pTarget->InsertItem(CSPToolbarMenuButton(IDB_SECOND, NULL, -1, "Dropped"), 0), 0);
+        pTarget->GetMenuItem(0)->SaveMenuChain();
+        const CObList& items = Button()->GetCommands();
+        ASSERT_EQ(c.nMenuItems, items.GetCount());
+        const CSPToolbarMenuButton* pTools = (const CSPToolbarMenuButton*)items.GetTail();
+        EXPECT_EQ(c.nSubmenuItems, pTools->GetCommands().GetCount());
+        if (c.bCustomize) {
+            CSPToolBar::SetCustomizeMode(FALSE);
+            PumpPending();
+        }
+        if (Button()->m_pPopupMenu != NULL) Button()->OnCancelMode();
+        PumpPending();
+        // The next case starts from the resource menu.
+        Button()->CreateFromMenu(hMenu);
+    }
+}
+
 }  // namespace

@@ -26,7 +26,8 @@ enum {
     IDK_PLACEHOLDER = 603,
     IDK_STATUS_BAR = 604,
     IDK_STANDARD = 605,
-    IDK_WORKSPACE = 606
+    IDK_WORKSPACE = 606,
+    IDK_HELP = 607
 };
 
 // A frame whose View menu holds a Toolbars submenu with a placeholder that
@@ -57,7 +58,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CKeysFrame, CSPFrameWnd)
-ON_COMMAND_RANGE(IDK_OPEN, IDK_WORKSPACE, OnTestCommand)
+ON_COMMAND_RANGE(IDK_OPEN, IDK_HELP, OnTestCommand)
 END_MESSAGE_MAP()
 
 HMENU MakeMenu() {
@@ -72,6 +73,7 @@ HMENU MakeMenu() {
     HMENU hMenu = ::CreateMenu();
     ::AppendMenuA(hMenu, MF_POPUP, (UINT_PTR)hFile, "&File");
     ::AppendMenuA(hMenu, MF_POPUP, (UINT_PTR)hView, "&View");
+    ::AppendMenuA(hMenu, MF_STRING, IDK_HELP, "&Help");
     return hMenu;
 }
 
@@ -271,6 +273,63 @@ TEST_F(MenuKeysTest, AKeyHotSubmenuLineOpensUnderThePointer) {
     TypeKeys({VK_ESCAPE});
     TypeKeys({VK_ESCAPE});
     PumpUntil([&] { return Title(1)->m_pPopupMenu == NULL; });
+}
+
+// Set by the watch below when the thread was found in a menu loop of the
+// system's own (which a lone Alt's release starts).
+bool s_bSystemMenuLoop = false;
+
+void CALLBACK WatchForSystemMenuLoop(HWND, UINT, UINT_PTR, DWORD) {
+    GUITHREADINFO info = {sizeof(info)};
+    if (!::GetGUIThreadInfo(::GetCurrentThreadId(), &info)) return;
+    if (info.flags & (GUI_INMENUMODE | GUI_SYSTEMMENUMODE)) {
+        s_bSystemMenuLoop = true;
+        ::EndMenu();
+    }
+}
+
+// Alt let go after Alt and a letter, with the keys in a window of the
+// frame: the letter opened a menu or ran a title's command, and the
+// release is theirs. It starts no menu loop of the system's own, which
+// would take the keys meant for the menu.
+TEST_F(MenuKeysTest, AltsReleaseAfterAltAndALetterIsTheLettersOwn) {
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 60, 300, 90), frame, 1234));
+    const UINT_PTR uiWatch = ::SetTimer(NULL, 0, 20, WatchForSystemMenuLoop);
+    struct Case {
+        const char* what;
+        WORD vkLetter;
+    } const cases[] = {{"a menu title", 'F'}, {"a command title", 'H'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s_bSystemMenuLoop = false;
+        frame->commands.clear();
+        ASSERT_TRUE(BringToFront(frame));
+        ASSERT_TRUE(PumpUntil([&] {
+            if (::GetFocus() != edit.GetSafeHwnd()) edit.SetFocus();
+            return ::GetFocus() == edit.GetSafeHwnd();
+        }));
+        ASSERT_TRUE(AltAnd(c.vkLetter, [&] { return Title(0)->m_pPopupMenu != NULL || Ran(IDK_HELP); }));
+        // Anything the release set off has come in once a key typed after it
+        // has arrived.
+        if (Title(0)->m_pPopupMenu != NULL) {
+            CSPPopupMenu* pFile = Title(0)->m_pPopupMenu;
+            TypeKeys({VK_DOWN});
+            EXPECT_TRUE(PumpUntil([&] { return pFile->GetMenuBar()->GetHotIndex() == 1; })) << "Down moved nothing";
+            TypeKeys({VK_ESCAPE});
+            EXPECT_TRUE(PumpUntil([&] { return Title(0)->m_pPopupMenu == NULL; }));
+        } else {
+            TypeKeys({'X'});
+            EXPECT_TRUE(PumpUntil([&] {
+                CString str;
+                edit.GetWindowText(str);
+                return str.Find('x') >= 0;
+            })) << "the edit got no key";
+            edit.SetWindowText("");
+        }
+        EXPECT_FALSE(s_bSystemMenuLoop);
+    }
+    ::KillTimer(NULL, uiWatch);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "SPVisualManager.h"
 #include "SPVisualManagerXP.h"
 #include "SPWinXPVisualManager.h"
+#include "ScriptedDragDrop.h"
 #include "WindowPicture.h"
 #include "menubar_support.h"
 
@@ -277,10 +278,10 @@ TEST_F(MenuLinesTest, OpenMenuTitleIsDrawnPressed) {
 namespace {
 
 // The scripted drag of an item out of an open menu.
-std::function<DROPEFFECT(CSPPopupMenuBar*, COleDataSource&)> g_onDrag;
-DROPEFFECT ScriptedDrag(CSPPopupMenuBar* pBar, COleDataSource& source) {
+std::function<DROPEFFECT(COleDataSource&)> g_onDrag;
+DROPEFFECT ScriptedDrag(COleDataSource& source) {
     ::SetCursorPos(5000, 5000);  // the pointer leaves the item, as after a real drag
-    return g_onDrag ? g_onDrag(pBar, source) : DROPEFFECT_NONE;
+    return g_onDrag ? g_onDrag(source) : DROPEFFECT_NONE;
 }
 
 std::vector<UINT> Ids(const CObList& items) {
@@ -300,7 +301,7 @@ std::vector<UINT> Ids(const CObList& items) {
 TEST_F(MenuLinesTest, ItemDraggedOutOfAnOpenMenuLeavesIt) {
     ASSERT_TRUE(SUCCEEDED(::OleInitialize(NULL)));
     ASSERT_TRUE(CSPToolBar::SetCustomizeMode(TRUE));
-    CSPPopupMenuBar::s_pfnDragDropForTest = ScriptedDrag;
+    ScriptedDragDrop drag(ScriptedDrag);
     auto dragItem = [&](UINT nID, UINT nFlags) {
         CSPPopupMenu* pPopup = Title(0)->m_pPopupMenu;
         CSPPopupMenuBar* pBar = pPopup->GetMenuBar();
@@ -315,19 +316,19 @@ TEST_F(MenuLinesTest, ItemDraggedOutOfAnOpenMenuLeavesIt) {
     CSPPopupMenu* pPopup = OpenFile();
     ASSERT_NE(nullptr, pPopup);
     const int cyBefore = pPopup->GetFinalSize().cy;
-    g_onDrag = [](CSPPopupMenuBar*, COleDataSource&) { return DROPEFFECT_NONE; };
+    g_onDrag = [](COleDataSource&) { return DROPEFFECT_NONE; };
     dragItem(IDL_PLAIN, 0);
     ASSERT_EQ(pPopup, Title(0)->m_pPopupMenu);
     EXPECT_EQ(-1, Find(pPopup->GetMenuBar(), IDL_PLAIN));
     EXPECT_LT(pPopup->GetFinalSize().cy, cyBefore);
 
     // Copied (Ctrl held) onto another bar: it stays.
-    g_onDrag = [](CSPPopupMenuBar*, COleDataSource&) { return DROPEFFECT_COPY; };
+    g_onDrag = [](COleDataSource&) { return DROPEFFECT_COPY; };
     dragItem(IDL_WRAP, MK_CONTROL);
     EXPECT_GE(Find(pPopup->GetMenuBar(), IDL_WRAP), 0);
 
     // On the way the pointer opens the next menu, which closes this one.
-    g_onDrag = [&](CSPPopupMenuBar*, COleDataSource&) {
+    g_onDrag = [&](COleDataSource&) {
         Title(0)->OnCancelMode();
         EXPECT_TRUE(Title(1)->OpenPopupMenu(&frame->menuBar));
         return DROPEFFECT_NONE;
@@ -339,7 +340,6 @@ TEST_F(MenuLinesTest, ItemDraggedOutOfAnOpenMenuLeavesIt) {
         << "the title's items lost both";
 
     g_onDrag = nullptr;
-    CSPPopupMenuBar::s_pfnDragDropForTest = NULL;
     CSPToolBar::SetCustomizeMode(FALSE);
     ::OleUninitialize();
 }

@@ -106,7 +106,8 @@ TEST_F(MenuBarTest, AltAndALetterOpensAPopupWithASubmenuAndItsCommandArrives) {
     EXPECT_EQ(rectPopup, rectInter);
     CRect rectButton = Item(0)->Rect();
     frame->menuBar.ClientToScreen(rectButton);
-    EXPECT_EQ(rectButton.bottom, rectPopup.top);
+    // One pixel over the title's edge, so that the borders meet.
+    EXPECT_EQ(rectButton.bottom - 1, rectPopup.top);
 
     // Down to the submenu's item, Right opens it.
     pPopup->SendMessage(WM_KEYDOWN, VK_END);
@@ -154,6 +155,18 @@ TEST_F(MenuBarTest, MouseOpensTheMenuAndAnItemRuns) {
     pBar->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rectItem.CenterPoint().x, rectItem.CenterPoint().y));
     PumpPending();
     EXPECT_EQ((std::vector<UINT>{IDT_COPY}), frame->commands);
+}
+
+// A title opened by its click is the bar's hot button while its menu is
+// open; a second click closes the menu.
+TEST_F(MenuBarTest, AnOpenTitleIsTheBarsHotButton) {
+    ASSERT_TRUE(Item(1)->OnClick(&frame->menuBar, FALSE));
+    PumpPending();
+    ASSERT_NE(nullptr, Item(1)->m_pPopupMenu);
+    EXPECT_EQ(1, frame->menuBar.GetHighlightedIndex());
+    EXPECT_TRUE(Item(1)->OnClick(&frame->menuBar, FALSE));
+    PumpPending();
+    EXPECT_EQ(nullptr, Item(1)->m_pPopupMenu);
 }
 
 TEST_F(MenuBarTest, AltAloneThenArrowsWrap) {

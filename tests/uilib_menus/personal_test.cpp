@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MessagePump.h"
+#include "RealInput.h"
 #include "SPCommandManager.h"
 #include "SPFrameWnd.h"
 #include "SPMenuBar.h"
@@ -19,6 +20,7 @@
 #include "SPToolbarMenuButton.h"
 #include "SPUserTool.h"
 #include "SPUserToolsManager.h"
+#include "ScriptedDragDrop.h"
 
 namespace {
 
@@ -49,6 +51,7 @@ HMENU MakeFileMenu() {
 class CDragSourceBar : public CSPToolBar {
 public:
     void SetDragButton(CSPToolbarButton* pButton) { m_pDragButton = pButton; }
+    BOOL IsDraggingButton() const { return m_pDragButton != NULL; }
 };
 
 class PersonalTest : public ::testing::Test {
@@ -200,9 +203,7 @@ TEST_F(PersonalTest, TextOrImageAndTextOfAMenuLine) {
     ASSERT_NE(nullptr, pPopup);
     CSPPopupMenuBar* pBar = pPopup->GetMenuBar();
     // The click selects the line; its drag ends as a copy (the line stays).
-    CSPPopupMenuBar::s_pfnDragDropForTest = [](CSPPopupMenuBar*, COleDataSource&) -> DROPEFFECT {
-        return DROPEFFECT_COPY;
-    };
+    ScriptedDragDrop drag([](COleDataSource&) -> DROPEFFECT { return DROPEFFECT_COPY; });
     ASSERT_TRUE(SUCCEEDED(::OleInitialize(NULL)));
     const CPoint pt = pBar->GetItem(1)->Rect().CenterPoint();
     pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
@@ -223,7 +224,189 @@ TEST_F(PersonalTest, TextOrImageAndTextOfAMenuLine) {
     EXPECT_TRUE(menu.GetMenuState(SP_IDC_IMAGE, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_TRUE(menu.GetMenuState(SP_IDC_TEXT, MF_BYCOMMAND) & MF_GRAYED);
     ::OleUninitialize();
-    CSPPopupMenuBar::s_pfnDragDropForTest = NULL;
+}
+
+namespace {
+
+// The system's menu window of this thread, when one shows.
+HWND ShownMenuWindow() {
+    HWND hwndFound = NULL;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM lParam) -> BOOL {
+            char szClass[16] = {0};
+            ::GetClassNameA(hwnd, szClass, sizeof(szClass));
+            if (lstrcmpA(szClass, "#32768") != 0 || !::IsWindowVisible(hwnd)) return TRUE;
+            *(HWND*)lParam = hwnd;
+            return FALSE;
+        },
+        (LPARAM)&hwndFound);
+    return hwndFound;
+}
+
+// The key a user types into the context menu once it shows; the menu runs
+// its own loop, where only timers reach the test.
+WORD s_vkForMenu = 0;
+void CALLBACK TypeIntoShownMenu(HWND, UINT, UINT_PTR, DWORD) {
+    if (s_vkForMenu == 0 || ShownMenuWindow() == NULL) return;
+    const WORD vk = s_vkForMenu;
+    s_vkForMenu = 0;
+    TypeKeys({vk});
+}
+
+void RightClickAt(CPoint pt) {
+    PointerTo(pt);
+    SendMouse(MOUSEEVENTF_RIGHTDOWN);
+    SendMouse(MOUSEEVENTF_RIGHTUP);
+}
+
+}  // namespace
+
+// The same by the user's hand: a right click on the line while
+// customising, then the command's letter in the context menu.
+TEST_F(PersonalTest, TextOrImageAndTextOfAMenuLineByTheContextMenu) {
+    // A toolbar gives Save its image.
+    CSPToolBar images;
+    ASSERT_TRUE(images.Create(frame, WS_CHILD | CBRS_TOP, AFX_IDW_TOOLBAR + 5));
+    ASSERT_TRUE(images.LoadToolBar(300));
+    ASSERT_TRUE(BringToFront(frame));
+    ASSERT_TRUE(CSPToolBar::SetCustomizeMode(TRUE));
+    CSPPopupMenu* pPopup = OpenFile();
+    ASSERT_NE(nullptr, pPopup);
+    CSPPopupMenuBar* pBar = pPopup->GetMenuBar();
+    ASSERT_EQ(IDP_SAVE, pBar->GetItem(1)->m_nID);
+    ASSERT_TRUE(PumpUntil([&] { return pPopup->IsWindowVisible() != FALSE; }));
+    const UINT_PTR uiTimer = ::SetTimer(NULL, 0, 20, TypeIntoShownMenu);
+
+    struct Step {
+        const char* what;
+        WORD vkLetter;
+        bool bWithoutImage;
+    } const steps[] = {{"&Text", 'T', true}, {"Image &and Text", 'A', false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        auto done = [&] { return SPGetCommandManager()->IsMenuItemWithoutImage(IDP_SAVE) == (BOOL)step.bWithoutImage; };
+        // A click a busy display lost is made again.
+        for (int nTry = 0; nTry < 3 && !done(); nTry++) {
+            CPoint pt = pBar->GetItem(1)->Rect().CenterPoint();
+            pBar->ClientToScreen(&pt);
+            s_vkForMenu = step.vkLetter;
+            RightClickAt(pt);
+            PumpUntil(done);
+            if (ShownMenuWindow() != NULL) ::EndMenu();
+            PumpTranslated();
+        }
+        EXPECT_TRUE(done());
+        EXPECT_EQ(1, pBar->GetSelectedIndex()) << "the right click selected the line";
+        EXPECT_EQ(pPopup, File()->m_pPopupMenu) << "the menu stays open";
+    }
+    ::KillTimer(NULL, uiTimer);
+    s_vkForMenu = 0;
+    SPGetCommandManager()->EnableMenuItemImage(IDP_SAVE, TRUE);
+    images.DestroyWindow();
+}
+
+namespace {
+
+// The hand of a user dragging a toolbar button into an open menu. It works
+// from a thread of its own (which has no windows: the helpers' pumping does
+// nothing there): while the button is dragged the test's thread is inside
+// the drag.
+struct DragHand {
+    CDragSourceBar* pSource;
+    CSPPopupMenuBar* pTarget;
+    CPoint ptFrom, ptTo;
+    int iWantedIndex;
+    volatile bool bDone = false;
+    volatile bool bDropMarkSeen = false;
+
+    void Run() {
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        if (WaitUntil([&] { return pSource->IsDraggingButton() != FALSE; })) {
+            // Out of the button first (the drag starts there), then over
+            // the menu's line, a pixel at a time until the mark shows.
+            // Every point on the way into the menu lies where the drop
+            // would land as wanted: a late echo of one changes nothing.
+            PointerTo(ptFrom + CPoint(0, -20));
+            for (int i = 0; i < 8 && !bDropMarkSeen; i++) {
+                PointerTo(ptTo + CPoint(10 - i % 2, 0));
+                PointerTo(ptTo);
+                bDropMarkSeen = WaitUntil([&] { return pTarget->GetDropIndex() == iWantedIndex; });
+            }
+        }
+        SendMouse(MOUSEEVENTF_LEFTUP);
+        bDone = true;
+    }
+    static DWORD WINAPI Thread(LPVOID pParam) {
+        ((DragHand*)pParam)->Run();
+        return 0;
+    }
+};
+
+}  // namespace
+
+// While customising, a toolbar button dragged by the user's hand into the
+// open menu lands between the lines where it is let go, and the menu's
+// button keeps it when the menu closes.
+TEST_F(PersonalTest, AButtonDraggedIntoTheOpenMenuLandsWhereItIsLetGo) {
+    ASSERT_TRUE(SUCCEEDED(::OleInitialize(NULL)));
+    CDragSourceBar source;
+    ASSERT_TRUE(source.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 5));
+    ASSERT_TRUE(source.LoadToolBar(300));
+    // A menu line needs a text: the toolbar's Open has one.
+    source.GetButton(0)->m_strText = "&Open";
+    const CSize size = source.CalcFixedLayout(FALSE, TRUE);
+    source.SetWindowPos(NULL, 300, 300, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    source.AdjustLocations();
+    ASSERT_TRUE(BringToFront(frame));
+    ASSERT_TRUE(CSPToolBar::SetCustomizeMode(TRUE));
+    CSPPopupMenu* pPopup = NULL;
+    CSPPopupMenuBar* pBar = NULL;
+
+    // Open, from the toolbar, onto the upper half of Print: before Print.
+    // A drag a busy display lost is made again.
+    bool bMarkSeen = false;
+    for (int nTry = 0; nTry < 3 && !bMarkSeen; nTry++) {
+        if (File()->m_pPopupMenu == NULL) OpenFile();
+        pPopup = File()->m_pPopupMenu;
+        ASSERT_NE(nullptr, pPopup);
+        ASSERT_TRUE(PumpUntil([&] { return pPopup->IsWindowVisible() != FALSE; }));
+        pBar = pPopup->GetMenuBar();
+        ASSERT_EQ((std::vector<UINT>{IDP_OPEN, IDP_SAVE, 0, IDP_PRINT, IDP_EXIT}), Ids(pPopup));
+        DragHand hand;
+        hand.pSource = &source;
+        hand.pTarget = pBar;
+        CRect rectOpen;
+        source.GetItemRect(0, rectOpen);
+        source.ClientToScreen(rectOpen);
+        hand.ptFrom = rectOpen.CenterPoint();
+        const CRect rectPrint = pBar->GetItem(3)->Rect();
+        hand.ptTo = CPoint(rectPrint.left + 30, rectPrint.top + 2);
+        pBar->ClientToScreen(&hand.ptTo);
+        hand.iWantedIndex = 3;
+        ASSERT_TRUE(PointerTo(hand.ptFrom));
+        HANDLE hThread = ::CreateThread(NULL, 0, DragHand::Thread, &hand, 0, NULL);
+        ASSERT_NE(nullptr, hThread);
+        PumpUntil([&] { return hand.bDone; }, 60000);
+        ::WaitForSingleObject(hThread, 20000);
+        ::CloseHandle(hThread);
+        PumpTranslated();
+        bMarkSeen = hand.bDropMarkSeen;
+    }
+    ASSERT_TRUE(bMarkSeen) << "the mark never showed before Print";
+    ASSERT_EQ(pPopup, File()->m_pPopupMenu);
+    EXPECT_EQ((std::vector<UINT>{IDP_OPEN, IDP_SAVE, 0, IDP_OPEN, IDP_PRINT, IDP_EXIT}), Ids(pPopup));
+
+    // Closed while customising, the menu goes back into its button.
+    File()->OnCancelMode();
+    PumpPending();
+    std::vector<UINT> kept;
+    for (POSITION pos = File()->GetCommands().GetHeadPosition(); pos != NULL;)
+        kept.push_back(((CSPToolbarButton*)File()->GetCommands().GetNext(pos))->m_nID);
+    EXPECT_EQ((std::vector<UINT>{IDP_OPEN, IDP_SAVE, 0, IDP_OPEN, IDP_PRINT, IDP_EXIT}), kept);
+    CSPToolBar::SetCustomizeMode(FALSE);
+    source.DestroyWindow();
+    ::OleUninitialize();
 }
 
 // The user-tools placeholder becomes the tools between separators; with

@@ -14,6 +14,7 @@
 #include "SPPopupMenu.h"
 #include "menubar_support.h"
 #include "SPToolbarMenuButton.h"
+#include "ScriptedSystemCalls.h"
 
 namespace {
 
@@ -540,18 +541,17 @@ TEST_F(PopupTest, ShowAllLineOnlyInPopupsAndItsTooltip) {
     EXPECT_FALSE(button.OnClick(frame, FALSE));
     EXPECT_FALSE(button.OnClick(NULL, TRUE));
 
-    auto* pfnOld = CSPKeyHelper::s_pfnGetKeyNameText;
-    CSPKeyHelper::s_pfnGetKeyNameText = [](LONG lParam, LPSTR lpString, int cchSize) -> int {
+    ScriptedSystemCalls calls;
+    calls.Set(&AFX_SYSTEM_CALLS::pfnGetKeyNameText, [](LONG lParam, LPSTR lpString, int cchSize) -> int {
         return lstrlenA(lstrcpynA(lpString, (lParam >> 16 & 0x1FF) == 0x150 || (lParam >> 16 & 0xFF) == 0x50 ? "DOWN"
                                                                                                             : "CTRL",
                                   cchSize));
-    };
+    });
     ACCEL accel = {FCONTROL | FVIRTKEY, VK_DOWN, 0};
     CString strKey;
     CSPKeyHelper(&accel).Format(strKey);
     EXPECT_EQ(CString("Expand (") + strKey + ")", CSPShowAllButton::GetToolTipText());
     EXPECT_NE(-1, strKey.Find("Down"));
-    CSPKeyHelper::s_pfnGetKeyNameText = pfnOld;
 }
 
 // A menu of hundreds of items opened near the top: it scrolls, by the keys

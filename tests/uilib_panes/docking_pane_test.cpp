@@ -309,10 +309,7 @@ template <class Where, class Done>
 bool DoubleClickUntil(Where where, Done done) {
     for (int nTry = 0; nTry < 5 && !done(); nTry++) {
         if (::GetCapture() != NULL) ::SendMessage(::GetCapture(), WM_CANCELMODE, 0, 0);
-        if (!PressAt(where())) continue;
-        SendMouse(MOUSEEVENTF_LEFTUP);
-        SendMouse(MOUSEEVENTF_LEFTDOWN);
-        SendMouse(MOUSEEVENTF_LEFTUP);
+        if (!DoubleClickAt(where())) continue;
         for (int i = 0; i < 20 && !done(); i++) PumpFor(20);
     }
     return done();

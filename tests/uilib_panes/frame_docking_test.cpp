@@ -17,6 +17,7 @@
 #include "SPDockingPlaceholderBar.h"
 #include "SPGlobalData.h"
 #include "SPMultiMiniFrameWnd.h"
+#include "ScriptedSystemCalls.h"
 #include "panes_support.h"
 
 using namespace panetest;
@@ -332,11 +333,8 @@ TEST_F(FrameDockingFixture, AFrameDraggedByItsWindowDocksAsAWholeAfterTheRest) {
         const char* name;
     };
     const Case cases[] = {{Side, "onto the left side"}, {Beside, "beside a pane"}, {Tabs, "as tabs of a pane"}};
-    struct FakeClock {
-        clock_t (*pfnOld)() = CSPDockManager::m_pfnClock;
-        FakeClock() { CSPDockManager::m_pfnClock = FakeTicks; }
-        ~FakeClock() { CSPDockManager::m_pfnClock = pfnOld; }
-    } fakeClock;
+    ScriptedSystemCalls fakeClock;
+    fakeClock.Set(&AFX_SYSTEM_CALLS::pfnClock, FakeTicks);
     UINT nID = 540;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -437,11 +435,8 @@ TEST_F(FrameDockingFixture, AFrameOfOnePaneDraggedByItsWindowDocksBesideAPaneAsA
                           {Beside, "beside a pane, and dragged on out of it", true},
                           {Tabs, "as a tab of a pane", false},
                           {IntoFrame, "into another frame of panes", false}};
-    struct FakeClock {
-        clock_t (*pfnOld)() = CSPDockManager::m_pfnClock;
-        FakeClock() { CSPDockManager::m_pfnClock = FakeTicks; }
-        ~FakeClock() { CSPDockManager::m_pfnClock = pfnOld; }
-    } fakeClock;
+    ScriptedSystemCalls fakeClock;
+    fakeClock.Set(&AFX_SYSTEM_CALLS::pfnClock, FakeTicks);
     UINT nID = 560;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,8 @@
 #include "test_support.h"
 #include "SPPropList.h"
 #include "SPMaskEdit.h"
+#include "ScriptedFolderBrowser.h"
+#include "ScriptedSystemCalls.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -258,21 +260,19 @@ TEST_F(ParseTest, FileAndFontButtonsReportEachChangeOnce) {
 }
 
 TEST_F(ParseTest, FolderModeUsesTheFolderBrowser) {
-    auto pfnOld = CSPFileProp::s_pfnBrowseForFolder;
-    static CString strInitial;
-    CSPFileProp::s_pfnBrowseForFolder = [](CString& strFolder, CWnd*, LPCTSTR lpszInitial) -> BOOL {
-        strInitial = lpszInitial;
-        strFolder = _T("D:\\out");
-        return TRUE;
-    };
+    static std::string strInitial;
+    ScriptedSystemCalls calls;
+    calls.Set(&AFX_SYSTEM_CALLS::pfnSHBrowseForFolder, [](LPBROWSEINFOA lpbi) -> LPITEMIDLIST {
+        strInitial = scripted_shell::AskedSelection(lpbi);
+        return scripted_shell::FolderItem("C:\\");
+    });
     CSPFileProp* p = new CSPFileProp(_T("folder"), CString(_T("C:\\in")));
     Add(p);
     list.SetCurSel(p);
     list.OnClickButton(CPoint(-1, -1));
-    EXPECT_EQ(std::string(strInitial), "C:\\in");
-    EXPECT_EQ(std::string(p->FormatProperty()), "D:\\out");
+    EXPECT_EQ(strInitial, "C:\\in");
+    EXPECT_EQ(std::string(p->FormatProperty()), "C:\\");
     EXPECT_EQ(host.changes.size(), 1u);
-    CSPFileProp::s_pfnBrowseForFolder = pfnOld;
 }
 
 TEST_F(ParseTest, ColorTextIsReadBackAsHex) {

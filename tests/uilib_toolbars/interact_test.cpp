@@ -3,6 +3,9 @@
 #include "interact_support.h"
 
 #include "SPMenuSounds.h"
+#include "ScriptedSystemCalls.h"
+
+#include <memory>
 
 using namespace tbtest;
 
@@ -10,8 +13,9 @@ namespace {
 
 // Silent sounds for the tests: only counted.
 volatile LONG g_nSounds = 0;
-void CountSound(LPCSTR lpszEvent) {
+BOOL WINAPI CountSound(LPCSTR lpszEvent, HMODULE, DWORD) {
     if (lpszEvent != NULL) ::InterlockedIncrement(&g_nSounds);
+    return TRUE;
 }
 
 }  // namespace
@@ -87,7 +91,8 @@ TEST_F(InteractTest, BarDestroyedByItsOwnCommand) {
 }
 
 TEST_F(InteractTest, MnemonicsLaterButtonWins) {
-    SPSetMenuSoundPlayer(CountSound);
+    ScriptedSystemCalls calls;
+    calls.Set(&AFX_SYSTEM_CALLS::pfnPlaySound, CountSound);
     CSPToolBar* pBar = NewBar(IDR_MAIN);
     pBar->SetButtonUserData(0, "&Open", TRUE, FALSE);
     pBar->SetButtonUserData(3, "&Other", TRUE, FALSE);  // Print
@@ -102,7 +107,6 @@ TEST_F(InteractTest, MnemonicsLaterButtonWins) {
     EXPECT_EQ(frame->commands, std::vector<UINT>{ID_PRINT});
     for (int i = 0; i < 200 && g_nSounds == 0; i++) ::Sleep(5);
     EXPECT_EQ(g_nSounds, 1);
-    SPSetMenuSoundPlayer(NULL);
 }
 
 TEST_F(InteractTest, EscapeReturnsTheFocus) {
@@ -163,12 +167,14 @@ TEST_F(InteractTest, CommonControlQueries) {
 TEST(MenuSoundsTest, RequestsCollapseIntoTheLatest) {
     static volatile LONG nPlaying = 0, nPlayed = 0;
     static char lastEvent[32];
-    SPSetMenuSoundPlayer([](LPCSTR lpszEvent) {
-        if (lpszEvent == NULL) return;
+    auto calls = std::make_unique<ScriptedSystemCalls>();
+    calls->Set(&AFX_SYSTEM_CALLS::pfnPlaySound, [](LPCSTR lpszEvent, HMODULE, DWORD) -> BOOL {
+        if (lpszEvent == NULL) return TRUE;
         ::InterlockedIncrement(&nPlaying);
         ::Sleep(200);
         lstrcpynA(lastEvent, lpszEvent, sizeof(lastEvent));
         ::InterlockedIncrement(&nPlayed);
+        return TRUE;
     });
     const LONG nBefore = nPlayed;
     SPPlayMenuSound(SP_SOUND_MENU_POPUP);
@@ -179,7 +185,7 @@ TEST(MenuSoundsTest, RequestsCollapseIntoTheLatest) {
     for (int i = 0; i < 400 && SPGetMenuSoundRequest() != SP_SOUND_IDLE; i++) ::Sleep(5);
     EXPECT_EQ(nPlayed - nBefore, 2);
     EXPECT_STREQ(lastEvent, "MenuCommand");
-    SPSetMenuSoundPlayer(NULL);
+    calls.reset();
     // The real player with events that may have no sound: nothing fails.
     SPPlayMenuSound(SP_SOUND_MENU_POPUP);
     for (int i = 0; i < 400 && SPGetMenuSoundRequest() != SP_SOUND_IDLE; i++) ::Sleep(5);

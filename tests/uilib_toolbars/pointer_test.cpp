@@ -6,6 +6,8 @@
 
 #include "MessagePump.h"
 #include "RealInput.h"
+#include "SPDockBar.h"
+#include "SPDockBarRow.h"
 #include "SPDropDownToolbarButton.h"
 #include "SPMenuBar.h"
 #include "SPPopupMenu.h"
@@ -269,4 +271,112 @@ TEST_F(PointerTest, ADropDownOnAMenuBarIsHotWhileOpen) {
     menuBar.DestroyWindow();
     alternatives.DestroyWindow();
     ::DestroyMenu(hMenu);
+}
+
+namespace {
+
+// The thickness a bar's dock row has, and the dock bar's.
+int RowThickness(CSPToolBar* pBar) {
+    CRect rectRow;
+    pBar->GetDockBarRow()->GetRowRect(rectRow);
+    return rectRow.Height();
+}
+
+}  // namespace
+
+// Text labels make a docked bar taller: its row and its dock bar grow with
+// it, and shrink again when the labels go.
+TEST_F(PointerTest, ADockedBarsRowTakesItsNewThickness) {
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    frame->ShowWindow(SW_SHOWNORMAL);
+    CSPToolBar* pBar = NewBar(IDR_MAIN);
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(pBar);
+    frame->RecalcLayout();
+    PumpPending();
+    ASSERT_NE(nullptr, pBar->GetDockBarRow());
+    CRect rectBar;
+    pBar->GetWindowRect(rectBar);
+    const int nPlain = rectBar.Height();
+    ASSERT_EQ(nPlain, RowThickness(pBar));
+
+    for (const BOOL bLabels : {TRUE, FALSE}) {
+        SCOPED_TRACE(bLabels ? "labels on" : "labels off");
+        pBar->EnableTextLabels(bLabels);
+        PumpPending();
+        pBar->GetWindowRect(rectBar);
+        if (bLabels)
+            EXPECT_GT(rectBar.Height(), nPlain);
+        else
+            EXPECT_EQ(nPlain, rectBar.Height());
+        EXPECT_EQ(rectBar.Height(), RowThickness(pBar));
+        CRect rectDockBar;
+        pBar->GetParentDockBar()->GetWindowRect(rectDockBar);
+        EXPECT_EQ(rectBar.Height(), rectDockBar.Height());
+    }
+}
+
+// A floating bar that gains buttons: its mini frame grows to hold them.
+TEST_F(PointerTest, AFloatingBarsFrameFitsItsButtons) {
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    frame->ShowWindow(SW_SHOWNORMAL);
+    CSPToolBar* pBar = NewBar(IDR_MAIN);
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(pBar);
+    CRect rectFrame;
+    frame->GetWindowRect(rectFrame);
+    ASSERT_TRUE(pBar->FloatControlBar(
+        CRect(rectFrame.left + 300, rectFrame.top + 120, rectFrame.left + 420, rectFrame.top + 160), SP_DM_RECT, true));
+    PumpPending();
+    ASSERT_TRUE(pBar->IsFloating());
+    CWnd* pMiniFrame = pBar->GetParent();
+    CRect rectBefore;
+    pMiniFrame->GetClientRect(rectBefore);
+
+    pBar->InsertButtonCopy(CSPToolbarButton(ID_EXPORT, 2, "Export"));
+    pBar->InsertButtonCopy(CSPToolbarButton(ID_FIRST, 0, "First"));
+    pBar->AdjustLayout();
+    PumpPending();
+    CRect rectAfter;
+    pMiniFrame->GetClientRect(rectAfter);
+    EXPECT_GT(rectAfter.Width(), rectBefore.Width());
+    EXPECT_EQ(pBar->CalcFixedLayout(FALSE, TRUE), rectAfter.Size());
+}
+
+// Reset brings a shortened docked bar back to the length of its resource
+// buttons; the bar beside it in the row moves out of its way.
+TEST_F(PointerTest, ResetGivesADockedBarItsLengthAndItsNeighbourMakesRoom) {
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    frame->ShowWindow(SW_SHOWNORMAL);
+    CSPToolBar* pBar = NewBar(IDR_MAIN);
+    CSPToolBar* pNext = NewBar(IDR_SECOND, AFX_IDW_TOOLBAR + 1);
+    for (CSPToolBar* p : {pBar, pNext}) p->EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(pBar);
+    frame->DockControlBarLeftOf(pNext, pBar);
+    frame->RecalcLayout();
+    PumpPending();
+    ASSERT_EQ(pBar->GetDockBarRow(), pNext->GetDockBarRow());
+
+    CRect rectFull;
+    pBar->GetWindowRect(rectFull);
+    // Laid out short, as a bar loaded with fewer buttons is.
+    while (pBar->GetCount() > 1) pBar->RemoveButton(0);
+    const CSize sizeShort = pBar->CalcFixedLayout(FALSE, TRUE);
+    pBar->SetWindowPos(NULL, 0, 0, sizeShort.cx, sizeShort.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pBar->UpdateVirtualRect();
+    pBar->AdjustLayout();
+    PumpPending();
+    CRect rectShort;
+    pBar->GetWindowRect(rectShort);
+    ASSERT_LT(rectShort.Width(), rectFull.Width());
+
+    ASSERT_TRUE(pBar->RestoreOriginalState());
+    PumpPending();
+    CRect rectReset, rectNext;
+    pBar->GetWindowRect(rectReset);
+    pNext->GetWindowRect(rectNext);
+    EXPECT_EQ(rectFull.Width(), rectReset.Width());
+    EXPECT_EQ(pBar->CalcFixedLayout(FALSE, TRUE).cx, rectReset.Width());
+    CRect rectOverlap;
+    EXPECT_FALSE(rectOverlap.IntersectRect(rectReset, rectNext)) << "the bars overlap";
 }

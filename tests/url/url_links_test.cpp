@@ -36,7 +36,7 @@ std::string Utf8(const std::wstring& w) {
 Target ThroughLayout(const std::string& href) {
   Target t;
   std::string url = tw::layout::resolveUrl(kPage, href);
-  t.file = tw::layout::GdiHost::pathFromUrl(url);
+  t.file = tw::layout::GdiHost::PathFromUrl(url);
   t.ok = !t.file.empty();
   t.hasFragment = url.find('#') != std::string::npos;
   return t;
@@ -133,7 +133,7 @@ TEST(UrlLinks, AddressesThatNameNoFileAreFollowedNowhere) {
                            "ms-its:other.chm::/a.htm", "file:///", "file:///C:/a%00b.htm"}) {
     SCOPED_TRACE(href);
     std::string url = tw::layout::resolveUrl(kPage, href);
-    EXPECT_EQ(tw::layout::GdiHost::pathFromUrl(url), "");
+    EXPECT_EQ(tw::layout::GdiHost::PathFromUrl(url), "");
     EXPECT_NE(ParseHtmlViewUrl(url).kind, CHtmlViewUrl::File);
   }
   // External addresses go out as written.

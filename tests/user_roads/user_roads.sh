@@ -26,7 +26,7 @@ set -u
 SKIP_STEPS=""
 
 STEPS=(start open_file title tree_expand tree_select no_page slider
-       file_menu modal_click dialog_escape view_menu
+       file_menu modal_click dialog_escape about view_menu
        toolbar_float toolbar_dock pane_float pane_dock pane_pin
        save_empty save_browse progress_front cancel export exit)
 SHOT_STEPS="start open_file tree_expand tree_select toolbar_float exit"
@@ -365,6 +365,22 @@ step_dialog_escape() {
     key Escape
   }
   attempt 3 10 escape dialog_gone || { WHY="Escape did not close the Open dialog"; return 1; }
+}
+
+step_about() {
+  about_line() { window_titled "About Tomewise"; }
+  about_up() { [ -n "$(about_line)" ]; }
+  press_ctrl_a() { about_up || key ctrl+a; }
+  attempt 3 20 press_ctrl_a about_up || { WHY="Ctrl+A showed no \"About Tomewise\" box"; return 1; }
+  # Centred on the main window.
+  local ml mt mr mb al at ar ab
+  read -r ml mt mr mb <<<"$(rect rect "$(main_line)")"; read -r al at ar ab <<<"$(rect rect "$(about_line)")"
+  local dx=$(((al + ar) / 2 - (ml + mr) / 2)) dy=$(((at + ab) / 2 - (mt + mb) / 2))
+  [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] || { WHY="the About box is not centred on the main window (off by $dx,$dy)"; key Escape; return 1; }
+  # Enter is OK: the box closes, and the link beside it opens nothing.
+  about_gone() { ! about_up && main_enabled; }
+  press_enter() { about_up && key Return; }
+  attempt 3 10 press_enter about_gone || { WHY="Enter did not close the About box"; key Escape; return 1; }
 }
 
 step_view_menu() {

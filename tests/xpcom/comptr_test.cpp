@@ -30,7 +30,7 @@ class Counted final : public IFoo, public IBar {
     *out = 42;
     return NS_OK;
   }
-  nsrefcnt Count() const { return mRefCnt; }
+  nsrefcnt Count() const { return refCnt_; }
 
  private:
   ~Counted() { --gLive; }
@@ -72,7 +72,7 @@ TEST(nsCOMPtrTest, GetterAddRefsReleasesTheOldObjectAndTakesTheNew) {
   EXPECT_EQ(1, gLive) << "the old object is released when the slot is exposed";
   *slot = second;
   EXPECT_EQ(1u, second->Count());
-  IFoo* kept = held.forget();
+  IFoo* kept = held.Forget();
   EXPECT_EQ(nullptr, held.get());
   kept->Release();
   EXPECT_EQ(0, gLive);

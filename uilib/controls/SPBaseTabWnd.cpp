@@ -76,7 +76,6 @@ BEGIN_MESSAGE_MAP(CSPBaseTabWnd, CWnd)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CRuntimeClass* CSPBaseTabWnd::m_pDefaultWrapperRTC = NULL;
 
 CSPBaseTabWnd::CSPBaseTabWnd()
     : m_bEnableWrapping(FALSE), m_pWrapperRTC(NULL), m_bActivateLastOnRemove(FALSE), m_bHotTracking(FALSE), m_bHideInactiveWnd(TRUE), m_bIsDockingSite(FALSE),
@@ -394,7 +393,7 @@ CWnd* CSPBaseTabWnd::GetTabWndNoWrapper(int iTab) const {
 
 CWnd* CSPBaseTabWnd::CreateWrapper(CWnd* pWnd, LPCTSTR lpszLabel, BOOL bDetachable) {
     if (!bDetachable || !m_bEnableWrapping || SPClientHooks::IsDockingPane(pWnd)) return pWnd;
-    CRuntimeClass* pClass = m_pWrapperRTC != NULL ? m_pWrapperRTC : m_pDefaultWrapperRTC;
+    CRuntimeClass* pClass = m_pWrapperRTC != NULL ? m_pWrapperRTC : SPClientHooks::pDefaultTabWrapperClass;
     if (pClass == NULL || !pClass->IsDerivedFrom(RUNTIME_CLASS(CWnd))) return pWnd;
     CObject* pObject = pClass->CreateObject();
     ISPTabWrapper* pWrapper = dynamic_cast<ISPTabWrapper*>(pObject);

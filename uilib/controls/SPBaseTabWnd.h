@@ -245,9 +245,6 @@ public:
     BOOL m_bEnableWrapping;
     // The class of the wrappers, NULL for the library's default wrapper.
     CRuntimeClass* m_pWrapperRTC;
-    // The library's default wrapper class: the docking folder's wrapper
-    // names itself here, the controls cannot name it.
-    static CRuntimeClass* m_pDefaultWrapperRTC;
 
     BOOL m_bActivateLastOnRemove;
     BOOL m_bHotTracking;

@@ -1,6 +1,7 @@
 // SPProp.cpp - property items and their kinds.
 #include "SPProp.h"
 #include "SPPropList.h"
+#include "SPClientHooks.h"
 #include "SPGlobalData.h"
 #include "SPMaskEdit.h"
 #include "SPShellManager.h"
@@ -625,7 +626,7 @@ CSPColorProp::CSPColorProp(const CString& strName, const COLORREF& color, CPalet
 }
 
 CSPColorProp::~CSPColorProp() {
-    if (m_pPopup != NULL && s_pfnClosePopup != NULL) s_pfnClosePopup(m_pPopup);
+    if (m_pPopup != NULL && SPClientHooks::pfnCloseColorPropPopup != NULL) SPClientHooks::pfnCloseColorPropPopup(m_pPopup);
 }
 
 void CSPColorProp::SetColor(COLORREF color) {
@@ -708,17 +709,14 @@ void CSPColorProp::OnClickButton(CPoint) {
     if (!OpenColorPopup()) OnReleaseButton();
 }
 
-CColorPopup* (*CSPColorProp::s_pfnOpenPopup)(const PopupRequest&) = NULL;
-void (*CSPColorProp::s_pfnClosePopup)(CColorPopup*) = NULL;
-
 // The popup answers through CSPPropList::OnSelectColor and CloseColorPopup.
 BOOL CSPColorProp::OpenColorPopup() {
     if (m_pPopup != NULL) return TRUE;
-    if (s_pfnOpenPopup == NULL || m_pWndList == NULL || m_pWndList->GetSafeHwnd() == NULL) return FALSE;
+    if (SPClientHooks::pfnOpenColorPropPopup == NULL || m_pWndList == NULL || m_pWndList->GetSafeHwnd() == NULL) return FALSE;
     CRect rectValue = m_rectButton;
     rectValue.left = m_pWndList->GetListRect().left + m_pWndList->GetNameColumnWidth();
     m_pWndList->ClientToScreen(rectValue);
-    PopupRequest request;
+    SPColorPopupRequest request;
     request.pList = m_pWndList;
     request.pColors = &m_Colors;
     request.color = m_Color;
@@ -727,7 +725,7 @@ BOOL CSPColorProp::OpenColorPopup() {
     request.lpszOtherColor = m_strOtherColor;
     request.nColumns = m_nColumnsNumber;
     request.ptScreen = CPoint(rectValue.left, rectValue.bottom);
-    m_pPopup = s_pfnOpenPopup(request);
+    m_pPopup = SPClientHooks::pfnOpenColorPropPopup(request);
     return m_pPopup != NULL;
 }
 
@@ -737,15 +735,11 @@ BOOL CSPColorProp::OnKillFocus(CWnd*) { return m_pPopup == NULL; }
 
 IMPLEMENT_DYNCREATE(CSPFileProp, CSPProp)
 
-// The shell manager's folder browser opened on the initial folder; a
-// process that made no shell manager gets one for the call.
-static BOOL ShellBrowseForFolder(CString& strFolder, CWnd* pWndParent, LPCTSTR lpszInitialFolder) {
+BOOL CSPFileProp::BrowseForFolder(CString& strFolder, CWnd* pWndParent, LPCTSTR lpszInitialFolder) {
     if (g_pShellManager != NULL) return g_pShellManager->BrowseForFolder(strFolder, pWndParent, lpszInitialFolder);
     CSPShellManager shellManager;
     return shellManager.BrowseForFolder(strFolder, pWndParent, lpszInitialFolder);
 }
-
-BOOL (*CSPFileProp::s_pfnBrowseForFolder)(CString&, CWnd*, LPCTSTR) = &ShellBrowseForFolder;
 
 CSPFileProp::CSPFileProp() : m_bIsFolder(FALSE), m_bOpenFileDialog(TRUE), m_dwFileOpenFlags(0) {
     SPStringToVariant(_T(""), m_varValue);
@@ -783,7 +777,7 @@ void CSPFileProp::OnClickButton(CPoint) {
     CString strResult;
     BOOL bOK = FALSE;
     if (m_bIsFolder) {
-        bOK = s_pfnBrowseForFolder != NULL && s_pfnBrowseForFolder(strResult, m_pWndList, strPath);
+        bOK = BrowseForFolder(strResult, m_pWndList, strPath);
     } else {
         CFileDialog dlg(m_bOpenFileDialog, m_strDefExt.IsEmpty() ? NULL : (LPCTSTR)m_strDefExt, strPath,
                         m_dwFileOpenFlags, m_strFilter.IsEmpty() ? NULL : (LPCTSTR)m_strFilter, m_pWndList);

@@ -187,22 +187,8 @@ public:
     void OnClickButton(CPoint point) override;
     BOOL OnKillFocus(CWnd* pNewWnd) override;
 
-    // How the colour popup opens. The popup is a popup menu of the toolbar
-    // library, above the controls; its source enters the opener here, so a
-    // program whose toolbar library is not linked opens none.
-    struct PopupRequest {
-        CSPPropList* pList;
-        const CArray<COLORREF, COLORREF>* pColors;
-        COLORREF color;
-        COLORREF colorAutomatic;
-        LPCTSTR lpszAutoColor;
-        LPCTSTR lpszOtherColor;
-        int nColumns;
-        CPoint ptScreen;  // the popup's top-left corner
-    };
-    static CColorPopup* (*s_pfnOpenPopup)(const PopupRequest& request);
-    // Closes a popup whose property goes, without calling back into it.
-    static void (*s_pfnClosePopup)(CColorPopup* pPopup);
+    // The popup, a popup menu of the toolbars above the controls, opens
+    // and closes through SPClientHooks.
     CColorPopup* GetPopup() const { return m_pPopup; }
 
 protected:
@@ -234,10 +220,10 @@ public:
 
     void OnClickButton(CPoint point) override;
 
-    // The folder browser of the folder mode, the shell manager's by default;
-    // tests replace it. Answers TRUE and the chosen folder, or FALSE when
-    // cancelled.
-    static BOOL (*s_pfnBrowseForFolder)(CString& strFolder, CWnd* pWndParent, LPCTSTR lpszInitialFolder);
+    // The folder browser of the folder mode: the shell manager's, or one made
+    // for the call when the process has none. Answers TRUE and the chosen
+    // folder, or FALSE when cancelled.
+    static BOOL BrowseForFolder(CString& strFolder, CWnd* pWndParent, LPCTSTR lpszInitialFolder);
 
 protected:
     CSPFileProp();

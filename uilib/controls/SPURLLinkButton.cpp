@@ -1,9 +1,8 @@
 #include "SPURLLinkButton.h"
 #include "SPGlobalData.h"
+#include "afxsyscalls.h"
 
 IMPLEMENT_DYNCREATE(CSPURLLinkButton, CSPButton)
-
-CSPURLLinkButton::PFNSHELLEXECUTE CSPURLLinkButton::s_pfnShellExecute = NULL;
 
 BEGIN_MESSAGE_MAP(CSPURLLinkButton, CSPButton)
     ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
@@ -20,12 +19,6 @@ CSPURLLinkButton::CSPURLLinkButton() {
 
 CSPURLLinkButton::~CSPURLLinkButton() {}
 
-CSPURLLinkButton::PFNSHELLEXECUTE CSPURLLinkButton::SetShellExecuteHook(PFNSHELLEXECUTE pfn) {
-    PFNSHELLEXECUTE pfnOld = s_pfnShellExecute;
-    s_pfnShellExecute = pfn;
-    return pfnOld;
-}
-
 void CSPURLLinkButton::SetURL(LPCTSTR lpszURL) { m_strURL = lpszURL != NULL ? lpszURL : _T(""); }
 
 void CSPURLLinkButton::SetURLPrefix(LPCTSTR lpszPrefix) { m_strPrefix = lpszPrefix != NULL ? lpszPrefix : _T(""); }
@@ -40,9 +33,8 @@ void CSPURLLinkButton::OpenLink() {
     if (GetSafeHwnd() == NULL || !IsWindowEnabled()) return;
     CWaitCursor wait;
     const CString strTarget = GetTarget();
-    PFNSHELLEXECUTE pfn = s_pfnShellExecute != NULL ? s_pfnShellExecute : &::ShellExecuteA;
     // Shown normally: a hidden start would leave a document's program invisible.
-    pfn(NULL, NULL, strTarget, NULL, NULL, SW_SHOWNORMAL);
+    AfxGetSystemCalls().pfnShellExecute(NULL, NULL, strTarget, NULL, NULL, SW_SHOWNORMAL);
     m_bHover = FALSE;
     m_bHighlighted = FALSE;
     Invalidate();

@@ -28,16 +28,9 @@ public:
     void OnDrawFocusRect(CDC* pDC, const CRect& rectClient) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    // Test seam: the shell call that opens a link (ShellExecute by default).
-    typedef HINSTANCE(WINAPI* PFNSHELLEXECUTE)(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile,
-                                                LPCSTR lpParameters, LPCSTR lpDirectory, INT nShowCmd);
-    static PFNSHELLEXECUTE SetShellExecuteHook(PFNSHELLEXECUTE pfn);
-
 protected:
     CString m_strURL;
     CString m_strPrefix;
-
-    static PFNSHELLEXECUTE s_pfnShellExecute;
 
     // Opens the target when the window is enabled.
     void OpenLink();

@@ -29,8 +29,8 @@ CSPBaseTabbedBar::CSPBaseTabbedBar(BOOL bAutoDestroy)
     m_bRecentVisibleState = FALSE;
     // The wrapper's own registration may not be linked into a program that
     // never names it; a tabbed bar's tab window still wraps with it.
-    if (CSPBaseTabWnd::m_pDefaultWrapperRTC == NULL)
-        CSPBaseTabWnd::m_pDefaultWrapperRTC = RUNTIME_CLASS(CSPDockingCBWrapper);
+    if (SPClientHooks::pDefaultTabWrapperClass == NULL)
+        SPClientHooks::pDefaultTabWrapperClass = RUNTIME_CLASS(CSPDockingCBWrapper);
 }
 
 CSPBaseTabbedBar::~CSPBaseTabbedBar() { delete m_pTabWnd; }

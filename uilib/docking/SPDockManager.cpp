@@ -3,6 +3,7 @@
 #include "SPAutoHideDockBar.h"
 #include "SPAutoHideToolBar.h"
 #include "SPBaseTabbedBar.h"
+#include "afxsyscalls.h"
 
 #include <algorithm>
 
@@ -25,7 +26,6 @@ using std::max;
 using std::min;
 
 BOOL CSPDockManager::m_bRestoringDockState = FALSE;
-clock_t (*CSPDockManager::m_pfnClock)() = clock;
 LPCTSTR const CSPDockManager::m_lpszSection = _T("SPDockManagers");
 
 // The docking sensitivity and the rests before a floating bar docks.
@@ -523,11 +523,11 @@ int CSPDockManager::JoinMultiMiniFrameAfterRest(CSPMiniFrameWnd* pMiniFrame, CWn
     if (pTarget == NULL || pTarget->GetControlBarCount() < 1) return TRUE;
     if (pTarget != m_pLastMultiMiniFrame) {
         m_pLastMultiMiniFrame = pTarget;
-        m_clkMultiRestStart = m_pfnClock();
+        m_clkMultiRestStart = AfxGetSystemCalls().pfnClock();
         m_ptRestStart = pt;
         return TRUE;
     }
-    if (m_pfnClock() - m_clkMultiRestStart <= clkRestOverPane) return TRUE;
+    if (AfxGetSystemCalls().pfnClock() - m_clkMultiRestStart <= clkRestOverPane) return TRUE;
     m_pLastMultiMiniFrame = NULL;
     pMiniFrame->KillDockTimer();
     return pTarget->DockMiniFrame(pMiniFrame, SP_DM_MOUSE);
@@ -617,11 +617,11 @@ BOOL CSPDockManager::HasRestedOver(CWnd* pTarget, int nCode, clock_t clkRest) {
         if (pTarget != m_pLastTargetBar || nCode != m_nLastCode) {
             m_pLastTargetBar = pTarget;
             m_nLastCode = nCode;
-            m_clkLastTime = m_pfnClock();
+            m_clkLastTime = AfxGetSystemCalls().pfnClock();
             ::GetCursorPos(&m_ptRestStart);
             return FALSE;
         }
-        if (m_pfnClock() - m_clkLastTime < clkRest) return FALSE;
+        if (AfxGetSystemCalls().pfnClock() - m_clkLastTime < clkRest) return FALSE;
     }
     // No target, or the rest is over: the next rest starts anew.
     m_pLastTargetBar = NULL;

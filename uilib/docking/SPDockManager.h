@@ -47,8 +47,6 @@ public:
     // visibility they had when the state was saved, and dock bars create
     // the rows a restored bar names.
     static BOOL m_bRestoringDockState;
-    // The clock of the docking rests (clock() ticks); tests replace it.
-    static clock_t (*m_pfnClock)();
     // The registry section of the docking state.
     static LPCTSTR const m_lpszSection;
 

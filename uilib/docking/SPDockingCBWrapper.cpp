@@ -1,5 +1,6 @@
 // SPDockingCBWrapper.cpp - a plain window as a docking pane.
 #include "SPDockingCBWrapper.h"
+#include "SPClientHooks.h"
 #include "SPRegistry.h"
 
 IMPLEMENT_DYNCREATE(CSPDockingCBWrapper, CSPDockingControlBar)
@@ -13,7 +14,7 @@ END_MESSAGE_MAP()
 namespace {
 // Tab windows wrap plain windows into this class unless told another.
 struct DefaultTabWrapper {
-    DefaultTabWrapper() { CSPBaseTabWnd::m_pDefaultWrapperRTC = RUNTIME_CLASS(CSPDockingCBWrapper); }
+    DefaultTabWrapper() { SPClientHooks::pDefaultTabWrapperClass = RUNTIME_CLASS(CSPDockingCBWrapper); }
 } s_defaultTabWrapper;
 }  // namespace
 

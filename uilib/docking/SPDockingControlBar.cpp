@@ -13,7 +13,6 @@
 #include "SPDockBar.h"
 #include "SPDockManager.h"
 #include "SPDockingUtils.h"
-#include "SPFrameImpl.h"
 #include "SPGlobalData.h"
 #include "SPMultiMiniFrameWnd.h"
 #include "SPOutlookBar.h"

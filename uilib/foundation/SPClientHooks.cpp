@@ -12,6 +12,11 @@ HIMAGELIST SPGetImageListHandle(CImageList* pImageList) {
 
 void (*SPClientHooks::pfnGetTasksGroupInfo)(CSPTasksGroup*, SPTasksGroupInfo&) = NULL;
 void (*SPClientHooks::pfnGetTaskInfo)(CSPTask*, SPTaskInfo&) = NULL;
+CRuntimeClass* SPClientHooks::pDefaultTabWrapperClass = NULL;
+CColorPopup* (*SPClientHooks::pfnOpenColorPropPopup)(const SPColorPopupRequest&) = NULL;
+void (*SPClientHooks::pfnCloseColorPropPopup)(CColorPopup*) = NULL;
+CString (*SPClientHooks::pfnGetWorkspaceRegSection)() = NULL;
+void (*SPClientHooks::pfnCleanUpToolbarImages)() = NULL;
 
 SPBarInfo SPClientHooks::GetBarInfo(CSPBaseControlBar* pBar) {
     SPBarInfo info;

@@ -36,11 +36,20 @@
 // ------------
 // Every class the library builds answers through the records and interfaces
 // below; the class library's own dock bar is told apart by its runtime class
-// (SPIsFrameworkDockBar). Two hooks stay, for the task panes: the visual
-// managers can draw a task group and a task, but nothing in this system
-// calls that part of their interface and no class of the library is a task
-// pane, so CSPTasksGroup and CSPTask are names only and their hooks answer
-// empty records unless a caller sets them.
+// (SPIsFrameworkDockBar). The hooks that stay are in one list, at the end of
+// SPClientHooks; each is set by the class above that answers it:
+// - the task panes' two: the visual managers can draw a task group and a
+//   task, but nothing in this system calls that part of their interface and
+//   no class of the library is a task pane, so CSPTasksGroup and CSPTask are
+//   names only and their hooks answer empty records unless a caller sets
+//   them;
+// - the tab window's default wrapper class (the docking folder's
+//   CSPDockingCBWrapper, which a control cannot name);
+// - the colour property's popup (the toolbars' colour popup, a popup menu);
+// - the workspace's registry section for the tear-off manager, and the
+//   toolbars' part of the library's clean-up (set by the workspace).
+// Which include of a folder above remains, and why, is listed in
+// uilib/layers.cmake.
 //
 // Every library class starts with its window or object base, so its CObject
 // part sits at the object's address; SPClientOf relies on that.
@@ -65,6 +74,8 @@ class CSPToolbarButton;
 class CSPToolbarMenuButton;
 class CSPToolbarComboBoxButton;
 class CSPToolbarEditBoxButton;
+class CSPPropList;
+class CColorPopup;
 class COleDataObject;
 
 // The handle of an image list, NULL for none.
@@ -310,6 +321,18 @@ struct SPTaskInfo {
     CRect rect = CRect(0, 0, 0, 0);
 };
 
+// What the colour property asks its popup to show, and where.
+struct SPColorPopupRequest {
+    CSPPropList* pList;
+    const CArray<COLORREF, COLORREF>* pColors;
+    COLORREF color;
+    COLORREF colorAutomatic;
+    LPCTSTR lpszAutoColor;
+    LPCTSTR lpszOtherColor;
+    int nColumns;
+    CPoint ptScreen;  // the popup's top-left corner
+};
+
 // ---------------------------------------------------------------------------
 // The answers, with the neutral records, and the hooks left
 
@@ -343,6 +366,27 @@ struct SPClientHooks {
     // The answers of the hooks, with the neutral ones when a hook is unset.
     static SPTasksGroupInfo GetTasksGroupInfo(CSPTasksGroup* pGroup);
     static SPTaskInfo GetTaskInfo(CSPTask* pTask);
+
+    // The class a tab window wraps a detachable plain window into unless
+    // told another: the docking folder's CSPDockingCBWrapper names itself
+    // here (its file, and every tabbed bar, set it).
+    static CRuntimeClass* pDefaultTabWrapperClass;
+
+    // The colour property's popup, a popup menu of the toolbars: opened and
+    // closed by SPColorMenuButton.cpp's functions. Unset, the property opens
+    // none. Closing takes a popup whose property goes, without calling back.
+    static CColorPopup* (*pfnOpenColorPropPopup)(const SPColorPopupRequest& request);
+    static void (*pfnCloseColorPropPopup)(CColorPopup* pPopup);
+
+    // The workspace's registry section, which the tear-off manager's
+    // Initialize asks for without an entry of its own; set while a
+    // workspace exists.
+    static CString (*pfnGetWorkspaceRegSection)();
+
+    // The toolbars' part of the library's clean-up (their shared image
+    // collections and usage counts); set by the workspace, which the
+    // toolbars' programs make.
+    static void (*pfnCleanUpToolbarImages)();
 };
 
 // What the dialog menu helper (SPDlgImpl.h) asks of a popup menu.

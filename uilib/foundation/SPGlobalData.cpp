@@ -5,6 +5,7 @@
 #include "SPMenuImages.h"
 #include "SPTempStateStore.h"
 #include "SPVisualManager.h"
+#include "afxsyscalls.h"
 #include <commctrl.h>
 #include <shellapi.h>
 #include <objbase.h>
@@ -21,8 +22,7 @@ int SPGlobalData::s_nForceTahoma = -1;
 // The tab windows' margin above and below a tab's text.
 static const int nTabTextMargin = 4;
 
-static HMODULE LoadUxThemeLibrary() { return ::LoadLibraryA("UxTheme.dll"); }
-HMODULE (*SPGlobalData::s_pfnLoadUxTheme)() = LoadUxThemeLibrary;
+HMODULE SPGlobalData::LoadUxTheme() { return AfxGetSystemCalls().pfnLoadLibrary("UxTheme.dll"); }
 
 // Built before the application's own start; the font-face strings above are
 // defined first in this file so they exist when the fonts are made.
@@ -313,7 +313,7 @@ BOOL SPGlobalData::DrawParentBackground(CWnd* pWnd, CDC* pDC, LPRECT lpRect) {
 
     CWnd* pParent = pWnd->GetParent();
 
-    if (hinstUxTheme == NULL && s_pfnLoadUxTheme != NULL) hinstUxTheme = s_pfnLoadUxTheme();
+    if (hinstUxTheme == NULL) hinstUxTheme = LoadUxTheme();
     if (hinstUxTheme != NULL) {
         typedef HRESULT(WINAPI * PFNDRAWTHEMEPARENTBACKGROUND)(HWND, HDC, const RECT*);
         PFNDRAWTHEMEPARENTBACKGROUND pfn =
@@ -359,12 +359,10 @@ CFrameWnd* SPGetParentFrame(CWnd* pWnd) {
     return NULL;
 }
 
-void (*g_pfnSPCleanUpToolbarImages)() = NULL;
-
 void SPCleanUpGlobals() {
     spGlobalData.CleanUp();
     spTempStateStore.RemoveAll();
-    if (g_pfnSPCleanUpToolbarImages != NULL) g_pfnSPCleanUpToolbarImages();
+    if (SPClientHooks::pfnCleanUpToolbarImages != NULL) SPClientHooks::pfnCleanUpToolbarImages();
     CSPMenuImages::CleanUp();
     SPGetCommandManager()->ClearAllCmdImages();
     CSPKeyboardManager::CleanUp();

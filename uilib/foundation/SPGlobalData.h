@@ -86,8 +86,8 @@ struct SPGlobalData {
     static int s_nForceBitsPerPixel;
     static int s_nForceTahoma;
     // Loads "UxTheme.dll" for DrawParentBackground and the themed visual
-    // manager; tests replace it (a NULL answer: no theme library).
-    static HMODULE (*s_pfnLoadUxTheme)();
+    // manager (NULL: no theme library).
+    static HMODULE LoadUxTheme();
 
 private:
     SPGlobalData(const SPGlobalData&) = delete;
@@ -107,9 +107,6 @@ CFrameWnd* SPGetParentFrame(CWnd* pWnd);
 // states, the toolbars' shared images, glyphs, command images, cached keys,
 // an on-demand visual manager.
 void SPCleanUpGlobals();
-// The toolbars' part of the clean-up (their shared image collections and
-// usage counts), set by the workspace, which the toolbars' programs make.
-extern void (*g_pfnSPCleanUpToolbarImages)();
 
 class CSPResourceScope {
 public:

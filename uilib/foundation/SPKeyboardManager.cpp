@@ -2,6 +2,7 @@
 #include "SPClientHooks.h"
 #include "SPToolbarState.h"
 #include "SPRegistry.h"
+#include "afxsyscalls.h"
 
 #include <ctype.h>
 
@@ -307,15 +308,15 @@ UINT CSPKeyboardManager::TranslateCharToUpper(const UINT nChar) {
 
 // --- CSPKeyHelper --------------------------------------------------------------------
 
-int(WINAPI* CSPKeyHelper::s_pfnGetKeyNameText)(LONG, LPSTR, int) = ::GetKeyNameTextA;
-
 void CSPKeyHelper::AddVirtKeyStr(CString& str, UINT uiVirtKey, BOOL bLast) {
     UINT uiScanCode = ::MapVirtualKeyExA(uiVirtKey, 0, ::GetKeyboardLayout(0));
     LONG lParam = (LONG)((uiScanCode << 16) | 1);
     if (uiVirtKey >= VK_PRIOR && uiVirtKey <= VK_HELP) lParam |= 0x01000000;  // extended key
 
+    // The system's key names differ between systems (and under Wine between
+    // displays): tests script them.
     char szName[50] = "";
-    int n = s_pfnGetKeyNameText(lParam, szName, (int)sizeof(szName));
+    int n = AfxGetSystemCalls().pfnGetKeyNameText(lParam, szName, (int)sizeof(szName));
     if (n < 0) n = 0;
     if (n >= (int)sizeof(szName)) n = (int)sizeof(szName) - 1;
     szName[n] = '\0';

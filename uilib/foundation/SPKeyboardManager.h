@@ -96,10 +96,6 @@ public:
     // but for its first letter; "+" follows when bLast is FALSE.
     static void AddVirtKeyStr(CString& str, UINT uiVirtKey, BOOL bLast = FALSE);
 
-    // Test seam: the system's key names differ between systems (and under
-    // Wine between displays).
-    static int(WINAPI* s_pfnGetKeyNameText)(LONG lParam, LPSTR lpString, int cchSize);
-
 protected:
     LPACCEL m_lpAccel;
 };

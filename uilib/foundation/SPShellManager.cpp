@@ -1,8 +1,8 @@
 #include "SPShellManager.h"
 
-CSPShellManager* g_pShellManager = NULL;
+#include "afxsyscalls.h"
 
-CSPShellManager::PFNSHBROWSEFORFOLDER CSPShellManager::s_pfnSHBrowseForFolder = &::SHBrowseForFolder;
+CSPShellManager* g_pShellManager = NULL;
 
 CSPShellManager::CSPShellManager() : m_pMalloc(NULL), m_lpszInitialPath(NULL) {
     if (FAILED(::SHGetMalloc(&m_pMalloc))) m_pMalloc = NULL;
@@ -23,7 +23,6 @@ int CALLBACK CSPShellManager::BrowseCallbackProc(HWND hwnd, UINT uMsg, LPARAM, L
 
 BOOL CSPShellManager::BrowseForFolder(CString& strOutFolder, CWnd* pWndParent, LPCTSTR lplszInitialFolder,
                                       LPCTSTR lpszTitle, UINT ulFlags, int* piFolderImage) {
-    if (s_pfnSHBrowseForFolder == NULL) return FALSE;
     TCHAR szDisplayName[MAX_PATH] = {};
     BROWSEINFO bi = {};
     bi.hwndOwner = pWndParent != NULL ? pWndParent->GetSafeHwnd() : NULL;
@@ -38,7 +37,7 @@ BOOL CSPShellManager::BrowseForFolder(CString& strOutFolder, CWnd* pWndParent, L
     // An empty initial folder is no folder: the browser would select nothing
     // sensible with it.
     m_lpszInitialPath = lplszInitialFolder != NULL && *lplszInitialFolder != 0 ? lplszInitialFolder : NULL;
-    LPITEMIDLIST pidlResult = s_pfnSHBrowseForFolder(&bi);
+    LPITEMIDLIST pidlResult = AfxGetSystemCalls().pfnSHBrowseForFolder(&bi);
     m_lpszInitialPath = NULL;
     if (pidlResult == NULL) return FALSE;
 

@@ -40,10 +40,6 @@ public:
     // and the parent's item count.
     int GetParentItem(LPCITEMIDLIST lpidl, LPITEMIDLIST& lpidlParent);
 
-    // Test seam: the shell call that shows the browser (SHBrowseForFolder).
-    typedef LPITEMIDLIST(WINAPI* PFNSHBROWSEFORFOLDER)(LPBROWSEINFO lpbi);
-    static PFNSHBROWSEFORFOLDER s_pfnSHBrowseForFolder;
-
 protected:
     static int CALLBACK BrowseCallbackProc(HWND hwnd, UINT uMsg, LPARAM lParam, LPARAM lpData);
 

@@ -1,11 +1,11 @@
 #include "SPTearOffManager.h"
+#include "SPClientHooks.h"
 
 #include <errno.h>
 #include <stdlib.h>
 
 CSPTearOffManager* g_pTearOffMenuManager = NULL;
 
-CString (*CSPTearOffManager::s_pfnGetWorkspaceRegSection)() = NULL;
 
 // Menus nest a few levels at most; the limit only guards against a menu
 // that holds itself.
@@ -24,8 +24,8 @@ BOOL CSPTearOffManager::Initialize(LPCTSTR lpszRegEntry, UINT uiTearOffMenuFirst
     m_uiTearOffMenuLast = uiTearOffMenuLast;
     if (lpszRegEntry != NULL)
         m_strTearOffBarRegEntry = lpszRegEntry;
-    else if (s_pfnGetWorkspaceRegSection != NULL)
-        m_strTearOffBarRegEntry = s_pfnGetWorkspaceRegSection();
+    else if (SPClientHooks::pfnGetWorkspaceRegSection != NULL)
+        m_strTearOffBarRegEntry = SPClientHooks::pfnGetWorkspaceRegSection();
     else
         m_strTearOffBarRegEntry.Empty();
     m_arTearOffIDsUsage.RemoveAll();

@@ -49,10 +49,6 @@ public:
     // missing ones read as 0.
     void Serialize(CArchive& ar) override;
 
-    // The workspace's registry section, asked for by Initialize without an
-    // entry of its own; the workspace sets it while it exists.
-    static CString (*s_pfnGetWorkspaceRegSection)();
-
     static const TCHAR s_chTagMark = 1;
 
 protected:

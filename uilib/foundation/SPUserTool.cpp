@@ -1,14 +1,13 @@
 #include "SPUserTool.h"
 #include "SPDrawEffects.h"
 #include "SPGlobalData.h"
+#include "afxsyscalls.h"
 
 #include <shellapi.h>
 
 #include <algorithm>
 
 IMPLEMENT_SERIAL(CSPUserTool, CObject, 1)
-
-HINSTANCE(WINAPI* CSPUserTool::s_pfnShellExecute)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT) = ::ShellExecuteA;
 
 static const UINT kIdiTool = 16931;
 static const UINT kIdsCopyBitmapFailed = 16010;
@@ -39,8 +38,9 @@ void CSPUserTool::Serialize(CArchive& ar) {
 BOOL CSPUserTool::Invoke() {
     if (m_strCommand.IsEmpty()) return FALSE;
     CWnd* pMainWnd = AfxGetMainWnd();
-    HINSTANCE hResult = s_pfnShellExecute(pMainWnd != NULL ? pMainWnd->GetSafeHwnd() : NULL, NULL, m_strCommand,
-                                          m_strArguments, m_strInitialDirectory, SW_SHOWNORMAL);
+    HINSTANCE hResult =
+        AfxGetSystemCalls().pfnShellExecute(pMainWnd != NULL ? pMainWnd->GetSafeHwnd() : NULL, NULL, m_strCommand,
+                                            m_strArguments, m_strInitialDirectory, SW_SHOWNORMAL);
     // The shell's error codes run up to 32 (SE_ERR_DLLNOTFOUND).
     return (INT_PTR)hResult > 32;
 }

@@ -41,10 +41,6 @@ public:
     // message of string 16010 and answers FALSE.
     BOOL CopyIconToClipboard();
 
-    // Test seam: the shell call Invoke makes.
-    static HINSTANCE(WINAPI* s_pfnShellExecute)(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile,
-                                                LPCSTR lpParameters, LPCSTR lpDirectory, INT nShowCmd);
-
     CString m_strLabel;
     CString m_strArguments;
     CString m_strInitialDirectory;

@@ -13,7 +13,7 @@ CSPWinXPVisualManager::CSPWinXPVisualManager(BOOL bTemporary) : CSPVisualManager
     m_pfOpenThemeData = NULL;
     m_pfCloseThemeData = NULL;
     m_pfDrawThemeBackground = NULL;
-    m_hThemeDLL = SPGlobalData::s_pfnLoadUxTheme != NULL ? SPGlobalData::s_pfnLoadUxTheme() : NULL;
+    m_hThemeDLL = SPGlobalData::LoadUxTheme();
     if (m_hThemeDLL != NULL) {
         m_pfOpenThemeData = (PFNOPENTHEMEDATA)(void (*)())::GetProcAddress(m_hThemeDLL, "OpenThemeData");
         m_pfCloseThemeData = (PFNCLOSETHEMEDATA)(void (*)())::GetProcAddress(m_hThemeDLL, "CloseThemeData");

@@ -3,8 +3,8 @@
 // operation needs is open, and falls back to the XP look of
 // CSPVisualManagerXP per operation where it is not.
 //
-// Which theme library is loaded is SPGlobalData::s_pfnLoadUxTheme, so tests
-// choose between themes and none.
+// The theme library comes from SPGlobalData::LoadUxTheme, through the system
+// calls that tests script, so they choose between themes and none.
 #pragma once
 #include "SPVisualManagerXP.h"
 #include <uxtheme.h>

@@ -32,7 +32,6 @@ const int nMarginY = 5;
 const UINT nScrollBarId = 1;
 }  // namespace
 
-DROPEFFECT (*CSPButtonsList::s_pfnDragDropForTest)(COleDataSource& source) = NULL;
 
 CSPButtonsList::CSPButtonsList()
     : m_Buttons(10),
@@ -289,10 +288,7 @@ void CSPButtonsList::OnLButtonDown(UINT /*nFlags*/, CPoint point) {
     const BOOL bData = pButton->PrepareDrag(source);
     pButton->m_bDragFromCollection = FALSE;
     if (!bData) return;
-    if (s_pfnDragDropForTest != NULL)
-        s_pfnDragDropForTest(source);
-    else
-        source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
+    source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
 }
 
 UINT CSPButtonsList::OnGetDlgCode() { return DLGC_WANTARROWS; }

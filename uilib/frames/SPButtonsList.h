@@ -45,9 +45,6 @@ public:
     int GetRowsPerPage() const { return m_iScrollPage; }
     CSize GetCellSize() const { return CSize(m_sizeButton.cx, m_sizeButton.cy); }
 
-    // Test seam: when set, runs in place of the OLE drag loop.
-    static DROPEFFECT (*s_pfnDragDropForTest)(COleDataSource& source);
-
     void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
 
 protected:

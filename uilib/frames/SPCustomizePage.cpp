@@ -74,13 +74,7 @@ void CSPCommandsListBox::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
     }
 }
 
-DROPEFFECT (*CSPCommandsListBox::s_pfnDragDropForTest)(COleDataSource& source) = NULL;
-
 DROPEFFECT CSPCommandsListBox::DoCommandDragDrop(COleDataSource& source, const CRect& rectStart) {
-    if (s_pfnDragDropForTest != NULL) {
-        CSPToolBar::m_DropSource.OnBeginDrag(this);
-        return s_pfnDragDropForTest(source);
-    }
     CRect rectScreen = rectStart;
     ClientToScreen(&rectScreen);
     CSPToolBar::m_DropSource.OnBeginDrag(this);

@@ -25,10 +25,6 @@ public:
     void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
     void MeasureItem(LPMEASUREITEMSTRUCT lpMIS) override;
 
-    // Test seam: when set, runs in place of the OLE drag loop (a scripted
-    // drop) and answers its effect.
-    static DROPEFFECT(*s_pfnDragDropForTest)(COleDataSource& source);
-
 protected:
     int m_nItemWidth;
     int m_nItemHeight;

@@ -110,9 +110,6 @@ public:
     enum { SP_ROUTE_BASE = 0, SP_ROUTE_DONE = 1, SP_ROUTE_UNTRANSLATED = 2 };
     int RouteMessage(MSG* pMsg, BOOL bInPlace);
 
-    // The modifier keys as the input routing reads them; tests replace it.
-    static SHORT(WINAPI* m_pfnGetAsyncKeyState)(int vKey);
-
     // --- state kept from one run to the next (SPFrameState.cpp) --------------------
     // Fits the stored window rectangle into a work area; the stored show
     // command becomes the application's.

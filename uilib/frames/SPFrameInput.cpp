@@ -19,8 +19,7 @@
 #include "SPToolbarButton.h"
 #include "SPToolbarMenuButton.h"
 #include "SPToolbarState.h"
-
-SHORT(WINAPI* CSPFrameImpl::m_pfnGetAsyncKeyState)(int vKey) = &::GetAsyncKeyState;
+#include "afxsyscalls.h"
 
 namespace {
 
@@ -106,9 +105,9 @@ BOOL CSPFrameImpl::ProcessKeyboard(int nKey, BOOL* pbProcessAccel) {
     }
 
     BYTE fVirt = 0;
-    if (m_pfnGetAsyncKeyState(VK_CONTROL) & 0x8000) fVirt |= FCONTROL;
-    if (m_pfnGetAsyncKeyState(VK_MENU) & 0x8000) fVirt |= FALT;
-    if (m_pfnGetAsyncKeyState(VK_SHIFT) & 0x8000) fVirt |= FSHIFT;
+    if (AfxGetSystemCalls().pfnGetAsyncKeyState(VK_CONTROL) & 0x8000) fVirt |= FCONTROL;
+    if (AfxGetSystemCalls().pfnGetAsyncKeyState(VK_MENU) & 0x8000) fVirt |= FALT;
+    if (AfxGetSystemCalls().pfnGetAsyncKeyState(VK_SHIFT) & 0x8000) fVirt |= FSHIFT;
 
     if (!bFocusOnToolbar && m_pFrame->GetSafeHwnd() != NULL) {
         // An accelerator of the key runs before any mnemonic.
@@ -131,7 +130,7 @@ BOOL CSPFrameImpl::ProcessMouseClick(UINT uiMsg, POINT pt, HWND hwnd) {
 
     // While customising, or with Alt, a control hosted by a toolbar button
     // is dragged like any other button: the press goes to its toolbar.
-    if (uiMsg == WM_LBUTTONDOWN && (bCustomize || (m_pfnGetAsyncKeyState(VK_MENU) & 0x8000))) {
+    if (uiMsg == WM_LBUTTONDOWN && (bCustomize || (AfxGetSystemCalls().pfnGetAsyncKeyState(VK_MENU) & 0x8000))) {
         const CObList& lst = CSPToolbarSharedState::GetAllToolbars();
         for (POSITION pos = lst.GetHeadPosition(); pos != NULL;) {
             CSPToolBar* pBar = DYNAMIC_DOWNCAST(CSPToolBar, lst.GetNext(pos));
@@ -309,6 +308,12 @@ int CSPFrameImpl::RouteMessage(MSG* pMsg, BOOL bInPlace) {
         if (message == WM_SYSKEYDOWN && pMsg->wParam == VK_MENU && (pMsg->lParam & (1 << 30)) == 0)
             m_bAltAlone = TRUE;
         return ProcessKeyboard((int)pMsg->wParam) ? SP_ROUTE_DONE : SP_ROUTE_BASE;
+    case WM_KEYUP:
+        // Alt let go after Alt and a letter opened a menu comes as a plain
+        // key release: it is the menu's. Passed on, the window's default
+        // handling would take it for Alt pressed alone and start a menu
+        // loop of its own that takes the keys meant for the menu.
+        return !bInPlace && pMsg->wParam == VK_MENU && OpenPopupMenu() != NULL ? SP_ROUTE_DONE : SP_ROUTE_BASE;
     case WM_SYSKEYUP:
         if (bInPlace) return SP_ROUTE_BASE;
         if (m_pMenuBar->GetSafeHwnd() != NULL && pMsg->wParam == VK_MENU) {

@@ -1,6 +1,7 @@
 #include "SPWorkspace.h"
 
 #include "SPButtonImages.h"
+#include "SPClientHooks.h"
 #include "SPCommandManager.h"
 #include "SPContextMenuManager.h"
 #include "SPFrameImpl.h"
@@ -54,8 +55,8 @@ CSPWorkspace::CSPWorkspace(BOOL bResourceSmartUpdate)
       m_iSavedVersionMajor(-1),
       m_iSavedVersionMinor(-1) {
     s_pInstance = this;
-    CSPTearOffManager::s_pfnGetWorkspaceRegSection = &CurrentRegSection;
-    g_pfnSPCleanUpToolbarImages = &CSPToolBar::CleanUpImages;
+    SPClientHooks::pfnGetWorkspaceRegSection = &CurrentRegSection;
+    SPClientHooks::pfnCleanUpToolbarImages = &CSPToolBar::CleanUpImages;
     TellToolbars();
 }
 
@@ -90,7 +91,7 @@ CSPWorkspace::~CSPWorkspace() {
     if (m_bShellManagerAutocreated) delete g_pShellManager;  // clears the pointer
     if (s_pInstance == this) {
         s_pInstance = NULL;
-        CSPTearOffManager::s_pfnGetWorkspaceRegSection = NULL;
+        SPClientHooks::pfnGetWorkspaceRegSection = NULL;
         CSPToolBar::SetWorkspaceState(FALSE);
     }
 }

@@ -2,6 +2,7 @@
 #include "SPColorMenuButton.h"
 
 #include "SPColorButton.h"
+#include "SPClientHooks.h"
 #include "SPCommandManager.h"
 #include "SPGlobalData.h"
 #include "SPMenuBar.h"
@@ -341,7 +342,7 @@ CSPColorBar* CColorPopup::CreateTearOffBar(CFrameWnd* pWndMain, UINT uiID, LPCTS
 
 // --- the colour property's popup ---------------------------------------------
 
-static CColorPopup* OpenPropertyPopup(const CSPColorProp::PopupRequest& request) {
+static CColorPopup* OpenPropertyPopup(const SPColorPopupRequest& request) {
     CArray<COLORREF, COLORREF> colors;
     if (request.pColors != NULL) colors.Copy(*request.pColors);
     if (colors.GetSize() == 0) CSPColorBar::ColorsFromPalette(NULL, colors);
@@ -362,7 +363,7 @@ static void ClosePropertyPopup(CColorPopup* pPopup) {
 
 static const struct SPColorPropPopupOpener {
     SPColorPropPopupOpener() {
-        CSPColorProp::s_pfnOpenPopup = &OpenPropertyPopup;
-        CSPColorProp::s_pfnClosePopup = &ClosePropertyPopup;
+        SPClientHooks::pfnOpenColorPropPopup = &OpenPropertyPopup;
+        SPClientHooks::pfnCloseColorPropPopup = &ClosePropertyPopup;
     }
 } s_colorPropPopupOpener;

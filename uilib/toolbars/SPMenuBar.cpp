@@ -32,6 +32,8 @@ END_MESSAGE_MAP()
 CSPMenuBar::CSPMenuBar()
     : m_bMDIApp(FALSE),
       m_pParentFrame(NULL),
+      m_bReadingLayout(FALSE),
+      m_bLayoutDamaged(FALSE),
       m_hMenu(NULL),
       m_hDefaultMenu(NULL),
       m_bAltPressed(FALSE),

@@ -120,6 +120,9 @@ protected:
     UINT m_uiDefMenuResId;
     BOOL m_bHaveImages;  // a menu item shows an image: rows are button high
     CSPMenuPage* m_pMenuPage;
+    // One menu's stored layout is being read; set when it proved damaged.
+    BOOL m_bReadingLayout;
+    BOOL m_bLayoutDamaged;
 
     static BOOL s_bShowAllCommands;
 

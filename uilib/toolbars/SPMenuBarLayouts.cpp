@@ -6,6 +6,7 @@
 
 #include "afxdocvw.h"
 
+#include "SPFrameImpl.h"
 #include "SPRegistry.h"
 #include "SPTearOffManager.h"
 #include "SPTempStateStore.h"
@@ -109,7 +110,11 @@ BOOL CSPMenuBar::LoadState(LPCTSTR lpszProfileName, int nIndex, UINT /*uiID*/) {
     auto loadStored = [&](UINT uiMenuResId, UINT uiKey) -> BOOL {
         LoadOriginals(uiMenuResId);
         m_bResourceWasChanged = FALSE;
-        if (!CSPToolBar::LoadState(strPath, nIndex, uiKey) || m_bResourceWasChanged) return FALSE;
+        m_bReadingLayout = TRUE;
+        m_bLayoutDamaged = FALSE;
+        const BOOL bRead = CSPToolBar::LoadState(strPath, nIndex, uiKey);
+        m_bReadingLayout = FALSE;
+        if (!bRead || m_bResourceWasChanged || m_bLayoutDamaged) return FALSE;
         // A damaged layout that fell back to nothing is no layout.
         return GetCount() > 0;
     };
@@ -170,6 +175,13 @@ void CSPMenuBar::UpdateButtonsTextFromResource() {
 }
 
 BOOL CSPMenuBar::RestoreOriginalState() {
+    // A damaged stored layout of one menu is that menu's alone: LoadState
+    // builds it from its menu. Resetting every menu here would lose the
+    // other menus' layouts and leave LoadState with destroyed handles.
+    if (m_bReadingLayout) {
+        m_bLayoutDamaged = TRUE;
+        return FALSE;
+    }
     // The caption buttons go before the layout is kept, and come back after.
     const BOOL bWasMaximized = m_bMaximizeMode;
     SetMaximizeMode(FALSE, NULL, TRUE);
@@ -208,8 +220,12 @@ BOOL CSPMenuBar::RestoreOriginalState() {
             CreateFromMenu(hNew, TRUE, TRUE);
             SaveMenuLayout(hNew);
             if (hOld == hMenuToShow || hMenuToShow == NULL) hMenuToShow = hNew;
+            // Nobody may keep the old menu, which goes below: neither the
+            // frame nor its library part, which builds the bar from it again.
             if (CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, m_pParentFrame))
                 if (pFrame->m_hMenuDefault == hOld) pFrame->m_hMenuDefault = hNew;
+            if (CSPFrameImpl* pImpl = CSPFrameImpl::FromFrame(m_pParentFrame))
+                if (pImpl->GetDefaultMenu() == hOld) pImpl->SetDefaultMenu(hNew);
             if (hOld != NULL && hOld != hNew) {
                 spTempStateStore.RemoveState(StoreKey(hOld));
                 ::DestroyMenu(hOld);

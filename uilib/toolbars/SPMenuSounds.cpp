@@ -5,6 +5,7 @@
 #include <process.h>
 
 #include "afxmt.h"
+#include "afxsyscalls.h"
 
 namespace {
 
@@ -18,43 +19,26 @@ CCriticalSection& StartLock() {
     return cs;
 }
 
-typedef BOOL(WINAPI* PlaySoundProc)(LPCSTR, HMODULE, DWORD);
-
-// winmm is loaded when the first sound plays, not with the library.
-PlaySoundProc PlaySoundEntry() {
-    static PlaySoundProc pfn = NULL;
-    static BOOL bLooked = FALSE;
-    if (!bLooked) {
-        bLooked = TRUE;
-        HMODULE hWinmm = ::LoadLibraryA("winmm.dll");
-        if (hWinmm != NULL) pfn = (PlaySoundProc)(void (*)())::GetProcAddress(hWinmm, "PlaySoundA");
-    }
-    return pfn;
-}
-
-void PlayThroughWinmm(LPCSTR lpszEvent) {
-    PlaySoundProc pfn = PlaySoundEntry();
-    if (pfn == NULL) return;
+// One sound event, synchronously; NULL stops what plays.
+void PlayEvent(LPCSTR lpszEvent) {
     if (lpszEvent == NULL)
-        pfn(NULL, NULL, SND_PURGE);
+        AfxGetSystemCalls().pfnPlaySound(NULL, NULL, SND_PURGE);
     else
-        pfn(lpszEvent, NULL, SND_ALIAS | SND_NOWAIT | SND_NODEFAULT);
+        AfxGetSystemCalls().pfnPlaySound(lpszEvent, NULL, SND_ALIAS | SND_NOWAIT | SND_NODEFAULT);
 }
-
-volatile SPMenuSoundPlayer s_pfnPlayer = PlayThroughWinmm;
 
 void __cdecl SoundThread(void*) {
     for (;;) {
         const LONG nRequest = s_nRequest;
         if (nRequest == SP_SOUND_TERMINATE) break;
         if (nRequest == SP_SOUND_MENU_COMMAND || nRequest == SP_SOUND_MENU_POPUP) {
-            s_pfnPlayer(nRequest == SP_SOUND_MENU_COMMAND ? "MenuCommand" : "MenuPopup");
+            PlayEvent(nRequest == SP_SOUND_MENU_COMMAND ? "MenuCommand" : "MenuPopup");
             // A request that arrived while the sound played stays pending.
             ::InterlockedCompareExchange(&s_nRequest, SP_SOUND_IDLE, nRequest);
         }
         ::Sleep(5);
     }
-    s_pfnPlayer(NULL);
+    PlayEvent(NULL);
     _endthread();
 }
 
@@ -83,7 +67,5 @@ void SPPlayMenuSound(int sound) {
         s_nRequest = SP_SOUND_NOT_STARTED;
     }
 }
-
-void SPSetMenuSoundPlayer(SPMenuSoundPlayer pfnPlayer) { s_pfnPlayer = pfnPlayer != NULL ? pfnPlayer : PlayThroughWinmm; }
 
 int SPGetMenuSoundRequest() { return (int)s_nRequest; }

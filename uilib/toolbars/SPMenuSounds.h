@@ -19,10 +19,5 @@ enum {
 // sound: SP_SOUND_MENU_COMMAND, SP_SOUND_MENU_POPUP or SP_SOUND_TERMINATE.
 void SPPlayMenuSound(int sound);
 
-// Plays one sound event synchronously; an event without a sound plays
-// nothing. Tests put their own in place of the winmm call.
-typedef void (*SPMenuSoundPlayer)(LPCSTR lpszEvent);
-void SPSetMenuSoundPlayer(SPMenuSoundPlayer pfnPlayer);
-
 // The pending request (one of the values above).
 int SPGetMenuSoundRequest();

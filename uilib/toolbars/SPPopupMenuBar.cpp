@@ -855,17 +855,6 @@ CWnd* CSPPopupMenuBar::GetCommandTarget() const {
 // ---------------------------------------------------------------------------
 // Customising
 
-DROPEFFECT (*CSPPopupMenuBar::s_pfnDragDropForTest)(CSPPopupMenuBar* pBar, COleDataSource& source) = NULL;
-
-DROPEFFECT CSPPopupMenuBar::DoButtonDragDrop(COleDataSource& source, const CRect& rectStart) {
-    if (s_pfnDragDropForTest != NULL) {
-        m_DropSource.OnBeginDrag(this);
-        m_DropSource.m_bDragStarted = TRUE;
-        return s_pfnDragDropForTest(this, source);
-    }
-    return CSPToolBar::DoButtonDragDrop(source, rectStart);
-}
-
 CSPToolbarButton* CSPPopupMenuBar::CreateDroppedButton(IDataObject* pDataObject) {
     CSPToolbarButton* pButton = CSPToolbarButton::CreateFromOleData(pDataObject);
     if (pButton == NULL) return NULL;

@@ -59,9 +59,6 @@ public:
     // (not a copy) leaves it: the popup closes under the drag (another
     // menu opened on the way), and what it writes back has the item gone.
     void RemoveDraggedItem();
-    // Test seam: when set, runs in place of the OLE drag of an item (a
-    // scripted drag) and answers its effect.
-    static DROPEFFECT (*s_pfnDragDropForTest)(CSPPopupMenuBar* pBar, COleDataSource& source);
 
     void SetInCommand(BOOL bInCommand);
     BOOL IsInCommand() const { return m_bInCommand; }
@@ -159,7 +156,6 @@ protected:
     // skipping separators and items without a rectangle; -1 for none.
     int NextNavigableItem(int iStart, BOOL bForward) const;
     void ChangeHotByKey(int iHot);
-    DROPEFFECT DoButtonDragDrop(COleDataSource& source, const CRect& rectStart) override;
     // What is dropped into a menu is a menu item: a menu button as it is,
     // any other button as a new item of its command, image and text (NULL
     // when it has no text to show).

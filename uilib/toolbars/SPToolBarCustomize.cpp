@@ -12,6 +12,7 @@
 #include "SPCommandManager.h"
 #include "SPUserTool.h"
 #include "SPUserToolsManager.h"
+#include "afxsyscalls.h"
 
 namespace {
 
@@ -194,9 +195,9 @@ DROPEFFECT CSPToolBar::DoButtonDragDrop(COleDataSource& source, const CRect& rec
     CRect rectScreen = rectStart;
     ClientToScreen(&rectScreen);
     for (;;) {
-        if (!(::GetAsyncKeyState(VK_LBUTTON) & 0x8000)) return DROPEFFECT_NONE;
+        if (!(AfxGetSystemCalls().pfnGetAsyncKeyState(VK_LBUTTON) & 0x8000)) return DROPEFFECT_NONE;
         CPoint pt;
-        ::GetCursorPos(&pt);
+        AfxGetSystemCalls().pfnGetCursorPos(&pt);
         if (!rectScreen.PtInRect(pt)) break;
         MSG msg;
         while (::PeekMessage(&msg, NULL, WM_PAINT, WM_PAINT, PM_REMOVE)) ::DispatchMessage(&msg);
@@ -434,6 +435,7 @@ BOOL CSPToolBar::OnDrop(IDataObject* pDataObject, DROPEFFECT dropEffect, CPoint 
         return FALSE;
     }
     AdjustLayout();
+    if (s_bAltCustomizing) pButton->SaveMenuChain();
     m_iSelected = -1;
     Invalidate();
     return TRUE;

@@ -2,7 +2,10 @@
 #include <algorithm>
 
 #include "SPToolBar.h"
+#include "SPDockBar.h"
+#include "SPDockBarRow.h"
 #include "SPGlobalData.h"
+#include "SPMiniFrameWnd.h"
 #include "SPPopupMenu.h"
 #include "SPReBar.h"
 #include "SPVisualManager.h"
@@ -379,9 +382,29 @@ void CSPToolBar::AdjustLayout() {
             SetWindowPos(NULL, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             UpdateVirtualRect();
         }
-        // Dock rows resize themselves once the dock bars exist; a floating
-        // bar's mini frame follows with the mini frames.
-        pFrame->RecalcLayout(TRUE);
+        CSPDockBar* pDockBar = GetParentDockBar();
+        CSPDockBarRow* pRow = GetDockBarRow();
+        CSPMiniFrameWnd* pMiniFrame = GetParentMiniFrame(TRUE);
+        if (!IsFloating() && IsWindowVisible() && pDockBar != NULL && pRow != NULL) {
+            // The row takes the bar's new thickness.
+            CRect rectRow;
+            pRow->ScreenToRow(rectRow);
+            const int nWanted = bHorz ? size.cy : size.cx;
+            if (nWanted != 32767 && nWanted != (bHorz ? rectRow.Height() : rectRow.Width()))
+                pDockBar->ResizeRow(pRow, nWanted, FALSE);
+            if (g_bCustomizeMode) {
+                UpdateVirtualRect();
+                pRow->ScreenToRow(rectRow);
+                pRow->RepositionBars(rectRow);
+            }
+            pFrame->RecalcLayout(TRUE);
+        } else if (pMiniFrame != NULL && GetParent() == pMiniFrame) {
+            // A floating bar's mini frame fits the bar again.
+            pMiniFrame->SizeToContent();
+            pMiniFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        } else {
+            pFrame->RecalcLayout(TRUE);
+        }
     }
     AdjustLocations();
     Invalidate();

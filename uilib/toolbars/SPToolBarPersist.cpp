@@ -5,6 +5,7 @@
 
 #include "SPCustomizeButton.h"
 #include "SPDockBarRow.h"
+#include "SPGlobalData.h"
 #include "SPRegistry.h"
 
 namespace {
@@ -337,6 +338,26 @@ BOOL CSPToolBar::RestoreOriginalState() {
     if (m_uiOriginalResID == 0) return FALSE;
     const BOOL bResult = LoadToolBar(m_uiOriginalResID, 0, 0, m_bLocked);
     AdjustLayout();
-    if (GetSafeHwnd() != NULL) Invalidate();
+    if (GetSafeHwnd() == NULL) return bResult;
+    if (!IsFloating() && GetParentDockBar() != NULL) {
+        // The bar takes the length of its resource buttons, and the bars
+        // beside it in its row make room or close up.
+        const CSize size = CalcFixedLayout(FALSE, IsHorizontal());
+        CRect rectWnd;
+        GetWindowRect(rectWnd);
+        if (size != rectWnd.Size()) {
+            SetWindowPos(NULL, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            UpdateVirtualRect();
+        }
+        if (CSPDockBarRow* pRow = GetDockBarRow()) {
+            CRect rectRow;
+            pRow->ScreenToRow(rectRow);
+            pRow->RepositionBars(rectRow);
+        }
+        if (CFrameWnd* pFrame = SPGetParentFrame(this)) pFrame->RecalcLayout();
+    } else if (IsFloating()) {
+        RecalcLayout();
+    }
+    Invalidate();
     return bResult;
 }

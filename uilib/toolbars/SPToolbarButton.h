@@ -149,6 +149,9 @@ public:
     virtual BOOL IsEditable() const;
     virtual BOOL IsDroppedDown() const { return FALSE; }
     virtual BOOL OnBeforeDrag() const { return TRUE; }
+    // The button was dropped by an Alt-drag: where it lies in a menu, the
+    // menu keeps it (the menu buttons' own).
+    virtual void SaveMenuChain() {}
     virtual void OnShow(BOOL /*bShow*/) {}
     virtual void GetRect(RECT* pRect) const { *pRect = m_rect; }
     virtual void SetStyle(UINT nStyle) { m_nStyle = nStyle; }

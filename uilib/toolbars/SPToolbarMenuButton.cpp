@@ -353,8 +353,11 @@ BOOL CSPToolbarMenuButton::OnClick(CWnd* pWnd, BOOL bDelay) {
         return pPopupBar->OpenSubMenu(pPopupBar->ButtonToIndex(this));
     }
 
+    CSPMenuBar* pMenuBar = DYNAMIC_DOWNCAST(CSPMenuBar, pWnd);
     if (m_pPopupMenu != NULL) {
         OnCancelMode();
+        // The title whose menu closed is no longer the bar's hot button.
+        if (pMenuBar != NULL) pMenuBar->SetHotButtonForMenu(NULL);
     } else {
         CSPToolBar* pBar = DYNAMIC_DOWNCAST(CSPToolBar, pWnd);
         if (pBar != NULL) {
@@ -362,6 +365,10 @@ BOOL CSPToolbarMenuButton::OnClick(CWnd* pWnd, BOOL bDelay) {
             if (pDropped != NULL && pDropped != this) pDropped->OnCancelMode();
         }
         if (!OpenPopupMenu(pWnd)) return FALSE;
+        // The keys of the menu bar go on from the title that is open. While
+        // customising, a title made hot closes its open menu: the menu just
+        // opened stays.
+        if (pMenuBar != NULL && !g_bCustomizeMode) pMenuBar->SetHotButtonForMenu(this);
     }
     if (pWnd != NULL && pWnd->GetSafeHwnd() != NULL) {
         CRect rect = m_rect;
@@ -382,10 +389,20 @@ BOOL CSPToolbarMenuButton::OpenPopupMenu(CWnd* pWnd) {
         if (hMenu != NULL) ::DestroyMenu(hMenu);
         return FALSE;
     }
-    // Below a horizontal button, beside a vertical one.
+    // A line of a popup opens its menu beside the popup, a little above the
+    // line; a title of a menu bar docked left or right beside the title;
+    // any other button below it, one pixel over its edge so that the
+    // popup's border meets the button's.
     CRect rectScreen = m_rect;
     pWnd->ClientToScreen(rectScreen);
-    const CPoint pt = m_bHorz ? CPoint(rectScreen.left, rectScreen.bottom) : CPoint(rectScreen.right, rectScreen.top);
+    CPoint pt(rectScreen.left, rectScreen.bottom - 1);
+    if (pWnd->IsKindOf(RUNTIME_CLASS(CSPPopupMenuBar))) {
+        CRect rectBar;
+        pWnd->GetWindowRect(rectBar);
+        pt = CPoint(rectBar.right + 1, rectScreen.top - 2);
+    } else if (pWnd->IsKindOf(RUNTIME_CLASS(CSPMenuBar)) && !m_bHorz) {
+        pt = CPoint(rectScreen.right + 1, rectScreen.top);
+    }
     m_pPopupMenu = pPopup;
     pPopup->SetParentButton(this, rectScreen);
     // The button's own window takes the popup's commands; without one the
@@ -405,6 +422,22 @@ CSPPopupMenu* CSPToolbarMenuButton::CreatePopupMenu() { return new CSPPopupMenu;
 void CSPToolbarMenuButton::SendKeyToPopup(UINT nKey) {
     if (m_pPopupMenu == NULL || !::IsWindow(m_pPopupMenu->GetSafeHwnd())) return;
     m_pPopupMenu->SendMessage(WM_KEYDOWN, nKey, 0);
+}
+
+BOOL CSPToolbarMenuButton::OnBeforeDrag() const {
+    // The open submenus of the button's popup close before the drag.
+    if (m_pPopupMenu != NULL && ::IsWindow(m_pPopupMenu->GetSafeHwnd())) m_pPopupMenu->CloseAllChildren();
+    return TRUE;
+}
+
+void CSPToolbarMenuButton::SaveMenuChain() {
+    if (!g_bCustomizeMode || m_pWndParent == NULL || !m_pWndParent->IsKindOf(RUNTIME_CLASS(CSPPopupMenuBar)) ||
+        m_pWndParent->GetSafeHwnd() == NULL)
+        return;
+    // The popup the button lies in writes its items back, and so does every
+    // popup above it up to the top-most, which fills the button on the bar.
+    CSPPopupMenu* pPopup = DYNAMIC_DOWNCAST(CSPPopupMenu, m_pWndParent->GetParent());
+    if (pPopup != NULL) pPopup->SaveItemsToParents();
 }
 
 void CSPToolbarMenuButton::OnCancelMode() {

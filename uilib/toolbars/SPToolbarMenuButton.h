@@ -68,6 +68,12 @@ public:
     BOOL HaveHotBorder() const override { return FALSE; }
     void OnCancelMode() override;
     BOOL IsDroppedDown() const override { return m_pPopupMenu != NULL; }
+    // Help over the button opens its menu, as a click on it does.
+    BOOL OnContextHelp(CWnd* pWnd) override { return OnClick(pWnd, FALSE); }
+    BOOL OnBeforeDrag() const override;
+    // Customise mode, a line of a popup menu: the chain of popups it lies
+    // in writes its items back into the buttons that opened them.
+    void SaveMenuChain() override;
     void UpdateTextFromResource() override;
     BOOL CompareWith(const CSPToolbarButton& other) const override;
     void SetRadio() override;

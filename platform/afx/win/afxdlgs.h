@@ -126,7 +126,8 @@ public:
     static AFX_COMMONDIALOG_HOOK PASCAL SetTestHook(AFX_COMMONDIALOG_HOOK pfnHook);
 
 protected:
-    static AFX_COMMONDIALOG_HOOK s_pfnTestHook;
+    // The hook set, NULL when none.
+    static AFX_COMMONDIALOG_HOOK PASCAL GetTestHook();
     HWND GetOwnerWindow() const;
 };
 

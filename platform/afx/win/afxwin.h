@@ -19,8 +19,9 @@
 //     AfxGetSafeHandle(p) rather than p->GetSafeHwnd(): the compiler may
 //     assume that a pointer a member was called through is not NULL and
 //     drop later NULL tests of the caller.
-//   - Test seams: AfxSetMessageBoxHook (AfxMessageBox and CWnd::MessageBox)
-//     and CCommonDialog::SetTestHook (the common dialogs).
+//   - Test seams: AfxSetMessageBoxHook (AfxMessageBox and CWnd::MessageBox),
+//     CCommonDialog::SetTestHook (the common dialogs) and, for the system
+//     calls that tests script, the one table of afxsyscalls.h.
 #pragma once
 #include "afx.h"
 #include <commctrl.h>

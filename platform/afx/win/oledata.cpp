@@ -3,6 +3,8 @@
 
 #include <shlobj.h>
 
+#include "afxsyscalls.h"
+
 HRESULT STDMETHODCALLTYPE COleDropSource::QueryContinueDrag(BOOL bEscapePressed, DWORD dwKeyState) {
     if (bEscapePressed) return DRAGDROP_S_CANCEL;
     if (!(dwKeyState & MK_LBUTTON)) return DRAGDROP_S_DROP;
@@ -44,7 +46,7 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects, LPCRECT /*lpRectStartDrag
     COleDropSource defaultSource;
     if (pDropSource == NULL) pDropSource = &defaultSource;
     DWORD dwEffect = DROPEFFECT_NONE;
-    const HRESULT hr = ::DoDragDrop(this, pDropSource, dwEffects, &dwEffect);
+    const HRESULT hr = AfxGetSystemCalls().pfnDoDragDrop(this, pDropSource, dwEffects, &dwEffect);
     m_bCancelled = hr != DRAGDROP_S_DROP;
     return hr == DRAGDROP_S_DROP ? dwEffect : DROPEFFECT_NONE;
 }

@@ -1,6 +1,7 @@
 // winsheet.cpp - property sheets and pages, and the common dialogs.
 #include "afximpl.h"
 #include "afxdlgs.h"
+#include "afxsyscalls.h"
 
 // --- CPropertyPage -----------------------------------------------------------------
 
@@ -406,13 +407,15 @@ IMPLEMENT_DYNAMIC(CColorDialog, CCommonDialog)
 IMPLEMENT_DYNAMIC(CFontDialog, CCommonDialog)
 IMPLEMENT_DYNAMIC(CPrintDialog, CCommonDialog)
 
-CCommonDialog::AFX_COMMONDIALOG_HOOK CCommonDialog::s_pfnTestHook = NULL;
+static CCommonDialog::AFX_COMMONDIALOG_HOOK g_pfnCommonDialogHook = NULL;
 
 CCommonDialog::AFX_COMMONDIALOG_HOOK PASCAL CCommonDialog::SetTestHook(AFX_COMMONDIALOG_HOOK pfnHook) {
-    AFX_COMMONDIALOG_HOOK pfnOld = s_pfnTestHook;
-    s_pfnTestHook = pfnHook;
+    AFX_COMMONDIALOG_HOOK pfnOld = g_pfnCommonDialogHook;
+    g_pfnCommonDialogHook = pfnHook;
     return pfnOld;
 }
+
+CCommonDialog::AFX_COMMONDIALOG_HOOK PASCAL CCommonDialog::GetTestHook() { return g_pfnCommonDialogHook; }
 
 HWND CCommonDialog::GetOwnerWindow() const { return AfxGetSafeHwnd(CWnd::GetSafeOwner(m_pParentWnd, NULL)); }
 
@@ -447,9 +450,10 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
 }
 
 INT_PTR CFileDialog::DoModal() {
-    if (s_pfnTestHook != NULL) return s_pfnTestHook(this);
+    if (GetTestHook() != NULL) return GetTestHook()(this);
     m_ofn.hwndOwner = GetOwnerWindow();
-    BOOL bResult = m_bOpenFileDialog ? ::GetOpenFileName(&m_ofn) : ::GetSaveFileName(&m_ofn);
+    const AFX_SYSTEM_CALLS& calls = AfxGetSystemCalls();
+    BOOL bResult = m_bOpenFileDialog ? calls.pfnGetOpenFileName(&m_ofn) : calls.pfnGetSaveFileName(&m_ofn);
     return bResult ? IDOK : IDCANCEL;
 }
 
@@ -488,7 +492,7 @@ CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : 
 }
 
 INT_PTR CColorDialog::DoModal() {
-    if (s_pfnTestHook != NULL) return s_pfnTestHook(this);
+    if (GetTestHook() != NULL) return GetTestHook()(this);
     m_cc.hwndOwner = GetOwnerWindow();
     return ::ChooseColor(&m_cc) ? IDOK : IDCANCEL;
 }
@@ -511,7 +515,7 @@ CFontDialog::CFontDialog(LPLOGFONT lplfInitial, DWORD dwFlags, CDC* pdcPrinter, 
 }
 
 INT_PTR CFontDialog::DoModal() {
-    if (s_pfnTestHook != NULL) return s_pfnTestHook(this);
+    if (GetTestHook() != NULL) return GetTestHook()(this);
     m_cf.hwndOwner = GetOwnerWindow();
     return ::ChooseFont(&m_cf) ? IDOK : IDCANCEL;
 }
@@ -523,7 +527,7 @@ CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd
 }
 
 INT_PTR CPrintDialog::DoModal() {
-    if (s_pfnTestHook != NULL) return s_pfnTestHook(this);
+    if (GetTestHook() != NULL) return GetTestHook()(this);
     m_pd.hwndOwner = GetOwnerWindow();
     return ::PrintDlg(&m_pd) ? IDOK : IDCANCEL;
 }

@@ -17,8 +17,7 @@ typedef std::shared_ptr<Document> DocPtr;
 
 // {E1B36F0A-4C52-4D8B-A7E2-8E1F5C7A3D10}: answered by every adapter with its
 // NodeAccess side; lets the engine reach the tree behind a DOM node.
-const nsIID kNodeAccessIID = {
-    0xE1B36F0A, 0x4C52, 0x4D8B, {0xA7, 0xE2, 0x8E, 0x1F, 0x5C, 0x7A, 0x3D, 0x10}};
+const nsIID kNodeAccessIID = {0xE1B36F0A, 0x4C52, 0x4D8B, {0xA7, 0xE2, 0x8E, 0x1F, 0x5C, 0x7A, 0x3D, 0x10}};
 
 struct NodeAccess {
   DocPtr doc;
@@ -35,11 +34,23 @@ void AssignUtf8(nsAString& out, std::string_view in) {
     unsigned char c = static_cast<unsigned char>(in[i]);
     std::uint32_t cp;
     size_t len;
-    if (c < 0x80) { cp = c; len = 1; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-    else { cp = c & 0x07; len = 4; }
-    if (i + len > n) { s += char16_t(0xFFFD); break; }
+    if (c < 0x80) {
+      cp = c;
+      len = 1;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      len = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      len = 3;
+    } else {
+      cp = c & 0x07;
+      len = 4;
+    }
+    if (i + len > n) {
+      s += char16_t(0xFFFD);
+      break;
+    }
     for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(in[i + k]) & 0x3F);
     i += len;
     if (cp >= 0x10000) {
@@ -61,13 +72,20 @@ std::string ToUtf8(const nsAString& in) {
       u = 0x10000 + ((u - 0xD800) << 10) + (s[k + 1] - 0xDC00);
       ++k;
     }
-    if (u < 0x80) out += char(u);
-    else if (u < 0x800) { out += char(0xC0 | (u >> 6)); out += char(0x80 | (u & 0x3F)); }
-    else if (u < 0x10000) {
-      out += char(0xE0 | (u >> 12)); out += char(0x80 | ((u >> 6) & 0x3F)); out += char(0x80 | (u & 0x3F));
+    if (u < 0x80)
+      out += char(u);
+    else if (u < 0x800) {
+      out += char(0xC0 | (u >> 6));
+      out += char(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+      out += char(0xE0 | (u >> 12));
+      out += char(0x80 | ((u >> 6) & 0x3F));
+      out += char(0x80 | (u & 0x3F));
     } else {
-      out += char(0xF0 | (u >> 18)); out += char(0x80 | ((u >> 12) & 0x3F));
-      out += char(0x80 | ((u >> 6) & 0x3F)); out += char(0x80 | (u & 0x3F));
+      out += char(0xF0 | (u >> 18));
+      out += char(0x80 | ((u >> 12) & 0x3F));
+      out += char(0x80 | ((u >> 6) & 0x3F));
+      out += char(0x80 | (u & 0x3F));
     }
   }
   return out;
@@ -86,57 +104,57 @@ nsresult Give(T* p, T** result) {  // p already holds the caller's reference
 
 class NodeList final : public nsIDOMNodeList {
  public:
-  NodeList(DocPtr doc, std::vector<Node*> nodes) : mDoc(std::move(doc)), mNodes(std::move(nodes)) {}
+  NodeList(DocPtr doc, std::vector<Node*> nodes) : doc_(std::move(doc)), nodes_(std::move(nodes)) {}
   NS_DECL_ISUPPORTS
   NS_IMETHOD Item(PRUint32 index, nsIDOMNode** result) override {
     NS_ENSURE_ARG_POINTER(result);
-    *result = index < mNodes.size() ? Wrap(mDoc, mNodes[index]) : nullptr;
+    *result = index < nodes_.size() ? Wrap(doc_, nodes_[index]) : nullptr;
     return NS_OK;
   }
   NS_IMETHOD GetLength(PRUint32* length) override {
     NS_ENSURE_ARG_POINTER(length);
-    *length = static_cast<PRUint32>(mNodes.size());
+    *length = static_cast<PRUint32>(nodes_.size());
     return NS_OK;
   }
 
  private:
   ~NodeList() = default;
-  DocPtr mDoc;
-  std::vector<Node*> mNodes;
+  DocPtr doc_;
+  std::vector<Node*> nodes_;
 };
 NS_IMPL_ISUPPORTS1(NodeList, nsIDOMNodeList)
 
 class AttrMap final : public nsIDOMNamedNodeMap {
  public:
-  AttrMap(DocPtr doc, Element* e) : mDoc(std::move(doc)), mElement(e) {}
+  AttrMap(DocPtr doc, Element* e) : doc_(std::move(doc)), element_(e) {}
   NS_DECL_ISUPPORTS
   NS_IMETHOD GetNamedItem(const nsAString& name, nsIDOMNode** result) override {
     NS_ENSURE_ARG_POINTER(result);
     *result = nullptr;
     std::string n = ToUtf8(name);
-    const auto& attrs = mElement->attributes();
+    const auto& attrs = element_->attributes();
     for (size_t i = 0; i < attrs.size(); ++i)
       if (tw::html::equalsIgnoreCase(attrs[i].name(), n)) {
-        *result = WrapAttr(mDoc, mElement, i);
+        *result = WrapAttr(doc_, element_, i);
         break;
       }
     return NS_OK;
   }
   NS_IMETHOD Item(PRUint32 index, nsIDOMNode** result) override {
     NS_ENSURE_ARG_POINTER(result);
-    *result = index < mElement->attributes().size() ? WrapAttr(mDoc, mElement, index) : nullptr;
+    *result = index < element_->attributes().size() ? WrapAttr(doc_, element_, index) : nullptr;
     return NS_OK;
   }
   NS_IMETHOD GetLength(PRUint32* length) override {
     NS_ENSURE_ARG_POINTER(length);
-    *length = static_cast<PRUint32>(mElement->attributes().size());
+    *length = static_cast<PRUint32>(element_->attributes().size());
     return NS_OK;
   }
 
  private:
   ~AttrMap() = default;
-  DocPtr mDoc;
-  Element* mElement;
+  DocPtr doc_;
+  Element* element_;
 };
 NS_IMPL_ISUPPORTS1(AttrMap, nsIDOMNamedNodeMap)
 
@@ -151,9 +169,9 @@ class NodeBase : public Iface, public NodeAccess {
     this->node = node;
   }
 
-  NS_IMETHOD_(nsrefcnt) AddRef() override { return ++mRefCnt; }
+  NS_IMETHOD_(nsrefcnt) AddRef() override { return ++refCnt_; }
   NS_IMETHOD_(nsrefcnt) Release() override {
-    nsrefcnt n = --mRefCnt;
+    nsrefcnt n = --refCnt_;
     if (n == 0) delete this;
     return n;
   }
@@ -167,9 +185,15 @@ class NodeBase : public Iface, public NodeAccess {
         AssignUtf8(name, upper);
         break;
       }
-      case NodeType::Text: AssignUtf8(name, "#text"); break;
-      case NodeType::Comment: AssignUtf8(name, "#comment"); break;
-      case NodeType::Document: AssignUtf8(name, "#document"); break;
+      case NodeType::Text:
+        AssignUtf8(name, "#text");
+        break;
+      case NodeType::Comment:
+        AssignUtf8(name, "#comment");
+        break;
+      case NodeType::Document:
+        AssignUtf8(name, "#document");
+        break;
       case NodeType::DocumentType:
         AssignUtf8(name, static_cast<tw::html::DocumentType*>(node)->name());
         break;
@@ -177,9 +201,12 @@ class NodeBase : public Iface, public NodeAccess {
     return NS_OK;
   }
   NS_IMETHOD GetNodeValue(nsAString& value) override {
-    if (const tw::html::Text* t = node->asText()) AssignUtf8(value, t->data());
-    else if (const tw::html::Comment* c = node->asComment()) AssignUtf8(value, c->data());
-    else value.Truncate();
+    if (const tw::html::Text* t = node->asText())
+      AssignUtf8(value, t->data());
+    else if (const tw::html::Comment* c = node->asComment())
+      AssignUtf8(value, c->data());
+    else
+      value.Truncate();
     return NS_OK;
   }
   NS_IMETHOD GetNodeType(PRUint16* type) override {
@@ -198,9 +225,7 @@ class NodeBase : public Iface, public NodeAccess {
   }
   NS_IMETHOD GetFirstChild(nsIDOMNode** result) override { return Out(node->firstChild(), result); }
   NS_IMETHOD GetLastChild(nsIDOMNode** result) override { return Out(node->lastChild(), result); }
-  NS_IMETHOD GetPreviousSibling(nsIDOMNode** result) override {
-    return Out(node->previousSibling(), result);
-  }
+  NS_IMETHOD GetPreviousSibling(nsIDOMNode** result) override { return Out(node->previousSibling(), result); }
   NS_IMETHOD GetNextSibling(nsIDOMNode** result) override { return Out(node->nextSibling(), result); }
   NS_IMETHOD GetAttributes(nsIDOMNamedNodeMap** result) override {
     NS_ENSURE_ARG_POINTER(result);
@@ -257,15 +282,13 @@ class NodeBase : public Iface, public NodeAccess {
     return NS_OK;
   }
 
-  nsrefcnt mRefCnt = 0;
+  nsrefcnt refCnt_ = 0;
 };
 
 class PlainNode final : public NodeBase<nsIDOMNode> {
  public:
   using NodeBase::NodeBase;
-  NS_IMETHOD QueryInterface(const nsIID& iid, void** result) override {
-    return QueryCommon(iid, result);
-  }
+  NS_IMETHOD QueryInterface(const nsIID& iid, void** result) override { return QueryCommon(iid, result); }
 };
 
 class ElementNode final : public NodeBase<nsIDOMElement> {
@@ -325,10 +348,10 @@ class DocumentNode final : public NodeBase<nsIDOMDocument> {
 // An attribute: its element and position (attributes are never removed).
 class AttrNode final : public nsIDOMAttr, public NodeAccess {
  public:
-  AttrNode(DocPtr d, Element* owner, size_t index) : mOwner(owner), mIndex(index) { doc = std::move(d); }
-  NS_IMETHOD_(nsrefcnt) AddRef() override { return ++mRefCnt; }
+  AttrNode(DocPtr d, Element* owner, size_t index) : owner_(owner), index_(index) { doc = std::move(d); }
+  NS_IMETHOD_(nsrefcnt) AddRef() override { return ++refCnt_; }
   NS_IMETHOD_(nsrefcnt) Release() override {
-    nsrefcnt n = --mRefCnt;
+    nsrefcnt n = --refCnt_;
     if (n == 0) delete this;
     return n;
   }
@@ -348,10 +371,16 @@ class AttrNode final : public nsIDOMAttr, public NodeAccess {
     *result = nullptr;
     return NS_NOINTERFACE;
   }
-  const Attribute& attr() const { return mOwner->attributes()[mIndex]; }
+  const Attribute& Attr() const { return owner_->attributes()[index_]; }
 
-  NS_IMETHOD GetName(nsAString& name) override { AssignUtf8(name, attr().name()); return NS_OK; }
-  NS_IMETHOD GetValue(nsAString& value) override { AssignUtf8(value, attr().value()); return NS_OK; }
+  NS_IMETHOD GetName(nsAString& name) override {
+    AssignUtf8(name, Attr().name());
+    return NS_OK;
+  }
+  NS_IMETHOD GetValue(nsAString& value) override {
+    AssignUtf8(value, Attr().value());
+    return NS_OK;
+  }
   NS_IMETHOD GetSpecified(PRBool* result) override {
     NS_ENSURE_ARG_POINTER(result);
     *result = PR_TRUE;
@@ -359,7 +388,7 @@ class AttrNode final : public nsIDOMAttr, public NodeAccess {
   }
   NS_IMETHOD GetOwnerElement(nsIDOMElement** result) override {
     NS_ENSURE_ARG_POINTER(result);
-    ElementNode* e = new ElementNode(doc, mOwner);
+    ElementNode* e = new ElementNode(doc, owner_);
     e->AddRef();
     *result = e;
     return NS_OK;
@@ -407,18 +436,24 @@ class AttrNode final : public nsIDOMAttr, public NodeAccess {
     *result = nullptr;
     return NS_OK;
   }
-  Element* mOwner;
-  size_t mIndex;
-  nsrefcnt mRefCnt = 0;
+  Element* owner_;
+  size_t index_;
+  nsrefcnt refCnt_ = 0;
 };
 
 nsIDOMNode* Wrap(const DocPtr& doc, Node* node) {
   if (!node) return nullptr;
   nsIDOMNode* n;
   switch (node->type()) {
-    case NodeType::Element: n = new ElementNode(doc, node); break;
-    case NodeType::Document: n = new DocumentNode(doc, node); break;
-    default: n = new PlainNode(doc, node); break;
+    case NodeType::Element:
+      n = new ElementNode(doc, node);
+      break;
+    case NodeType::Document:
+      n = new DocumentNode(doc, node);
+      break;
+    default:
+      n = new PlainNode(doc, node);
+      break;
   }
   n->AddRef();
   return n;

@@ -43,9 +43,9 @@ class UnparsedDocument {
   size_t size() const { return size_; }
 
  private:
-  std::once_flag read_once_;
-  bool read_ = false;   // the file was read into bytes_
-  std::string bytes_;   // until parsed
+  std::once_flag readOnce_;
+  bool read_ = false;  // the file was read into bytes_
+  std::string bytes_;  // until parsed
   std::once_flag once_;
   size_t size_;
   std::wstring path_;

@@ -31,8 +31,7 @@ class nsIDOMDocument;
 
 class nsIWebProgressListener : public nsISupports {
  public:
-  NS_DECLARE_STATIC_IID(
-      {0x2C1F0C3E, 0x6B1D, 0x4E8A, {0x9D, 0x55, 0x1B, 0x0F, 0x7E, 0x44, 0x2A, 0x91}})
+  NS_DECLARE_STATIC_IID({0x2C1F0C3E, 0x6B1D, 0x4E8A, {0x9D, 0x55, 0x1B, 0x0F, 0x7E, 0x44, 0x2A, 0x91}})
 
   // A load of `browser` ended. `uri` is the URL as given to LoadURI.
   // status NS_OK: `document` is the new document, now the browser's current
@@ -40,23 +39,21 @@ class nsIWebProgressListener : public nsISupports {
   // NS_ERROR_OUT_OF_MEMORY ...): `document` is null and the browser has no
   // current document. A load that a later LoadURI or Stop replaced before it
   // ran ends with NS_ERROR_ABORT. The listener's result is ignored.
-  NS_IMETHOD OnLoadFinished(nsIWebBrowser* browser, const PRUnichar* uri,
-                            nsresult status, nsIDOMDocument* document) = 0;
+  NS_IMETHOD OnLoadFinished(nsIWebBrowser* browser, const PRUnichar* uri, nsresult status,
+                            nsIDOMDocument* document) = 0;
 };
 
 // The embedder's object beside a browser; the browser keeps it without a
 // reference and hands it to nothing else. {A6CF905A-15B3-11D2-932E-00805F8ADD32}
 class nsIWebBrowserSite : public nsISupports {
  public:
-  NS_DECLARE_STATIC_IID(
-      {0xA6CF905A, 0x15B3, 0x11D2, {0x93, 0x2E, 0x00, 0x80, 0x5F, 0x8A, 0xDD, 0x32}})
+  NS_DECLARE_STATIC_IID({0xA6CF905A, 0x15B3, 0x11D2, {0x93, 0x2E, 0x00, 0x80, 0x5F, 0x8A, 0xDD, 0x32}})
 };
 
 // Answered by the browser. {A6CF9058-15B3-11D2-932E-00805F8ADD32}
 class nsIWebBrowserSiteHolder : public nsISupports {
  public:
-  NS_DECLARE_STATIC_IID(
-      {0xA6CF9058, 0x15B3, 0x11D2, {0x93, 0x2E, 0x00, 0x80, 0x5F, 0x8A, 0xDD, 0x32}})
+  NS_DECLARE_STATIC_IID({0xA6CF9058, 0x15B3, 0x11D2, {0x93, 0x2E, 0x00, 0x80, 0x5F, 0x8A, 0xDD, 0x32}})
 
   // Sets (null: clears) the site; it must outlive the browser or be cleared.
   NS_IMETHOD SetSite(nsIWebBrowserSite* site) = 0;

@@ -16,7 +16,7 @@ class NativeWidget final : public nsIWidget {
   NS_DECL_ISUPPORTS
 
   NS_IMETHOD Create(nsNativeWidget parent, const nsRect& rect, const nsWidgetInitData* init) override {
-    if (mWnd) return NS_ERROR_ALREADY_INITIALIZED;
+    if (wnd_) return NS_ERROR_ALREADY_INITIALIZED;
     static ATOM atom = [] {
       WNDCLASSA wc = {};
       wc.lpfnWndProc = DefWindowProcA;
@@ -29,41 +29,40 @@ class NativeWidget final : public nsIWidget {
     DWORD style = parent ? WS_CHILD : WS_POPUP;
     if (init && init->clipChildren) style |= WS_CLIPCHILDREN;
     if (init && init->clipSiblings) style |= WS_CLIPSIBLINGS;
-    mWnd = CreateWindowExA(0, "TwHtmlEngineWidget", "", style, rect.x, rect.y, rect.width,
-                           rect.height, static_cast<HWND>(parent), nullptr,
-                           GetModuleHandleA(nullptr), nullptr);
-    if (!mWnd) return NS_ERROR_FAILURE;
-    mBounds = rect;
+    wnd_ = CreateWindowExA(0, "TwHtmlEngineWidget", "", style, rect.x, rect.y, rect.width, rect.height,
+                           static_cast<HWND>(parent), nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!wnd_) return NS_ERROR_FAILURE;
+    bounds_ = rect;
     return NS_OK;
   }
   NS_IMETHOD Destroy() override {
-    if (mWnd) DestroyWindow(mWnd);
-    mWnd = nullptr;
+    if (wnd_) DestroyWindow(wnd_);
+    wnd_ = nullptr;
     return NS_OK;
   }
   NS_IMETHOD GetBounds(nsRect& rect) override {
-    rect = mBounds;
+    rect = bounds_;
     return NS_OK;
   }
   NS_IMETHOD Resize(PRInt32 x, PRInt32 y, PRInt32 width, PRInt32 height, PRBool repaint) override {
-    mBounds = nsRect(x, y, width, height);
-    if (mWnd) MoveWindow(mWnd, x, y, width, height, repaint);
+    bounds_ = nsRect(x, y, width, height);
+    if (wnd_) MoveWindow(wnd_, x, y, width, height, repaint);
     return NS_OK;
   }
   NS_IMETHOD Show(PRBool show) override {
-    if (mWnd) ShowWindow(mWnd, show ? SW_SHOWNA : SW_HIDE);
+    if (wnd_) ShowWindow(wnd_, show ? SW_SHOWNA : SW_HIDE);
     return NS_OK;
   }
   NS_IMETHOD_(void*) GetNativeData(PRUint32 kind) override {
-    return (kind == NS_NATIVE_WIDGET || kind == NS_NATIVE_WINDOW) ? mWnd : nullptr;
+    return (kind == NS_NATIVE_WIDGET || kind == NS_NATIVE_WINDOW) ? wnd_ : nullptr;
   }
 
  private:
   ~NativeWidget() {
-    if (mWnd) DestroyWindow(mWnd);
+    if (wnd_) DestroyWindow(wnd_);
   }
-  HWND mWnd = nullptr;
-  nsRect mBounds;
+  HWND wnd_ = nullptr;
+  nsRect bounds_;
 };
 NS_IMPL_ISUPPORTS1(NativeWidget, nsIWidget)
 
@@ -71,19 +70,19 @@ class WindowWatcher final : public nsIWindowWatcher {
  public:
   NS_DECL_ISUPPORTS
   NS_IMETHOD SetWindowCreator(nsIWindowCreator* creator) override {
-    mCreator = creator;
+    creator_ = creator;
     return NS_OK;
   }
   NS_IMETHOD GetWindowCreator(nsIWindowCreator** result) override {
     NS_ENSURE_ARG_POINTER(result);
-    *result = mCreator;
-    if (mCreator) mCreator->AddRef();
+    *result = creator_;
+    if (creator_) creator_->AddRef();
     return NS_OK;
   }
 
  private:
   ~WindowWatcher() = default;
-  nsCOMPtr<nsIWindowCreator> mCreator;
+  nsCOMPtr<nsIWindowCreator> creator_;
 };
 NS_IMPL_ISUPPORTS1(WindowWatcher, nsIWindowWatcher)
 

@@ -51,29 +51,29 @@ class DocShell final : public nsIDocShell, public nsIContentViewer {
   // nsIDocShell: the viewer exists once a load has ended.
   NS_IMETHOD GetContentViewer(nsIContentViewer** result) override {
     NS_ENSURE_ARG_POINTER(result);
-    *result = mHasViewer ? static_cast<nsIContentViewer*>(this) : nullptr;
+    *result = hasViewer_ ? static_cast<nsIContentViewer*>(this) : nullptr;
     if (*result) AddRef();
     return NS_OK;
   }
   // nsIContentViewer: the document of the last load (null when it failed).
   NS_IMETHOD GetDOMDocument(nsIDOMDocument** result) override {
     NS_ENSURE_ARG_POINTER(result);
-    *result = mDOM;
-    if (mDOM) mDOM->AddRef();
+    *result = dom_;
+    if (dom_) dom_->AddRef();
     return NS_OK;
   }
 
   void SetDocument(std::shared_ptr<tw::html::Document> doc) {
-    mHasViewer = true;
-    mDOM = doc ? NS_NewDOMDocument(std::move(doc)) : nullptr;
-    if (mDOM) mDOM->Release();  // the nsCOMPtr took its own reference
+    hasViewer_ = true;
+    dom_ = doc ? NS_NewDOMDocument(std::move(doc)) : nullptr;
+    if (dom_) dom_->Release();  // the nsCOMPtr took its own reference
   }
-  nsIDOMDocument* Document() const { return mDOM; }
+  nsIDOMDocument* Document() const { return dom_; }
 
  private:
   ~DocShell() = default;
-  bool mHasViewer = false;
-  nsCOMPtr<nsIDOMDocument> mDOM;
+  bool hasViewer_ = false;
+  nsCOMPtr<nsIDOMDocument> dom_;
 };
 NS_IMPL_ISUPPORTS2(DocShell, nsIDocShell, nsIContentViewer)
 
@@ -82,15 +82,14 @@ nsresult FileError(DWORD err) {
   if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND || err == ERROR_INVALID_NAME ||
       err == ERROR_BAD_NETPATH)
     return NS_ERROR_FILE_NOT_FOUND;
-  if (err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION)
-    return NS_ERROR_FILE_ACCESS_DENIED;
+  if (err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION) return NS_ERROR_FILE_ACCESS_DENIED;
   return NS_ERROR_FAILURE;
 }
 
 // Reads a whole page file; the result code says why it could not.
 nsresult ReadPageFile(const wchar_t* path, std::string& bytes) {
-  HANDLE h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ,
-                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
   if (h == INVALID_HANDLE_VALUE) return FileError(GetLastError());
   nsresult rv = NS_OK;
   LARGE_INTEGER size;
@@ -131,7 +130,7 @@ class WebBrowser final : public nsIWebBrowser,
                          public nsIInterfaceRequestor,
                          public nsIWebBrowserSiteHolder {
  public:
-  WebBrowser() : mDocShell(new DocShell) {}
+  WebBrowser() : docShell_(new DocShell) {}
 
   NS_DECL_ISUPPORTS
 
@@ -141,78 +140,84 @@ class WebBrowser final : public nsIWebBrowser,
     if (!iid.Equals(NS_GET_IID(nsIWebProgressListener))) return NS_ERROR_NO_INTERFACE;
     nsCOMPtr<nsIWebProgressListener> l = do_QueryInterface(listener);
     if (!l) return NS_ERROR_NO_INTERFACE;
-    for (auto& have : mListeners)
+    for (auto& have : listeners_)
       if (have == l) return NS_OK;
-    mListeners.push_back(l);
+    listeners_.push_back(l);
     return NS_OK;
   }
   NS_IMETHOD RemoveWebBrowserListener(nsISupports* listener, const nsIID& iid) override {
     NS_ENSURE_ARG_POINTER(listener);
     if (!iid.Equals(NS_GET_IID(nsIWebProgressListener))) return NS_ERROR_NO_INTERFACE;
     nsCOMPtr<nsIWebProgressListener> l = do_QueryInterface(listener);
-    for (size_t i = 0; i < mListeners.size(); ++i)
-      if (mListeners[i] == l) {
-        mListeners.erase(mListeners.begin() + i);
+    for (size_t i = 0; i < listeners_.size(); ++i)
+      if (listeners_[i] == l) {
+        listeners_.erase(listeners_.begin() + i);
         return NS_OK;
       }
     return NS_ERROR_FAILURE;
   }
   NS_IMETHOD GetContainerWindow(nsISupports** result) override {
     NS_ENSURE_ARG_POINTER(result);
-    *result = mContainer;
-    if (mContainer) mContainer->AddRef();
+    *result = container_;
+    if (container_) container_->AddRef();
     return NS_OK;
   }
   NS_IMETHOD SetContainerWindow(nsISupports* container) override {
-    mContainer = container;
+    container_ = container;
     return NS_OK;
   }
 
   // ---- nsIBaseWindow
   NS_IMETHOD InitWindow(nativeWindow parent, nsIWidget*, PRInt32 x, PRInt32 y, PRInt32 cx,
                         PRInt32 cy) override {
-    mParent = static_cast<HWND>(parent);
-    mX = x; mY = y; mCx = cx; mCy = cy;
+    parent_ = static_cast<HWND>(parent);
+    x_ = x;
+    y_ = y;
+    cx_ = cx;
+    cy_ = cy;
     return NS_OK;
   }
   NS_IMETHOD Create() override { return EnsureWindow() ? NS_OK : NS_ERROR_FAILURE; }
   NS_IMETHOD Destroy() override {
     Stop(STOP_ALL);
-    if (mWnd) {
-      SetWindowLongPtrA(mWnd, GWLP_USERDATA, 0);
-      DestroyWindow(mWnd);
-      mWnd = nullptr;
+    if (wnd_) {
+      SetWindowLongPtrA(wnd_, GWLP_USERDATA, 0);
+      DestroyWindow(wnd_);
+      wnd_ = nullptr;
     }
     return NS_OK;
   }
   NS_IMETHOD SetPositionAndSize(PRInt32 x, PRInt32 y, PRInt32 cx, PRInt32 cy, PRBool) override {
-    mX = x; mY = y; mCx = cx; mCy = cy;
+    x_ = x;
+    y_ = y;
+    cx_ = cx;
+    cy_ = cy;
     return NS_OK;
   }
   NS_IMETHOD GetPositionAndSize(PRInt32* x, PRInt32* y, PRInt32* cx, PRInt32* cy) override {
-    if (x) *x = mX;
-    if (y) *y = mY;
-    if (cx) *cx = mCx;
-    if (cy) *cy = mCy;
+    if (x) *x = x_;
+    if (y) *y = y_;
+    if (cx) *cx = cx_;
+    if (cy) *cy = cy_;
     return NS_OK;
   }
   NS_IMETHOD SetVisibility(PRBool visible) override {
-    mVisible = visible;
+    visible_ = visible;
     return NS_OK;
   }
   NS_IMETHOD GetVisibility(PRBool* visible) override {
     NS_ENSURE_ARG_POINTER(visible);
-    *visible = mVisible;
+    *visible = visible_;
     return NS_OK;
   }
 
   // ---- nsIWebBrowserSetup: only kWebBrowserParseLater changes anything here.
   NS_IMETHOD SetProperty(PRUint32 id, PRUint32 value) override {
-    if (id == kWebBrowserParseLater) mParseLater = value != 0;
+    if (id == kWebBrowserParseLater) parseLater_ = value != 0;
     return NS_OK;
   }
 
-  std::shared_ptr<UnparsedDocument> Unparsed() const { return mUnparsed; }
+  std::shared_ptr<UnparsedDocument> Unparsed() const { return unparsed_; }
 
   // ---- nsIWebNavigation
   NS_IMETHOD LoadURI(const PRUnichar* uri, PRUint32, nsIURI*, nsISupports*, nsISupports*) override {
@@ -225,9 +230,9 @@ class WebBrowser final : public nsIWebBrowser,
     if (spec.empty() || !NS_FileURLToPath(ansi.get(), path)) return NS_ERROR_UNKNOWN_PROTOCOL;
     if (!EnsureWindow()) return NS_ERROR_FAILURE;
     // A newer load replaces those not yet run; they end as aborted.
-    for (PendingLoad& p : mPending) p.aborted = true;
-    mPending.push_back(PendingLoad{spec, false});
-    if (mParseLater && mPending.size() == 1 && !mRunningLoad) {
+    for (PendingLoad& p : pending_) p.aborted = true;
+    pending_.push_back(PendingLoad{spec, false});
+    if (parseLater_ && pending_.size() == 1 && !runningLoad_) {
       // Reading a file without parsing it takes a moment: the load runs
       // now, and has ended (its listeners told) when this returns, with no
       // round through the message queue and no wake-up after it.
@@ -239,27 +244,25 @@ class WebBrowser final : public nsIWebBrowser,
       }
       return NS_OK;
     }
-    if (!PostMessageA(mWnd, kMsgLoad, 0, 0)) {
-      mPending.pop_back();
+    if (!PostMessageA(wnd_, kMsgLoad, 0, 0)) {
+      pending_.pop_back();
       return NS_ERROR_FAILURE;
     }
     return NS_OK;
   }
   NS_IMETHOD Stop(PRUint32) override {
-    for (PendingLoad& p : mPending) p.aborted = true;
+    for (PendingLoad& p : pending_) p.aborted = true;
     return NS_OK;
   }
-  NS_IMETHOD GetDocument(nsIDOMDocument** result) override {
-    return mDocShell->GetDOMDocument(result);
-  }
+  NS_IMETHOD GetDocument(nsIDOMDocument** result) override { return docShell_->GetDOMDocument(result); }
   NS_IMETHOD GetCurrentURI(nsIURI** result) override {
     NS_ENSURE_ARG_POINTER(result);
     *result = nullptr;
-    if (mCurrentURI.empty()) return NS_OK;
+    if (currentURI_.empty()) return NS_OK;
     nsresult rv;
     nsCOMPtr<nsIIOService> io = do_GetService(NS_IOSERVICE_CONTRACTID, &rv);
     if (!io) return NS_FAILED(rv) ? rv : NS_ERROR_FAILURE;
-    return io->NewURI(NS_ConvertUTF16toUTF8(mCurrentURI.c_str()), "UTF-8", nullptr, result);
+    return io->NewURI(NS_ConvertUTF16toUTF8(currentURI_.c_str()), "UTF-8", nullptr, result);
   }
 
   // ---- nsIInterfaceRequestor
@@ -267,9 +270,9 @@ class WebBrowser final : public nsIWebBrowser,
     NS_ENSURE_ARG_POINTER(result);
     *result = nullptr;
     if (iid.Equals(NS_GET_IID(nsIDocShell)) || iid.Equals(NS_GET_IID(nsIContentViewer)))
-      return mDocShell->QueryInterface(iid, result);
+      return docShell_->QueryInterface(iid, result);
     if (iid.Equals(NS_GET_IID(nsIDOMDocument))) {
-      nsIDOMDocument* doc = mDocShell->Document();
+      nsIDOMDocument* doc = docShell_->Document();
       if (!doc) return NS_NOINTERFACE;
       doc->AddRef();
       *result = doc;
@@ -280,25 +283,25 @@ class WebBrowser final : public nsIWebBrowser,
 
   // ---- nsIWebBrowserSiteHolder
   NS_IMETHOD SetSite(nsIWebBrowserSite* site) override {
-    mSite = site;
+    site_ = site;
     return NS_OK;
   }
   NS_IMETHOD GetSite(nsIWebBrowserSite** result) override {
     NS_ENSURE_ARG_POINTER(result);
-    *result = mSite;
+    *result = site_;
     return NS_OK;
   }
 
  private:
   ~WebBrowser() {
-    if (mWnd) {
-      SetWindowLongPtrA(mWnd, GWLP_USERDATA, 0);
-      DestroyWindow(mWnd);
+    if (wnd_) {
+      SetWindowLongPtrA(wnd_, GWLP_USERDATA, 0);
+      DestroyWindow(wnd_);
     }
   }
 
   bool EnsureWindow() {
-    if (mWnd) return true;
+    if (wnd_) return true;
     static ATOM atom = [] {
       WNDCLASSA wc = {};
       wc.lpfnWndProc = &WebBrowser::WndProc;
@@ -307,10 +310,10 @@ class WebBrowser final : public nsIWebBrowser,
       return RegisterClassA(&wc);
     }();
     if (!atom) return false;
-    mWnd = CreateWindowExA(0, "TwHtmlEngineLoader", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+    wnd_ = CreateWindowExA(0, "TwHtmlEngineLoader", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
-    if (!mWnd) return false;
-    SetWindowLongPtrA(mWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    if (!wnd_) return false;
+    SetWindowLongPtrA(wnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     return true;
   }
 
@@ -340,8 +343,7 @@ class WebBrowser final : public nsIWebBrowser,
   // which only the read meets (the page is then missing from the PDF).
   static nsresult LookUpFile(const nsAString& path, size_t* size) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(reinterpret_cast<LPCWSTR>(path.get()), GetFileExInfoStandard,
-                              &data))
+    if (!GetFileAttributesExW(reinterpret_cast<LPCWSTR>(path.get()), GetFileExInfoStandard, &data))
       return FileError(GetLastError());
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return NS_ERROR_FAILURE;
     const ULONGLONG bytes = (ULONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -353,16 +355,16 @@ class WebBrowser final : public nsIWebBrowser,
   // Runs the oldest pending load; `wake` posts a message after it, for a
   // caller waiting in a message loop for the load's end.
   void RunNextLoad(bool wake) {
-    if (mPending.empty()) return;
+    if (pending_.empty()) return;
     nsCOMPtr<nsIWebBrowser> keepAlive(static_cast<nsIWebBrowser*>(this));
     struct Running {
       bool& flag;
       bool was;
       explicit Running(bool& f) : flag(f), was(f) { flag = true; }
       ~Running() { flag = was; }
-    } running(mRunningLoad);
-    PendingLoad load = mPending.front();
-    mPending.pop_front();
+    } running(runningLoad_);
+    PendingLoad load = pending_.front();
+    pending_.pop_front();
     tw::stats::StageTimer loadTime(tw::stats::Stage::BrowserLoad);
 
     nsresult status = NS_ERROR_ABORT;
@@ -378,7 +380,7 @@ class WebBrowser final : public nsIWebBrowser,
       if (!NS_FileURLToPath(ansi.get(), path))
         status = NS_ERROR_UNKNOWN_PROTOCOL;
       else
-        status = mParseLater ? LookUpFile(path, &size) : ReadFile(path, bytes);
+        status = parseLater_ ? LookUpFile(path, &size) : ReadFile(path, bytes);
       readTime.stop();
       if (NS_SUCCEEDED(status)) {
         tw::stats::StageTimer parseTime(tw::stats::Stage::Parse);
@@ -394,7 +396,7 @@ class WebBrowser final : public nsIWebBrowser,
             out = wide.str();
             return true;
           };
-          if (mParseLater) {
+          if (parseLater_) {
             parseTime.stop();
             unparsed = std::make_shared<UnparsedDocument>(
                 std::wstring(reinterpret_cast<const wchar_t*>(path.get()), path.Length()), size,
@@ -408,35 +410,35 @@ class WebBrowser final : public nsIWebBrowser,
         }
       }
       // The load ran: its outcome becomes the browser's state.
-      mDocShell->SetDocument(NS_SUCCEEDED(status) ? doc : nullptr);
-      mCurrentURI = NS_SUCCEEDED(status) ? load.uri : std::u16string();
+      docShell_->SetDocument(NS_SUCCEEDED(status) ? doc : nullptr);
+      currentURI_ = NS_SUCCEEDED(status) ? load.uri : std::u16string();
     }
 
-    nsIDOMDocument* dom = NS_SUCCEEDED(status) ? mDocShell->Document() : nullptr;
+    nsIDOMDocument* dom = NS_SUCCEEDED(status) ? docShell_->Document() : nullptr;
     // Taken by the listeners through NS_TakeUnparsedDocument while they run.
-    mUnparsed = NS_SUCCEEDED(status) ? unparsed : nullptr;
-    std::vector<nsCOMPtr<nsIWebProgressListener>> listeners = mListeners;
+    unparsed_ = NS_SUCCEEDED(status) ? unparsed : nullptr;
+    std::vector<nsCOMPtr<nsIWebProgressListener>> listeners = listeners_;
     for (auto& l : listeners)
       l->OnLoadFinished(static_cast<nsIWebBrowser*>(this), load.uri.c_str(), status, dom);
     nsCOMPtr<nsIWebProgressListener> global = do_GetService(NS_WEBPROGRESSLISTENER_CONTRACTID);
     if (global) global->OnLoadFinished(static_cast<nsIWebBrowser*>(this), load.uri.c_str(), status, dom);
-    mUnparsed.reset();
-    if (wake && mWnd) PostMessageA(mWnd, kMsgWake, 0, 0);
+    unparsed_.reset();
+    if (wake && wnd_) PostMessageA(wnd_, kMsgWake, 0, 0);
   }
 
-  nsCOMPtr<DocShell> mDocShell;
-  std::vector<nsCOMPtr<nsIWebProgressListener>> mListeners;
-  std::deque<PendingLoad> mPending;
-  std::u16string mCurrentURI;
-  bool mParseLater = false;
-  bool mRunningLoad = false;  // a load's listeners are being told
-  std::shared_ptr<UnparsedDocument> mUnparsed;  // of the load being reported
-  nsISupports* mContainer = nullptr;  // not held
-  nsIWebBrowserSite* mSite = nullptr;  // not held
-  HWND mParent = nullptr;
-  HWND mWnd = nullptr;
-  PRInt32 mX = 0, mY = 0, mCx = 0, mCy = 0;
-  PRBool mVisible = PR_FALSE;
+  nsCOMPtr<DocShell> docShell_;
+  std::vector<nsCOMPtr<nsIWebProgressListener>> listeners_;
+  std::deque<PendingLoad> pending_;
+  std::u16string currentURI_;
+  bool parseLater_ = false;
+  bool runningLoad_ = false;                    // a load's listeners are being told
+  std::shared_ptr<UnparsedDocument> unparsed_;  // of the load being reported
+  nsISupports* container_ = nullptr;            // not held
+  nsIWebBrowserSite* site_ = nullptr;           // not held
+  HWND parent_ = nullptr;
+  HWND wnd_ = nullptr;
+  PRInt32 x_ = 0, y_ = 0, cx_ = 0, cy_ = 0;
+  PRBool visible_ = PR_FALSE;
 };
 NS_IMPL_ADDREF(WebBrowser)
 NS_IMPL_RELEASE(WebBrowser)
@@ -468,7 +470,7 @@ NS_IMETHODIMP WebBrowser::QueryInterface(const nsIID& iid, void** result) {
 }  // namespace
 
 void UnparsedDocument::Read() {
-  std::call_once(read_once_, [this] {
+  std::call_once(readOnce_, [this] {
     tw::stats::StageTimer readTime(tw::stats::Stage::Read);
     try {
       read_ = NS_SUCCEEDED(ReadPageFile(path_.c_str(), bytes_));

@@ -22,13 +22,13 @@ std::wstring WidenUtf8(const std::string& s) { return text::ToWide(s, CP_UTF8); 
 
 namespace {
 
-std::string lowerAscii(std::string s) {
+std::string LowerAscii(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = char(c + 32);
   return s;
 }
 
-int CALLBACK faceProc(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+int CALLBACK FaceProc(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
   *reinterpret_cast<bool*>(found) = true;
   return 0;
 }
@@ -44,8 +44,8 @@ GdiHost::GdiHost() {
   HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   comInit_ = SUCCEEDED(hr);  // S_FALSE also needs its CoUninitialize
   IWICImagingFactory* f = nullptr;
-  if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                 reinterpret_cast<void**>(&f))))
+  if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                 IID_IWICImagingFactory, reinterpret_cast<void**>(&f))))
     wic_ = f;
 }
 
@@ -62,7 +62,7 @@ GdiHost::~GdiHost() {
   if (comInit_) CoUninitialize();
 }
 
-bool GdiHost::faceExists(const std::wstring& face) {
+bool GdiHost::FaceExists(const std::wstring& face) {
   auto it = faces_.find(face);
   if (it != faces_.end()) return it->second;
   bool found = false;
@@ -73,7 +73,7 @@ bool GdiHost::faceExists(const std::wstring& face) {
     LOGFONTW lf = {};
     lf.lfCharSet = DEFAULT_CHARSET;
     wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-    EnumFontFamiliesExW(dc_, &lf, faceProc, reinterpret_cast<LPARAM>(&found), 0);
+    EnumFontFamiliesExW(dc_, &lf, FaceProc, reinterpret_cast<LPARAM>(&found), 0);
   }
   faces_[face] = found;
   return found;
@@ -85,7 +85,8 @@ namespace {
 // own, then the metric-compatible and common free faces).
 const char* const kSerif[] = {"Times New Roman", "Liberation Serif", "DejaVu Serif", "Nimbus Roman", nullptr};
 const char* const kSans[] = {"Arial", "Liberation Sans", "DejaVu Sans", "Tahoma", nullptr};
-const char* const kMono[] = {"Courier New", "Liberation Mono", "DejaVu Sans Mono", "Courier", "Nimbus Mono PS", nullptr};
+const char* const kMono[] = {"Courier New", "Liberation Mono", "DejaVu Sans Mono",
+                             "Courier",     "Nimbus Mono PS",  nullptr};
 const char* const kCursive[] = {"Comic Sans MS", nullptr};
 const char* const kFantasy[] = {"Impact", nullptr};
 
@@ -96,20 +97,25 @@ const struct {
   const char* name;  // lower case
   const char* face;
 } kMetricTwins[] = {
-    {"arial", "Liberation Sans"},        {"helvetica", "Liberation Sans"},
-    {"helvetica neue", "Liberation Sans"}, {"arimo", "Liberation Sans"},
-    {"times new roman", "Liberation Serif"}, {"times", "Liberation Serif"},
-    {"tinos", "Liberation Serif"},       {"courier new", "Liberation Mono"},
-    {"courier", "Liberation Mono"},      {"cousine", "Liberation Mono"},
+    {"arial", "Liberation Sans"},
+    {"helvetica", "Liberation Sans"},
+    {"helvetica neue", "Liberation Sans"},
+    {"arimo", "Liberation Sans"},
+    {"times new roman", "Liberation Serif"},
+    {"times", "Liberation Serif"},
+    {"tinos", "Liberation Serif"},
+    {"courier new", "Liberation Mono"},
+    {"courier", "Liberation Mono"},
+    {"cousine", "Liberation Mono"},
 };
 
-const char* metricTwin(const std::string& lowerName) {
+const char* MetricTwin(const std::string& lowerName) {
   for (const auto& t : kMetricTwins)
     if (lowerName == t.name) return t.face;
   return nullptr;
 }
 
-const char* const* genericFaces(const std::string& lowerName) {
+const char* const* GenericFaces(const std::string& lowerName) {
   if (lowerName == "serif") return kSerif;
   if (lowerName == "sans-serif") return kSans;
   if (lowerName == "monospace") return kMono;
@@ -120,7 +126,7 @@ const char* const* genericFaces(const std::string& lowerName) {
 
 }  // namespace
 
-std::string GdiHost::resolveFamily(const std::string& css) {
+std::string GdiHost::ResolveFamily(const std::string& css) {
   auto it = families_.find(css);
   if (it != families_.end()) return it->second;
   std::string chosen;
@@ -131,22 +137,24 @@ std::string GdiHost::resolveFamily(const std::string& css) {
     std::string name = css.substr(i, e - i);
     i = e + 1;
     while (!name.empty() && (name[0] == ' ' || name[0] == '"' || name[0] == '\'')) name.erase(0, 1);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '"' || name.back() == '\'')) name.pop_back();
+    while (!name.empty() && (name.back() == ' ' || name.back() == '"' || name.back() == '\''))
+      name.pop_back();
     if (name.empty()) continue;
-    if (const char* const* g = genericFaces(lowerAscii(name))) {
+    if (const char* const* g = GenericFaces(LowerAscii(name))) {
       for (; *g && chosen.empty(); ++g)
-        if (faceExists(WidenUtf8(*g))) chosen = *g;
+        if (FaceExists(WidenUtf8(*g))) chosen = *g;
       continue;
     }
-    if (faceExists(WidenUtf8(name))) chosen = name;
-    else if (const char* twin = metricTwin(lowerAscii(name)))
-      if (faceExists(WidenUtf8(twin))) chosen = twin;
+    if (FaceExists(WidenUtf8(name)))
+      chosen = name;
+    else if (const char* twin = MetricTwin(LowerAscii(name)))
+      if (FaceExists(WidenUtf8(twin))) chosen = twin;
   }
   if (chosen.empty()) {
     // Nothing listed is installed: a face of the same kind as the first
     // name (sans-serif for Arial, Verdana, Tahoma...; monospace for
     // Courier, Consolas...), else the default serif face, else GDI's choice.
-    std::string first = lowerAscii(css.substr(0, css.find(',')));
+    std::string first = LowerAscii(css.substr(0, css.find(',')));
     const char* const* kind = kSerif;
     for (const char* n : {"arial", "helvetica", "verdana", "tahoma", "segoe", "trebuchet", "geneva", "sans",
                           "calibri", "lucida grande", "frutiger", "univers"})
@@ -154,9 +162,9 @@ std::string GdiHost::resolveFamily(const std::string& css) {
     for (const char* n : {"courier", "consolas", "lucida console", "monaco", "mono", "fixedsys", "terminal"})
       if (first.find(n) != std::string::npos) kind = kMono;
     for (const char* const* g = kind; *g && chosen.empty(); ++g)
-      if (faceExists(WidenUtf8(*g))) chosen = *g;
+      if (FaceExists(WidenUtf8(*g))) chosen = *g;
     for (const char* const* g = kSerif; *g && chosen.empty(); ++g)
-      if (faceExists(WidenUtf8(*g))) chosen = *g;
+      if (FaceExists(WidenUtf8(*g))) chosen = *g;
     if (chosen.empty()) chosen = "Times New Roman";
   }
   if (families_.size() < 1024) families_[css] = chosen;
@@ -165,7 +173,7 @@ std::string GdiHost::resolveFamily(const std::string& css) {
 
 FontHandle GdiHost::openFont(const FontRequest& r, FontMetrics* m) {
   int px = std::max(1, std::min(2000, int(std::lround(r.size))));
-  std::string face = resolveFamily(r.family);
+  std::string face = ResolveFamily(r.family);
   char key[64];
   snprintf(key, sizeof key, "|%d|%d|%d", px, r.weight, r.italic ? 1 : 0);
   std::string k = face + key;
@@ -203,7 +211,8 @@ FontHandle GdiHost::openFont(const FontRequest& r, FontMetrics* m) {
     // x-height from the glyph outline of 'x' when the font has one
     GLYPHMETRICS gm = {};
     MAT2 mat = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-    if (GetGlyphOutlineW(dc_, L'x', GGO_METRICS, &gm, 0, nullptr, &mat) != GDI_ERROR && gm.gmptGlyphOrigin.y > 0)
+    if (GetGlyphOutlineW(dc_, L'x', GGO_METRICS, &gm, 0, nullptr, &mat) != GDI_ERROR &&
+        gm.gmptGlyphOrigin.y > 0)
       m->xHeight = float(gm.gmptGlyphOrigin.y);
   } else {
     m->ascent = float(px) * 0.8f;
@@ -240,7 +249,8 @@ void GdiHost::measureChars(FontHandle h, const char16_t* text, size_t n, float* 
     dx.assign(size_t(chunk), 0);
     SIZE sz;
     int fit = 0;
-    if (!GetTextExtentExPointW(dc_, reinterpret_cast<const wchar_t*>(text + done), chunk, 0, &fit, dx.data(), &sz)) {
+    if (!GetTextExtentExPointW(dc_, reinterpret_cast<const wchar_t*>(text + done), chunk, 0, &fit, dx.data(),
+                               &sz)) {
       for (int i = 0; i < chunk; ++i) adv[done + size_t(i)] = 0;
     } else {
       int prev = 0;
@@ -253,7 +263,7 @@ void GdiHost::measureChars(FontHandle h, const char16_t* text, size_t n, float* 
   }
 }
 
-std::string GdiHost::pathFromUrl(const std::string& url) {
+std::string GdiHost::PathFromUrl(const std::string& url) {
   nsLocalFileRef file;
   if (!NS_FileURLToLocalFile(url, file)) return std::string();
   // Escapes that form no UTF-8 are bytes of the ANSI code page (pages of
@@ -264,7 +274,7 @@ std::string GdiHost::pathFromUrl(const std::string& url) {
 namespace {
 
 // A top-down 32-bit DIB section of w x h pixels; null when it cannot be made.
-HBITMAP newDib(int w, int h, void** bits) {
+HBITMAP NewDib(int w, int h, void** bits) {
   BITMAPINFO bi = {};
   bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   bi.bmiHeader.biWidth = w;
@@ -281,14 +291,14 @@ HBITMAP newDib(int w, int h, void** bits) {
   return bmp;
 }
 
-bool endsWithSvg(const std::string& path) {
+bool EndsWithSvg(const std::string& path) {
   size_t n = path.size();
   return n >= 4 && path[n - 4] == '.' && (path[n - 3] | 32) == 's' && (path[n - 2] | 32) == 'v' &&
          (path[n - 1] | 32) == 'g';
 }
 
 // Paints a drawing scaled by k onto dc, over a white or black ground.
-void paintSvg(HDC dc, const SvgDrawing& d, double k, int w, int h, bool black, GdiHost& host) {
+void PaintSvg(HDC dc, const SvgDrawing& d, double k, int w, int h, bool black, GdiHost& host) {
   RECT all = {0, 0, w, h};
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(black ? BLACK_BRUSH : WHITE_BRUSH)));
   SetPolyFillMode(dc, WINDING);
@@ -304,14 +314,15 @@ void paintSvg(HDC dc, const SvgDrawing& d, double k, int w, int h, bool black, G
       lf.lfWeight = std::max(100, std::min(900, t.weight));
       lf.lfCharSet = DEFAULT_CHARSET;
       lf.lfQuality = ANTIALIASED_QUALITY;
-      std::wstring face = WidenUtf8(host.resolveFamily(t.family));
+      std::wstring face = WidenUtf8(host.ResolveFamily(t.family));
       wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
       HFONT font = CreateFontIndirectW(&lf);
       HGDIOBJ old = SelectObject(dc, font);
       SetTextColor(dc, colorRef(t.color));
       SetTextAlign(dc, TA_BASELINE | (t.anchor == 1 ? TA_CENTER : t.anchor == 2 ? TA_RIGHT : TA_LEFT));
       std::wstring text = WidenUtf8(t.text);
-      TextOutW(dc, int(std::lround(t.at.x * k)), int(std::lround(t.at.y * k)), text.c_str(), int(text.size()));
+      TextOutW(dc, int(std::lround(t.at.x * k)), int(std::lround(t.at.y * k)), text.c_str(),
+               int(text.size()));
       SelectObject(dc, old);
       DeleteObject(font);
       continue;
@@ -323,7 +334,8 @@ void paintSvg(HDC dc, const SvgDrawing& d, double k, int w, int h, bool black, G
       for (const SvgPoint& p : s.subpaths[i])
         pts.push_back(POINT{LONG(std::lround(p.x * k)), LONG(std::lround(p.y * k))});
       if (s.closed[i] && !s.subpaths[i].empty())
-        pts.push_back(POINT{LONG(std::lround(s.subpaths[i][0].x * k)), LONG(std::lround(s.subpaths[i][0].y * k))});
+        pts.push_back(
+            POINT{LONG(std::lround(s.subpaths[i][0].x * k)), LONG(std::lround(s.subpaths[i][0].y * k))});
       counts.push_back(INT(s.subpaths[i].size() + (s.closed[i] && !s.subpaths[i].empty() ? 1 : 0)));
     }
     if (s.fill) {
@@ -347,7 +359,8 @@ void paintSvg(HDC dc, const SvgDrawing& d, double k, int w, int h, bool black, G
     if (s.stroke) {
       LOGBRUSH lb = {BS_SOLID, colorRef(s.strokeColor), 0};
       DWORD width = DWORD(std::max(1L, std::lround(s.strokeWidth * k)));
-      HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, width, &lb, 0, nullptr);
+      HPEN pen =
+          ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, width, &lb, 0, nullptr);
       HGDIOBJ oldPen = SelectObject(dc, pen);
       size_t at = 0;
       for (INT c : counts) {
@@ -367,7 +380,7 @@ void paintSvg(HDC dc, const SvgDrawing& d, double k, int w, int h, bool black, G
 // that print stays sharp). Drawn over white and over black, the two give
 // each pixel's coverage: where the drawing leaves the ground, it stays
 // transparent.
-ImageHandle GdiHost::loadSvgImage(const std::string& url, int* width, int* height) {
+ImageHandle GdiHost::LoadSvgImage(const std::string& url, int* width, int* height) {
   std::string bytes;
   SvgDrawing d;
   if (!loadText(url, &bytes) || !looksLikeSvg(bytes) || !parseSvg(bytes, &d)) return 0;
@@ -378,15 +391,15 @@ ImageHandle GdiHost::loadSvgImage(const std::string& url, int* width, int* heigh
   if (static_cast<long long>(w) * h > kMaxImagePixels) return 0;
   void* onWhite = nullptr;
   void* onBlack = nullptr;
-  HBITMAP white = newDib(w, h, &onWhite);
-  HBITMAP black = newDib(w, h, &onBlack);
+  HBITMAP white = NewDib(w, h, &onWhite);
+  HBITMAP black = NewDib(w, h, &onBlack);
   HDC dc = CreateCompatibleDC(nullptr);
   GdiImage* img = nullptr;
   if (white && black && onWhite && onBlack && dc) {
     HGDIOBJ old = SelectObject(dc, white);
-    paintSvg(dc, d, k, w, h, false, *this);
+    PaintSvg(dc, d, k, w, h, false, *this);
     SelectObject(dc, black);
-    paintSvg(dc, d, k, w, h, true, *this);
+    PaintSvg(dc, d, k, w, h, true, *this);
     SelectObject(dc, old);
     // premultiplied BGRA: colour = what shows over black, alpha from the difference
     uint8_t* b = static_cast<uint8_t*>(onBlack);
@@ -414,12 +427,12 @@ ImageHandle GdiHost::loadSvgImage(const std::string& url, int* width, int* heigh
   return reinterpret_cast<ImageHandle>(img);
 }
 
-bool GdiHost::decodesApart(const std::string& url) { return !endsWithSvg(pathFromUrl(url)); }
+bool GdiHost::DecodesApart(const std::string& url) { return !EndsWithSvg(PathFromUrl(url)); }
 
 ImageHandle GdiHost::loadImage(const std::string& url, int* width, int* height) {
   auto* wic = static_cast<IWICImagingFactory*>(wic_);
-  std::string path = pathFromUrl(url);
-  if (endsWithSvg(path)) return loadSvgImage(url, width, height);
+  std::string path = PathFromUrl(url);
+  if (EndsWithSvg(path)) return LoadSvgImage(url, width, height);
   if (!wic || path.empty()) return 0;
   std::wstring wpath = WidenUtf8(path);
   IWICBitmapDecoder* dec = nullptr;
@@ -428,8 +441,8 @@ ImageHandle GdiHost::loadImage(const std::string& url, int* width, int* height) 
   GdiImage* img = nullptr;
   UINT w = 0, h = 0;
   do {
-    if (FAILED(wic->CreateDecoderFromFilename(wpath.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
-                                              &dec)))
+    if (FAILED(wic->CreateDecoderFromFilename(wpath.c_str(), nullptr, GENERIC_READ,
+                                              WICDecodeMetadataCacheOnDemand, &dec)))
       break;
     if (FAILED(dec->GetFrame(0, &frame))) break;
     if (FAILED(frame->GetSize(&w, &h)) || w == 0 || h == 0) break;
@@ -439,7 +452,7 @@ ImageHandle GdiHost::loadImage(const std::string& url, int* width, int* height) 
                                 WICBitmapPaletteTypeCustom)))
       break;
     void* bits = nullptr;
-    HBITMAP bmp = newDib(int(w), int(h), &bits);
+    HBITMAP bmp = NewDib(int(w), int(h), &bits);
     if (!bmp) break;
     UINT stride = w * 4;
     if (FAILED(conv->CopyPixels(nullptr, stride, stride * h, static_cast<BYTE*>(bits)))) {
@@ -476,10 +489,10 @@ void GdiHost::releaseImage(ImageHandle h) {
   delete img;
 }
 
-bool GdiHost::loadText(const std::string& url, std::string* bytes) { return readText(url, bytes); }
+bool GdiHost::loadText(const std::string& url, std::string* bytes) { return ReadText(url, bytes); }
 
-bool GdiHost::readText(const std::string& url, std::string* bytes) {
-  std::string path = pathFromUrl(url);
+bool GdiHost::ReadText(const std::string& url, std::string* bytes) {
+  std::string path = PathFromUrl(url);
   if (path.empty()) return false;
   HANDLE f = CreateFileW(WidenUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -489,14 +502,15 @@ bool GdiHost::readText(const std::string& url, std::string* bytes) {
   if (ok) {
     bytes->assign(size_t(size.QuadPart), '\0');
     DWORD read = 0;
-    ok = size.QuadPart == 0 || (ReadFile(f, &(*bytes)[0], DWORD(size.QuadPart), &read, nullptr) && read == size.QuadPart);
+    ok = size.QuadPart == 0 ||
+         (ReadFile(f, &(*bytes)[0], DWORD(size.QuadPart), &read, nullptr) && read == size.QuadPart);
   }
   CloseHandle(f);
   return ok;
 }
 
-bool GdiHost::fileStamp(const std::string& url, uint64_t* time, uint64_t* size) {
-  const std::string path = pathFromUrl(url);
+bool GdiHost::FileStamp(const std::string& url, uint64_t* time, uint64_t* size) {
+  const std::string path = PathFromUrl(url);
   if (path.empty()) return false;
   const std::wstring wide = WidenUtf8(path);
   WIN32_FILE_ATTRIBUTE_DATA data;
@@ -509,11 +523,12 @@ bool GdiHost::fileStamp(const std::string& url, uint64_t* time, uint64_t* size) 
 
 std::shared_ptr<const StyleSheet> GdiHost::loadStyleSheet(const std::string& url) {
   uint64_t time = 0, size = 0;
-  if (!fileStamp(url, &time, &size)) return nullptr;
+  if (!FileStamp(url, &time, &size)) return nullptr;
   auto it = sheets_.find(url);
   if (it != sheets_.end() && it->second.time == time && it->second.size == size) return it->second.sheet;
   const size_t before = it != sheets_.end() ? it->second.sheet->sourceBytes : 0;
-  if (sheetBytes_ - before + size > kMaxCachedSheetBytes || (it == sheets_.end() && sheets_.size() >= kMaxCachedSheets))
+  if (sheetBytes_ - before + size > kMaxCachedSheetBytes ||
+      (it == sheets_.end() && sheets_.size() >= kMaxCachedSheets))
     return nullptr;
   std::string bytes;
   if (!loadText(url, &bytes)) return nullptr;

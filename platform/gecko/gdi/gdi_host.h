@@ -59,27 +59,27 @@ class GdiHost : public LayoutHost {
   std::shared_ptr<const StyleSheet> loadStyleSheet(const std::string& url) override;
 
   // loadText's reading, which touches nothing of the host (any thread).
-  static bool readText(const std::string& url, std::string* bytes);
+  static bool ReadText(const std::string& url, std::string* bytes);
 
   // The last write time and size of the file a URL names; false when it
   // names no file.
-  static bool fileStamp(const std::string& url, uint64_t* time, uint64_t* size);
+  static bool FileStamp(const std::string& url, uint64_t* time, uint64_t* size);
 
   // Whether loadImage decodes the URL's image without touching the host's
   // own state (a raster image, any thread); an SVG one is drawn through the
   // host's fonts.
-  static bool decodesApart(const std::string& url);
+  static bool DecodesApart(const std::string& url);
 
   // The decoded image behind a handle this host returned (or null).
-  static const GdiImage* image(ImageHandle h) { return reinterpret_cast<const GdiImage*>(h); }
+  static const GdiImage* Image(ImageHandle h) { return reinterpret_cast<const GdiImage*>(h); }
 
   // The installed face chosen for a CSS family list ("Verdana, sans-serif").
-  std::string resolveFamily(const std::string& cssFamilies);
+  std::string ResolveFamily(const std::string& cssFamilies);
 
   // The local file path (UTF-8) a file URL or a drive or UNC path names,
   // as NS_FileURLToLocalFile reads it, escapes that form no UTF-8 read in
   // the ANSI code page; "" for anything else.
-  static std::string pathFromUrl(const std::string& url);
+  static std::string PathFromUrl(const std::string& url);
 
   // Limits on what is decoded: larger images are not loaded.
   static constexpr long long kMaxImagePixels = 40LL * 1000 * 1000;
@@ -94,9 +94,9 @@ class GdiHost : public LayoutHost {
     int refs = 0;
     std::string key;
   };
-  bool faceExists(const std::wstring& face);
+  bool FaceExists(const std::wstring& face);
   // An .svg file drawn into a bitmap (its size in CSS px in *width/*height).
-  ImageHandle loadSvgImage(const std::string& url, int* width, int* height);
+  ImageHandle LoadSvgImage(const std::string& url, int* width, int* height);
 
   HDC dc_ = nullptr;
   HGDIOBJ oldFont_ = nullptr;
@@ -118,7 +118,7 @@ struct PaintOptions {
   int originX = 0, originY = 0;  // device position of the list's (0, 0)
   // Part of the list to paint, in CSS px of the list (empty: all of it).
   RectF clip;
-  bool paintBackground = true;   // fill the clip with DisplayList::background
+  bool paintBackground = true;  // fill the clip with DisplayList::background
 };
 
 // Paints the list into dc. Leaves the DC's state (objects, modes, clip) as

@@ -20,6 +20,20 @@ FontCache::~FontCache() {
     if (f.second->handle) host_->releaseFont(f.second->handle);
 }
 
+namespace {
+
+// A browser sets lines with whole-pixel font heights: the ascent, descent
+// and line gap each rounded (a line's normal height is their sum), but for
+// a font too small for that.
+void wholePixelHeights(FontMetrics* m) {
+  if (m->ascent < 3 || m->ascent + m->descent < 2) return;
+  m->ascent = std::round(m->ascent);
+  m->descent = std::round(m->descent);
+  m->lineGap = std::isfinite(m->lineGap) && m->lineGap > 0 ? std::round(m->lineGap) : 0;
+}
+
+}  // namespace
+
 FontEntry* FontCache::get(const ComputedStyle& s) {
   auto bs = byStyle_.find(&s);
   if (bs != byStyle_.end()) return bs->second;
@@ -50,6 +64,7 @@ FontEntry* FontCache::get(const ComputedStyle& s) {
     if (!(e->metrics.ascent > 0) || e->metrics.ascent > 10000) e->metrics.ascent = size * 0.8f;
     if (!(e->metrics.descent >= 0) || e->metrics.descent > 10000) e->metrics.descent = size * 0.2f;
     if (!(e->metrics.xHeight > 0) || e->metrics.xHeight > 10000) e->metrics.xHeight = size * 0.5f;
+    wholePixelHeights(&e->metrics);
     for (float& a : e->ascii) a = -1;
     f = e.get();
     fonts_.emplace(k, std::move(e));
@@ -370,7 +385,9 @@ void imageSize(Box* b, float cb, float* w, float* h) {
 
 void intrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
   float mn = 0, mx = 0, line = 0, word = 0;
+  float hanging = 0;  // the collapsible white space the line ends with so far (no width at a line's end)
   for (const InlineItem& it : lb->items) {
+    if (it.kind != InlineItem::Positioned && it.kind != InlineItem::Break) hanging = 0;
     switch (it.kind) {
       case InlineItem::Text: {
         FontEntry* f = ctx.fonts->get(*it.style);
@@ -382,8 +399,11 @@ void intrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
           size_t j = i;
           bool sp = t[i] == u' ';
           while (j < t.size() && (t[j] == u' ') == sp) ++j;
+          hanging = 0;
           if (sp && wrap) {
-            line += ctx.fonts->width(f, t.data() + i, j - i);
+            const float w = ctx.fonts->width(f, t.data() + i, j - i);
+            line += w;
+            if (it.style->whiteSpace != WhiteSpace::PreWrap) hanging = w;
             mn = std::max(mn, word);
             word = 0;
           } else {
@@ -425,13 +445,15 @@ void intrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
       case InlineItem::Break:
         mn = std::max(mn, word);
         word = 0;
-        mx = std::max(mx, line);
-        line = 0;
+        mx = std::max(mx, line - hanging);
+        line = hanging = 0;
         break;
+      case InlineItem::Positioned:
+        break;  // adds nothing to the line
     }
   }
   mn = std::max(mn, word);
-  mx = std::max(mx, line);
+  mx = std::max(mx, line - hanging);
   float indent = lb->style->textIndentPct >= 0 ? 0 : lb->style->textIndent;
   *outMin = mn;
   *outMax = mx + std::max(0.0f, indent);
@@ -444,7 +466,7 @@ void tableIntrinsic(Box* t, LayoutContext& ctx, float* mn, float* mx);
 
 namespace {
 std::vector<Box*> gridItems(Box* b);
-std::vector<GridTrack> gridTracks(const ComputedStyle& s, float width, float gap);
+void gridIntrinsic(Box* b, LayoutContext& ctx, float* mn, float* mx);
 }  // namespace
 
 void computeIntrinsic(Box* b, LayoutContext& ctx) {
@@ -468,28 +490,7 @@ void computeIntrinsic(Box* b, LayoutContext& ctx) {
     return;
   }
   float mn = 0, mx = 0;
-  if (s.grid) {
-    // the columns' widths side by side (each column as wide as its items)
-    std::vector<Box*> items = gridItems(b);
-    std::vector<GridTrack> tracks = gridTracks(s, 0, 0);
-    const size_t n = tracks.size();
-    const float gap = s.columnGap.unit == Length::Px ? s.columnGap.value * float(n - 1) : 0;
-    std::vector<float> cmn(n, 0), cmx(n, 0);
-    for (size_t i = 0; i < items.size(); ++i) {
-      computeIntrinsic(items[i], ctx);
-      float m = items[i]->kind == BoxKind::Lines ? 0 : marginsH(items[i]);
-      cmn[i % n] = std::max(cmn[i % n], items[i]->minW + m);
-      cmx[i % n] = std::max(cmx[i % n], items[i]->maxW + m);
-    }
-    for (size_t i = 0; i < n; ++i) {
-      const TrackBreadth& t = tracks[i].max;
-      if (t.kind == TrackBreadth::Px) cmn[i] = cmx[i] = t.value;
-      mn += cmn[i];
-      mx += cmx[i];
-    }
-    mn += gap;
-    mx += gap;
-  }
+  if (s.grid) gridIntrinsic(b, ctx, &mn, &mx);
   const bool flexRow = s.flex && !s.flexColumn;
   if (flexRow) {
     // the items side by side (one under the other at the narrowest when they wrap)
@@ -622,19 +623,33 @@ struct Area {
 
 // Moves relative boxes by their offsets and puts absolute and fixed boxes at
 // theirs, walking down with each box's position in the document (X, Y).
+// An absolute or fixed box, at (X, Y) plus its static position, moved to
+// its offsets in its containing block.
+void placeOutOfFlow(Box* c, float X, float Y, const Area& cb, const Area& page) {
+  const ComputedStyle& s = *c->style;
+  const Area& a = s.position == Position::Fixed ? page : cb;
+  float x = X + c->x, y = Y + c->y;  // the static position
+  if (!s.inset[3].isAuto()) x = a.x + s.inset[3].resolve(a.w) + c->margin[3];
+  else if (!s.inset[1].isAuto()) x = a.x + a.w - s.inset[1].resolve(a.w) - c->w - c->margin[1];
+  if (!s.inset[0].isAuto()) y = a.y + s.inset[0].resolve(a.h) + c->margin[0];
+  else if (!s.inset[2].isAuto()) y = a.y + a.h - s.inset[2].resolve(a.h) - c->h - c->margin[2];
+  c->x = clampf(x - X, -kMaxLength, kMaxLength);
+  c->y = clampf(y - Y, -kMaxLength, kMaxLength);
+}
+
+// The padding box of a positioned box at (X, Y): the containing block of
+// the boxes it holds.
+Area paddingArea(const Box* c, float X, float Y) {
+  return Area{X + c->border[3], Y + c->border[0], std::max(0.0f, c->w - c->border[1] - c->border[3]),
+              std::max(0.0f, c->h - c->border[0] - c->border[2])};
+}
+
 void placeIn(Box* b, float X, float Y, const Area& cb, const Area& page, int depth) {
   if (depth > 2000) return;
   for (Box* c : b->children) {
     const ComputedStyle& s = *c->style;
     if (c->kind != BoxKind::Lines && c->isOutOfFlow()) {
-      const Area& a = s.position == Position::Fixed ? page : cb;
-      float x = X + c->x, y = Y + c->y;  // the static position
-      if (!s.inset[3].isAuto()) x = a.x + s.inset[3].resolve(a.w) + c->margin[3];
-      else if (!s.inset[1].isAuto()) x = a.x + a.w - s.inset[1].resolve(a.w) - c->w - c->margin[1];
-      if (!s.inset[0].isAuto()) y = a.y + s.inset[0].resolve(a.h) + c->margin[0];
-      else if (!s.inset[2].isAuto()) y = a.y + a.h - s.inset[2].resolve(a.h) - c->h - c->margin[2];
-      c->x = clampf(x - X, -kMaxLength, kMaxLength);
-      c->y = clampf(y - Y, -kMaxLength, kMaxLength);
+      placeOutOfFlow(c, X, Y, cb, page);
     } else if (c->kind != BoxKind::Lines && s.position == Position::Relative) {
       float dx = !s.inset[3].isAuto() ? s.inset[3].resolve(cb.w) : !s.inset[1].isAuto() ? -s.inset[1].resolve(cb.w) : 0;
       float dy = !s.inset[0].isAuto() ? s.inset[0].resolve(cb.h) : !s.inset[2].isAuto() ? -s.inset[2].resolve(cb.h) : 0;
@@ -642,16 +657,21 @@ void placeIn(Box* b, float X, float Y, const Area& cb, const Area& page, int dep
       c->y = clampf(c->y + dy, -kMaxLength, kMaxLength);
     }
     Area inner = cb;
-    if (c->kind != BoxKind::Lines && s.position != Position::Static)
-      inner = Area{X + c->x + c->border[3], Y + c->y + c->border[0], std::max(0.0f, c->w - c->border[1] - c->border[3]),
-                   std::max(0.0f, c->h - c->border[0] - c->border[2])};
+    if (c->kind != BoxKind::Lines && s.position != Position::Static) inner = paddingArea(c, X + c->x, Y + c->y);
     placeIn(c, X + c->x, Y + c->y, inner, page, depth + 1);
   }
-  // floats and atomic boxes met in text
+  // floats, atomic and positioned boxes met in text
   if (b->kind == BoxKind::Lines)
-    for (const InlineItem& it : b->items)
-      if (it.box && (it.kind == InlineItem::Float || it.kind == InlineItem::Atomic))
+    for (const InlineItem& it : b->items) {
+      if (!it.box) continue;
+      if (it.kind == InlineItem::Float || it.kind == InlineItem::Atomic) {
         placeIn(it.box, X + it.box->x, Y + it.box->y, cb, page, depth + 1);
+      } else if (it.kind == InlineItem::Positioned) {
+        placeOutOfFlow(it.box, X, Y, cb, page);
+        placeIn(it.box, X + it.box->x, Y + it.box->y, paddingArea(it.box, X + it.box->x, Y + it.box->y), page,
+                depth + 1);
+      }
+    }
 }
 
 }  // namespace
@@ -663,8 +683,11 @@ void placePositioned(Box* root, float pageHeight, LayoutContext& ctx) {
 }
 
 // ---------------------------------------------------------------------------
-// Grid containers: columns from grid-template-columns, items placed one a
-// cell in order, row by row, each row as tall as its tallest item.
+// Grid containers. Items are placed on the grid's lines (grid-row,
+// grid-column, grid-area, named areas of grid-template-areas) and the rest
+// flow into the free cells after them, row by row; an item may span several
+// tracks. Columns come from grid-template-columns and the widths of their
+// items, rows from grid-template-rows and the heights of theirs.
 
 namespace {
 
@@ -678,18 +701,26 @@ bool isBlankLines(const Box* c) {
   return true;
 }
 
-// The grid's items in order: in-flow children, blank text left out.
+int orderOf(const Box* c) { return c->kind == BoxKind::Lines ? 0 : c->style->order; }
+
+// The items of a grid or flex container in their `order`, document order
+// among equals: in-flow children, blank text left out.
 std::vector<Box*> gridItems(Box* b) {
   std::vector<Box*> items;
+  bool ordered = false;
   for (Box* c : b->children)
-    if (!c->isOutOfFlow() && !isBlankLines(c)) items.push_back(c);
+    if (!c->isOutOfFlow() && !isBlankLines(c)) {
+      items.push_back(c);
+      ordered |= orderOf(c) != 0;
+    }
+  if (ordered) std::stable_sort(items.begin(), items.end(), [](Box* a, Box* c) { return orderOf(a) < orderOf(c); });
   return items;
 }
 
-// The tracks for a content width: auto-fill/auto-fit repeats as many times
-// as fit (at least once).
+// The column tracks for a content width: auto-fill/auto-fit repeats as
+// many times as fit (at least once). None without a template.
 std::vector<GridTrack> gridTracks(const ComputedStyle& s, float width, float gap) {
-  if (!s.gridColumns) return {GridTrack{}};
+  if (!s.gridColumns) return {};
   const GridTemplate& t = *s.gridColumns;
   if (t.autoRepeatAt < 0) return t.tracks;
   auto fixedSize = [&](const GridTrack& g) {
@@ -712,21 +743,256 @@ std::vector<GridTrack> gridTracks(const ComputedStyle& s, float width, float gap
   return out;
 }
 
+// Lines past this many are not placed on: items are kept within them.
+constexpr int kMaxGridLines = 1000;
+
+// An item and the tracks it covers: rows [row0, row1), columns [col0, col1).
+struct GridCell {
+  Box* box;
+  int row0, row1, col0, col1;
+};
+
+// One axis of an item's place: its first track and how many it spans.
+// False when the item is placed automatically along the axis (*span set).
+bool gridSpanOf(const GridLine& start, const GridLine& end, int explicitCount, const GridAreas* areas,
+                const GridTemplate* tmpl, bool rows, int* first, int* span) {
+  // the nth line named `name` (from the end when n < 0); -1 when none is
+  auto named = [&](const std::string& name, int n) -> int {
+    if (!tmpl) return -1;
+    const auto& names = tmpl->lineNames;
+    for (size_t i = 0; i < names.size(); ++i) {
+      const auto& ln = n > 0 ? names[i] : names[names.size() - 1 - i];
+      if (ln.second == name && (n > 0 ? --n : ++n) == 0) return std::min(ln.first, kMaxGridLines);
+    }
+    return -1;
+  };
+  auto lineOf = [&](const GridLine& g, bool isStart) -> int {
+    if (!g.name.empty() && g.line) return named(g.name, g.line);
+    if (g.line > 0) return std::min(int(g.line) - 1, kMaxGridLines);
+    if (g.line < 0) return std::max(0, explicitCount + 1 + g.line);
+    if (g.name.empty()) return -1;
+    // a line named name-start (name-end), an area's, or one named name
+    const int side = named(g.name + (isStart ? "-start" : "-end"), 1);
+    if (side >= 0) return side;
+    if (!areas) return named(g.name, 1);
+    std::string name = g.name;
+    bool atStart = isStart;
+    auto cut = [&](const char* suffix, bool side) {
+      const size_t n = strlen(suffix);
+      if (name.size() > n && name.compare(name.size() - n, n, suffix) == 0 && !areas->find(name)) {
+        name.resize(name.size() - n);
+        atStart = side;
+      }
+    };
+    cut("-start", true);
+    cut("-end", false);
+    const GridAreas::Area* a = areas->find(name);
+    if (!a) return named(g.name, 1);
+    return rows ? (atStart ? a->row0 : a->row1) : (atStart ? a->col0 : a->col1);
+  };
+  int s = lineOf(start, true), e = lineOf(end, false);
+  if (s >= 0 && e >= 0) {
+    if (e < s) std::swap(s, e);
+    *first = s;
+    *span = std::max(1, e - s);
+    return true;
+  }
+  if (s >= 0) {
+    *first = s;
+    *span = std::max(1, int(end.span));
+    return true;
+  }
+  if (e >= 0) {
+    *first = std::max(0, e - std::max(1, int(start.span)));
+    *span = std::max(1, e - *first);
+    return true;
+  }
+  *span = std::max(1, int(start.span ? start.span : end.span));
+  return false;
+}
+
+// Places the items: first those given a row and a column, then those given
+// a row only (each after the items already in its row), then the rest in
+// order, each in the first free cells after the last one placed (dense:
+// the first free cells). A grid that flows by column does the same with
+// rows and columns swapped. *cols and *rows grow from the explicit grid's
+// to hold every item.
+std::vector<GridCell> placeGridItems(const ComputedStyle& s, const std::vector<Box*>& items, int* cols, int* rows) {
+  const GridAreas* areas = s.gridAreas.get();
+  const int explicitCols = *cols, explicitRows = *rows;
+  const bool byColumn = s.gridFlowColumn;
+  // In the terms of row flow: a lane is a row, across it are the columns.
+  struct Place {
+    bool laneFixed, crossFixed;
+    int l, ls, c, cs;
+  };
+  std::vector<Place> places(items.size());
+  static const GridLine kAuto[4];
+  int across = byColumn ? explicitRows : explicitCols;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const GridLine* g = items[i]->kind == BoxKind::Lines ? kAuto : items[i]->style->gridLine;
+    Place& p = places[i];
+    bool rowFixed, colFixed;
+    int r = 0, rs = 1, c = 0, cs = 1;
+    rowFixed = gridSpanOf(g[0], g[2], explicitRows, areas, s.gridRows.get(), true, &r, &rs);
+    colFixed = gridSpanOf(g[1], g[3], explicitCols, areas, s.gridColumns.get(), false, &c, &cs);
+    rs = std::min(rs, kMaxGridLines);
+    cs = std::min(cs, kMaxGridLines);
+    if (!rowFixed) r = 0;
+    if (!colFixed) c = 0;
+    p = byColumn ? Place{colFixed, rowFixed, c, cs, r, rs} : Place{rowFixed, colFixed, r, rs, c, cs};
+    across = std::max(across, p.c + p.cs);
+  }
+  std::vector<std::vector<char>> used;  // [lane][across]
+  auto fits = [&](int l, int ls, int c, int cs) {
+    if (c + cs > across) return false;
+    for (int y = l; y < l + ls && y < int(used.size()); ++y)
+      for (int x = c; x < c + cs; ++x)
+        if (used[size_t(y)][size_t(x)]) return false;
+    return true;
+  };
+  auto widen = [&](int n) {
+    across = std::max(across, n);
+    for (auto& lane : used) lane.resize(size_t(across), 0);
+  };
+  std::vector<GridCell> out(items.size());
+  auto take = [&](size_t i, int l, int c) {
+    const Place& p = places[i];
+    if (int(used.size()) < l + p.ls) used.resize(size_t(l + p.ls), std::vector<char>(size_t(across), 0));
+    for (int y = l; y < l + p.ls; ++y)
+      for (int x = c; x < c + p.cs; ++x) used[size_t(y)][size_t(x)] = 1;
+    out[i] = byColumn ? GridCell{items[i], c, c + p.cs, l, l + p.ls} : GridCell{items[i], l, l + p.ls, c, c + p.cs};
+  };
+  for (size_t i = 0; i < items.size(); ++i)
+    if (places[i].laneFixed && places[i].crossFixed) take(i, places[i].l, places[i].c);
+  std::vector<std::pair<int, int>> laneCursor;  // (lane, next place across) of the lanes placed on so far
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Place& p = places[i];
+    if (!p.laneFixed || p.crossFixed) continue;
+    int c = 0;
+    if (!s.gridDense)
+      for (auto& lc : laneCursor)
+        if (lc.first == p.l) c = lc.second;
+    while (!fits(p.l, p.ls, c, p.cs)) {
+      if (c + p.cs >= across) widen(c + p.cs + 1);
+      ++c;
+    }
+    take(i, p.l, c);
+    bool known = false;
+    for (auto& lc : laneCursor)
+      if (lc.first == p.l) lc.second = c + p.cs, known = true;
+    if (!known) laneCursor.emplace_back(p.l, c + p.cs);
+  }
+  int lane = 0, pos = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Place& p = places[i];
+    if (p.laneFixed) continue;
+    if (s.gridDense) lane = pos = 0;
+    if (p.crossFixed) {
+      if (p.c < pos) ++lane;
+      while (!fits(lane, p.ls, p.c, p.cs)) ++lane;
+      pos = p.c;
+    } else {
+      for (;;) {
+        if (pos + p.cs > across) ++lane, pos = 0;
+        if (fits(lane, p.ls, pos, p.cs)) break;
+        ++pos;
+      }
+    }
+    take(i, lane, pos);
+    pos += p.cs;
+  }
+  if (byColumn) {
+    *rows = across;
+    *cols = std::max(explicitCols, int(used.size()));
+  } else {
+    *cols = across;
+    *rows = std::max(explicitRows, int(used.size()));
+  }
+  return out;
+}
+
+// Tracks past the template's take the sizes of grid-auto-rows or
+// grid-auto-columns in turn (auto without them), up to n.
+void addImplicitTracks(std::vector<GridTrack>& tracks, size_t n, const GridTemplate* sizes) {
+  const size_t first = tracks.size();
+  for (size_t i = first; i < n; ++i)
+    tracks.push_back(sizes && !sizes->tracks.empty() ? sizes->tracks[(i - first) % sizes->tracks.size()] : GridTrack{});
+}
+
+// The explicit column tracks of a grid laid out at content width W, then
+// auto tracks for the columns its items add; *explicitCols is how many the
+// template and the areas give.
+std::vector<GridTrack> gridColumnTracks(const ComputedStyle& s, float W, float gap, int* explicitCols) {
+  std::vector<GridTrack> tracks = gridTracks(s, W, gap);
+  int n = int(tracks.size());
+  if (s.gridAreas) n = std::max(n, s.gridAreas->cols);
+  *explicitCols = n;
+  return tracks;
+}
+
+int explicitGridRows(const ComputedStyle& s) {
+  int n = s.gridRows ? int(s.gridRows->tracks.size()) : 0;
+  if (s.gridAreas) n = std::max(n, s.gridAreas->rows);
+  return n;
+}
+
+bool intrinsicBreadth(const TrackBreadth& b) {
+  return b.kind == TrackBreadth::Auto || b.kind == TrackBreadth::MinContent || b.kind == TrackBreadth::MaxContent;
+}
+
+// What the items need of each column, at least (minC) and at most (maxC):
+// an item of one column gives it its own widths; one spanning several gives
+// what its columns lack between them to their intrinsic columns, evenly.
+void gridColumnNeeds(const std::vector<GridTrack>& tracks, const std::vector<GridCell>& cells, float gap,
+                     LayoutContext& ctx, std::vector<float>* minC, std::vector<float>* maxC) {
+  const size_t n = tracks.size();
+  minC->assign(n, 0);
+  maxC->assign(n, 0);
+  std::vector<const GridCell*> spanning;
+  for (const GridCell& g : cells) {
+    Box* c = g.box;
+    computeIntrinsic(c, ctx);
+    if (g.col1 - g.col0 > 1) {
+      spanning.push_back(&g);
+      continue;
+    }
+    float m = c->kind == BoxKind::Lines ? 0 : marginsH(c);
+    (*minC)[size_t(g.col0)] = std::max((*minC)[size_t(g.col0)], c->minW + m);
+    (*maxC)[size_t(g.col0)] = std::max((*maxC)[size_t(g.col0)], c->maxW + m);
+  }
+  std::stable_sort(spanning.begin(), spanning.end(),
+                   [](const GridCell* a, const GridCell* b) { return a->col1 - a->col0 < b->col1 - b->col0; });
+  for (const GridCell* g : spanning) {
+    bool flexible = false;
+    for (int i = g->col0; i < g->col1; ++i) flexible |= tracks[size_t(i)].max.kind == TrackBreadth::Fr;
+    if (flexible) continue;  // the fr columns take it up
+    Box* c = g->box;
+    float m = c->kind == BoxKind::Lines ? 0 : marginsH(c);
+    auto spread = [&](std::vector<float>& need, float want, bool byMax) {
+      float have = gap * float(g->col1 - g->col0 - 1);
+      std::vector<size_t> growing;
+      for (int i = g->col0; i < g->col1; ++i) {
+        have += need[size_t(i)];
+        const GridTrack& t = tracks[size_t(i)];
+        if (intrinsicBreadth(byMax ? t.max : t.min) || t.fitContent) growing.push_back(size_t(i));
+      }
+      if (want <= have || growing.empty()) return;
+      for (size_t i : growing) need[i] += (want - have) / float(growing.size());
+    };
+    spread(*minC, c->minW + m, false);
+    spread(*maxC, std::max(c->maxW + m, c->minW + m), true);
+  }
+}
+
 // Column widths for the content width W: fixed breadths first, then the
 // intrinsic tracks grow to what their items want, then the fr tracks share
 // what is left, or else auto tracks stretch into it.
-std::vector<float> gridColumnWidths(const std::vector<GridTrack>& tracks, const std::vector<Box*>& items, float W,
-                                    float gap, LayoutContext& ctx) {
+std::vector<float> gridColumnWidths(const std::vector<GridTrack>& tracks, const std::vector<GridCell>& cells, float W,
+                                    float gap, bool stretch, LayoutContext& ctx) {
   const size_t n = tracks.size();
-  std::vector<float> minC(n, 0), maxC(n, 0);
-  for (size_t i = 0; i < items.size(); ++i) {
-    Box* c = items[i];
-    computeIntrinsic(c, ctx);
-    float m = c->kind == BoxKind::Lines ? 0 : marginsH(c);
-    size_t col = i % n;
-    minC[col] = std::max(minC[col], c->minW + m);
-    maxC[col] = std::max(maxC[col], c->maxW + m);
-  }
+  std::vector<float> minC, maxC;
+  gridColumnNeeds(tracks, cells, gap, ctx, &minC, &maxC);
   const float room = std::max(0.0f, W - gap * float(n - 1));
   auto resolve = [&](const TrackBreadth& b, size_t i, bool isMax) -> float {
     switch (b.kind) {
@@ -784,7 +1050,7 @@ std::vector<float> gridColumnWidths(const std::vector<GridTrack>& tracks, const 
         if (tracks[i].max.kind == TrackBreadth::Fr && !fixedFlex[i]) base[i] = unit * tracks[i].max.value;
       break;
     }
-  } else if (free > 0.01f) {
+  } else if (free > 0.01f && stretch) {
     std::vector<size_t> autos;
     for (size_t i = 0; i < n; ++i)
       if (tracks[i].max.kind == TrackBreadth::Auto && !tracks[i].fitContent) autos.push_back(i);
@@ -794,6 +1060,133 @@ std::vector<float> gridColumnWidths(const std::vector<GridTrack>& tracks, const 
   return base;
 }
 
+// Row heights from the items' outer heights (laid out at their columns'
+// width): a row of a fixed size keeps it; an intrinsic one is as tall as its
+// one-row items, and items spanning rows add what their rows lack to the
+// intrinsic ones among them; fr rows share the container's given height
+// (H, < 0 when it has none) or else take the height their items need, in
+// proportion; auto rows stretch into a given height that is left.
+std::vector<float> gridRowHeights(const std::vector<GridTrack>& tracks, const std::vector<GridCell>& cells,
+                                  const std::vector<float>& outerH, float H, float gap, bool stretch) {
+  const size_t n = tracks.size();
+  std::vector<float> content(n, 0);
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (cells[i].row1 - cells[i].row0 == 1)
+      content[size_t(cells[i].row0)] = std::max(content[size_t(cells[i].row0)], outerH[i]);
+  auto resolve = [&](const TrackBreadth& b, size_t r) -> float {
+    if (b.kind == TrackBreadth::Px) return b.value;
+    if (b.kind == TrackBreadth::Percent && H >= 0) return H * b.value / 100;
+    return content[r];
+  };
+  std::vector<float> size(n);
+  for (size_t r = 0; r < n; ++r) {
+    const GridTrack& t = tracks[r];
+    float base = resolve(t.min, r);
+    float limit = t.max.kind == TrackBreadth::Fr ? base : resolve(t.max, r);
+    if (t.fitContent) limit = std::min(content[r], t.limit.resolve(H >= 0 ? H : content[r]));
+    size[r] = std::max(base, std::min(content[r], limit));
+  }
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const GridCell& g = cells[i];
+    if (g.row1 - g.row0 < 2) continue;
+    float have = gap * float(g.row1 - g.row0 - 1);
+    std::vector<size_t> growing, flexible;
+    for (int r = g.row0; r < g.row1; ++r) {
+      have += size[size_t(r)];
+      const TrackBreadth& max = tracks[size_t(r)].max;
+      if (intrinsicBreadth(max)) growing.push_back(size_t(r));
+      else if (max.kind == TrackBreadth::Fr) flexible.push_back(size_t(r));
+    }
+    if (growing.empty()) growing = flexible;
+    if (outerH[i] <= have || growing.empty()) continue;
+    for (size_t r : growing) size[r] += (outerH[i] - have) / float(growing.size());
+  }
+  float frs = 0, fixed = gap * float(n ? n - 1 : 0);
+  for (size_t r = 0; r < n; ++r)
+    if (tracks[r].max.kind == TrackBreadth::Fr) frs += tracks[r].max.value;
+    else fixed += size[r];
+  if (frs > 0) {
+    float unit = 0;
+    if (H >= 0) {
+      unit = std::max(0.0f, H - fixed) / std::max(frs, 1.0f);
+    } else {
+      for (size_t r = 0; r < n; ++r)
+        if (tracks[r].max.kind == TrackBreadth::Fr) unit = std::max(unit, size[r] / std::max(tracks[r].max.value, 1.0f));
+    }
+    for (size_t r = 0; r < n; ++r)
+      if (tracks[r].max.kind == TrackBreadth::Fr) size[r] = std::max(size[r], unit * tracks[r].max.value);
+  } else if (H > fixed + 0.01f && stretch) {
+    std::vector<size_t> autos;
+    for (size_t r = 0; r < n; ++r)
+      if (tracks[r].max.kind == TrackBreadth::Auto && !tracks[r].fitContent) autos.push_back(r);
+    for (size_t r : autos) size[r] += (H - fixed) / float(autos.size());
+  }
+  for (float& v : size) v = clampf(v, 0, kMaxLength);
+  return size;
+}
+
+// The grid's intrinsic widths: its columns' side by side, each as wide as
+// its items need, or its fixed size.
+void gridIntrinsic(Box* b, LayoutContext& ctx, float* mn, float* mx) {
+  const ComputedStyle& s = *b->style;
+  std::vector<Box*> items = gridItems(b);
+  int cols = 0, rows = explicitGridRows(s);
+  std::vector<GridTrack> tracks = gridColumnTracks(s, 0, 0, &cols);
+  cols = std::max(cols, 1);
+  std::vector<GridCell> cells = placeGridItems(s, items, &cols, &rows);
+  addImplicitTracks(tracks, size_t(cols), s.gridAutoColumns.get());
+  const float gap = s.columnGap.unit == Length::Px ? s.columnGap.value : 0;
+  std::vector<float> cmn, cmx;
+  gridColumnNeeds(tracks, cells, gap, ctx, &cmn, &cmx);
+  *mn = *mx = gap * float(cols - 1);
+  for (size_t i = 0; i < size_t(cols); ++i) {
+    const TrackBreadth& t = tracks[i].max;
+    if (t.kind == TrackBreadth::Px) cmn[i] = cmx[i] = t.value;
+    *mn += cmn[i];
+    *mx += cmx[i];
+  }
+}
+
+// Where justify-content or align-content `how` puts n tracks, items or
+// lines in the room `free` left around them: the offset of the first and
+// the room added after each.
+void distribute(uint8_t how, float free, size_t n, float* offset, float* between) {
+  *offset = *between = 0;
+  if (!(free > 0.01f) || n == 0) return;
+  switch (how) {
+    case 1: *offset = free; break;
+    case 2: *offset = free / 2; break;
+    case 3: if (n > 1) *between = free / float(n - 1); break;
+    case 4: *offset = free / float(2 * n), *between = free / float(n); break;
+    case 5: *offset = *between = free / float(n + 1); break;
+    default: break;
+  }
+}
+
+// The baseline of a box's first line, from the top of its border box; < 0
+// when it has none.
+float firstBaseline(const Box* b, int depth = 0) {
+  if (b->kind == BoxKind::Lines) {
+    for (const LineBox& l : b->lines)
+      if (l.height > 0) return l.y + l.baseline;
+    return -1;
+  }
+  if (depth > 200 || b->kind == BoxKind::Image) return -1;
+  for (const Box* c : b->children) {
+    if (c->isFloat() || c->isOutOfFlow()) continue;
+    const float f = firstBaseline(c, depth + 1);
+    if (f >= 0) return c->y + f;
+  }
+  return -1;
+}
+
+// An item's alignment across its row (flex: across its line): its own, or
+// its container's (0 stretch, 1 start, 2 centre, 3 end, 4 baseline).
+uint8_t alignOf(const Box* c, const ComputedStyle& container) {
+  if (c->kind == BoxKind::Lines || c->style->alignSelf == ComputedStyle::kAlignAuto) return container.alignItems;
+  return c->style->alignSelf;
+}
+
 }  // namespace
 
 float layoutGrid(Box* b, float top, LayoutContext& ctx) {
@@ -801,61 +1194,92 @@ float layoutGrid(Box* b, float top, LayoutContext& ctx) {
   const float cw = std::max(0.0f, b->contentW()), cx = b->contentX();
   const float colGap = clampf(s.columnGap.resolve(cw), 0, cw), rowGap = clampf(s.rowGap.resolve(cw), 0, kMaxLength);
   std::vector<Box*> items = gridItems(b);
-  std::vector<GridTrack> tracks = gridTracks(s, cw, colGap);
-  const size_t n = tracks.size();
-  std::vector<float> widths = gridColumnWidths(tracks, items, cw, colGap, ctx);
-  std::vector<float> left(n, 0);
-  for (size_t i = 1; i < n; ++i) left[i] = left[i - 1] + widths[i - 1] + colGap;
-  float y = top;
-  for (size_t row = 0; row * n < items.size(); ++row) {
-    float rowH = 0;
-    const size_t end = std::min(items.size(), row * n + n);
-    for (size_t i = row * n; i < end; ++i) {
-      Box* c = items[i];
-      const float w = widths[i % n];
-      FloatManager fm;
-      if (c->kind == BoxKind::Lines) {
-        c->x = cx + left[i % n];
-        c->y = y;
-        layoutLines(c, w, 0, 0, &fm, ctx, true);
-        c->w = w;
-      } else if (c->kind == BoxKind::Table) {
+  int cols = 0, rows = explicitGridRows(s);
+  std::vector<GridTrack> tracks = gridColumnTracks(s, cw, colGap, &cols);
+  cols = std::max(cols, 1);
+  std::vector<GridCell> cells = placeGridItems(s, items, &cols, &rows);
+  addImplicitTracks(tracks, size_t(cols), s.gridAutoColumns.get());
+  std::vector<float> widths = gridColumnWidths(tracks, cells, cw, colGap, s.justifyContent == 6, ctx);
+  std::vector<float> left(size_t(cols), 0);
+  for (size_t i = 1; i < left.size(); ++i) left[i] = left[i - 1] + widths[i - 1] + colGap;
+  {
+    // the columns in the width they leave, by justify-content
+    float offset = 0, between = 0;
+    distribute(s.justifyContent, cw - left.back() - widths.back(), left.size(), &offset, &between);
+    for (size_t i = 0; i < left.size(); ++i) left[i] += offset + float(i) * between;
+  }
+  // each item at its columns' width, then the rows from their heights
+  std::vector<float> outerH(cells.size());
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const GridCell& g = cells[i];
+    Box* c = g.box;
+    const float w = left[size_t(g.col1 - 1)] + widths[size_t(g.col1 - 1)] - left[size_t(g.col0)];
+    const float x = cx + left[size_t(g.col0)];
+    FloatManager fm;
+    if (c->kind == BoxKind::Lines) {
+      layoutLines(c, w, 0, 0, &fm, ctx, true);
+      c->w = w;
+      c->x = x;
+    } else {
+      // across its columns an item stretches, or keeps its content's width
+      // and lines up by justify-self
+      const ComputedStyle& cs = *c->style;
+      const uint8_t justify = cs.justifySelf != ComputedStyle::kAlignAuto ? cs.justifySelf : s.justifyItems;
+      if (c->kind == BoxKind::Table) {
         resolveBoxEdges(c, w);
         layoutTable(c, w, ctx);
-        c->x = cx + left[i % n] + c->margin[3];
-        c->y = y + c->margin[0];
-      } else if (c->kind == BoxKind::Image) {
+      } else if (c->kind == BoxKind::Image || (justify != 0 && cs.width.isAuto())) {
         layoutAtomic(c, w, ctx);
-        c->x = cx + left[i % n] + c->margin[3];
-        c->y = y + c->margin[0];
       } else {
         widthBlock(c, w);
         for (int k = 0; k < 4; k += 2)
-          if (c->style->margin[k].isAuto()) c->margin[k] = 0;
-        c->x = cx + left[i % n] + c->margin[3];
-        c->y = y + c->margin[0];
+          if (cs.margin[k].isAuto()) c->margin[k] = 0;
         layoutBlock(c, w, 0, 0, &fm, ctx);
       }
-      rowH = std::max(rowH, c->h + (c->kind == BoxKind::Lines ? 0 : c->margin[0] + c->margin[2]));
+      c->x = x + c->margin[3];
+      if (justify == 2 || justify == 3) {
+        const float outer = c->w + c->margin[3] + cs.margin[1].resolve(w, 0);
+        c->x += std::max(0.0f, justify == 2 ? (w - outer) / 2 : w - outer);
+      }
     }
-    // items stretch to their row (their content stays at the top)
-    for (size_t i = row * n; i < end; ++i) {
-      Box* c = items[i];
-      if (c->kind == BoxKind::Block && c->style->height.isAuto())
-        c->h = std::max(c->h, rowH - c->margin[0] - c->margin[2]);
-    }
-    y += rowH + (end < items.size() ? rowGap : 0);
+    outerH[i] = c->h + (c->kind == BoxKind::Lines ? 0 : c->margin[0] + c->margin[2]);
+  }
+  std::vector<GridTrack> rowTracks = s.gridRows ? s.gridRows->tracks : std::vector<GridTrack>();
+  addImplicitTracks(rowTracks, size_t(rows), s.gridAutoRows.get());
+  const float H = s.height.unit == Length::Px ? contentSize(b, s.height, 0, false) : -1;
+  std::vector<float> heights = gridRowHeights(rowTracks, cells, outerH, H, rowGap, s.alignContent == 6);
+  std::vector<float> rowTop(size_t(rows) + 1, top);
+  for (size_t r = 0; r < size_t(rows); ++r) rowTop[r + 1] = rowTop[r] + heights[r] + rowGap;
+  float rowBetween = 0;  // the room added between rows
+  if (H >= 0 && rows > 0) {
+    // the rows in the height they leave, by align-content
+    float offset = 0;
+    distribute(s.alignContent, H - (rowTop[size_t(rows)] - rowGap - top), size_t(rows), &offset, &rowBetween);
+    for (size_t r = 0; r <= size_t(rows); ++r) rowTop[r] += offset + float(r) * rowBetween;
+  }
+  // items stretch to their area (their content stays at the top), or align in it
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const GridCell& g = cells[i];
+    Box* c = g.box;
+    const float areaH = rowTop[size_t(g.row1)] - rowGap - rowBetween - rowTop[size_t(g.row0)];
+    const uint8_t align = alignOf(c, s);
+    if (align == 0 && c->kind == BoxKind::Block && c->style->height.isAuto())
+      c->h = std::max(c->h, areaH - c->margin[0] - c->margin[2]);
+    const float outer = c->h + (c->kind == BoxKind::Lines ? 0 : c->margin[0] + c->margin[2]);
+    const float dy = align == 2 ? (areaH - outer) / 2 : align == 3 ? areaH - outer : 0;
+    c->y = rowTop[size_t(g.row0)] + std::max(0.0f, dy) + (c->kind == BoxKind::Lines ? 0 : c->margin[0]);
   }
   for (Box* c : b->children)
     if (c->isOutOfFlow()) layoutOutOfFlow(c, cx, top, ctx);
-  return y;
+  return rows ? rowTop[size_t(rows)] - rowGap - rowBetween : top;
 }
 
 // ---------------------------------------------------------------------------
-// Flex containers in a row: each item starts at its basis (its width, or
+// Flex containers. In a row each item starts at its basis (its width, or
 // what its content wants), the items share the room left by their grow
 // factors, or give up what is missing by their shrink factors down to their
 // content's minimum; with wrap, items that do not fit start a new line.
+// Items are taken in their `order`; a reversed direction mirrors the line.
 
 namespace {
 
@@ -884,10 +1308,182 @@ float flexBasisOf(Box* c, float cw, LayoutContext& ctx, float* minOut, float* ed
   return c->maxW + m;
 }
 
+// Flex containers in a column: each item is laid out at the container's
+// width when it stretches, else at its content's; its height is its basis;
+// in a container of a given height the items grow or shrink (no lower than
+// their content) and, with wrap, go on in the next column.
+float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
+  const ComputedStyle& s = *b->style;
+  const float cw = std::max(0.0f, b->contentW()), cx = b->contentX();
+  const float gap = clampf(s.rowGap.resolve(cw), 0, kMaxLength), lineGap = clampf(s.columnGap.resolve(cw), 0, cw);
+  float H = -1;  // the given height, if any
+  if (s.height.unit == Length::Px) H = contentSize(b, s.height, 0, false);
+  if (H >= 0 && !s.maxHeight.isAuto() && s.maxHeight.unit == Length::Px)
+    H = std::min(H, contentSize(b, s.maxHeight, 0, false));
+  if (H >= 0 && s.minHeight.unit == Length::Px) H = std::max(H, contentSize(b, s.minHeight, 0, false));
+  const bool wrap = s.flexWrap && H >= 0;
+  const float minMain = s.minHeight.unit == Length::Px ? contentSize(b, s.minHeight, 0, false) : 0;
+  struct Item {
+    Box* box;
+    float base, minH, size, width;  // outer heights and width (margins included)
+  };
+  std::vector<Item> items;
+  for (Box* c : gridItems(b)) {
+    const uint8_t align = alignOf(c, s);
+    FloatManager fm;
+    bool stretch = align == 0 && !wrap;
+    if (c->kind == BoxKind::Lines) {
+      layoutLines(c, cw, 0, 0, &fm, ctx, true);
+      c->w = cw;
+    } else if (c->kind == BoxKind::Image || c->kind == BoxKind::Table) {
+      layoutAtomic(c, cw, ctx);
+    } else {
+      const ComputedStyle& cs = *c->style;
+      if (cs.margin[1].isAuto() && cs.margin[3].isAuto()) stretch = false;  // auto margins centre it
+      if (stretch || !cs.width.isAuto()) {
+        widthBlock(c, cw);
+        if (cs.width.isAuto())
+          for (int k = 1; k < 4; k += 2)
+            if (cs.margin[k].isAuto()) c->margin[k] = 0;
+        for (int k = 0; k < 4; k += 2)
+          if (cs.margin[k].isAuto()) c->margin[k] = 0;
+        layoutBlock(c, cw, 0, 0, &fm, ctx);
+      } else {
+        layoutAtomic(c, cw, ctx);
+        if (cs.margin[1].isAuto() && cs.margin[3].isAuto())
+          c->margin[1] = c->margin[3] = std::max(0.0f, (cw - c->w) / 2);
+      }
+    }
+    const bool lines = c->kind == BoxKind::Lines;
+    const float mv = lines ? 0 : c->margin[0] + c->margin[2];
+    Item it{c, c->h + mv, c->h + mv, 0, c->w + (lines ? 0 : c->margin[1] + c->margin[3])};
+    if (!lines) {
+      const ComputedStyle& cs = *c->style;
+      const float ev = c->border[0] + c->border[2] + c->padding[0] + c->padding[2];
+      const Length& basis = !cs.flexBasis.isAuto() && (cs.flexBasis.unit == Length::Px || H >= 0) ? cs.flexBasis : cs.height;
+      if (!basis.isAuto() && (basis.unit == Length::Px || H >= 0) && c->kind == BoxKind::Block) {
+        float v = (cs.borderBox ? std::max(0.0f, basis.resolve(H) - ev) : basis.resolve(H)) + ev + mv;
+        it.base = v;
+        it.minH = std::min(it.minH, v);
+      }
+      if (cs.overflowHidden) it.minH = mv + ev;
+      if (cs.minHeight.unit == Length::Px) it.minH = contentSize(c, cs.minHeight, 0, false) + ev + mv;
+    }
+    it.size = it.base;
+    items.push_back(it);
+  }
+  // the lines (columns) of items; they share the width left between them
+  struct Line {
+    size_t first, end;
+    float used, width;
+  };
+  std::vector<Line> lines;
+  float widths = 0;
+  for (size_t first = 0; first < items.size();) {
+    Line l{first, first, 0, 0};
+    while (l.end < items.size()) {
+      float add = items[l.end].base + (l.end > first ? gap : 0);
+      if (wrap && l.end > first && l.used + add > H + 0.01f) break;
+      l.used += add;
+      l.width = std::max(l.width, items[l.end].width);
+      ++l.end;
+    }
+    if (!wrap) l.width = cw;
+    widths += l.width + (lines.empty() ? 0 : lineGap);
+    lines.push_back(l);
+    first = l.end;
+  }
+  float lineX = cx, lineBetween = 0, bottom = top;
+  if (wrap && widths < cw) {
+    if (s.alignContent == 6) {
+      for (Line& l : lines) l.width += (cw - widths) / float(lines.size());
+    } else {
+      float offset = 0;
+      distribute(s.alignContent, cw - widths, lines.size(), &offset, &lineBetween);
+      lineX += offset;
+    }
+  }
+  for (const Line& l : lines) {
+    const size_t first = l.first, end = l.end;
+    const float used = l.used, lineW = l.width;
+    // (without a height, a min-height in px still gives room to grow into)
+    const float mainSize = H >= 0 ? H : std::max(used, minMain);
+    float free = mainSize - used;
+    float grow = 0, shrink = 0;
+    for (size_t i = first; i < end; ++i) {
+      grow += items[i].box->style->flexGrow;
+      shrink += items[i].box->style->flexShrink * items[i].base;
+    }
+    if (free > 0.01f && grow > 0) {
+      for (size_t i = first; i < end; ++i) items[i].size += free * items[i].box->style->flexGrow / std::max(grow, 1.0f);
+      free = grow < 1 ? free * (1 - grow) : 0;
+    }
+    for (int guard = 0; guard < 32 && free < -0.01f && shrink > 0; ++guard) {
+      float next = 0, left = free;
+      for (size_t i = first; i < end; ++i) {
+        Item& it = items[i];
+        float weight = it.box->style->flexShrink * it.base;
+        if (weight <= 0 || it.size <= it.minH) continue;
+        float cut = std::min(it.size - it.minH, -left * weight / shrink);
+        it.size -= cut;
+        free += cut;
+        if (it.size > it.minH) next += weight;
+      }
+      shrink = next;
+    }
+    float offset = 0, between = gap, autoMargin = 0;
+    const size_t count = end - first;
+    int autoMargins = 0;
+    for (size_t i = first; i < end; ++i)
+      if (items[i].box->kind != BoxKind::Lines)
+        autoMargins += items[i].box->style->margin[0].isAuto() + items[i].box->style->margin[2].isAuto();
+    if (free > 0.01f && autoMargins) {
+      autoMargin = free / float(autoMargins);  // auto margins above and below take the room left
+    } else {
+      float extra = 0;
+      distribute(s.justifyContent, free, count, &offset, &extra);
+      between += extra;
+    }
+    float y = top + offset;
+    for (size_t i = first; i < end; ++i) {
+      Box* c = items[i].box;
+      const bool lines = c->kind == BoxKind::Lines;
+      const float mt = lines ? 0 : c->margin[0], mb = lines ? 0 : c->margin[2];
+      const float ml = lines ? 0 : c->margin[3], mr = lines ? 0 : c->margin[1];
+      if (!lines) c->h = std::max(0.0f, items[i].size - mt - mb);
+      const uint8_t align = alignOf(c, s);
+      if (align == 0 && wrap && c->kind == BoxKind::Block && c->style->width.isAuto())
+        c->w = std::max(c->w, lineW - ml - mr);
+      const float outerW = c->w + ml + mr;
+      const float dx = align == 2 ? (lineW - outerW) / 2 : align == 3 ? lineW - outerW : 0;
+      c->x = lineX + std::max(0.0f, dx) + ml;
+      const bool autoTop = !lines && c->style->margin[0].isAuto(), autoBottom = !lines && c->style->margin[2].isAuto();
+      if (autoTop) y += autoMargin;
+      c->y = y + mt;
+      if (s.flexReverse) c->y = 2 * top + mainSize - (y + items[i].size) + mt;  // from the bottom
+      y += items[i].size + between + (autoBottom ? autoMargin : 0);
+    }
+    bottom = std::max(bottom, top + mainSize);
+    lineX += lineW + lineGap + lineBetween;
+  }
+  if (s.flexWrapReverse)
+    for (const Item& it : items) {
+      // the lines from the right
+      Box* c = it.box;
+      const bool text = c->kind == BoxKind::Lines;
+      const float ml = text ? 0 : c->margin[3], mr = text ? 0 : c->margin[1];
+      c->x = 2 * cx + cw - (c->x - ml) - (c->w + ml + mr) + ml;
+    }
+  for (Box* c : b->children)
+    if (c->isOutOfFlow()) layoutOutOfFlow(c, cx, top, ctx);
+  return bottom;
+}
+
 }  // namespace
 
 float layoutFlex(Box* b, float top, LayoutContext& ctx) {
   const ComputedStyle& s = *b->style;
+  if (s.flexColumn) return layoutFlexColumn(b, top, ctx);
   const float cw = std::max(0.0f, b->contentW()), cx = b->contentX();
   const float gap = clampf(s.columnGap.resolve(cw), 0, cw), rowGap = clampf(s.rowGap.resolve(cw), 0, kMaxLength);
   std::vector<FlexItem> items;
@@ -899,6 +1495,11 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
   }
   float y = top;
   size_t first = 0;
+  struct Line {
+    size_t first, end;
+    float top, height;
+  };
+  std::vector<Line> lines;
   while (first < items.size()) {
     // the items of this line
     size_t end = first;
@@ -933,18 +1534,19 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
       }
       shrink = next;
     }
-    // the room left goes between or around the items
-    float offset = 0, between = gap;
+    // the room left goes to auto margins, else between or around the items
+    float offset = 0, between = gap, autoMargin = 0;
     const size_t count = end - first;
-    if (free > 0.01f) {
-      switch (s.justifyContent) {
-        case 1: offset = free; break;
-        case 2: offset = free / 2; break;
-        case 3: if (count > 1) between += free / float(count - 1); break;
-        case 4: offset = free / float(2 * count), between += free / float(count); break;
-        case 5: offset = free / float(count + 1), between += free / float(count + 1); break;
-        default: break;
-      }
+    int autoMargins = 0;
+    for (size_t i = first; i < end; ++i)
+      if (items[i].box->kind != BoxKind::Lines)
+        autoMargins += items[i].box->style->margin[1].isAuto() + items[i].box->style->margin[3].isAuto();
+    if (free > 0.01f && autoMargins) {
+      autoMargin = free / float(autoMargins);
+    } else {
+      float extra = 0;
+      distribute(s.justifyContent, free, count, &offset, &extra);
+      between += extra;
     }
     // lay each item out at its width, then place the line
     float lineH = 0;
@@ -966,22 +1568,88 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
       }
       lineH = std::max(lineH, c->h + (c->kind == BoxKind::Lines ? 0 : c->margin[0] + c->margin[2]));
     }
+    // items aligned by baseline share the line's: the lowest first baseline
+    std::vector<float> baseline(end - first, -1);
+    float maxAbove = 0, maxBelow = 0;
+    for (size_t i = first; i < end; ++i) {
+      Box* c = items[i].box;
+      if (alignOf(c, s) != 4) continue;
+      const bool lines = c->kind == BoxKind::Lines;
+      const float mt = lines ? 0 : c->margin[0], outer = c->h + (lines ? 0 : c->margin[0] + c->margin[2]);
+      const float b0 = firstBaseline(c);
+      baseline[i - first] = mt + (b0 >= 0 ? b0 : c->h);
+      maxAbove = std::max(maxAbove, baseline[i - first]);
+      maxBelow = std::max(maxBelow, outer - baseline[i - first]);
+    }
+    lineH = std::max(lineH, maxAbove + maxBelow);
     if (!s.height.isAuto() && s.height.unit == Length::Px && !s.flexWrap)
       lineH = std::max(lineH, contentSize(b, s.height, 0, false));
+    if (s.minHeight.unit == Length::Px && !s.flexWrap) lineH = std::max(lineH, contentSize(b, s.minHeight, 0, false));
     float x = cx + offset;
     for (size_t i = first; i < end; ++i) {
       Box* c = items[i].box;
       const bool lines = c->kind == BoxKind::Lines;
       const float mt = lines ? 0 : c->margin[0], mb = lines ? 0 : c->margin[2];
-      if (s.alignItems == 0 && c->kind == BoxKind::Block && c->style->height.isAuto())
+      const uint8_t align = alignOf(c, s);
+      const bool autoTop = !lines && c->style->margin[0].isAuto(), autoBottom = !lines && c->style->margin[2].isAuto();
+      if (align == 0 && c->kind == BoxKind::Block && c->style->height.isAuto() && !autoTop && !autoBottom)
         c->h = std::max(c->h, lineH - mt - mb);
-      float dy = s.alignItems == 2 ? (lineH - c->h - mt - mb) / 2 : s.alignItems == 3 ? lineH - c->h - mt - mb : 0;
+      float dy = align == 2 ? (lineH - c->h - mt - mb) / 2 : align == 3 ? lineH - c->h - mt - mb : 0;
+      if (align == 4) dy = maxAbove - baseline[i - first];
+      if (autoTop || autoBottom) {
+        // auto margins above or below take the room the line leaves
+        const float room = lineH - c->h - mt - mb;
+        dy = autoTop && autoBottom ? room / 2 : autoTop ? room : 0;
+      }
+      if (!lines && c->style->margin[3].isAuto()) x += autoMargin;
       c->x = x + (lines ? 0 : c->margin[3]);
       c->y = y + mt + std::max(0.0f, dy);
       x += items[i].size + between;
+      if (!lines && c->style->margin[1].isAuto()) x += autoMargin;
+      if (s.flexReverse) {
+        // from the right edge: the line mirrored
+        const float ml = lines ? 0 : c->margin[3], mr = lines ? 0 : c->margin[1];
+        c->x = 2 * cx + cw - (c->x - ml) - (c->w + ml + mr) + ml;
+      }
     }
+    lines.push_back(Line{first, end, y, lineH});
     y += lineH + (end < items.size() ? rowGap : 0);
     first = end;
+  }
+  // in a given height the lines share the room left (align-content: they
+  // stretch unless told otherwise); wrap-reverse turns them upside down
+  const float H = s.height.unit == Length::Px ? contentSize(b, s.height, 0, false) : -1;
+  if (s.flexWrap && H > y - top + 0.01f && !lines.empty()) {
+    const float free = H - (y - top);
+    float offset = 0, between = 0;
+    const float grow = s.alignContent == 6 ? free / float(lines.size()) : 0;
+    distribute(s.alignContent, free, lines.size(), &offset, &between);
+    for (size_t k = 0; k < lines.size(); ++k) {
+      const float shift = offset + float(k) * (between + grow);
+      for (size_t i = lines[k].first; i < lines[k].end; ++i) {
+        Box* c = items[i].box;
+        c->y += shift;
+        if (c->kind == BoxKind::Lines || grow <= 0) continue;
+        const uint8_t align = alignOf(c, s);
+        if (align == 0 && c->kind == BoxKind::Block && c->style->height.isAuto() && !c->style->margin[0].isAuto() &&
+            !c->style->margin[2].isAuto())
+          c->h += grow;
+        else if (align == 2)
+          c->y += grow / 2;
+        else if (align == 3)
+          c->y += grow;
+      }
+    }
+    y = top + H;
+  }
+  if (s.flexWrapReverse) {
+    const float cross = y - top;
+    for (const FlexItem& it : items) {
+      Box* c = it.box;
+      const bool text = c->kind == BoxKind::Lines;
+      const float mt = text ? 0 : c->margin[0], mb = text ? 0 : c->margin[2];
+      c->y = 2 * top + cross - (c->y - mt) - (c->h + mt + mb) + mt;
+    }
   }
   for (Box* c : b->children)
     if (c->isOutOfFlow()) layoutOutOfFlow(c, cx, top, ctx);
@@ -1041,16 +1709,15 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
   bool firstLines = true;
   layoutListMarker(b, ctx);
 
-  const bool flexRow = s.flex && !s.flexColumn;
   if (s.grid) {
     cursor = layoutGrid(b, top, ctx);
     first = false;
-  } else if (flexRow) {
+  } else if (s.flex) {
     cursor = layoutFlex(b, top, ctx);
     first = false;
   }
   static const std::vector<Box*> kLaidOut;
-  for (Box* c : s.grid || flexRow ? kLaidOut : b->children) {
+  for (Box* c : s.grid || s.flex ? kLaidOut : b->children) {
     if (c->isOutOfFlow()) {
       layoutOutOfFlow(c, cx, cursor + ms.value(), ctx);
       continue;

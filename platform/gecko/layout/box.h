@@ -140,7 +140,9 @@ class FontCache {
 // (A long page has a hundred thousand of them: its text is kept in its line
 // container, one string for all its items.)
 struct InlineItem {
-  enum Kind : uint8_t { Text, Open, Close, Atomic, Break, Float };
+  // Positioned: an absolute or fixed box met in the text, laid out at the
+  // point of the line where it stands and taking no room in it.
+  enum Kind : uint8_t { Text, Open, Close, Atomic, Break, Float, Positioned };
   Kind kind = Text;
   float shift = 0;                         // baseline shift (px, up) from sub/super
   const ComputedStyle* style = nullptr;
@@ -152,7 +154,7 @@ struct InlineItem {
   // A long page has a hundred thousand items: the one field a kind uses
   // shares its room with the other's.
   union {
-    Box* box = nullptr;  // Atomic/Float
+    Box* box = nullptr;  // Atomic/Float/Positioned
     // Text: processed white space, the range [textStart, textStart +
     // textLen) of the line container's text (Box::textOf).
     struct {

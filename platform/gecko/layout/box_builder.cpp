@@ -282,6 +282,20 @@ class Builder {
     return c;
   }
 
+  // True when inline content of c has begun a line: text that shows, an
+  // inline-block, an open inline box.
+  bool inLine(const Box* c) const {
+    if (isTableInner(c) || c->children.empty() || c->children.back()->kind != BoxKind::Lines) return false;
+    const Box* lines = c->children.back();
+    for (const InlineItem& it : lines->items) {
+      if (it.kind == InlineItem::Atomic || it.kind == InlineItem::Open) return true;
+      if (it.kind == InlineItem::Text)
+        for (char16_t ch : lines->textOf(it))
+          if (ch != u' ') return true;
+    }
+    return false;
+  }
+
   void appendBlockLevel(Box* c, Box* b) {
     Box* p = containerFor(c, BoxKind::Block);
     addChild(p, b);
@@ -691,6 +705,15 @@ Box* Builder::build(const html::Document& doc) {
       it.element = self;
       it.link = link;
       it.shift = f.shift;
+      b->parent = lines;
+      lines->items.push_back(it);
+    } else if (st->isOutOfFlow() && inLine(f.container)) {
+      // an absolute or fixed box within a line of text leaves the line whole
+      Box* lines = linesOf(f.container);
+      InlineItem it;
+      it.kind = InlineItem::Positioned;
+      it.box = b;
+      it.style = st;
       b->parent = lines;
       lines->items.push_back(it);
     } else {

@@ -663,6 +663,80 @@ void ExpandBorderSpacing(std::vector<Declaration>& out, const std::vector<CssTok
   Add(out, Prop::BorderSpacingV, w.size() > 1 ? w[1] : w[0], imp);
 }
 
+// The parts of a value between slashes.
+std::vector<std::vector<CssToken>> SplitSlashes(const std::vector<CssToken>& v) {
+  std::vector<std::vector<CssToken>> parts(1);
+  for (const CssToken& t : v) {
+    if (t.type == TokType::Delim && t.text == "/") parts.emplace_back();
+    else parts.back().push_back(t);
+  }
+  return parts;
+}
+
+// grid-row / grid-column: start [/ end]; grid-area: row-start [/ column-start
+// [/ row-end [/ column-end]]]. A missing end is the start's name when the
+// start is a name, else auto.
+void ExpandGridPlacement(std::vector<Declaration>& out, const std::vector<CssToken>& v, bool imp, int which) {
+  auto parts = SplitSlashes(v);
+  const size_t most = which == 2 ? 4 : 2;
+  if (parts.size() > most) return;
+  for (const auto& p : parts)
+    if (p.empty()) return;
+  auto missing = [&](size_t from) {
+    const auto& f = parts[from];
+    return f.size() == 1 && f[0].type == TokType::Ident && f[0].text != "auto" && f[0].text != "span"
+               ? f
+               : IdentTok("auto");
+  };
+  if (which == 2) {
+    while (parts.size() < 4) parts.push_back(missing(parts.size() < 2 ? 0 : parts.size() - 2));
+    Add(out, Prop::GridRowStart, parts[0], imp);
+    Add(out, Prop::GridColumnStart, parts[1], imp);
+    Add(out, Prop::GridRowEnd, parts[2], imp);
+    Add(out, Prop::GridColumnEnd, parts[3], imp);
+    return;
+  }
+  if (parts.size() < 2) parts.push_back(missing(0));
+  Add(out, which == 0 ? Prop::GridRowStart : Prop::GridColumnStart, parts[0], imp);
+  Add(out, which == 0 ? Prop::GridRowEnd : Prop::GridColumnEnd, parts[1], imp);
+}
+
+// grid-template: none | rows / columns | [ "areas" row-size? ]+ [/ columns]?
+void ExpandGridTemplate(std::vector<Declaration>& out, const std::vector<CssToken>& v, bool imp) {
+  if (v.size() == 1 && v[0].type == TokType::Ident && v[0].text == "none") {
+    Add(out, Prop::GridTemplateRows, v, imp);
+    Add(out, Prop::GridTemplateColumns, v, imp);
+    Add(out, Prop::GridTemplateAreas, v, imp);
+    return;
+  }
+  auto parts = SplitSlashes(v);
+  if (parts.size() > 2 || parts[0].empty() || (parts.size() == 2 && parts[1].empty())) return;
+  std::vector<CssToken> areas, rows;
+  bool strings = false;
+  for (const CssToken& t : parts[0]) strings |= t.type == TokType::String;
+  if (strings) {
+    // each string's row takes the size after it, or auto
+    for (size_t i = 0; i < parts[0].size(); ++i) {
+      const CssToken& t = parts[0][i];
+      if (t.type != TokType::String) return;
+      areas.push_back(t);
+      if (i + 1 < parts[0].size() && parts[0][i + 1].type != TokType::String) {
+        rows.push_back(parts[0][++i]);
+        if (i + 1 < parts[0].size() && parts[0][i + 1].type != TokType::String) return;
+      } else {
+        rows.push_back(IdentTok("auto")[0]);
+      }
+      rows.back().spaceBefore = true;
+    }
+  } else {
+    rows = parts[0];
+    areas = IdentTok("none");
+  }
+  Add(out, Prop::GridTemplateRows, rows, imp);
+  Add(out, Prop::GridTemplateColumns, parts.size() == 2 ? parts[1] : IdentTok("none"), imp);
+  Add(out, Prop::GridTemplateAreas, areas, imp);
+}
+
 // One declaration "name: value [!important]" from [b, e).
 void ParseOneDeclaration(const std::vector<CssToken>& toks, size_t b, size_t e,
                          std::vector<Declaration>& out) {
@@ -724,6 +798,16 @@ void ParseOneDeclaration(const std::vector<CssToken>& toks, size_t b, size_t e,
       const std::string& k = w[0].text;
       Add(out, k.find("wrap") != std::string::npos ? Prop::FlexWrap : Prop::FlexDirection, w, imp);
     }
+  } else if (name == "grid-row" || name == "grid-column" || name == "grid-area") {
+    ExpandGridPlacement(out, v, imp, name == "grid-row" ? 0 : name == "grid-column" ? 1 : 2);
+  } else if (name == "place-items" || name == "place-self") {
+    auto w = SplitWords(v);
+    if (w.empty() || w.size() > 2) return;
+    const bool items = name == "place-items";
+    Add(out, items ? Prop::AlignItems : Prop::AlignSelf, w[0], imp);
+    Add(out, items ? Prop::JustifyItems : Prop::JustifySelf, w.size() > 1 ? w[1] : w[0], imp);
+  } else if (name == "grid-template") {
+    ExpandGridTemplate(out, v, imp);
   } else if (name == "gap" || name == "grid-gap") {
     auto w = SplitWords(v);
     if (w.empty() || w.size() > 2) return;

@@ -21,7 +21,7 @@
 #pragma once
 
 #define TW_CSS_LONGHANDS(X)                                                                                 \
-  X(Display, "display", Reset, Layout, (x.display, x.grid, x.flex))                                                 \
+  X(Display, "display", Reset, Layout, (x.display, x.grid, x.flex))                                         \
   X(Position, "position", Reset, Layout, (x.position))                                                      \
   X(Float, "float", Reset, Layout, (x.floating))                                                            \
   X(Clear, "clear", Reset, Layout, (x.clear))                                                               \
@@ -94,14 +94,29 @@
   X(Left, "left", Reset, Layout, (x.inset[3]))                                                              \
   X(GridTemplateColumns, "grid-template-columns", Reset, Grid, (x.gridColumns))                             \
   X(ColumnGap, "column-gap", Reset, Grid, (x.columnGap))                                                    \
-  X(RowGap, "row-gap", Reset, Grid, (x.rowGap))                                                            \
-  X(FlexDirection, "flex-direction", Reset, Flex, (x.flexColumn))                                           \
-  X(FlexWrap, "flex-wrap", Reset, Flex, (x.flexWrap))                                                       \
+  X(RowGap, "row-gap", Reset, Grid, (x.rowGap))                                                             \
+  X(FlexDirection, "flex-direction", Reset, Flex, (x.flexColumn, x.flexReverse))                            \
+  X(FlexWrap, "flex-wrap", Reset, Flex, (x.flexWrap, x.flexWrapReverse))                                    \
   X(FlexGrow, "flex-grow", Reset, Flex, (x.flexGrow))                                                       \
   X(FlexShrink, "flex-shrink", Reset, Flex, (x.flexShrink))                                                 \
   X(FlexBasis, "flex-basis", Reset, Flex, (x.flexBasis))                                                    \
   X(AlignItems, "align-items", Reset, Flex, (x.alignItems))                                                 \
-  X(JustifyContent, "justify-content", Reset, Flex, (x.justifyContent))
+  X(JustifyContent, "justify-content", Reset, Flex, (x.justifyContent))                                     \
+  X(AlignSelf, "align-self", Reset, Flex, (x.alignSelf))                                                    \
+  X(Order, "order", Reset, Flex, (x.order))                                                                 \
+  X(GridTemplateRows, "grid-template-rows", Reset, Grid, (x.gridRows))                                      \
+  X(GridTemplateAreas, "grid-template-areas", Reset, Grid, (x.gridAreas))                                   \
+  X(GridRowStart, "grid-row-start", Reset, Grid, (x.gridLine[0]))                                           \
+  X(GridColumnStart, "grid-column-start", Reset, Grid, (x.gridLine[1]))                                     \
+  X(GridRowEnd, "grid-row-end", Reset, Grid, (x.gridLine[2]))                                               \
+  X(GridColumnEnd, "grid-column-end", Reset, Grid, (x.gridLine[3]))                                         \
+  X(ZIndex, "z-index", Reset, Layout, (x.zAuto, x.zIndex))                                                  \
+  X(GridAutoRows, "grid-auto-rows", Reset, Grid, (x.gridAutoRows))                                          \
+  X(GridAutoColumns, "grid-auto-columns", Reset, Grid, (x.gridAutoColumns))                                 \
+  X(GridAutoFlow, "grid-auto-flow", Reset, Grid, (x.gridFlowColumn, x.gridDense))                           \
+  X(JustifyItems, "justify-items", Reset, Grid, (x.justifyItems))                                           \
+  X(JustifySelf, "justify-self", Reset, Grid, (x.justifySelf))                                              \
+  X(AlignContent, "align-content", Reset, Flex, (x.alignContent))
 
 // Other names of the same longhands: A(Name, "css-name").
 #define TW_CSS_ALIASES(A)                        \

@@ -108,31 +108,37 @@ PageCutter::PageCutter(const std::vector<PageSlice>& slices, float width, Color 
       depth_(slices.size(), 0) {
   for (size_t p = 0; p < pages_.size(); ++p) {
     const PageSlice& sl = slices_[p];
-    if (sl.header > 0) {
-      // (a table's pages follow one another: its band is the last one made)
-      HeaderBand* band = headers_.empty() ? nullptr : &headers_.back();
-      if (band && !(band->top == sl.headerTop && band->bottom == sl.headerTop + sl.header &&
-                    band->left == sl.headerLeft && band->right == sl.headerRight))
-        band = nullptr;
-      if (!band) {
-        headers_.push_back(HeaderBand{sl.headerTop, sl.headerTop + sl.header, sl.headerLeft, sl.headerRight, {}, {}});
-        band = &headers_.back();
-      }
-      band->pages.push_back(p);
-    }
+    const float band = sl.bottom - sl.top;
+    if (sl.header > 0) repeat(p, sl.headerTop, sl.header, sl.headerLeft, sl.headerRight, 0);
+    if (sl.footer > 0) repeat(p, sl.footerTop, sl.footer, sl.footerLeft, sl.footerRight, sl.header + band);
     DisplayList& page = pages_[p];
     page.width = width;
-    page.height = slices_[p].bottom - slices_[p].top + slices_[p].header;
+    page.height = band + sl.header + sl.footer;
     page.background = background;
-    // Everything on the page is clipped to the band the page shows (below
-    // its repeated header rows).
+    // Everything on the page is clipped to the band the page shows (between
+    // its repeated header and footer rows).
     DisplayItem clip;
     clip.kind = ItemKind::ClipBegin;
-    clip.rect = RectF{0, sl.header, width, page.height - sl.header};
+    clip.rect = RectF{0, sl.header, width, band};
     page.items.push_back(clip);
   }
-  std::sort(headers_.begin(), headers_.end(), [](const HeaderBand& a, const HeaderBand& b) { return a.top < b.top; });
-  for (const HeaderBand& h : headers_) tallestHeader_ = std::max(tallestHeader_, h.bottom - h.top);
+  std::sort(bands_.begin(), bands_.end(), [](const RepeatedBand& a, const RepeatedBand& b) { return a.top < b.top; });
+  for (const RepeatedBand& b : bands_) tallestBand_ = std::max(tallestBand_, b.bottom - b.top);
+}
+
+// Page p shows the band [top, top + height) between left and right again,
+// `at` px below its top.
+void PageCutter::repeat(size_t p, float top, float height, float left, float right, float at) {
+  // (a table's pages follow one another: its band is among the last made)
+  RepeatedBand* band = nullptr;
+  for (size_t i = bands_.size(); i-- > 0 && bands_.size() - i <= 2;)
+    if (bands_[i].top == top && bands_[i].bottom == top + height && bands_[i].left == left && bands_[i].right == right)
+      band = &bands_[i];
+  if (!band) {
+    bands_.push_back(RepeatedBand{top, top + height, left, right, {}, {}});
+    band = &bands_.back();
+  }
+  band->pages.emplace_back(p, at);
 }
 
 // The first slice whose band could hold y, by the bottoms.
@@ -216,14 +222,14 @@ void PageCutter::add(const DisplayItem& it, std::u16string_view text, const Disp
     enter(p, whole);
     place(p, it, text, whole);
   }
-  if (headers_.empty()) return;
+  if (bands_.empty()) return;
   // the bands that may meet the item, by their tops
   const float y0 = it.kind == ItemKind::Text ? it.baseline : it.rect.y;
   const float y1 = it.kind == ItemKind::Text ? it.baseline : it.rect.y + it.rect.h;
-  auto from = std::lower_bound(headers_.begin(), headers_.end(), y0 - tallestHeader_,
-                               [](const HeaderBand& h, float y) { return h.top < y; });
-  for (auto band = from; band != headers_.end() && band->top <= y1; ++band) {
-    HeaderBand& h = *band;
+  auto from = std::lower_bound(bands_.begin(), bands_.end(), y0 - tallestBand_,
+                               [](const RepeatedBand& h, float y) { return h.top < y; });
+  for (auto band = from; band != bands_.end() && band->top <= y1; ++band) {
+    RepeatedBand& h = *band;
     const bool in = it.kind == ItemKind::Text
                         ? it.baseline >= h.top && it.baseline < h.bottom && it.rect.right() > h.left && it.rect.x < h.right
                         : it.rect.intersects(RectF{h.left, h.top, h.right - h.left, h.bottom - h.top});
@@ -237,14 +243,14 @@ std::vector<DisplayList> PageCutter::finish(const DisplayList& whole) {
   DisplayItem end;
   end.kind = ItemKind::ClipEnd;
   for (size_t p = 0; p < n; ++p) pages_[p].items.push_back(end);
-  // repeated header rows at the top of their pages, in a clip of their own
-  for (const HeaderBand& h : headers_)
-    for (size_t p : h.pages) {
+  // repeated header and footer rows on their pages, in a clip of their own
+  for (const RepeatedBand& h : bands_)
+    for (const auto& [p, at] : h.pages) {
       DisplayItem clip;
       clip.kind = ItemKind::ClipBegin;
-      clip.rect = RectF{h.left, 0, h.right - h.left, h.bottom - h.top};
+      clip.rect = RectF{h.left, at, h.right - h.left, h.bottom - h.top};
       pages_[p].items.push_back(clip);
-      for (const auto& [item, text] : h.items) place(p, item, text, whole, h.top);
+      for (const auto& [item, text] : h.items) place(p, item, text, whole, h.top - at);
       pages_[p].items.push_back(end);
     }
   for (const DisplayLink& l : whole.links)

@@ -206,6 +206,10 @@ struct PageSlice {
   // to: the band [headerTop, headerTop + header) between headerLeft and
   // headerRight is shown first, and the page's own band below it.
   float headerTop = 0, header = 0, headerLeft = 0, headerRight = 0;
+  // A table's footer rows repeated at the foot of a page the table goes on
+  // from: the band [footerTop, footerTop + footer) between footerLeft and
+  // footerRight is shown right below the page's own band.
+  float footerTop = 0, footer = 0, footerLeft = 0, footerRight = 0;
 };
 
 // Cuts one page out of a document's display list: every item that meets
@@ -264,15 +268,17 @@ class PageCutter {
   std::vector<OpenClip> open_;
   std::vector<size_t> depth_;
   std::vector<size_t> targets_;
-  // The items met in a repeated header band, kept until finish() copies them
-  // to the tops of the pages that repeat it (one entry a distinct band).
-  struct HeaderBand {
+  // The items met in a repeated header or footer band, kept until finish()
+  // copies them to the pages that repeat it (one entry a distinct band; per
+  // page, the height on the page where the band is shown).
+  struct RepeatedBand {
     float top, bottom, left, right;
-    std::vector<size_t> pages;
+    std::vector<std::pair<size_t, float>> pages;
     std::vector<std::pair<DisplayItem, std::u16string>> items;
   };
-  std::vector<HeaderBand> headers_;  // by their tops
-  float tallestHeader_ = 0;
+  void repeat(size_t p, float top, float height, float left, float right, float at);
+  std::vector<RepeatedBand> bands_;  // by their tops
+  float tallestBand_ = 0;
 };
 
 }  // namespace layout

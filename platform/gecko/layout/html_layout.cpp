@@ -72,7 +72,7 @@ float contentRight(const Box* b) {
     for (const LineBox& l : b->lines)
       if (!l.frags.empty()) r = std::max(r, b->x + l.frags.back().x + l.frags.back().w);
     for (const InlineItem& it : b->items)
-      if ((it.kind == InlineItem::Atomic || it.kind == InlineItem::Float) && it.box)
+      if ((it.kind == InlineItem::Atomic || it.kind == InlineItem::Float || it.kind == InlineItem::Positioned) && it.box)
         r = std::max(r, b->x + contentRight(it.box));
     return r;
   }
@@ -160,7 +160,11 @@ std::vector<Interval> mergeIntervals(std::vector<Interval> v) {
   std::vector<Interval> out;
   for (const Interval& i : v) {
     if (!(i.second > i.first)) continue;
-    if (!out.empty() && i.first < out.back().second) out.back().second = std::max(out.back().second, i.second);
+    // bands that only touch stay apart, also where rounding makes the
+    // bottom of one a hair below the top of the next: the point between
+    // them is a place to break
+    if (!out.empty() && i.first < out.back().second - 0.02f)
+      out.back().second = std::max(out.back().second, i.second);
     else out.push_back(i);
   }
   return out;
@@ -178,7 +182,7 @@ bool inside(const std::vector<Interval>& v, float y) {
 
 namespace {
 
-PageSlice slice(float top, float bottom, const TableHeader* head) {
+PageSlice slice(float top, float bottom, const TableHeader* head, const TableFooter* foot = nullptr) {
   PageSlice s;
   s.top = top;
   s.bottom = bottom;
@@ -187,6 +191,12 @@ PageSlice slice(float top, float bottom, const TableHeader* head) {
     s.header = head->bottom - head->top;
     s.headerLeft = head->left;
     s.headerRight = head->right;
+  }
+  if (foot) {
+    s.footerTop = foot->top;
+    s.footer = foot->bottom - foot->top;
+    s.footerLeft = foot->left;
+    s.footerRight = foot->right;
   }
   return s;
 }
@@ -200,7 +210,8 @@ std::vector<PageSlice> HtmlLayout::paginate(float pageHeight) const {
   std::vector<BreakCandidate> cands;
   std::vector<Interval> hard, soft;
   std::vector<TableHeader> headers;
-  collectBreaks(root_, &cands, &hard, &soft, &headers);
+  std::vector<TableFooter> footers;
+  collectBreaks(root_, &cands, &hard, &soft, &headers, &footers);
   hard = mergeIntervals(std::move(hard));
   // avoid-boxes taller than a page cannot be kept whole: ignore them
   std::vector<Interval> softKept;
@@ -221,6 +232,17 @@ std::vector<PageSlice> HtmlLayout::paginate(float pageHeight) const {
         best = &h;
     return best;
   };
+  // The footer rows a page showing [top, limit) repeats at its foot: those
+  // of the innermost table whose body starts above limit and whose own
+  // footer ends below it (with the header, at most half a page of rows).
+  auto footerAt = [&](float top, float limit, float header) -> const TableFooter* {
+    const TableFooter* best = nullptr;
+    for (const TableFooter& f : footers)
+      if (f.bodyTop < limit - 0.5f && f.top > top + 0.5f && f.bottom > limit + 0.5f &&
+          header + f.bottom - f.top <= H / 2 && (!best || f.bodyTop >= best->bodyTop))
+        best = &f;
+    return best;
+  };
   // Where the last line or image ends: a short blank rest below it (a
   // box's bottom padding or margin) starts no page of its own, where it
   // would show nothing but the fixed boxes every page repeats.
@@ -236,6 +258,8 @@ std::vector<PageSlice> HtmlLayout::paginate(float pageHeight) const {
     const TableHeader* head = pages.empty() ? nullptr : headerAt(top);
     const float header = head ? head->bottom - head->top : 0;
     float limit = top + H - header;
+    const TableFooter* foot = footerAt(top, limit, header);
+    if (foot) limit -= foot->bottom - foot->top;
     while (from < cands.size() && cands[from].y <= top + 0.5f) ++from;
     if (limit >= total) {
       // the rest fits: one more page, unless a forced break comes first
@@ -257,9 +281,11 @@ std::vector<PageSlice> HtmlLayout::paginate(float pageHeight) const {
       bestHard = c.y;
       if (!inside(soft, c.y)) bestSoft = c.y;
     }
-    if (brk < 0) brk = bestSoft > top + H * 0.25f ? bestSoft : bestHard > 0 ? bestHard : limit;
+    if (brk < 0) brk = bestSoft > top + 0.5f ? bestSoft : bestHard > 0 ? bestHard : limit;
     if (!(brk > top + 0.5f)) brk = limit;
-    pages.push_back(slice(top, brk, head));
+    // (a page that breaks before the table's body shows no footer)
+    if (foot && !(brk > foot->bodyTop + 0.5f)) foot = nullptr;
+    pages.push_back(slice(top, brk, head, foot));
     top = brk;
   }
   if (pages.empty()) pages.push_back(PageSlice{0, H});

@@ -74,10 +74,11 @@ class HtmlLayout {
   // lines, between blocks and between table rows, honouring
   // page-break-before/after: always; where the page leaves a choice, not
   // after a heading or inside page-break-after/before: avoid, not inside
-  // page-break-inside: avoid or a table row, not between a box's top and
+  // page-break-inside: avoid, not between a box's top and
   // its first line, and not leaving fewer than two lines of a paragraph on
   // either page (orphans, widows). Content taller than a page is cut at the
-  // page edge.
+  // page edge. A page a table goes on to repeats its header rows at the
+  // top, one it goes on from its footer rows below the page's band.
   std::vector<PageSlice> paginate(float pageHeight) const;
 
   // paint() cut into the pages of paginate(); each page is `width()` wide.

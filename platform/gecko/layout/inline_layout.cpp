@@ -145,6 +145,7 @@ class LineBuilder {
   std::vector<Fragment> cur_, group_;
   float groupW_ = 0;
   std::vector<Box*> pendingFloats_;
+  std::vector<Box*> positioned_;  // positioned boxes met on the current line (placed once it is)
   std::vector<uint32_t> openItems_;  // inline boxes open at the start of the current line
 };
 
@@ -224,9 +225,12 @@ void LineBuilder::finishLine(bool forced, bool last) {
     FontEntry* f = ctx_.fonts->get(s);
     float lh = lineHeightOf(s, f);
     float asc = f->metrics.ascent, desc = f->metrics.descent;
-    float lead = (lh - (asc + desc)) / 2;
-    *a = asc + lead + shift;
-    *d = desc + lead - shift;
+    // the leading above the text in whole pixels, the rest below it, as a
+    // browser splits it: where fonts of other heights share a line, the
+    // line comes out as tall as in a browser's
+    float lead = lh - (asc + desc), above = std::floor(lead / 2);
+    *a = asc + above + shift;
+    *d = desc + lead - above - shift;
   };
   bool text = forced || !ctx_.lineHeightQuirk;
   for (size_t i = 0; i < cur_.size() && !text; ++i)
@@ -298,6 +302,16 @@ void LineBuilder::finishLine(bool forced, bool last) {
       if (f.kind == Fragment::Text && f.space) ++spaces;
     if (spaces > 0) extraPerSpace = (avail - used) / spaces;
   }
+  for (Box* b : positioned_) {
+    if (b->style->inlineOrigin) {
+      b->x += shift;  // moves with the line
+    } else {
+      // a block: at the start of the next line
+      b->x = b->margin[3];
+      b->y = line.y + line.height + b->margin[0];
+    }
+  }
+  positioned_.clear();
   float acc = 0;
   for (Fragment& f : cur_) {
     f.x += left_ + shift + acc;
@@ -456,6 +470,11 @@ void LineBuilder::run() {
           float below = fm_->clearance(it.style->clear) - oy_;
           if (below > y_) y_ = below;
         }
+        break;
+      case InlineItem::Positioned:
+        // where the line has got to: its static position
+        layoutOutOfFlow(it.box, lineStarted_ ? left_ + x_ + groupW_ : (firstLine_ ? indent_ : 0), y_, ctx_);
+        positioned_.push_back(it.box);
         break;
       case InlineItem::Float:
         placeGroup();

@@ -91,7 +91,7 @@ void layoutOutOfFlow(Box* b, float staticX, float staticY, LayoutContext& ctx);
 // Lays a grid container's items out from its content top; returns the y
 // below the last row.
 float layoutGrid(Box* b, float top, LayoutContext& ctx);
-// The same for a flex container laid out in a row.
+// The same for a flex container (in a row or a column).
 float layoutFlex(Box* b, float top, LayoutContext& ctx);
 // Moves relative boxes by their offsets and absolute and fixed ones to
 // theirs, once every box is laid out.
@@ -124,8 +124,14 @@ struct BreakCandidate {
 struct TableHeader {
   float top, bottom, left, right, tableBottom;
 };
+// A table's footer rows (tfoot), in document px: the band they fill at the
+// table's end, the table's horizontal extent and where its body starts.
+struct TableFooter {
+  float top, bottom, left, right, bodyTop;
+};
 void collectBreaks(const Box* root, std::vector<BreakCandidate>* out, std::vector<std::pair<float, float>>* hard,
-                   std::vector<std::pair<float, float>>* soft, std::vector<TableHeader>* headers = nullptr);
+                   std::vector<std::pair<float, float>>* soft, std::vector<TableHeader>* headers = nullptr,
+                   std::vector<TableFooter>* footers = nullptr);
 
 std::string dumpBoxTree(const Box* root);
 

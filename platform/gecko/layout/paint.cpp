@@ -29,8 +29,61 @@ class Painter {
       : out_(out), cutter_(cutter), fonts_(fonts), baseUrl_(baseUrl), bgImage_(bgImage) {}
 
   void paintBox(const Box* b, float X, float Y, const ElementInfo* parentLink);
+  // A box that starts a stacking context (the root, a positioned box or a
+  // flex or grid item with a z-index, a fixed box): its background, then
+  // its layers of negative z-index, its flow, and its other layers in z
+  // order (the document's order among equals). Its layers are the
+  // positioned boxes inside it that no nested context holds, each painted
+  // whole over what comes before.
+  void paintContext(const Box* b, float X, float Y, const ElementInfo* parentLink);
 
  private:
+  struct Layer {
+    const Box* box;
+    float X, Y;
+    const ElementInfo* link;
+    int z;
+    std::vector<RectF> clips;  // of the boxes around it that clip it (overflow), outermost first
+  };
+  // Where collecting layers has got to: the clips of the boxes it is in,
+  // and how many of them clip an absolute box (those of its containing
+  // block and the boxes around that).
+  struct ClipState {
+    std::vector<RectF> clips;
+    size_t forAbsolute = 0;
+  };
+  // Positioned boxes, and flex and grid items with a z-index.
+  static bool isLayer(const Box* b) {
+    return b->kind != BoxKind::Lines && (b->style->position != Position::Static || (!b->style->zAuto && isItem(b)));
+  }
+  static bool isItem(const Box* b) {
+    return b->parent && b->parent->kind != BoxKind::Lines && (b->parent->style->flex || b->parent->style->grid);
+  }
+  static bool isContext(const Box* b) {
+    return !b->parent || (isLayer(b) && (b->style->position == Position::Fixed || !b->style->zAuto));
+  }
+  void collectLayers(const Box* b, float X, float Y, std::vector<Layer>& out, ClipState& clip);
+  void addLayer(const Box* c, float X, float Y, const ElementInfo* link, std::vector<Layer>& out,
+                const ClipState& clip);
+  static bool clips(const Box* b) { return b->style->overflowHidden && b->kind != BoxKind::Table && b->parent; }
+  void paintLayer(const Box* b, float X, float Y, const ElementInfo* parentLink);
+  // A layer inside the clips that hold it.
+  void paintClipped(const Layer& l) {
+    for (const RectF& r : l.clips) {
+      DisplayItem c;
+      c.kind = ItemKind::ClipBegin;
+      c.rect = r;
+      emit(std::move(c));
+    }
+    paintPositioned(l.box, l.X, l.Y, l.link);
+    for (size_t i = 0; i < l.clips.size(); ++i) {
+      DisplayItem c;
+      c.kind = ItemKind::ClipEnd;
+      emit(std::move(c));
+    }
+  }
+  const Box* contextRoot_ = nullptr;        // the stacking context being painted
+  const std::vector<Layer>* layers_ = nullptr;  // and its layers
   void paintPositioned(const Box* b, float X, float Y, const ElementInfo* parentLink);
   bool offCanvas(const Box* b, float X, float Y) const;
   bool inFixed_ = false;  // painting a fixed box's subtree once for each page
@@ -454,19 +507,85 @@ void Painter::paintLines(const Box* lb, float X, float Y) {
   }
 }
 
-// An absolute or fixed box. One wholly left of or above the page is off the
-// canvas, as a menu slid out of view is: a browser shows none of it, so it
-// is not painted and none of its text reaches the page's text. A fixed box
-// shows at its place on every page of a printed document.
+// A positioned box, painted as a layer. One wholly left of or above the
+// page is off the canvas, as a menu slid out of view is: a browser shows
+// none of it, so it is not painted and none of its text reaches the page's
+// text. A fixed box shows at its place on every page of a printed document.
 void Painter::paintPositioned(const Box* b, float X, float Y, const ElementInfo* parentLink) {
   if (offCanvas(b, X, Y)) return;
   if (b->style->position != Position::Fixed || inFixed_ || !cutter_ || cutter_->slices().empty()) {
-    paintBox(b, X, Y, parentLink);
+    paintLayer(b, X, Y, parentLink);
     return;
   }
   inFixed_ = true;
-  for (const PageSlice& page : cutter_->slices()) paintBox(b, X, Y + page.top, parentLink);
+  for (const PageSlice& page : cutter_->slices()) paintLayer(b, X, Y + page.top, parentLink);
   inFixed_ = false;
+}
+
+void Painter::paintLayer(const Box* b, float X, float Y, const ElementInfo* parentLink) {
+  if (isContext(b)) paintContext(b, X, Y, parentLink);
+  else paintBox(b, X, Y, parentLink);
+}
+
+void Painter::addLayer(const Box* c, float X, float Y, const ElementInfo* link, std::vector<Layer>& out,
+                       const ClipState& clip) {
+  Layer l{c, X, Y, link, c->style->zAuto ? 0 : c->style->zIndex, {}};
+  // a relative box (or an item) is clipped as the flow around it is; an
+  // absolute one by its containing block and what holds that; a fixed one
+  // by nothing
+  const Position pos = c->style->position;
+  const size_t n = pos == Position::Absolute ? clip.forAbsolute : pos == Position::Fixed ? 0 : clip.clips.size();
+  l.clips.assign(clip.clips.begin(), clip.clips.begin() + long(n));
+  out.push_back(std::move(l));
+}
+
+void Painter::collectLayers(const Box* b, float X, float Y, std::vector<Layer>& out, ClipState& clip) {
+  const size_t depth = clip.clips.size(), forAbsolute = clip.forAbsolute;
+  auto enter = [&](const Box* c, float cx, float cy) {
+    if (clips(c))
+      clip.clips.push_back(RectF{cx + c->border[3], cy + c->border[0], c->w - c->border[1] - c->border[3],
+                                 c->h - c->border[0] - c->border[2]});
+    if (c->kind != BoxKind::Lines && c->style->position != Position::Static) clip.forAbsolute = clip.clips.size();
+    collectLayers(c, cx, cy, out, clip);
+    clip.clips.resize(depth);
+    clip.forAbsolute = forAbsolute;
+  };
+  for (const Box* c : b->children) {
+    if (c->kind == BoxKind::Cell && c->col < 0) continue;  // a cell not laid out is not painted
+    if (isLayer(c)) {
+      addLayer(c, X + c->x, Y + c->y, b->link, out, clip);
+      if (isContext(c)) continue;  // its own layers go with it
+    }
+    enter(c, X + c->x, Y + c->y);
+  }
+  // (inline-blocks and floats in text are painted with their line; the
+  // positioned boxes met there are layers)
+  if (b->kind == BoxKind::Lines)
+    for (const InlineItem& it : b->items) {
+      const Box* c = it.box;
+      if (!c) continue;
+      if (it.kind == InlineItem::Positioned) {
+        addLayer(c, X + c->x, Y + c->y, b->link, out, clip);
+        if (isContext(c)) continue;
+      } else if (it.kind != InlineItem::Float && it.kind != InlineItem::Atomic) {
+        continue;
+      }
+      enter(c, X + c->x, Y + c->y);
+    }
+}
+
+void Painter::paintContext(const Box* b, float X, float Y, const ElementInfo* parentLink) {
+  std::vector<Layer> layers;
+  ClipState clip;
+  collectLayers(b, X, Y, layers, clip);
+  std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& c) { return a.z < c.z; });
+  const Box* outerRoot = contextRoot_;
+  const std::vector<Layer>* outerLayers = layers_;
+  contextRoot_ = b;
+  layers_ = &layers;
+  paintBox(b, X, Y, parentLink);
+  contextRoot_ = outerRoot;
+  layers_ = outerLayers;
 }
 
 bool Painter::offCanvas(const Box* b, float X, float Y) const {
@@ -508,7 +627,7 @@ void Painter::paintBox(const Box* b, float X, float Y, const ElementInfo* parent
     return;
   }
   if (s.visible) marker(b, X, Y);
-  bool clip = s.overflowHidden && b->kind != BoxKind::Table && !isRoot;
+  bool clip = clips(b);
   if (clip) {
     DisplayItem c;
     c.kind = ItemKind::ClipBegin;
@@ -516,15 +635,21 @@ void Painter::paintBox(const Box* b, float X, float Y, const ElementInfo* parent
                    b->h - b->border[0] - b->border[2]};
     emit(std::move(c));
   }
+  // a stacking context's layers below its flow, then its flow, floats and
+  // the layers over them (positioned boxes are painted as layers only)
+  const std::vector<Layer>* layers = b == contextRoot_ ? layers_ : nullptr;
+  if (layers)
+    for (const Layer& l : *layers)
+      if (l.z < 0) paintClipped(l);
   for (const Box* c : b->children) {
-    if (c->isFloat() || c->isOutOfFlow()) continue;
+    if (c->isFloat() || isLayer(c)) continue;
     paintBox(c, X + c->x, Y + c->y, b->link);
   }
   for (const Box* c : b->children)
-    if (c->isFloat()) paintBox(c, X + c->x, Y + c->y, b->link);
-  // positioned boxes over the flow
-  for (const Box* c : b->children)
-    if (c->isOutOfFlow()) paintPositioned(c, X + c->x, Y + c->y, b->link);
+    if (c->isFloat() && !isLayer(c)) paintBox(c, X + c->x, Y + c->y, b->link);
+  if (layers)
+    for (const Layer& l : *layers)
+      if (l.z >= 0) paintClipped(l);
   if (clip) {
     DisplayItem c;
     c.kind = ItemKind::ClipEnd;
@@ -539,7 +664,7 @@ void paintDocument(const Box* root, DisplayList* out, PageCutter* cutter, FontCa
                    const std::function<const DisplayImage*(const std::string&)>& bgImage) {
   fonts.resetDisplayIndexes();
   Painter p(out, cutter, fonts, baseUrl, bgImage);
-  p.paintBox(root, root->x, root->y, nullptr);
+  p.paintContext(root, root->x, root->y, nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -594,7 +719,8 @@ void dumpBox(const Box* b, float X, float Y, int depth, std::string& o) {
   o += ' ' + num(X) + ',' + num(Y) + ' ' + num(b->w) + 'x' + num(b->h) + '\n';
   if (b->kind == BoxKind::Lines) {
     for (const InlineItem& it : b->items)
-      if (it.kind == InlineItem::Float) dumpBox(it.box, X + it.box->x, Y + it.box->y, depth + 1, o);
+      if (it.kind == InlineItem::Float || it.kind == InlineItem::Positioned)
+        dumpBox(it.box, X + it.box->x, Y + it.box->y, depth + 1, o);
     for (const LineBox& l : b->lines) {
       o.append(size_t(depth + 1) * 2, ' ');
       float x0 = l.frags.empty() ? 0 : l.frags.front().x;
@@ -648,11 +774,15 @@ struct BreakCollector {
   std::vector<Band>* hard;  // line boxes: never cut
   std::vector<Band>* soft;  // better not cut
   std::vector<TableHeader>* headers;
+  std::vector<TableFooter>* footers;
   // Bands whose ends are only known once every line is: a box kept with the
   // first line after it (headings, page-break-after: avoid), and the top of a
   // box kept with its first line (a border alone at a page's foot)
   std::vector<Band> keepWithNext, keepTopWithLine;
   std::vector<float> keepAcross;  // page-break-before: avoid
+  // The tops of empty blocks that take room (a spacer, a rule): content
+  // of their own that a box's top need not be kept beyond.
+  std::vector<float> emptyTops;
 
   void walk(const Box* b, float X, float Y) {
     if (b->kind == BoxKind::Lines) {
@@ -689,7 +819,10 @@ struct BreakCollector {
     for (const Box* c : b->children) {
       float cy = Y + c->y;
       if (c->isOutOfFlow()) continue;  // breaks follow the flow
-      if (c->kind == BoxKind::Table) tableHeader(c, X + c->x, cy);
+      if (c->kind == BoxKind::Table) {
+        tableHeader(c, X + c->x, cy);
+        tableFooter(c, X + c->x, cy);
+      }
       if (c->isFloat()) {
         keepFloat(c, cy);
         walk(c, X + c->x, cy);
@@ -699,18 +832,19 @@ struct BreakCollector {
         out->push_back(BreakCandidate{cy, c->style->pageBreakBefore == PageBreak::Always});
         out->push_back(BreakCandidate{cy + c->h, c->style->pageBreakAfter == PageBreak::Always});
         keepTopWithLine.push_back({cy, cy + c->h});
+        if (c->children.empty() && c->kind == BoxKind::Block && c->h > 0) emptyTops.push_back(cy);
         if (isHeading(c) || c->style->pageBreakAfter == PageBreak::Avoid) keepWithNext.push_back({cy, cy + c->h});
         if (c->style->pageBreakBefore == PageBreak::Avoid) keepAcross.push_back(cy);
       }
-      // a table row stays whole where it fits on a page
-      if ((c->style->pageBreakInsideAvoid || c->kind == BoxKind::Row) && c->kind != BoxKind::Lines)
-        soft->push_back({cy, cy + c->h});
+      // a table row breaks as any block does: between the lines of its
+      // cells, unless it asks to be kept whole
+      if (c->style->pageBreakInsideAvoid && c->kind != BoxKind::Lines) soft->push_back({cy, cy + c->h});
       walk(c, X + c->x, cy);
     }
   }
 
   // The header rows of a table, repeated on the pages it goes on to, and
-  // kept with its first row.
+  // kept with the first row's first lines.
   void tableHeader(const Box* t, float X, float Y) {
     const Box* head = nullptr;
     const Box* next = nullptr;
@@ -722,17 +856,34 @@ struct BreakCollector {
     if (!head) return;
     const float top = Y + head->y, bottom = top + head->h;
     if (headers) headers->push_back(TableHeader{top, bottom, X, X + t->w, Y + t->h});
-    if (next) {
-      const Box* row = next->children.front();
-      soft->push_back({top, Y + next->y + row->y + row->h});
-    }
+    // (as a heading is: with the first lines of the first row, which may
+    // itself break)
+    if (next) keepWithNext.push_back({top, bottom});
   }
 
-  // A floated heading (a member's title tab) or a float asking to stay with
-  // what follows keeps to the first line below it as a block would; one
-  // asking not to be broken stays whole.
+  // The footer rows of a table, repeated at the foot of the pages it goes
+  // on from.
+  void tableFooter(const Box* t, float X, float Y) {
+    if (!footers) return;
+    const Box* foot = nullptr;
+    const Box* body = nullptr;
+    for (const Box* g : t->children) {
+      if (g->kind != BoxKind::RowGroup) continue;
+      if (!foot && g->style->display == Display::TableFooterGroup && g->h > 0) foot = g;
+      else if (!body && g->style->display != Display::TableHeaderGroup && g->style->display != Display::TableFooterGroup)
+        body = g;
+    }
+    if (!foot || !body) return;
+    const float top = Y + foot->y;
+    footers->push_back(TableFooter{top, top + foot->h, X, X + t->w, Y + body->y});
+  }
+
+  // A float asking not to be broken stays whole. It is not kept with what
+  // follows it, not even a floated heading (a member's title tab): a
+  // float's break-after does not reach the flow beside it, and a browser
+  // leaves such a title at a page's foot rather than the rest of the page
+  // blank.
   void keepFloat(const Box* f, float y) {
-    if (isHeading(f) || f->style->pageBreakAfter == PageBreak::Avoid) keepWithNext.push_back({y, y + f->h});
     if (f->style->pageBreakInsideAvoid) soft->push_back({y, y + f->h});
   }
 
@@ -760,9 +911,17 @@ struct BreakCollector {
       if (next > k.first) soft->push_back({k.first, next});
     }
     // only a line of the box's own: an empty box kept with the line after
-    // it would chain every box of a run of them into one unbreakable band
+    // it would chain every box of a run of them into one unbreakable band;
+    // and not past an empty block that comes first (a spacer before the
+    // first line may break like any block)
+    std::sort(emptyTops.begin(), emptyTops.end());
     for (const Band& b : keepTopWithLine) {
       float next = lineAfter(b.first);
+      auto empty = std::lower_bound(emptyTops.begin(), emptyTops.end(), b.first - 0.5f);
+      if (empty != emptyTops.end() && *empty < next) {
+        auto line = std::lower_bound(lines.begin(), lines.end(), Band{b.first - 0.5f, -1e30f});
+        if (line != lines.end() && *empty < line->first - 0.5f) next = *empty;
+      }
       if (next > b.first && next <= b.second + 0.5f) soft->push_back({b.first, next});
     }
     for (float y : keepAcross) {
@@ -775,8 +934,9 @@ struct BreakCollector {
 }  // namespace
 
 void collectBreaks(const Box* root, std::vector<BreakCandidate>* out, std::vector<std::pair<float, float>>* hard,
-                   std::vector<std::pair<float, float>>* soft, std::vector<TableHeader>* headers) {
-  BreakCollector c{out, hard, soft, headers, {}, {}, {}};
+                   std::vector<std::pair<float, float>>* soft, std::vector<TableHeader>* headers,
+                   std::vector<TableFooter>* footers) {
+  BreakCollector c{out, hard, soft, headers, footers, {}, {}, {}, {}};
   if (!root) return;
   c.walk(root, root->x, root->y);
   c.resolveKeeps();

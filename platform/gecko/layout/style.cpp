@@ -565,6 +565,7 @@ StylePtr StyleEngine::computeStyle(const html::Element* e, const ComputedStyle& 
   if (item) s->floating = FloatKind::None;
   if (s->floating != FloatKind::None || s->isOutOfFlow() || item || isRoot) {
     Display& d = s->display;
+    s->inlineOrigin = s->isOutOfFlow() && (d == Display::Inline || d == Display::InlineBlock || d == Display::InlineTable);
     if (d == Display::Inline || d == Display::InlineBlock || d == Display::TableRowGroup || d == Display::TableRow ||
         d == Display::TableCell || d == Display::TableCaption || d == Display::TableHeaderGroup ||
         d == Display::TableFooterGroup || d == Display::TableColumn || d == Display::TableColumnGroup)

@@ -71,6 +71,32 @@ struct GridTrack {
 struct GridTemplate {
   std::vector<GridTrack> tracks;
   int autoRepeatAt = -1, autoRepeatCount = 0;
+  std::vector<std::pair<int, std::string>> lineNames;  // [name]s: the line (from 0) and its name
+};
+// One edge of a grid item's area (grid-row-start and the like): auto, a
+// line (1 is the first; negative lines count back from the end of the
+// explicit grid), a span of tracks, or a name (an area's, a line's, or
+// with a line number the nth line of that name).
+struct GridLine {
+  int16_t line = 0;  // 0: none
+  int16_t span = 0;  // > 0: span this many tracks
+  std::string name;
+  bool isAuto() const { return !line && !span && name.empty(); }
+};
+// grid-template-areas: the named rectangles of a rows x columns grid (lines
+// counted from 0).
+struct GridAreas {
+  struct Area {
+    std::string name;
+    int row0, col0, row1, col1;
+  };
+  int rows = 0, cols = 0;
+  std::vector<Area> areas;
+  const Area* find(const std::string& name) const {
+    for (const Area& a : areas)
+      if (a.name == name) return &a;
+    return nullptr;
+  }
 };
 enum class ClearKind : uint8_t { None, Left, Right, Both };
 enum class BorderStyle : uint8_t { None, Hidden, Dotted, Dashed, Solid, Double, Groove, Ridge, Inset, Outset };
@@ -93,14 +119,31 @@ struct ComputedStyle {
   ClearKind clear = ClearKind::None;
   bool overflowHidden = false;
   bool borderBox = false;       // box-sizing: border-box (width and height hold padding and border)
-  bool grid = false;            // display: grid / inline-grid (the box lays its children out in columns)
-  bool flex = false;            // display: flex / inline-flex in a row (a column stays a block)
+  bool grid = false;            // display: grid / inline-grid (the box lays its children out on a grid)
+  bool flex = false;            // display: flex / inline-flex
   bool flexWrap = false, flexColumn = false;
-  uint8_t alignItems = 0;       // 0 stretch, 1 start, 2 center, 3 end
-  uint8_t justifyContent = 0;   // 0 start, 1 end, 2 center, 3 space-between, 4 space-around, 5 space-evenly
+  bool flexWrapReverse = false; // wrap-reverse: lines from the bottom (a column's: from the right)
+  bool flexReverse = false;     // row-reverse / column-reverse
+  uint8_t alignItems = 0;       // 0 stretch, 1 start, 2 center, 3 end, 4 baseline
+  uint8_t alignSelf = kAlignAuto;  // an item's own alignment (as alignItems), or its container's
+  static constexpr uint8_t kAlignAuto = 255;
+  int order = 0;                // flex and grid items are laid out in this order
+  bool inlineOrigin = false;    // an absolute or fixed box that was inline-level (its static place is in its line)
+  bool zAuto = true;            // z-index: auto
+  int zIndex = 0;
+  // justify-content and align-content: 0 start, 1 end, 2 center, 3 space-between, 4 space-around,
+  // 5 space-evenly, 6 normal (stretch)
+  uint8_t justifyContent = 6, alignContent = 6;
   float flexGrow = 0, flexShrink = 1;
   Length flexBasis = Length::autoLen();
   std::shared_ptr<const GridTemplate> gridColumns;  // null: one column
+  std::shared_ptr<const GridTemplate> gridRows;     // null: rows as tall as their items
+  std::shared_ptr<const GridAreas> gridAreas;
+  std::shared_ptr<const GridTemplate> gridAutoRows, gridAutoColumns;  // the sizes of added tracks (null: auto)
+  bool gridFlowColumn = false, gridDense = false;  // grid-auto-flow
+  uint8_t justifyItems = 0;     // a grid's items across their columns: as alignItems
+  uint8_t justifySelf = kAlignAuto;
+  GridLine gridLine[4];         // an item's row start, column start, row end, column end
   Length columnGap, rowGap;
   Length width = Length::autoLen(), height = Length::autoLen();
   Length minWidth, minHeight;

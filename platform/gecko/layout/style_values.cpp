@@ -111,12 +111,13 @@ std::vector<std::vector<CssToken>> functionArgs(const std::vector<CssToken>& v, 
 // Appends the tracks of one list (no auto repeat inside); false on a value
 // that is no track list.
 bool trackList(const std::vector<CssToken>& v, float em, std::vector<GridTrack>* out, GridTemplate* tmpl,
-               int depth) {
+               int depth, std::vector<std::pair<int, std::string>>* names) {
   size_t i = 0;
   while (i < v.size()) {
     const CssToken& t = v[i];
-    if (t.type == TokType::LBracket) {  // line names
-      while (i < v.size() && v[i].type != TokType::RBracket) ++i;
+    if (t.type == TokType::LBracket) {  // names of the line before the next track
+      for (++i; i < v.size() && v[i].type != TokType::RBracket; ++i)
+        if (v[i].type == TokType::Ident && names && names->size() < 1000) names->emplace_back(int(out->size()), v[i].text);
       ++i;
       continue;
     }
@@ -136,7 +137,8 @@ bool trackList(const std::vector<CssToken>& v, float em, std::vector<GridTrack>*
         track.limit = len;
       } else if (fn == "repeat" && args.size() == 2 && args[0].size() == 1 && depth == 0) {
         std::vector<GridTrack> inner;
-        if (!trackList(args[1], em, &inner, nullptr, depth + 1) || inner.empty()) return false;
+        std::vector<std::pair<int, std::string>> innerNames;
+        if (!trackList(args[1], em, &inner, nullptr, depth + 1, &innerNames) || inner.empty()) return false;
         const CssToken& n = args[0][0];
         if (n.type == TokType::Ident && (n.text == "auto-fill" || n.text == "auto-fit")) {
           if (!tmpl || tmpl->autoRepeatAt >= 0) return false;
@@ -146,7 +148,12 @@ bool trackList(const std::vector<CssToken>& v, float em, std::vector<GridTrack>*
           continue;
         }
         if (n.type != TokType::Number || !(n.num >= 1)) return false;
-        for (int r = 0; r < std::min(int(n.num), 100); ++r) out->insert(out->end(), inner.begin(), inner.end());
+        for (int r = 0; r < std::min(int(n.num), 100); ++r) {
+          if (names)
+            for (const auto& name : innerNames)
+              if (names->size() < 1000) names->emplace_back(int(out->size()) + name.first, name.second);
+          out->insert(out->end(), inner.begin(), inner.end());
+        }
         continue;
       } else {
         return false;
@@ -165,8 +172,77 @@ bool trackList(const std::vector<CssToken>& v, float em, std::vector<GridTrack>*
 std::shared_ptr<const GridTemplate> parseGridTemplate(const std::vector<CssToken>& v, float em) {
   if (v.size() == 1 && v[0].type == TokType::Ident && v[0].text == "none") return nullptr;
   auto tmpl = std::make_shared<GridTemplate>();
-  if (!trackList(v, em, &tmpl->tracks, tmpl.get(), 0) || tmpl->tracks.empty()) return nullptr;
+  if (!trackList(v, em, &tmpl->tracks, tmpl.get(), 0, &tmpl->lineNames) || tmpl->tracks.empty()) return nullptr;
   return tmpl;
+}
+
+// grid-template-areas: one string a row, names separated by white space, a
+// run of dots an empty cell; every name must fill a rectangle and every row
+// have as many cells. Null when the value is not such a list.
+std::shared_ptr<const GridAreas> parseGridAreas(const std::vector<CssToken>& v) {
+  auto out = std::make_shared<GridAreas>();
+  std::vector<std::vector<std::string>> cells;
+  for (const CssToken& t : v) {
+    if (t.type != TokType::String) return nullptr;
+    std::vector<std::string> row;
+    for (size_t i = 0; i < t.text.size();) {
+      while (i < t.text.size() && (t.text[i] == ' ' || t.text[i] == '\t' || t.text[i] == '\n')) ++i;
+      size_t b = i;
+      if (i < t.text.size() && t.text[i] == '.') {
+        while (i < t.text.size() && t.text[i] == '.') ++i;
+        row.emplace_back();
+        continue;
+      }
+      while (i < t.text.size() && t.text[i] != ' ' && t.text[i] != '\t' && t.text[i] != '\n' && t.text[i] != '.') ++i;
+      if (i > b) row.push_back(t.text.substr(b, i - b));
+    }
+    if (row.empty() || (!cells.empty() && row.size() != cells[0].size()) || row.size() > 1000 || cells.size() >= 1000)
+      return nullptr;
+    cells.push_back(std::move(row));
+  }
+  if (cells.empty()) return nullptr;
+  out->rows = int(cells.size());
+  out->cols = int(cells[0].size());
+  for (int r = 0; r < out->rows; ++r)
+    for (int c = 0; c < out->cols; ++c) {
+      const std::string& n = cells[size_t(r)][size_t(c)];
+      if (n.empty() || out->find(n)) continue;
+      // the rectangle from its first cell: as wide as the run, as tall as the column
+      int c1 = c, r1 = r;
+      while (c1 < out->cols && cells[size_t(r)][size_t(c1)] == n) ++c1;
+      while (r1 < out->rows && cells[size_t(r1)][size_t(c)] == n) ++r1;
+      int count = 0;
+      for (const auto& row : cells)
+        for (const std::string& x : row) count += x == n;
+      for (int rr = r; rr < r1; ++rr)
+        for (int cc = c; cc < c1; ++cc)
+          if (cells[size_t(rr)][size_t(cc)] != n) return nullptr;
+      if (count != (r1 - r) * (c1 - c)) return nullptr;
+      out->areas.push_back(GridAreas::Area{n, r, c, r1, c1});
+    }
+  return out;
+}
+
+// grid-row-start and the like: auto | <integer> | span <integer> | <name>.
+// A value that is none of them leaves the line as it was.
+void parseGridLine(const std::vector<CssToken>& v, GridLine* out) {
+  GridLine g;
+  bool span = false;
+  for (const CssToken& t : v) {
+    if (t.type == TokType::Ident && t.text == "span") span = true;
+    else if (t.type == TokType::Ident && t.text == "auto" && v.size() == 1) break;
+    else if (t.type == TokType::Ident) g.name = t.text;
+    else if (t.type == TokType::Number && t.num == std::floor(t.num) && t.num != 0 && std::fabs(t.num) <= 10000)
+      (span ? g.span : g.line) = int16_t(t.num);
+    else
+      return;
+  }
+  if (span) {
+    if (g.line || g.span < 0) return;
+    if (!g.span) g.span = 1;
+    g.name.clear();  // (a span of named lines counts as one track)
+  }
+  *out = g;
 }
 
 // One declaration's value on its way into the element's computed style;
@@ -245,6 +321,11 @@ void Computing::applyLayout(Prop p) {
       return;
     case Prop::BoxSizing:
       if (ident) s.borderBox = k == "border-box";
+      return;
+    case Prop::ZIndex:
+      if (ident && k == "auto") s.zAuto = true;
+      else if (t.type == TokType::Number && t.num == std::floor(t.num))
+        s.zAuto = false, s.zIndex = int(std::max(-1e9, std::min(t.num, 1e9)));
       return;
     case Prop::Overflow:
       if (ident) s.overflowHidden = k == "hidden" || k == "scroll" || k == "auto";
@@ -616,8 +697,42 @@ void Computing::applyGenerated(Prop p) {
 void Computing::applyGrid(Prop p) {
   Length len;
   switch (p) {
-    case Prop::GridTemplateColumns:
-      s.gridColumns = parseGridTemplate(v, em);
+    case Prop::GridTemplateColumns: case Prop::GridTemplateRows:
+      (p == Prop::GridTemplateColumns ? s.gridColumns : s.gridRows) = parseGridTemplate(v, em);
+      return;
+    case Prop::GridAutoRows: case Prop::GridAutoColumns: {
+      auto t = parseGridTemplate(v, em);
+      if (t && t->autoRepeatAt >= 0) return;  // (no repeat to fill)
+      (p == Prop::GridAutoRows ? s.gridAutoRows : s.gridAutoColumns) = t;
+      return;
+    }
+    case Prop::GridAutoFlow: {
+      bool column = false, dense = false;
+      for (const CssToken& x : v) {
+        if (x.type != TokType::Ident) return;
+        if (x.text == "column") column = true;
+        else if (x.text == "dense") dense = true;
+        else if (x.text != "row") return;
+      }
+      s.gridFlowColumn = column;
+      s.gridDense = dense;
+      return;
+    }
+    case Prop::JustifyItems: case Prop::JustifySelf:
+      if (ident)
+        (p == Prop::JustifyItems ? s.justifyItems : s.justifySelf) =
+            (p == Prop::JustifySelf && k == "auto") ? ComputedStyle::kAlignAuto
+            : (k == "center") ? 2
+            : (k == "end" || k == "flex-end" || k == "self-end" || k == "right") ? 3
+            : (k == "stretch" || k == "normal" || k == "legacy") ? 0
+                                                                 : 1;
+      return;
+    case Prop::GridTemplateAreas:
+      if (ident && k == "none") s.gridAreas = nullptr;
+      else if (auto areas = parseGridAreas(v)) s.gridAreas = areas;
+      return;
+    case Prop::GridRowStart: case Prop::GridColumnStart: case Prop::GridRowEnd: case Prop::GridColumnEnd:
+      parseGridLine(v, &s.gridLine[int(p) - int(Prop::GridRowStart)]);
       return;
     case Prop::ColumnGap: case Prop::RowGap: {
       Length& dst = p == Prop::ColumnGap ? s.columnGap : s.rowGap;
@@ -635,10 +750,16 @@ void Computing::applyFlex(Prop p) {
   Length len;
   switch (p) {
     case Prop::FlexDirection:
-      if (ident) s.flexColumn = k == "column" || k == "column-reverse";
+      if (ident) {
+        s.flexColumn = k == "column" || k == "column-reverse";
+        s.flexReverse = k == "row-reverse" || k == "column-reverse";
+      }
       return;
     case Prop::FlexWrap:
-      if (ident) s.flexWrap = k == "wrap" || k == "wrap-reverse";
+      if (ident) {
+        s.flexWrap = k == "wrap" || k == "wrap-reverse";
+        s.flexWrapReverse = k == "wrap-reverse";
+      }
       return;
     case Prop::FlexGrow: case Prop::FlexShrink:
       if (t.type == TokType::Number && t.num >= 0)
@@ -648,21 +769,30 @@ void Computing::applyFlex(Prop p) {
       if (ident && (k == "auto" || k == "content")) s.flexBasis = Length::autoLen();
       else if (toLength(t, em, &len, true, true) && len.value >= 0) s.flexBasis = len;
       return;
-    case Prop::AlignItems:
+    case Prop::AlignItems: case Prop::AlignSelf:
       if (ident)
-        s.alignItems = (k == "center") ? 2
-                       : (k == "flex-end" || k == "end" || k == "self-end") ? 3
-                       : (k == "stretch" || k == "normal") ? 0
-                                                            : 1;
+        (p == Prop::AlignItems ? s.alignItems : s.alignSelf) =
+            (p == Prop::AlignSelf && k == "auto") ? ComputedStyle::kAlignAuto
+            : (k == "center") ? 2
+            : (k == "flex-end" || k == "end" || k == "self-end") ? 3
+            : (k == "stretch" || k == "normal") ? 0
+            : (k == "baseline" || (k == "first" && v.size() == 2)) ? 4
+                                                 : 1;
       return;
-    case Prop::JustifyContent:
+    case Prop::Order:
+      if (t.type == TokType::Number && t.num == std::floor(t.num))
+        s.order = int(std::max(-1e6, std::min(t.num, 1e6)));
+      return;
+    case Prop::JustifyContent: case Prop::AlignContent:
       if (ident)
-        s.justifyContent = (k == "flex-end" || k == "end" || k == "right") ? 1
-                           : k == "center" ? 2
-                           : k == "space-between" ? 3
-                           : k == "space-around" ? 4
-                           : k == "space-evenly" ? 5
-                                                 : 0;
+        (p == Prop::JustifyContent ? s.justifyContent : s.alignContent) =
+            (k == "flex-end" || k == "end" || k == "right") ? 1
+            : k == "center" ? 2
+            : k == "space-between" ? 3
+            : k == "space-around" ? 4
+            : k == "space-evenly" ? 5
+            : (k == "normal" || k == "stretch") ? 6
+                                                : 0;
       return;
     default:
       return;

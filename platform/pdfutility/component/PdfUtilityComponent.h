@@ -52,35 +52,32 @@ class PdfConversion;
 }
 
 class CPdfUtility final : public IPdfUtility, public nsIWebProgressListener {
-public:
-    CPdfUtility();
+ public:
+  CPdfUtility();
 
-    NS_IMETHOD QueryInterface(const nsIID& iid, void** result) override;
-    NS_IMETHOD_(nsrefcnt) AddRef() override;
-    NS_IMETHOD_(nsrefcnt) Release() override;
+  NS_DECL_ISUPPORTS
 
-    NS_IMETHOD FinishDocument() override;
-    NS_IMETHOD TakeLoadedPages() override;
-    NS_IMETHOD OnLoadFinished(nsIWebBrowser* browser, const PRUnichar* uri, nsresult status,
-                              nsIDOMDocument* document) override;
+  NS_IMETHOD FinishDocument() override;
+  NS_IMETHOD TakeLoadedPages() override;
+  NS_IMETHOD OnLoadFinished(nsIWebBrowser* browser, const PRUnichar* uri, nsresult status,
+                            nsIDOMDocument* document) override;
 
-    // Writer options of the conversions that start from now on (tests ask
-    // for reproducible files).
-    static void SetWriterOptions(const twpdf::WriterOptions& options);
-    // Of the last conversion finished: the most pages that were loaded and
-    // not yet written at one time, and the threads that laid pages out (0:
-    // none besides the driver's).
-    static int LastMostPagesInFlight();
-    static int LastLayoutThreads();
+  // Writer options of the conversions that start from now on (tests ask
+  // for reproducible files).
+  static void SetWriterOptions(const twpdf::WriterOptions& options);
+  // Of the last conversion finished: the most pages that were loaded and
+  // not yet written at one time, and the threads that laid pages out (0:
+  // none besides the driver's).
+  static int LastMostPagesInFlight();
+  static int LastLayoutThreads();
 
-private:
-    ~CPdfUtility();
-    void StartIfNew(IPdfJob* job);
+ private:
+  ~CPdfUtility();
+  void StartIfNew(IPdfJob* job);
 
-    nsrefcnt m_nRefCount;
-    nsresult m_nLastResult;  // of the last FinishDocument
-    int m_nTakenPages;       // PDF pages taken since the last load
-    std::unique_ptr<twpdf::PdfConversion> m_pConversion;
+  nsresult lastResult_;  // of the last FinishDocument
+  int takenPages_;       // PDF pages taken since the last load
+  std::unique_ptr<twpdf::PdfConversion> conversion_;
 };
 
 // The constructor of the component table.

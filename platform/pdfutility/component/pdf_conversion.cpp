@@ -179,7 +179,7 @@ PageSetup PageSetupFromRecord(const PageSetupRec* r) {
   return s;
 }
 
-std::string ExpandFieldCodes(const std::string& text, int page_number, const std::string& date,
+std::string ExpandFieldCodes(const std::string& text, int pageNumber, const std::string& date,
                              const std::string& url) {
   if (text.find('&') == std::string::npos) return text;
   static const struct {
@@ -194,7 +194,7 @@ std::string ExpandFieldCodes(const std::string& text, int page_number, const std
       for (const auto& c : kCodes) {
         size_t n = strlen(c.code);
         if (text.compare(i, n, c.code) == 0) {
-          out += c.which == 0 ? std::to_string(page_number) : c.which == 1 ? date : url;
+          out += c.which == 0 ? std::to_string(pageNumber) : c.which == 1 ? date : url;
           i += n;
           matched = true;
           break;
@@ -249,14 +249,15 @@ PdfConversion::PdfConversion(IPdfJob* job, const WriterOptions& options)
   date_ = options.reproducible ? std::string() : Today();
   token_ = "tomewise-pdf-" + std::to_string(++g_next_token);
   if (job) job->SetStringA(token_.c_str());
-  layout_threads_ = options.threads == 1 ? 0 : options.threads > 1 ? std::min(options.threads, 64)
-                                                                   : AutomaticLayoutThreads();
-  if (layout_threads_ > 0) {
-    layout_pool_.reset(new TaskThreads(layout_threads_));
-    reader_thread_.reset(new TaskThreads(1));
-    writer_thread_.reset(new TaskThreads(1));
+  layoutThreads_ = options.threads == 1  ? 0
+                   : options.threads > 1 ? std::min(options.threads, 64)
+                                         : AutomaticLayoutThreads();
+  if (layoutThreads_ > 0) {
+    layoutPool_.reset(new TaskThreads(layoutThreads_));
+    readerThread_.reset(new TaskThreads(1));
+    writerThread_.reset(new TaskThreads(1));
     // Page contents are compressed by the layout threads too.
-    TaskThreads* pool = layout_pool_.get();
+    TaskThreads* pool = layoutPool_.get();
     writer_.SetPacker([pool](std::function<void()> task) { pool->PostFirst(std::move(task)); });
   }
 }
@@ -266,29 +267,29 @@ PdfConversion::~PdfConversion() {
   // writer ends first: the page it may be writing hands its contents to the
   // layout threads for compressing, and waits for the contents of earlier
   // pages, so the layout threads and their queue stay until it is done.
-  if (writer_thread_) writer_thread_->Discard();
-  writer_thread_.reset();
+  if (writerThread_) writerThread_->Discard();
+  writerThread_.reset();
   // The reader posts layouts: it ends before the layout threads.
-  if (reader_thread_) reader_thread_->Discard();
-  reader_thread_.reset();
-  if (layout_pool_) layout_pool_->Discard();
-  layout_pool_.reset();
+  if (readerThread_) readerThread_->Discard();
+  readerThread_.reset();
+  if (layoutPool_) layoutPool_->Discard();
+  layoutPool_.reset();
   if (opened_ && !writer_.failed()) writer_.Abort();
 }
 
-int PdfConversion::page_count() const {
+int PdfConversion::PageCount() const {
   std::lock_guard<Mutex> hold(lock_);
-  return pages_written_;
+  return pagesWritten_;
 }
 
-int PdfConversion::most_pages_in_flight() const {
+int PdfConversion::MostPagesInFlight() const {
   std::lock_guard<Mutex> hold(lock_);
-  return most_in_flight_;
+  return mostInFlight_;
 }
 
 bool PdfConversion::BelongsTo(IPdfJob* job) const {
   // Asked at every load: the buffer is made once.
-  return job && mark_text_.Get(job) == token_;
+  return job && markText_.Get(job) == token_;
 }
 
 std::string PdfConversion::MarkText::Get(IPdfJob* job) const {
@@ -330,8 +331,8 @@ class PdfConversion::PagePainting : public PdfPagePainter::Resources {
     return Use(di, KeyOf(di), 1, 1, [&] { return PixelsOf(di, nullptr) || StartsAsJpeg(di.url); });
   }
 
-  int PageTileBlock(const tw::layout::DisplayList& list, int index, double across, double down,
-                    int* rx, int* ry) override {
+  int PageTileBlock(const tw::layout::DisplayList& list, int index, double across, double down, int* rx,
+                    int* ry) override {
     *rx = *ry = 1;
     if (index < 0 || size_t(index) >= list.images.size()) return -1;
     const tw::layout::DisplayImage& di = list.images[size_t(index)];
@@ -342,8 +343,8 @@ class PdfConversion::PagePainting : public PdfPagePainter::Resources {
     const int bx = across > 1 ? std::max(1, kTileBlockPx / img->width) : 1;
     const int by = down > 1 ? std::max(1, kTileBlockPx / img->height) : 1;
     if (bx * by == 1) return -1;
-    const int used = Use(di, KeyOf(di) + "\n" + std::to_string(bx) + "x" + std::to_string(by), bx,
-                         by, [] { return true; });
+    const int used = Use(di, KeyOf(di) + "\n" + std::to_string(bx) + "x" + std::to_string(by), bx, by,
+                         [] { return true; });
     if (used >= 0) {
       *rx = bx;
       *ry = by;
@@ -360,8 +361,8 @@ class PdfConversion::PagePainting : public PdfPagePainter::Resources {
     const tw::layout::GdiImage* img = PdfLayoutHost::Image(di.handle);
     DIBSECTION own = {};
     if (!ds) ds = &own;
-    return img && img->bitmap && GetObjectA(img->bitmap, sizeof *ds, ds) == sizeof *ds &&
-           ds->dsBm.bmBits && ds->dsBm.bmBitsPixel == 32;
+    return img && img->bitmap && GetObjectA(img->bitmap, sizeof *ds, ds) == sizeof *ds && ds->dsBm.bmBits &&
+           ds->dsBm.bmBitsPixel == 32;
   }
 
  private:
@@ -376,8 +377,7 @@ class PdfConversion::PagePainting : public PdfPagePainter::Resources {
   }
 
   template <typename Usable>
-  int Use(const tw::layout::DisplayImage& di, const std::string& key, int bx, int by,
-          Usable usable) {
+  int Use(const tw::layout::DisplayImage& di, const std::string& key, int bx, int by, Usable usable) {
     auto it = used_.find(key);
     if (it != used_.end()) return it->second;
     int used = -1;
@@ -406,22 +406,21 @@ int PdfConversion::WriterFont(const std::string& face, int weight, bool italic) 
   return id;
 }
 
-int PdfConversion::WriterFontOf(const std::shared_ptr<const TrueTypeFont>& ttf,
-                                SyntheticStyle style) {
+int PdfConversion::WriterFontOf(const std::shared_ptr<const TrueTypeFont>& ttf, SyntheticStyle style) {
   int id = -1;
   if (ttf) {
     // Faces that end up as one installed font (a missing face replaced by
     // the same fallback as another) share one embedded font.
-    std::string same = "\x01" + ttf->postscript_name() + '|' + std::to_string(ttf->glyph_count()) +
-                       '|' + (style.bold ? 'b' : '-') + (style.italic ? 'i' : '-');
+    std::string same = "\x01" + ttf->postscript_name() + '|' + std::to_string(ttf->glyph_count()) + '|' +
+                       (style.bold ? 'b' : '-') + (style.italic ? 'i' : '-');
     auto found = fonts_.find(same);
     if (found != fonts_.end()) return found->second;
     id = writer_.AddFont(ttf, nullptr, style);
     if (id >= 0) fonts_[same] = id;
   }
   if (id < 0) {
-    if (standard_font_ < 0) standard_font_ = writer_.AddStandardFont();
-    id = standard_font_;
+    if (standardFont_ < 0) standardFont_ = writer_.AddStandardFont();
+    id = standardFont_;
   }
   return id;
 }
@@ -433,21 +432,18 @@ int PdfConversion::WriterImage(const tw::layout::DisplayImage& di) {
   int id = -1;
   std::string bytes;
   // A JPEG file goes in as it is; everything else as decoded pixels.
-  if (ReadSmallFile(PdfLayoutHost::PathFromUrl(di.url), &bytes) && IsJpeg(bytes))
-    id = writer_.AddJpeg(bytes);
+  if (ReadSmallFile(PdfLayoutHost::PathFromUrl(di.url), &bytes) && IsJpeg(bytes)) id = writer_.AddJpeg(bytes);
   DIBSECTION ds = {};
   if (id < 0 && PagePainting::PixelsOf(di, &ds)) {
     const tw::layout::GdiImage* img = PdfLayoutHost::Image(di.handle);
-    id = writer_.AddBgraImage(img->width, img->height, ds.dsBm.bmBits,
-                              size_t(ds.dsBm.bmWidthBytes), true);
+    id = writer_.AddBgraImage(img->width, img->height, ds.dsBm.bmBits, size_t(ds.dsBm.bmWidthBytes), true);
   }
   if (images_.size() < 100000) images_[key] = id;
   return id;
 }
 
 int PdfConversion::WriterTileBlock(const tw::layout::DisplayImage& di, int bx, int by) {
-  const std::string key =
-      PagePainting::KeyOf(di) + "\n" + std::to_string(bx) + "x" + std::to_string(by);
+  const std::string key = PagePainting::KeyOf(di) + "\n" + std::to_string(bx) + "x" + std::to_string(by);
   auto it = images_.find(key);
   if (it != images_.end()) return it->second;
   int id = -1;
@@ -490,7 +486,9 @@ PdfConversion::UrlDigest PdfConversion::DigestOf(const std::string& url) {
 
 const int* PdfConversion::TargetIds::Find(const UrlDigest& key) const {
   uint32_t i;
-  if (!slots_.Find(size_t(key.a), [&](uint32_t at) { return entries_[at].key == key; }, &i)) return nullptr;
+  if (!slots_.Find(
+          size_t(key.a), [&](uint32_t at) { return entries_[at].key == key; }, &i))
+    return nullptr;
   return &entries_[i].id;
 }
 
@@ -502,16 +500,15 @@ void PdfConversion::TargetIds::Add(const UrlDigest& key, int id) {
 int PdfConversion::TargetId(IPdfJob* job, const std::string& url) {
   tw::stats::count(tw::stats::Count::LinkIds);
   const UrlDigest key = DigestOf(url);
-  if (const int* known = target_ids_.Find(key)) return *known;
+  if (const int* known = targetIds_.Find(key)) return *known;
   tw::stats::count(tw::stats::Count::JobLinkIds);
   int id = 0;
   if (NS_FAILED(job->AddLinkTarget(url.c_str(), &id)) || id < 0) id = 0;
-  target_ids_.Add(key, id);
+  targetIds_.Add(key, id);
   return id;
 }
 
-int PdfConversion::IdOf(IPdfJob* job, const std::string& url, const char* anchor,
-                        bool use_current) {
+int PdfConversion::IdOf(IPdfJob* job, const std::string& url, const char* anchor, bool useCurrent) {
   int id = 0;
   std::string full = url;
   if (anchor) full += '#' + std::string(anchor);
@@ -519,7 +516,7 @@ int PdfConversion::IdOf(IPdfJob* job, const std::string& url, const char* anchor
   // A page outside the folder list: the job still names its positions
   // through its current page.
   id = 0;
-  if (use_current && NS_SUCCEEDED(job->GetLinkId(anchor, &id)) && id > 0) return id;
+  if (useCurrent && NS_SUCCEEDED(job->GetLinkId(anchor, &id)) && id > 0) return id;
   return 0;
 }
 
@@ -571,11 +568,11 @@ void PdfConversion::FinishPage(Page& page, const PendingPage& pending, size_t pa
   for (std::string* s : {&fields.header_left, &fields.header_center, &fields.header_right,
                          &fields.footer_left, &fields.footer_center, &fields.footer_right})
     *s = ExpandFieldCodes(*s, number, date_, pending.url);
-  if (header_font_ < 0) {
+  if (headerFont_ < 0) {
     const std::string face = host_->ResolveFamily("Arial, sans-serif");
-    header_font_ = WriterFont(face, 400, false);
+    headerFont_ = WriterFont(face, 400, false);
   }
-  DecoratePage(writer_, page, fields, g, header_font_);
+  DecoratePage(writer_, page, fields, g, headerFont_);
 }
 
 int PdfConversion::AddPage(IPdfJob* job, std::shared_ptr<const tw::html::Document> doc,
@@ -583,7 +580,8 @@ int PdfConversion::AddPage(IPdfJob* job, std::shared_ptr<const tw::html::Documen
   if (!doc) return 0;
   // A page's weight in the lag is its HTML; a parsed one counts its nodes.
   const size_t bytes = doc->nodeCount() * 64;
-  return AddPage(job, [doc] { return doc; }, bytes, url);
+  return AddPage(
+      job, [doc] { return doc; }, bytes, url);
 }
 
 int PdfConversion::AddPage(IPdfJob* job, Parser parse, size_t bytes, const std::string& url,
@@ -591,7 +589,7 @@ int PdfConversion::AddPage(IPdfJob* job, Parser parse, size_t bytes, const std::
   if (!job || !parse || !EnsureOpen()) return 0;
   {
     std::lock_guard<Mutex> hold(lock_);
-    if (write_failed_) return 0;
+    if (writeFailed_) return 0;
   }
   PagePtr page = std::make_shared<PendingPage>();
   page->parse = std::move(parse);
@@ -601,18 +599,18 @@ int PdfConversion::AddPage(IPdfJob* job, Parser parse, size_t bytes, const std::
   page->page_url = url.substr(0, url.find('#'));
   // The job copies its current page without a length: a buffer as large as
   // the job allows, made once per conversion rather than once per page.
-  if (current_buffer_.empty()) current_buffer_.assign(kCurrentPageBuffer, '\0');
-  current_buffer_[0] = '\0';
-  job->GetCurrentPage(&current_buffer_[0]);
-  current_buffer_.back() = '\0';
+  if (currentBuffer_.empty()) currentBuffer_.assign(kCurrentPageBuffer, '\0');
+  currentBuffer_[0] = '\0';
+  job->GetCurrentPage(&currentBuffer_[0]);
+  currentBuffer_.back() = '\0';
   // The job's own naming through its current page works only when that
   // page is the one loaded, without a fragment.
-  const std::string current_page(&current_buffer_[0]);
-  page->use_current = !current_page.empty() && current_page.find('#') == std::string::npos;
+  const std::string currentPage(&currentBuffer_[0]);
+  page->use_current = !currentPage.empty() && currentPage.find('#') == std::string::npos;
   // The page's top is named now, while the job's current page is this one.
   page->top_id = TargetId(job, page->page_url);
-  const bool outside_folder = page->top_id <= 0;
-  if (outside_folder && page->use_current) {
+  const bool outsideFolder = page->top_id <= 0;
+  if (outsideFolder && page->use_current) {
     int id = 0;
     if (NS_SUCCEEDED(job->GetLinkId(nullptr, &id)) && id > 0) page->top_id = id;
   }
@@ -621,52 +619,51 @@ int PdfConversion::AddPage(IPdfJob* job, Parser parse, size_t bytes, const std::
   // Large pages count by their size: a few of them fill the bound.
   // (Only the pages taken count: the writer cannot finish the others.)
   WaitForWriter(kMaxPagesInFlight - 1,
-                untaken_bytes_ + (kMaxBytesInFlight > bytes ? kMaxBytesInFlight - bytes : 0));
+                untakenBytes_ + (kMaxBytesInFlight > bytes ? kMaxBytesInFlight - bytes : 0));
   {
     std::lock_guard<Mutex> hold(lock_);
-    most_in_flight_ = std::max(most_in_flight_, ++in_flight_);
-    in_flight_bytes_ += bytes;
+    mostInFlight_ = std::max(mostInFlight_, ++inFlight_);
+    inFlightBytes_ += bytes;
   }
   untaken_.push_back(page);
-  untaken_bytes_ += page->bytes;
-  if (layout_pool_) {
+  untakenBytes_ += page->bytes;
+  if (layoutPool_) {
     PendingPage* raw = page.get();
     // A large page is laid out before the small ones waiting: it takes as
     // long as dozens of them, and started last it would end the run alone.
-    auto post_layout = [this, raw, bytes] {
+    auto postLayout = [this, raw, bytes] {
       if (bytes >= kLongPageBytes)
-        layout_pool_->PostAhead([this, raw] { LayOut(*raw); });
+        layoutPool_->PostAhead([this, raw] { LayOut(*raw); });
       else
-        layout_pool_->Post([this, raw] { LayOut(*raw); });
+        layoutPool_->Post([this, raw] { LayOut(*raw); });
     };
     if (read)
-      reader_thread_->Post([this, raw, bytes, read, post_layout] {
+      readerThread_->Post([this, raw, bytes, read, postLayout] {
         // Read ahead while what waits read for the layout threads is
         // little: behind a long page the queue grows, and its pages need
         // not wait in memory (their layout reads them). A read that fails
         // leaves it to the parse to find out.
-        if (read_ahead_bytes_.load() + bytes <= kMaxReadAheadBytes) {
-          read_ahead_bytes_ += bytes;
+        if (readAheadBytes_.load() + bytes <= kMaxReadAheadBytes) {
+          readAheadBytes_ += bytes;
           raw->read_ahead = true;
           try {
             read();
           } catch (const std::exception&) {
           }
         }
-        post_layout();
+        postLayout();
       });
     else
-      post_layout();
+      postLayout();
   }
-  if (outside_folder && page->use_current) {
+  if (outsideFolder && page->use_current) {
     // Its positions too are named through the job's current page, which
     // moves on with the next load: this page is taken at once, with every
     // page before it.
     return TakeAll(job);
   }
   int taken = 0;
-  while (!untaken_.empty() &&
-         (untaken_.size() > size_t(kTakeLag) || untaken_bytes_ > kTakeLagBytes))
+  while (!untaken_.empty() && (untaken_.size() > size_t(kTakeLag) || untakenBytes_ > kTakeLagBytes))
     taken += TakeFront(job);
   return taken;
 }
@@ -674,7 +671,7 @@ int PdfConversion::AddPage(IPdfJob* job, Parser parse, size_t bytes, const std::
 int PdfConversion::TakeFront(IPdfJob* job) {
   PagePtr front = untaken_.front();
   untaken_.pop_front();
-  untaken_bytes_ -= front->bytes;
+  untakenBytes_ -= front->bytes;
   return Take(job, front);
 }
 
@@ -699,33 +696,33 @@ void PdfConversion::LayOut(PendingPage& page) {
   using tw::stats::Stage;
   using tw::stats::StageTimer;
   bool failed = false;
-  if (page.read_ahead) read_ahead_bytes_ -= page.bytes;
+  if (page.read_ahead) readAheadBytes_ -= page.bytes;
   try {
-    const double content_w = (geometry_.right - geometry_.left) / kPointsPerPx;
-    const double content_h = (geometry_.top - geometry_.bottom) / kPointsPerPx;
+    const double contentW = (geometry_.right - geometry_.left) / kPointsPerPx;
+    const double contentH = (geometry_.top - geometry_.bottom) / kPointsPerPx;
     // Style sheets see a print medium of the page box, as a browser's print.
-    tw::layout::LayoutOptions layout_options;
-    layout_options.media.type = tw::layout::MediaContext::Type::Print;
-    layout_options.media.width = float(content_w);
-    layout_options.media.height = float(content_h);
+    tw::layout::LayoutOptions layoutOptions;
+    layoutOptions.media.type = tw::layout::MediaContext::Type::Print;
+    layoutOptions.media.width = float(contentW);
+    layoutOptions.media.height = float(contentH);
     // The document goes as soon as its boxes are built (the layout keeps
     // nothing of it), and the layout as soon as the page's lists are made,
     // before they are painted (a long page's nodes, boxes and lists each
     // take about as much memory), on the thread that made them (freeing
     // here is cheaper than on the writer's); the images the lists show stay
     // until the page is written.
-    std::unique_ptr<tw::layout::HtmlLayout> made(new tw::layout::HtmlLayout(*host_, layout_options));
+    std::unique_ptr<tw::layout::HtmlLayout> made(new tw::layout::HtmlLayout(*host_, layoutOptions));
     struct Release {
       PendingPage& page;
       std::unique_ptr<tw::layout::HtmlLayout>& layout;
-      void now() {
+      void Now() {
         PdfLayoutHost::DeferReleasesOnThisThread(&page.images);
         layout.reset();
         PdfLayoutHost::DeferReleasesOnThisThread(nullptr);
         page.doc.reset();
         page.parse = nullptr;
       }
-      ~Release() { now(); }
+      ~Release() { Now(); }
     } release{page, made};
     page.doc = page.parse();
     if (!page.doc) throw std::bad_alloc();  // the page could not be parsed
@@ -733,21 +730,20 @@ void PdfConversion::LayOut(PendingPage& page) {
     layout.load(*page.doc, page.page_url);
     page.doc.reset();
     page.parse = nullptr;  // the parsed page it holds
-    StageTimer layout_time(Stage::Layout);
+    StageTimer layoutTime(Stage::Layout);
     // Content wider than the page (wide tables, long preformatted lines) is
     // scaled down to the page's width, within limits, rather than cut off.
-    page.scale = layout.layoutForPrint(float(content_w));
-    layout_time.stop();
-    StageTimer paginate_time(Stage::Paginate);
-    const std::vector<tw::layout::PageSlice> slices =
-        layout.paginate(float(content_h / page.scale));
-    paginate_time.stop();
+    page.scale = layout.layoutForPrint(float(contentW));
+    layoutTime.stop();
+    StageTimer paginateTime(Stage::Paginate);
+    const std::vector<tw::layout::PageSlice> slices = layout.paginate(float(contentH / page.scale));
+    paginateTime.stop();
     // Painted straight into the PDF pages' lists: the whole page's list of
     // items is never made.
-    StageTimer list_time(Stage::DisplayList);
+    StageTimer listTime(Stage::DisplayList);
     page.parts = layout.paintPages(slices);
-    list_time.stop();
-    release.now();
+    listTime.stop();
+    release.Now();
     Paint(page);
   } catch (const std::exception&) {
     // Out of memory on one page: that page is missing from the PDF, the
@@ -766,7 +762,7 @@ void PdfConversion::LayOut(PendingPage& page) {
 }
 
 void PdfConversion::Paint(PendingPage& page) {
-  tw::stats::StageTimer paint_time(tw::stats::Stage::PdfPaint);
+  tw::stats::StageTimer paintTime(tw::stats::Stage::PdfPaint);
   const size_t n = page.parts.size();
   page.painted.clear();
   page.painted.reserve(n);
@@ -788,7 +784,7 @@ void PdfConversion::Paint(PendingPage& page) {
     std::vector<tw::layout::DisplayImage>().swap(part.images);
     std::u16string().swap(part.text);
   };
-  const int helpers = layout_pool_ ? std::min<int>(layout_threads_ - 1, int(n / kPartsPerPainter)) : 0;
+  const int helpers = layoutPool_ ? std::min<int>(layoutThreads_ - 1, int(n / kPartsPerPainter)) : 0;
   if (helpers <= 0) {
     for (size_t i = 0; i < n; ++i) paint(i);
     return;
@@ -809,7 +805,7 @@ void PdfConversion::Paint(PendingPage& page) {
     for (size_t i; (i = shared->next.fetch_add(1)) < n;) {
       bool ok = true;
       try {
-        tw::stats::StageTimer part_time(tw::stats::Stage::PdfPaint);
+        tw::stats::StageTimer partTime(tw::stats::Stage::PdfPaint);
         paint(i);
       } catch (const std::exception&) {
         ok = false;
@@ -819,8 +815,8 @@ void PdfConversion::Paint(PendingPage& page) {
       if (++shared->done == n) shared->finished.notify_all();
     }
   };
-  for (int h = 0; h < helpers; ++h) layout_pool_->PostFirst(work);
-  paint_time.stop();
+  for (int h = 0; h < helpers; ++h) layoutPool_->PostFirst(work);
+  paintTime.stop();
   work();
   std::unique_lock<Mutex> hold(shared->lock);
   shared->finished.wait(hold, [&] { return shared->done == n; });
@@ -828,8 +824,8 @@ void PdfConversion::Paint(PendingPage& page) {
 }
 
 int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
-  if (layout_pool_) {
-    tw::stats::StageTimer wait_time(tw::stats::Stage::WaitLayout);
+  if (layoutPool_) {
+    tw::stats::StageTimer waitTime(tw::stats::Stage::WaitLayout);
     std::unique_lock<Mutex> hold(lock_);
     changed_.wait(hold, [&] { return page->laid_out; });
   } else {
@@ -838,7 +834,7 @@ int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
   // The ids of its positions and links, in the order of its pages; named
   // positions first, so that a link to a position of this same page finds
   // the id the position got.
-  tw::stats::StageTimer ids_time(tw::stats::Stage::TakeIds);
+  tw::stats::StageTimer idsTime(tw::stats::Stage::TakeIds);
   const PageGeometry& g = geometry_;
   const double k = kPointsPerPx * page->scale;
   auto X = [&](double x) { return g.left + x * k; };
@@ -875,11 +871,11 @@ int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
       }
     }
   }
-  ids_time.stop();
+  idsTime.stop();
   const int pages = int(page->painted.size());
-  if (writer_thread_) {
+  if (writerThread_) {
     PagePtr keep = page;
-    writer_thread_->Post([this, keep] { Write(*keep); });
+    writerThread_->Post([this, keep] { Write(*keep); });
   } else {
     Write(*page);
   }
@@ -892,12 +888,12 @@ void PdfConversion::Write(PendingPage& pending) {
   bool failed;
   {
     std::lock_guard<Mutex> hold(lock_);
-    failed = write_failed_;
+    failed = writeFailed_;
   }
   int written = 0;
   try {
     for (size_t p = 0; p < pending.painted.size() && !failed; ++p) {
-      StageTimer write_time(Stage::PdfWrite);
+      StageTimer writeTime(Stage::PdfWrite);
       Page& page = writer_.BeginPage(std::move(pending.painted[p]));
       Bind(page, pending, p);
       if (p == 0 && pending.top_id > 0) {
@@ -905,8 +901,10 @@ void PdfConversion::Write(PendingPage& pending) {
         Define(pending.top_id);
       }
       FinishPage(page, pending, p);
-      if (!writer_.EndPage()) failed = true;
-      else ++written;
+      if (!writer_.EndPage())
+        failed = true;
+      else
+        ++written;
     }
   } catch (const std::exception&) {
     // Out of memory while writing: the page's remaining PDF pages are
@@ -916,9 +914,9 @@ void PdfConversion::Write(PendingPage& pending) {
   // What the page held goes now, not when the last reference does; with
   // threads, on a layout thread (freeing a page's lists costs about as much
   // as painting them, and the writer is the one thread all pages pass).
-  if (layout_pool_) {
+  if (layoutPool_) {
     auto parts = std::make_shared<std::vector<tw::layout::DisplayList>>(std::move(pending.parts));
-    layout_pool_->Post([parts]() mutable { parts.reset(); });
+    layoutPool_->Post([parts]() mutable { parts.reset(); });
   }
   pending.parts.clear();
   pending.parts.shrink_to_fit();
@@ -928,23 +926,23 @@ void PdfConversion::Write(PendingPage& pending) {
   host_->ReleaseLater(pending.images);
   pending.images.clear();
   std::lock_guard<Mutex> hold(lock_);
-  if (failed || writer_.failed()) write_failed_ = true;
-  pages_written_ += written;
-  --in_flight_;
-  in_flight_bytes_ -= pending.bytes;
+  if (failed || writer_.failed()) writeFailed_ = true;
+  pagesWritten_ += written;
+  --inFlight_;
+  inFlightBytes_ -= pending.bytes;
   changed_.notify_all();
 }
 
 void PdfConversion::WaitForWriter(int pages_at_most, size_t bytes_at_most) {
-  tw::stats::StageTimer wait_time(tw::stats::Stage::WaitWriter);
+  tw::stats::StageTimer waitTime(tw::stats::Stage::WaitWriter);
   std::unique_lock<Mutex> hold(lock_);
   changed_.wait(hold, [&] {
-    return in_flight_ <= pages_at_most && (in_flight_bytes_ <= bytes_at_most || in_flight_ == 0);
+    return inFlight_ <= pages_at_most && (inFlightBytes_ <= bytes_at_most || inFlight_ == 0);
   });
 }
 
 bool PdfConversion::Finish(IPdfJob* job, std::string* error) {
-  tw::stats::StageTimer finish_time(tw::stats::Stage::Finish);
+  tw::stats::StageTimer finishTime(tw::stats::Stage::Finish);
   // Bookmarks: one per contents record, nested as the records are; a
   // record's value keeps its bookmark for the records inside it. They are
   // made, and their ids asked of the job, while the last pages are still
@@ -957,7 +955,7 @@ bool PdfConversion::Finish(IPdfJob* job, std::string* error) {
   bool failed;
   {
     std::lock_guard<Mutex> hold(lock_);
-    failed = write_failed_;
+    failed = writeFailed_;
   }
   if (job && !failed) {
     std::set<int> items;
@@ -965,8 +963,7 @@ bool PdfConversion::Finish(IPdfJob* job, std::string* error) {
       TocRecord* rec = nullptr;
       if (NS_FAILED(job->GetNextPendingTocRecord(&rec)) || !rec) break;
       int parent = 0;
-      if (rec->parent && rec->parent->handled && items.count(rec->parent->value))
-        parent = rec->parent->value;
+      if (rec->parent && rec->parent->handled && items.count(rec->parent->value)) parent = rec->parent->value;
       const int item = writer_.AddOutlineItem(parent, Utf8Of(rec->name));
       bookmarks.push_back(Bookmark{item, TocIdsOf(job, rec->page)});
       items.insert(item);

@@ -61,7 +61,7 @@ namespace layout {
 struct DisplayImage;
 struct DisplayList;
 struct FontDesc;
-}
+}  // namespace layout
 }  // namespace tw
 
 namespace twpdf {
@@ -76,7 +76,7 @@ class TrueTypeFont;
 PageSetup PageSetupFromRecord(const PageSetupRec* record);
 
 // Replaces every "&PageNo", "&Date" and "&URL" of a header or footer text.
-std::string ExpandFieldCodes(const std::string& text, int page_number, const std::string& date,
+std::string ExpandFieldCodes(const std::string& text, int pageNumber, const std::string& date,
                              const std::string& url);
 
 enum class LinkKind { kNone, kInternal, kUri };
@@ -143,13 +143,13 @@ class PdfConversion {
   // is left behind then.
   bool Finish(IPdfJob* job, std::string* error);
 
-  const std::string& path() const { return path_; }
+  const std::string& Path() const { return path_; }
   // PDF pages written so far (complete after Finish).
-  int page_count() const;
+  int PageCount() const;
   // The most pages that were loaded and not yet written at one time.
-  int most_pages_in_flight() const;
+  int MostPagesInFlight() const;
   // Worker threads laying pages out (0: everything on the calling thread).
-  int layout_threads() const { return layout_threads_; }
+  int LayoutThreads() const { return layoutThreads_; }
 
  private:
   struct PendingPage;
@@ -160,7 +160,7 @@ class PdfConversion {
   int Take(IPdfJob* job, const PagePtr& page);
   int TakeFront(IPdfJob* job);  // the oldest page not yet taken
   void Write(PendingPage& page);
-  void WaitForWriter(int pages_at_most, size_t bytes_at_most);
+  void WaitForWriter(int pagesAtMost, size_t bytesAtMost);
   bool EnsureOpen();
   // The document's fonts and images (the writer's thread).
   int WriterFont(const std::string& face, int weight, bool italic);
@@ -174,7 +174,7 @@ class PdfConversion {
   // The answers are kept: the job gives one URL the same id all through a
   // conversion, and its first answer has already marked the page wanted.
   int TargetId(IPdfJob* job, const std::string& url);
-  int IdOf(IPdfJob* job, const std::string& url, const char* anchor, bool use_current);
+  int IdOf(IPdfJob* job, const std::string& url, const char* anchor, bool useCurrent);
   // A contents entry's ids: of its page and anchor, and of its page alone
   // (0: none); it leads to the first of them some page defines.
   struct TocIds {
@@ -198,11 +198,11 @@ class PdfConversion {
   PageSetup setup_;
   PageGeometry geometry_;
   std::string date_;
-  int header_font_ = -1;
-  int standard_font_ = -1;
+  int headerFont_ = -1;
+  int standardFont_ = -1;
   std::unordered_map<std::string, int> fonts_;   // face|weight|italic, or the font's name -> font id
   std::unordered_map<std::string, int> images_;  // image url -> image id (-1: unusable)
-  std::vector<bool> defined_;  // by link id
+  std::vector<bool> defined_;                    // by link id
   // Link target URLs by a digest of 128 bits (two hashes of different
   // kinds): a help file's links name tens of thousands of targets, each by
   // a long absolute URL, and two of them meet one digest with a chance
@@ -226,35 +226,36 @@ class PdfConversion {
     std::vector<Entry> entries_;
     PositionTable slots_;  // the entries by the first half of their digest
   };
-  TargetIds target_ids_;
+  TargetIds targetIds_;
   // The job's string A as read by BelongsTo (a buffer kept from call to call).
   class MarkText {
    public:
     std::string Get(IPdfJob* job) const;
+
    private:
     mutable std::vector<char> buffer_;
   };
-  MarkText mark_text_;
+  MarkText markText_;
   static constexpr size_t kCurrentPageBuffer = 1u << 18;
-  std::vector<char> current_buffer_;  // the job's current page, read per page
+  std::vector<char> currentBuffer_;  // the job's current page, read per page
 
   // The pipeline. |untaken_| is the job thread's own; the rest is guarded
   // by |lock_|.
-  int layout_threads_ = 0;
-  std::atomic<size_t> read_ahead_bytes_{0};  // read, their layout not started
+  int layoutThreads_ = 0;
+  std::atomic<size_t> readAheadBytes_{0};  // read, their layout not started
   std::deque<PagePtr> untaken_;
-  size_t untaken_bytes_ = 0;
+  size_t untakenBytes_ = 0;
   mutable Mutex lock_;
-  Condition changed_;  // a page laid out or written
-  int in_flight_ = 0;                // added and not yet written
-  size_t in_flight_bytes_ = 0;       // their HTML
-  int most_in_flight_ = 0;
-  int pages_written_ = 0;
-  bool write_failed_ = false;
+  Condition changed_;         // a page laid out or written
+  int inFlight_ = 0;          // added and not yet written
+  size_t inFlightBytes_ = 0;  // their HTML
+  int mostInFlight_ = 0;
+  int pagesWritten_ = 0;
+  bool writeFailed_ = false;
   // Declared last: destroyed (their threads joined) before what they use.
-  std::unique_ptr<TaskThreads> layout_pool_;
-  std::unique_ptr<TaskThreads> reader_thread_;  // reads page files ahead (posts their layouts)
-  std::unique_ptr<TaskThreads> writer_thread_;
+  std::unique_ptr<TaskThreads> layoutPool_;
+  std::unique_ptr<TaskThreads> readerThread_;  // reads page files ahead (posts their layouts)
+  std::unique_ptr<TaskThreads> writerThread_;
 };
 
 }  // namespace twpdf

@@ -17,9 +17,9 @@ namespace {
 // lacks: Windows' pan-Unicode, symbol and East Asian faces, then common
 // faces of other systems.
 const char* const kFallbackFaces[] = {
-    "Arial Unicode MS", "Segoe UI",     "Segoe UI Symbol", "Microsoft YaHei", "SimSun",
-    "MS Gothic",        "Malgun Gothic", "Gulim",          "MingLiU",         "Nirmala UI",
-    "Tahoma",           "DejaVu Sans",  "Noto Sans",       "Noto Sans CJK SC", "Droid Sans Fallback",
+    "Arial Unicode MS", "Segoe UI",      "Segoe UI Symbol", "Microsoft YaHei",  "SimSun",
+    "MS Gothic",        "Malgun Gothic", "Gulim",           "MingLiU",          "Nirmala UI",
+    "Tahoma",           "DejaVu Sans",   "Noto Sans",       "Noto Sans CJK SC", "Droid Sans Fallback",
 };
 
 bool SameFace(const std::string& a, const std::string& b) {
@@ -38,11 +38,11 @@ bool SameFace(const std::string& a, const std::string& b) {
 PdfLayoutHost::PdfLayoutHost() = default;
 
 PdfLayoutHost::~PdfLayoutHost() {
-  for (const auto& h : cached_handles_) gdi_.releaseImage(h.first);
+  for (const auto& h : cachedHandles_) gdi_.releaseImage(h.first);
 }
 
 bool PdfLayoutHost::StampOf(const std::string& url, FileStamp* stamp) {
-  return tw::layout::GdiHost::fileStamp(url, &stamp->time, &stamp->size);
+  return tw::layout::GdiHost::FileStamp(url, &stamp->time, &stamp->size);
 }
 
 std::string PdfLayoutHost::ResolveFamily(const std::string& css) {
@@ -53,59 +53,61 @@ std::string PdfLayoutHost::ResolveFamily(const std::string& css) {
 std::string PdfLayoutHost::ResolveFamilyLocked(const std::string& css) {
   auto it = families_.find(css);
   if (it != families_.end()) return it->second;
-  std::string face = gdi_.resolveFamily(css);
+  std::string face = gdi_.ResolveFamily(css);
   if (families_.size() < 1024) families_[css] = face;
   return face;
 }
 
-std::shared_ptr<const TrueTypeFont> PdfLayoutHost::FontFor(const std::string& face, int weight,
-                                                           bool italic, std::string* used_face) {
+std::shared_ptr<const TrueTypeFont> PdfLayoutHost::FontFor(const std::string& face, int weight, bool italic,
+                                                           std::string* usedFace) {
   std::lock_guard<Mutex> hold(lock_);
-  return FontForLocked(face, weight, italic, used_face);
+  return FontForLocked(face, weight, italic, usedFace);
 }
 
 std::shared_ptr<const TrueTypeFont> PdfLayoutHost::FontForLocked(const std::string& face, int weight,
-                                                                 bool italic, std::string* used_face) {
+                                                                 bool italic, std::string* usedFace) {
   std::string used;
   std::shared_ptr<const TrueTypeFont> font = fonts_.Load(face, weight, italic, &used);
-  if (used_face) *used_face = font ? used : face;
+  if (usedFace) *usedFace = font ? used : face;
   return font;
 }
 
-const PdfLayoutHost::Fallback* PdfLayoutHost::FallbackFor(const TrueTypeFont* font, char32_t cp,
-                                                          int weight, bool italic) {
+const PdfLayoutHost::Fallback* PdfLayoutHost::FallbackFor(const TrueTypeFont* font, char32_t cp, int weight,
+                                                          bool italic) {
   if (!font || cp <= 0x20 || (cp >= 0x7F && cp <= 0xA0) || cp == 0x200B || cp == 0xFEFF ||
       (cp >= 0x2000 && cp <= 0x200F) || font->GlyphForCodePoint(cp) != 0)
     return nullptr;
   std::lock_guard<Mutex> hold(lock_);
   auto key = std::make_tuple(cp, weight, italic);
-  auto it = fallback_choice_.find(key);
+  auto it = fallbackChoice_.find(key);
   int choice = -1;
-  if (it != fallback_choice_.end()) {
+  if (it != fallbackChoice_.end()) {
     choice = it->second;
   } else {
     const size_t n = sizeof kFallbackFaces / sizeof kFallbackFaces[0];
     for (size_t i = 0; i < n && choice < 0; ++i) {
       auto fkey = std::make_tuple(i, weight, italic);
-      auto found = fallback_fonts_.find(fkey);
-      if (found == fallback_fonts_.end()) {
+      auto found = fallbackFonts_.find(fkey);
+      if (found == fallbackFonts_.end()) {
         std::unique_ptr<Fallback> made(new Fallback());
         std::string used;
         // Only installed faces are read (a missing one would be read as its
         // replacement, for nothing).
-        if (SameFace(gdi_.resolveFamily(kFallbackFaces[i]), kFallbackFaces[i]))
+        if (SameFace(gdi_.ResolveFamily(kFallbackFaces[i]), kFallbackFaces[i]))
           made->ttf = fonts_.Load(kFallbackFaces[i], weight, italic, &used);
         // A face that is not installed comes back replaced: not this one.
-        if (!made->ttf || !SameFace(used, kFallbackFaces[i])) made.reset();
-        else made->face = used;
-        found = fallback_fonts_.emplace(fkey, std::move(made)).first;
+        if (!made->ttf || !SameFace(used, kFallbackFaces[i]))
+          made.reset();
+        else
+          made->face = used;
+        found = fallbackFonts_.emplace(fkey, std::move(made)).first;
       }
       if (found->second && found->second->ttf->GlyphForCodePoint(cp) != 0) choice = int(i);
     }
-    if (fallback_choice_.size() < 65536) fallback_choice_[key] = choice;
+    if (fallbackChoice_.size() < 65536) fallbackChoice_[key] = choice;
   }
   if (choice < 0) return nullptr;
-  return fallback_fonts_[std::make_tuple(size_t(choice), weight, italic)].get();
+  return fallbackFonts_[std::make_tuple(size_t(choice), weight, italic)].get();
 }
 
 tw::layout::FontHandle PdfLayoutHost::openFont(const tw::layout::FontRequest& request,
@@ -172,8 +174,7 @@ void PdfLayoutHost::measureChars(tw::layout::FontHandle handle, const char16_t* 
     } else if (f->ttf && f->ttf->units_per_em() > 0) {
       const TrueTypeFont* ttf = f->ttf.get();
       if (const Fallback* fb = FallbackFor(ttf, cp, f->weight, f->italic)) ttf = fb->ttf.get();
-      w = float(double(ttf->AdvanceWidth(ttf->GlyphForCodePoint(cp))) * f->size /
-                ttf->units_per_em());
+      w = float(double(ttf->AdvanceWidth(ttf->GlyphForCodePoint(cp))) * f->size / ttf->units_per_em());
     } else {
       unsigned char b = '?';
       WinAnsiByte(cp, b);
@@ -189,7 +190,7 @@ tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* wi
   // lock: layouts on other threads ask for theirs meanwhile (doxygen's
   // pages bring dozens of diagrams). A thread that meets an image another
   // one is decoding waits for it rather than decoding it too.
-  const bool apart = tw::layout::GdiHost::decodesApart(url);
+  const bool apart = tw::layout::GdiHost::DecodesApart(url);
   std::unique_lock<Mutex> hold(lock_, std::defer_lock);
   if (!apart) hold.lock();
   FileStamp stamp;
@@ -201,7 +202,7 @@ tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* wi
   auto it = images_.find(url);
   if (it != images_.end() && it->second.stamp == stamp && !it->second.freed) {
     ++it->second.loads;
-    if (it->second.handle) ++cached_handles_[it->second.handle].refs;
+    if (it->second.handle) ++cachedHandles_[it->second.handle].refs;
     if (width) *width = it->second.width;
     if (height) *height = it->second.height;
     return it->second.handle;
@@ -228,7 +229,7 @@ tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* wi
   if (width) *width = w;
   if (height) *height = h;
   const uint64_t pixels = handle ? uint64_t(w) * uint64_t(h) : 0;
-  if (image_pixels_ + pixels > kMaxCachedPixels || images_.size() >= 4096) return handle;
+  if (imagePixels_ + pixels > kMaxCachedPixels || images_.size() >= 4096) return handle;
   // The handle of an older version of the file stays until no page shows it.
   CachedImage& c = images_[url];
   const int loads = c.freed && c.stamp == stamp ? c.loads : 0;
@@ -239,33 +240,34 @@ tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* wi
   c.height = h;
   c.loads = loads + 1;
   if (handle) {
-    image_pixels_ += pixels;
-    cached_handles_[handle] = HandleUse{url, 1, pixels};
+    imagePixels_ += pixels;
+    cachedHandles_[handle] = HandleUse{url, 1, pixels};
   }
   return handle;
 }
 
 uint64_t PdfLayoutHost::CachedImagePixels() const {
   std::lock_guard<Mutex> hold(lock_);
-  return image_pixels_;
+  return imagePixels_;
 }
 
 void PdfLayoutHost::ReleaseLocked(tw::layout::ImageHandle image) {
-  auto use = cached_handles_.find(image);
-  if (use == cached_handles_.end()) {
+  auto use = cachedHandles_.find(image);
+  if (use == cachedHandles_.end()) {
     gdi_.releaseImage(image);
     return;
   }
   if (--use->second.refs > 0) return;
   auto it = images_.find(use->second.url);
   const bool current = it != images_.end() && it->second.handle == image;
-  if (current && (use->second.pixels <= kKeptImagePixels || it->second.loads > 1)) return;  // kept for later pages
+  if (current && (use->second.pixels <= kKeptImagePixels || it->second.loads > 1))
+    return;  // kept for later pages
   if (current) {
     it->second.handle = 0;
     it->second.freed = true;
   }
-  image_pixels_ -= use->second.pixels;
-  cached_handles_.erase(use);
+  imagePixels_ -= use->second.pixels;
+  cachedHandles_.erase(use);
   gdi_.releaseImage(image);
 }
 
@@ -294,7 +296,7 @@ void PdfLayoutHost::releaseImage(tw::layout::ImageHandle image) {
 }
 
 bool PdfLayoutHost::loadText(const std::string& url, std::string* bytes) {
-  return tw::layout::GdiHost::readText(url, bytes);
+  return tw::layout::GdiHost::ReadText(url, bytes);
 }
 
 std::shared_ptr<const tw::layout::StyleSheet> PdfLayoutHost::loadStyleSheet(const std::string& url) {
@@ -304,21 +306,21 @@ std::shared_ptr<const tw::layout::StyleSheet> PdfLayoutHost::loadStyleSheet(cons
     std::lock_guard<Mutex> hold(lock_);
     auto it = sheets_.find(url);
     if (it != sheets_.end() && it->second.stamp == stamp) return it->second.sheet;
-    if (sheet_bytes_ + stamp.size > tw::layout::GdiHost::kMaxCachedSheetBytes ||
+    if (sheetBytes_ + stamp.size > tw::layout::GdiHost::kMaxCachedSheetBytes ||
         (it == sheets_.end() && sheets_.size() >= tw::layout::GdiHost::kMaxCachedSheets))
       return nullptr;  // not kept: the layout reads and parses it itself
   }
   // Read and parsed outside the lock; two threads that meet a new sheet at
   // once parse it both, and the first keeps it.
   std::string bytes;
-  if (!tw::layout::GdiHost::readText(url, &bytes)) return nullptr;
+  if (!tw::layout::GdiHost::ReadText(url, &bytes)) return nullptr;
   auto sheet = std::make_shared<tw::layout::StyleSheet>();
   tw::layout::parseStyleSheet(bytes, sheet.get());
   std::lock_guard<Mutex> hold(lock_);
   CachedSheet& c = sheets_[url];
   if (c.sheet && c.stamp == stamp) return c.sheet;
-  if (c.sheet) sheet_bytes_ -= c.sheet->sourceBytes;
-  sheet_bytes_ += sheet->sourceBytes;
+  if (c.sheet) sheetBytes_ -= c.sheet->sourceBytes;
+  sheetBytes_ += sheet->sourceBytes;
   // The stamp taken before the read: a file changed meanwhile is read again.
   c.stamp = stamp;
   c.sheet = std::move(sheet);

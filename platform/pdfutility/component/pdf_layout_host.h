@@ -60,8 +60,7 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   tw::layout::FontHandle openFont(const tw::layout::FontRequest& request,
                                   tw::layout::FontMetrics* metrics) override;
   void releaseFont(tw::layout::FontHandle font) override;
-  void measureChars(tw::layout::FontHandle font, const char16_t* text, size_t n,
-                    float* advances) override;
+  void measureChars(tw::layout::FontHandle font, const char16_t* text, size_t n, float* advances) override;
   tw::layout::ImageHandle loadImage(const std::string& url, int* width, int* height) override;
   void releaseImage(tw::layout::ImageHandle image) override;
   bool loadText(const std::string& url, std::string* bytes) override;
@@ -71,7 +70,7 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   // The TrueType font for a face, weight and slant as the display list
   // names it (null when no installed font can be embedded at all).
   std::shared_ptr<const TrueTypeFont> FontFor(const std::string& face, int weight, bool italic,
-                                              std::string* used_face = nullptr);
+                                              std::string* usedFace = nullptr);
   // A font for a character that |font| lacks: the first installed face of
   // wide coverage that has it, in the same weight and slant. Null when
   // |font| has the character, for spaces and control characters, and when
@@ -83,7 +82,7 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   const Fallback* FallbackFor(const TrueTypeFont* font, char32_t cp, int weight, bool italic);
 
   // The installed face for a CSS family list.
-  std::string ResolveFamily(const std::string& css_families);
+  std::string ResolveFamily(const std::string& cssFamilies);
 
   // Pixels of the images the cache holds decoded (tests, benchmarks).
   uint64_t CachedImagePixels() const;
@@ -95,11 +94,9 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   void ReleaseLater(const std::vector<tw::layout::ImageHandle>& later);
   // The decoded image behind a handle of this host.
   static const tw::layout::GdiImage* Image(tw::layout::ImageHandle h) {
-    return tw::layout::GdiHost::image(h);
+    return tw::layout::GdiHost::Image(h);
   }
-  static std::string PathFromUrl(const std::string& url) {
-    return tw::layout::GdiHost::pathFromUrl(url);
-  }
+  static std::string PathFromUrl(const std::string& url) { return tw::layout::GdiHost::PathFromUrl(url); }
 
  private:
   // What tells one version of a file from another.
@@ -124,9 +121,9 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   static constexpr uint64_t kKeptImagePixels = 16384;  // 64 KB of BGRA
 
   // The same, the lock held.
-  std::string ResolveFamilyLocked(const std::string& css_families);
+  std::string ResolveFamilyLocked(const std::string& cssFamilies);
   std::shared_ptr<const TrueTypeFont> FontForLocked(const std::string& face, int weight, bool italic,
-                                                    std::string* used_face);
+                                                    std::string* usedFace);
 
   // Guards everything below. Layouts on every thread ask for fonts and
   // images through it, tens of thousands of times a conversion: a slim
@@ -143,15 +140,15 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   std::map<std::string, std::string> families_;  // CSS family list -> face
   // Fallback faces as loaded (null: not installed) and the choice per
   // character, weight and slant (-1: none).
-  std::map<std::tuple<size_t, int, bool>, std::unique_ptr<Fallback>> fallback_fonts_;
-  std::map<std::tuple<char32_t, int, bool>, int> fallback_choice_;
+  std::map<std::tuple<size_t, int, bool>, std::unique_ptr<Fallback>> fallbackFonts_;
+  std::map<std::tuple<char32_t, int, bool>, int> fallbackChoice_;
   std::unordered_map<std::string, CachedImage> images_;  // by url
   struct CachedSheet {
     FileStamp stamp;
     std::shared_ptr<const tw::layout::StyleSheet> sheet;
   };
   std::unordered_map<std::string, CachedSheet> sheets_;  // by url
-  size_t sheet_bytes_ = 0;
+  size_t sheetBytes_ = 0;
   // Every handle the cache handed out that is still decoded (also those of
   // files since changed, which a page may still show), with the layouts
   // that hold it: released when the last lets it go, unless the cache
@@ -161,8 +158,8 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
     int refs = 0;
     uint64_t pixels = 0;
   };
-  std::unordered_map<tw::layout::ImageHandle, HandleUse> cached_handles_;
-  uint64_t image_pixels_ = 0;  // of the handles above
+  std::unordered_map<tw::layout::ImageHandle, HandleUse> cachedHandles_;
+  uint64_t imagePixels_ = 0;  // of the handles above
   // A layout let |image| go (the lock held).
   void ReleaseLocked(tw::layout::ImageHandle image);
 };

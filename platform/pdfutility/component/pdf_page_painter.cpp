@@ -143,8 +143,7 @@ void PdfPagePainter::PaintRoundFill(const tw::layout::DisplayItem& it) {
   page_.FillEvenOdd();
 }
 
-void PdfPagePainter::PaintText(const tw::layout::DisplayList& list,
-                               const tw::layout::DisplayItem& it) {
+void PdfPagePainter::PaintText(const tw::layout::DisplayList& list, const tw::layout::DisplayItem& it) {
   const std::u16string_view text = list.textOf(it);
   if (text.empty() || it.font < 0 || size_t(it.font) >= list.fonts.size()) return;
   tw::stats::count(tw::stats::Count::TextRuns);
@@ -155,12 +154,10 @@ void PdfPagePainter::PaintText(const tw::layout::DisplayList& list,
     faces_[size_t(it.font)] = host_.FontFor(fd.face, fd.weight, fd.italic);
   }
   SetFill(it.color);
-  ShowRun(text, fd, faces_[size_t(it.font)].get(), font, fd.size * k_, X(it.rect.x),
-          Y(it.baseline));
+  ShowRun(text, fd, faces_[size_t(it.font)].get(), font, fd.size * k_, X(it.rect.x), Y(it.baseline));
 }
 
-void PdfPagePainter::PaintImage(const tw::layout::DisplayList& list,
-                                const tw::layout::DisplayItem& it) {
+void PdfPagePainter::PaintImage(const tw::layout::DisplayList& list, const tw::layout::DisplayItem& it) {
   const tw::layout::RectF& r = it.rect;
   if (r.empty()) return;
   int image = resources_.PageImage(list, it.image);
@@ -199,17 +196,15 @@ void PdfPagePainter::PaintImage(const tw::layout::DisplayList& list,
 }
 
 void PdfPagePainter::ShowRun(std::u16string_view text, const tw::layout::FontDesc& fd,
-                             const TrueTypeFont* main, int font, double size, double x,
-                             double y) {
+                             const TrueTypeFont* main, int font, double size, double x, double y) {
   // Most runs are all in their own font: one piece.
-  std::vector<char32_t>& cps = code_points_;
+  std::vector<char32_t>& cps = codePoints_;
   cps.clear();
   cps.reserve(text.size());
   bool mixed = false;
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t cp = text[i];
-    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] < 0xE000)
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
       cp = 0x10000 + ((cp - 0xD800) << 10) + (char32_t(text[++i]) - 0xDC00);
     else if (cp >= 0xD800 && cp < 0xE000)
       cp = 0xFFFD;
@@ -229,8 +224,8 @@ void PdfPagePainter::ShowRun(std::u16string_view text, const tw::layout::FontDes
     const PdfLayoutHost::Fallback* fb = host_.FallbackFor(main, cps[i], fd.weight, fd.italic);
     size_t j = i + 1;
     while (j < cps.size() && host_.FallbackFor(main, cps[j], fd.weight, fd.italic) == fb) ++j;
-    int piece_font = fb ? resources_.PageFont(fb->face, fd.weight, fd.italic) : font;
-    x += page_.ShowTextIn(piece_font, size, x, y, cps.data() + i, j - i);
+    int pieceFont = fb ? resources_.PageFont(fb->face, fd.weight, fd.italic) : font;
+    x += page_.ShowTextIn(pieceFont, size, x, y, cps.data() + i, j - i);
     i = j;
   }
 }

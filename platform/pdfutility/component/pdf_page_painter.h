@@ -37,8 +37,8 @@ class PdfPagePainter {
     // For an image tiled |across| by |down| times: a page image of *rx by
     // *ry copies of it side by side (-1, *rx = *ry = 1, when tiles are
     // drawn one by one).
-    virtual int PageTileBlock(const tw::layout::DisplayList& list, int index, double across,
-                              double down, int* rx, int* ry) = 0;
+    virtual int PageTileBlock(const tw::layout::DisplayList& list, int index, double across, double down,
+                              int* rx, int* ry) = 0;
 
    protected:
     ~Resources() = default;
@@ -47,8 +47,8 @@ class PdfPagePainter {
   static constexpr double kPointsPerPx = 0.75;  // 1 px = 1/96 inch, 1 pt = 1/72 inch
 
   // |scale| shrinks content wider than the page.
-  PdfPagePainter(Resources& resources, PdfLayoutHost& host, Page& page,
-                 const PageGeometry& geometry, double scale);
+  PdfPagePainter(Resources& resources, PdfLayoutHost& host, Page& page, const PageGeometry& geometry,
+                 double scale);
 
   // Draws the list's background and items, clipped to the content box.
   void Paint(const tw::layout::DisplayList& list);
@@ -69,8 +69,8 @@ class PdfPagePainter {
   void PaintImage(const tw::layout::DisplayList& list, const tw::layout::DisplayItem& it);
   // A text run at (x, y) in points, characters its font lacks in fallback
   // fonts.
-  void ShowRun(std::u16string_view text, const tw::layout::FontDesc& fd,
-               const TrueTypeFont* main, int font, double size, double x, double y);
+  void ShowRun(std::u16string_view text, const tw::layout::FontDesc& fd, const TrueTypeFont* main, int font,
+               double size, double x, double y);
 
   Resources& resources_;
   PdfLayoutHost& host_;
@@ -82,7 +82,7 @@ class PdfPagePainter {
   // once per page.
   std::vector<int> fonts_;
   std::vector<std::shared_ptr<const TrueTypeFont>> faces_;
-  std::vector<char32_t> code_points_;  // ShowRun's, kept from run to run
+  std::vector<char32_t> codePoints_;  // ShowRun's, kept from run to run
 };
 
 }  // namespace twpdf

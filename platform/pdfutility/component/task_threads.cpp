@@ -22,8 +22,7 @@ void TaskThreads::PostFirst(std::function<void()> task) { Enqueue(first_, std::m
 
 void TaskThreads::PostAhead(std::function<void()> task) { Enqueue(ahead_, std::move(task), false); }
 
-void TaskThreads::Enqueue(std::deque<std::function<void()>>& queue, std::function<void()> task,
-                          bool front) {
+void TaskThreads::Enqueue(std::deque<std::function<void()>>& queue, std::function<void()> task, bool front) {
   {
     std::lock_guard<Mutex> hold(lock_);
     if (front)
@@ -46,11 +45,8 @@ void TaskThreads::Run() {
     std::function<void()> task;
     {
       std::unique_lock<Mutex> hold(lock_);
-      wake_.wait(hold, [this] {
-        return stopping_ || !first_.empty() || !ahead_.empty() || !tasks_.empty();
-      });
-      std::deque<std::function<void()>>& queue =
-          !first_.empty() ? first_ : !ahead_.empty() ? ahead_ : tasks_;
+      wake_.wait(hold, [this] { return stopping_ || !first_.empty() || !ahead_.empty() || !tasks_.empty(); });
+      std::deque<std::function<void()>>& queue = !first_.empty() ? first_ : !ahead_.empty() ? ahead_ : tasks_;
       if (queue.empty()) return;  // stopping, and nothing left to run
       task = std::move(queue.front());
       queue.pop_front();

@@ -58,8 +58,7 @@ std::shared_ptr<const TrueTypeFont> GdiFontSource::ReadSelectedFont(HDC dc, std:
     }
     DWORD tables = (uint8_t(header[4]) << 8) | uint8_t(header[5]);
     std::string directory(12 + 16 * tables, '\0');
-    if (GetFontData(dc, 0, 0, &directory[0], static_cast<DWORD>(directory.size())) !=
-        directory.size()) {
+    if (GetFontData(dc, 0, 0, &directory[0], static_cast<DWORD>(directory.size())) != directory.size()) {
       if (error) *error = "GDI gives no font data";
       return nullptr;
     }
@@ -70,8 +69,7 @@ std::shared_ptr<const TrueTypeFont> GdiFontSource::ReadSelectedFont(HDC dc, std:
       uint32_t off = (uint32_t(uint8_t(collection[at])) << 24) |
                      (uint32_t(uint8_t(collection[at + 1])) << 16) |
                      (uint32_t(uint8_t(collection[at + 2])) << 8) | uint8_t(collection[at + 3]);
-      if (off <= collection.size() && collection.compare(off, directory.size(), directory) == 0)
-        face = i;
+      if (off <= collection.size() && collection.compare(off, directory.size(), directory) == 0) face = i;
     }
     if (face < 0) {
       if (error) *error = "the selected face is not in its font collection";
@@ -85,8 +83,8 @@ std::shared_ptr<const TrueTypeFont> GdiFontSource::ReadSelectedFont(HDC dc, std:
   return TrueTypeFont::Parse(data, face, error);
 }
 
-std::shared_ptr<const TrueTypeFont> GdiFontSource::TryFace(const std::string& face, int weight,
-                                                           bool italic, std::string* error) {
+std::shared_ptr<const TrueTypeFont> GdiFontSource::TryFace(const std::string& face, int weight, bool italic,
+                                                           std::string* error) {
   if (!dc_) {
     if (error) *error = "no device context";
     return nullptr;
@@ -119,9 +117,8 @@ std::shared_ptr<const TrueTypeFont> GdiFontSource::TryFace(const std::string& fa
   return result;
 }
 
-std::shared_ptr<const TrueTypeFont> GdiFontSource::Load(const std::string& face, int weight,
-                                                        bool italic, std::string* used_face,
-                                                        std::string* error) {
+std::shared_ptr<const TrueTypeFont> GdiFontSource::Load(const std::string& face, int weight, bool italic,
+                                                        std::string* used_face, std::string* error) {
   auto key = std::make_tuple(face, weight, italic);
   auto cached = cache_.find(key);
   if (cached != cache_.end()) {
@@ -142,8 +139,8 @@ std::shared_ptr<const TrueTypeFont> GdiFontSource::Load(const std::string& face,
   } else if ((has("serif") && !has("sans")) || has("times") || has("roman") || has("georgia")) {
     for (const char* f : {"Times New Roman", "Liberation Serif", "DejaVu Serif"}) candidates.push_back(f);
   }
-  for (const char* f : {"Arial", "Times New Roman", "Tahoma", "Verdana", "Liberation Sans",
-                        "DejaVu Sans", "Microsoft Sans Serif"})
+  for (const char* f : {"Arial", "Times New Roman", "Tahoma", "Verdana", "Liberation Sans", "DejaVu Sans",
+                        "Microsoft Sans Serif"})
     candidates.push_back(f);
   bool enumerated = false;
   std::shared_ptr<const TrueTypeFont> result;
@@ -152,8 +149,10 @@ std::shared_ptr<const TrueTypeFont> GdiFontSource::Load(const std::string& face,
     if (candidates[i].empty()) continue;
     std::string why;
     result = TryFace(candidates[i], weight, italic, &why);
-    if (result) chosen = candidates[i];
-    else if (first_error.empty()) first_error = why;
+    if (result)
+      chosen = candidates[i];
+    else if (first_error.empty())
+      first_error = why;
     if (!result && i + 1 == candidates.size() && !enumerated && dc_) {
       enumerated = true;
       LOGFONTA lf = {};

@@ -32,8 +32,7 @@ class GdiFontSource {
   // Null only when no installed font at all can be embedded. |used_face|
   // receives the face that was read (the request's or a replacement).
   std::shared_ptr<const TrueTypeFont> Load(const std::string& face, int weight, bool italic,
-                                           std::string* used_face = nullptr,
-                                           std::string* error = nullptr);
+                                           std::string* used_face = nullptr, std::string* error = nullptr);
 
   // Reads the font selected into |dc|. Null with |error| when GDI has no
   // TrueType data for it or the data is unusable.
@@ -43,8 +42,8 @@ class GdiFontSource {
   std::shared_ptr<const TrueTypeFont> TryFace(const std::string& face, int weight, bool italic,
                                               std::string* error);
   HDC dc_;
-  std::map<std::tuple<std::string, int, bool>,
-           std::pair<std::shared_ptr<const TrueTypeFont>, std::string>> cache_;
+  std::map<std::tuple<std::string, int, bool>, std::pair<std::shared_ptr<const TrueTypeFont>, std::string>>
+      cache_;
 };
 
 }  // namespace twpdf
