@@ -461,6 +461,32 @@ TEST_F(MdiAppFixture, TheWindowMenuListsTheDocumentsAndTheWindowsItem) {
             EXPECT_EQ(pPopup->GetMenuItem(i)->m_nID == uiActive, (pPopup->GetMenuItem(i)->m_nStyle & TBBS_CHECKED) != 0);
 }
 
+// Resetting all menus destroys the menus the MDI client and the frame knew:
+// they take the Window popup of the menu the bar shows now, so the Window
+// menu still lists the documents, and the frame window stays menu-less.
+TEST_F(MdiAppFixture, ResettingAllMenusKeepsTheDocumentsInTheWindowMenu) {
+    const HMENU hOld = pFrame->m_wndMenuBar.GetHMenu();
+    ASSERT_TRUE(pFrame->m_wndMenuBar.RestoreOriginalState());
+    PumpPending();
+    const HMENU hNew = pFrame->m_wndMenuBar.GetHMenu();
+    ASSERT_FALSE(::IsMenu(hOld));
+    ASSERT_TRUE(::IsMenu(hNew));
+    const HMENU hWindowMenu = pFrame->GetWindowMenu();
+    EXPECT_EQ(pFrame->CMDIFrameWnd::GetWindowMenuPopup(hNew), hWindowMenu);
+    EXPECT_EQ(NULL, ::GetMenu(pFrame->GetSafeHwnd()));
+
+    SetKeysDown({VK_MENU});
+    ASSERT_TRUE(Route(WM_SYSKEYDOWN, 'W'));
+    SetKeysDown({});
+    CSPPopupMenu* pPopup = OpenPopup();
+    ASSERT_TRUE(pPopup != NULL);
+    std::vector<UINT> ids;
+    for (int i = 0; i < pPopup->GetMenuItemCount(); i++) ids.push_back(pPopup->GetMenuItem(i)->m_nID);
+    EXPECT_EQ((std::vector<UINT>{ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, 0, AFX_IDM_FIRST_MDICHILD,
+                                 AFX_IDM_FIRST_MDICHILD + 1, ID_TEST_WINDOWS}),
+              ids);
+}
+
 TEST_F(MdiAppFixture, AMaximisedDocumentPutsItsButtonsOnTheMenuBarAndTheBarTogglesWork) {
     pFrame->MDIMaximize(pReference);
     PumpPending();

@@ -232,6 +232,9 @@ BOOL CSPMenuBar::RestoreOriginalState() {
         m_hMenu = hMenuToShow;
         if (!bWasMaximized) OnLayoutLoaded();
     }
+    // The old menus are gone: the MDI client and the Window popup may not
+    // keep them.
+    UpdateMDIFrameMenu();
     if (bWasMaximized) RestoreMaximizeMode(TRUE);
     if (GetSafeHwnd() != NULL) AdjustLayout();
     RebuildAccelerationKeys();
