@@ -228,6 +228,9 @@ BOOL CSPMenuBar::RestoreOriginalState() {
         }
     }
 
+    // A library MDI frame puts a maximised child's caption buttons back
+    // whenever the bar is laid out; they belong to no layout.
+    SetMaximizeMode(FALSE, NULL, FALSE);
     if (LoadMenuLayout(hMenuToShow)) {
         m_hMenu = hMenuToShow;
         if (!bWasMaximized) OnLayoutLoaded();
