@@ -61,8 +61,8 @@ class Arena {
   void grow(std::size_t bytes) {
     // A little under the power of two, for the heap's own header of a
     // larger block.
-    std::size_t size = next_size_ - kHeapHeader;
-    if (next_size_ < kLargestChunk) next_size_ *= 2;
+    std::size_t size = nextSize_ - kHeapHeader;
+    if (nextSize_ < kLargestChunk) nextSize_ *= 2;
     if (size < bytes + sizeof(Chunk)) size = bytes + sizeof(Chunk);
     Chunk* c = static_cast<Chunk*>(::operator new(size));
     c->prev = chunk_;
@@ -74,7 +74,7 @@ class Arena {
   Chunk* chunk_ = nullptr;
   char* next_ = nullptr;
   char* end_ = nullptr;
-  std::size_t next_size_ = kFirstChunk;
+  std::size_t nextSize_ = kFirstChunk;
 };
 
 }  // namespace tw
