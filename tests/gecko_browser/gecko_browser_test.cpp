@@ -400,7 +400,7 @@ TEST_F(GeckoBrowserTest, PagesAreDecodedByTheirCharset) {
         nsCOMPtr<nsIDOMDocument> doc = CurrentDocument(host->m_pBrowser);
         std::shared_ptr<tw::html::Document> html = NS_GetHtmlDocument(doc);
         ASSERT_TRUE(html) << c.file;
-        EXPECT_EQ(html->codePage(), c.codePage) << c.file;
+        EXPECT_EQ(html->CodePage(), c.codePage) << c.file;
     }
 }
 

@@ -9,7 +9,7 @@ using namespace tw::html;
 
 namespace {
 
-std::string bodyText(const Document& doc) { return doc.body()->textContent(); }
+std::string bodyText(const Document& doc) { return doc.body()->TextContent(); }
 
 struct RefCase {
   const char* in;
@@ -54,12 +54,12 @@ TEST(HtmlEntities, AttributeReferences) {
 TEST(HtmlCharset, Windows1252IsTheDefault) {
   // 0x80 euro, 0x93/0x94 quotes, 0xE9 e-acute, 0x81 undefined (kept as U+0081)
   auto doc = parseHtml("<p>\x80 \x93q\x94 caf\xE9 \x81</p>");
-  EXPECT_EQ(doc->codePage(), 1252u);
+  EXPECT_EQ(doc->CodePage(), 1252u);
   EXPECT_EQ(bodyText(*doc),
             "\xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D caf\xC3\xA9 \xC2\x81");
   // Latin-1 and ASCII labels read as Windows-1252, as browsers do.
   doc = parseHtml("<meta charset=iso-8859-1><p>\x80");
-  EXPECT_EQ(doc->codePage(), 1252u);
+  EXPECT_EQ(doc->CodePage(), 1252u);
   EXPECT_EQ(bodyText(*doc), "\xE2\x82\xAC");
 }
 
@@ -91,13 +91,13 @@ TEST(HtmlCharset, DeclarationsAndByteOrderMarks) {
   };
   for (const Case& c : cases) {
     auto doc = parseHtml(c.bytes);
-    EXPECT_EQ(doc->codePage(), c.codePage) << c.bytes;
+    EXPECT_EQ(doc->CodePage(), c.codePage) << c.bytes;
     EXPECT_EQ(bodyText(*doc), c.text) << c.bytes;
     // Parsed from bytes it takes (without a second copy where the bytes
     // are already UTF-8): the same document.
     auto taken = parseHtmlTaking(std::string(c.bytes));
-    EXPECT_EQ(taken->codePage(), doc->codePage()) << c.bytes;
-    EXPECT_EQ(taken->charset(), doc->charset()) << c.bytes;
+    EXPECT_EQ(taken->CodePage(), doc->CodePage()) << c.bytes;
+    EXPECT_EQ(taken->Charset(), doc->Charset()) << c.bytes;
     EXPECT_EQ(dumpTree(*taken), dumpTree(*doc)) << c.bytes;
   }
 }
@@ -115,14 +115,14 @@ TEST(HtmlCharset, OtherCodePagesGoThroughTheDecoder) {
                        "<p>\xC0\xC1",
                        options);
   EXPECT_EQ(asked, 1251u);
-  EXPECT_EQ(doc->codePage(), 1251u);
-  EXPECT_EQ(doc->charset(), "windows-1251");
+  EXPECT_EQ(doc->CodePage(), 1251u);
+  EXPECT_EQ(doc->Charset(), "windows-1251");
   EXPECT_EQ(bodyText(*doc), "\xD0\x90\xD0\x91");  // U+0410 U+0411
 
   // The caller's code page applies when the page declares none.
   options.codePage = 1251;
   doc = parseHtml("<p>\xC0", options);
-  EXPECT_EQ(doc->codePage(), 1251u);
+  EXPECT_EQ(doc->CodePage(), 1251u);
   EXPECT_EQ(bodyText(*doc), "\xD0\x90");
 
   // A decoder that cannot read the code page: Windows-1252 is used.

@@ -25,7 +25,7 @@ struct Styled {
   }
   void compute() { engine->computeStyles(*doc, 200); }
   const ComputedStyle& of(const char* id) {
-    html::Element* e = doc->getElementById(id);
+    html::Element* e = doc->GetElementById(id);
     EXPECT_TRUE(e) << id;
     return engine->styleOf(e);
   }
@@ -222,8 +222,8 @@ TEST(Cascade, SheetSharedBetweenDocumentsFollowsEachOnesMedium) {
     media.type = type;
     layout::StyleEngine engine(&host, "file:///C:/t/page.htm", media);
     engine.computeStyles(*doc, 200);
-    const html::Element* p = doc->getElementById("p");
-    const html::Element* q = doc->getElementById("q");
+    const html::Element* p = doc->GetElementById("p");
+    const html::Element* q = doc->GetElementById("q");
     EXPECT_EQ(engine.styleOf(p).fontSize, 11);
     EXPECT_TRUE(type == Type::Print ? same(engine.styleOf(p).color, 255, 0, 0)
                                     : same(engine.styleOf(p).color, 0, 0, 255));
@@ -383,9 +383,9 @@ TEST(Cascade, HostSuppliedSheetsAreUsedAsGivenAndTheirImportsFollowed) {
     host.texts["file:///C:/t/css/more.css"] = "#a { font-size: 21px } #b { color: lime }";
     layout::StyleEngine engine(&host, "file:///C:/t/page.htm");
     engine.computeStyles(*doc, 200);
-    EXPECT_TRUE(same(engine.styleOf(doc->getElementById("a")).color, 255, 0, 0));
-    EXPECT_EQ(engine.styleOf(doc->getElementById("a")).fontSize, 21);
-    EXPECT_TRUE(same(engine.styleOf(doc->getElementById("b")).color, 0, 255, 0));
+    EXPECT_TRUE(same(engine.styleOf(doc->GetElementById("a")).color, 255, 0, 0));
+    EXPECT_EQ(engine.styleOf(doc->GetElementById("a")).fontSize, 21);
+    EXPECT_TRUE(same(engine.styleOf(doc->GetElementById("b")).color, 0, 255, 0));
     EXPECT_EQ(host.asked, (std::vector<std::string>{"file:///C:/t/css/main.css", "file:///C:/t/css/more.css",
                                                     "file:///C:/t/css/gone.css"}));
     // Only the imports the host did not supply are read as text.

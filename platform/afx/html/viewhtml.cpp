@@ -307,7 +307,7 @@ void CHtmlView::LoadPage(const CHtmlViewUrl& url) {
     // the title
     std::string title;
     std::vector<tw::html::Element*> titles = st.doc->getElementsByTagName("title");
-    if (!titles.empty()) title = CollapseSpaces(titles[0]->textContent());
+    if (!titles.empty()) title = CollapseSpaces(titles[0]->TextContent());
     st.title = title;
     Relayout();
     if (url.hasFragment && !bError) {

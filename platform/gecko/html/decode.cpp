@@ -155,7 +155,7 @@ std::string sniffDeclaredCharset(std::string_view bytes) {
   constexpr size_t kScan = 4096;
   detail::Tokenizer tok(bytes.substr(0, kScan));
   detail::Token t;
-  while (tok.next(t)) {
+  while (tok.Next(t)) {
     if (t.kind != detail::Token::StartTag) continue;
     if (t.name == "body") break;
     if (t.name != "meta") continue;

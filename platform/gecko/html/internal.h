@@ -42,12 +42,12 @@ class Tokenizer {
   explicit Tokenizer(std::string_view input) : in_(input) {}
   // Fills `t` with the next token; Text tokens are never empty. Returns
   // false (and an EndOfFile token) at the end.
-  bool next(Token& t);
+  bool Next(Token& t);
 
  private:
   enum class Mode { Data, RawText, RcData, PlainText };
   bool tag(Token& t, bool end);
-  void bogusComment(Token& t, size_t start);
+  void BogusComment(Token& t, size_t start);
   void doctype(Token& t, size_t start);
   bool rawText(Token& t);
 

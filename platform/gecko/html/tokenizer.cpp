@@ -22,7 +22,7 @@ bool startsWithIgnoreCase(std::string_view s, size_t at, std::string_view word) 
 
 }  // namespace
 
-bool Tokenizer::next(Token& t) {
+bool Tokenizer::Next(Token& t) {
   t.kind = Token::EndOfFile;
   t.name.clear();
   t.attributes.clear();
@@ -67,7 +67,7 @@ bool Tokenizer::next(Token& t) {
         pos_ = n;
         return true;
       }
-      bogusComment(t, i + 1);
+      BogusComment(t, i + 1);
       return true;
     }
     if (c == '!') {
@@ -99,11 +99,11 @@ bool Tokenizer::next(Token& t) {
         doctype(t, i + 8);
         return true;
       }
-      bogusComment(t, i + 1);
+      BogusComment(t, i + 1);
       return true;
     }
     if (c == '?') {
-      bogusComment(t, i);
+      BogusComment(t, i);
       return true;
     }
     // A '<' that opens nothing is text; take it with the text after it.
@@ -118,7 +118,7 @@ bool Tokenizer::next(Token& t) {
   return false;
 }
 
-void Tokenizer::bogusComment(Token& t, size_t start) {
+void Tokenizer::BogusComment(Token& t, size_t start) {
   size_t end = in_.find('>', start);
   t.kind = Token::Comment;
   if (end == std::string_view::npos) {

@@ -256,7 +256,7 @@ class BoxArena {
   }
   Box* make(BoxKind kind, const ComputedStyle* style, const ElementInfo* e) {
     boxes_.push_back(nullptr);  // room first: a box made is always destroyed
-    Box* b = boxes_.back() = memory_.make<Box>();
+    Box* b = boxes_.back() = memory_.Make<Box>();
     b->kind = kind;
     b->style = style;
     b->element = e;
