@@ -12,11 +12,11 @@ namespace {
 
 // Dump of the body's children, indented from the body's level.
 std::string bodyDump(const std::string& html) {
-  auto doc = parseHtmlUtf8(html);
+  auto doc = ParseHtmlUtf8(html);
   std::string out;
   Element* body = doc->body();
   if (!body) return "(no body)";
-  for (Node* n = body->FirstChild(); n; n = n->NextSibling()) out += dumpTree(*n);
+  for (Node* n = body->FirstChild(); n; n = n->NextSibling()) out += DumpTree(*n);
   return out;
 }
 
@@ -115,11 +115,11 @@ TEST_P(TreeTable, BodyMatches) {
 INSTANTIATE_TEST_SUITE_P(Html, TreeTable, ::testing::ValuesIn(kCases));
 
 TEST(HtmlDocument, ImpliedStructureAndHeadContent) {
-  auto doc = parseHtmlUtf8(
+  auto doc = ParseHtmlUtf8(
       "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
       "<title>T &amp; U</title><meta charset=x><link rel=stylesheet href=s.css>Body text"
       "<meta name=late><body bgcolor=red><body text=blue bgcolor=green>");
-  EXPECT_EQ(dumpTree(*doc),
+  EXPECT_EQ(DumpTree(*doc),
             "<!DOCTYPE html>\n"
             "<html>\n"
             "  <head>\n"
@@ -139,7 +139,7 @@ TEST(HtmlDocument, ImpliedStructureAndHeadContent) {
 
 TEST(HtmlDocument, EmptyAndWhitespaceInputsStillHaveHtmlHeadBody) {
   for (const char* in : {"", "   \n", "<!-- only -->", "</html>", "<html>"}) {
-    auto doc = parseHtmlUtf8(in);
+    auto doc = ParseHtmlUtf8(in);
     ASSERT_NE(doc->DocumentElement(), nullptr) << in;
     EXPECT_NE(doc->head(), nullptr) << in;
     EXPECT_NE(doc->body(), nullptr) << in;
@@ -147,19 +147,19 @@ TEST(HtmlDocument, EmptyAndWhitespaceInputsStillHaveHtmlHeadBody) {
 }
 
 TEST(HtmlDocument, ContentAfterEndOfHtmlStaysInBody) {
-  auto doc = parseHtmlUtf8("<html><body>a</body></html><p>b");
-  EXPECT_EQ(dumpTree(*doc->body()), "<body>\n  \"a\"\n  <p>\n    \"b\"\n");
+  auto doc = ParseHtmlUtf8("<html><body>a</body></html><p>b");
+  EXPECT_EQ(DumpTree(*doc->body()), "<body>\n  \"a\"\n  <p>\n    \"b\"\n");
 }
 
 TEST(HtmlDocument, FramesetDocumentHasNoBody) {
-  auto doc = parseHtmlUtf8("<html><head></head><frameset cols=*,*><frame src=a><frame src=b></frameset>");
+  auto doc = ParseHtmlUtf8("<html><head></head><frameset cols=*,*><frame src=a><frame src=b></frameset>");
   EXPECT_EQ(doc->body(), nullptr);
   ASSERT_NE(doc->frameset(), nullptr);
   EXPECT_EQ(doc->frameset()->getElementsByTagName("FRAME").size(), 2u);
 }
 
 TEST(HtmlDom, NamesAreCaseInsensitiveAndLowerCase) {
-  auto doc = parseHtmlUtf8("<DIV ID=Top CLASS=c><OBJECT><PARAM NAME=Name VALUE=V></OBJECT></DIV>");
+  auto doc = ParseHtmlUtf8("<DIV ID=Top CLASS=c><OBJECT><PARAM NAME=Name VALUE=V></OBJECT></DIV>");
   auto objects = doc->getElementsByTagName("OBJECT");
   ASSERT_EQ(objects.size(), 1u);
   EXPECT_EQ(objects[0]->TagName(), "object");
@@ -175,7 +175,7 @@ TEST(HtmlDom, NamesAreCaseInsensitiveAndLowerCase) {
 }
 
 TEST(HtmlDom, AnchorsByIdOrName) {
-  auto doc = parseHtmlUtf8("<a name=one>1</a><h2 id=two>2</h2><a name=two>x</a><p id=three>"
+  auto doc = ParseHtmlUtf8("<a name=one>1</a><h2 id=two>2</h2><a name=two>x</a><p id=three>"
                            "<a name=four></a>");
   EXPECT_EQ(doc->FindAnchor("one")->tag(), Tag::A);
   EXPECT_EQ(doc->FindAnchor("two")->tag(), Tag::H2);  // an id wins over a name
@@ -189,7 +189,7 @@ TEST(HtmlDom, AnchorsByIdOrName) {
 }
 
 TEST(HtmlDom, AttributeValuesSurviveEditsAndGrowth) {
-  auto doc = parseHtmlUtf8("<p a=1 b=two>x</p><p c=3>y</p>");
+  auto doc = ParseHtmlUtf8("<p a=1 b=two>x</p><p c=3>y</p>");
   Element* p = doc->body()->FirstChild()->AsElement();
   Element* q = p->NextSibling()->AsElement();
   const std::string longValue(5000, 'v');
@@ -209,7 +209,7 @@ TEST(HtmlDom, AttributeValuesSurviveEditsAndGrowth) {
 }
 
 TEST(HtmlDom, TreeWalkAndEdits) {
-  auto doc = parseHtmlUtf8("<div><p>a<b>b</b></p>c</div><span>d</span>");
+  auto doc = ParseHtmlUtf8("<div><p>a<b>b</b></p>c</div><span>d</span>");
   Element* body = doc->body();
   std::string order;
   for (Node* n = body->FirstChild(); n; n = n->NextInTree(body))
@@ -245,7 +245,7 @@ TEST(HtmlDom, DeepNestingIsSafe) {
   html += "<b><table>";
   for (int i = 0; i < kDepth; ++i) html += "<i>";
   for (int i = 0; i < kDepth; ++i) html += "</b>";  // b is outside the table's scope
-  auto doc = parseHtmlUtf8(html);
+  auto doc = ParseHtmlUtf8(html);
   size_t deepest = 0;
   Node* text = nullptr;
   for (Node* n = doc->body(); n; n = n->NextInTree(doc->body())) {
@@ -280,10 +280,10 @@ TEST(HtmlDom, ReopenedFormattingIsBounded) {
   std::string html = "<p>";
   for (int i = 0; i < 20000; ++i) html += "<font color=c" + std::to_string(i) + ">";
   for (int i = 0; i < 100000; ++i) html += "<p>x";
-  auto doc = parseHtmlUtf8(html);
+  auto doc = ParseHtmlUtf8(html);
   EXPECT_LT(doc->NodeCount(), size_t(100000) * 2 + 20000 + 100000 + html.size() / 8 + 100);
   // Ordinary reopening still happens.
-  auto small = parseHtmlUtf8("<p><font color=red>a<p>b");
+  auto small = ParseHtmlUtf8("<p><font color=red>a<p>b");
   EXPECT_EQ(small->getElementsByTagName("font").size(), 2u);
   // A closed <b> reopened paragraph after paragraph above thousands of open
   // ones: whether it is open was a search through all of them at every
@@ -291,7 +291,7 @@ TEST(HtmlDom, ReopenedFormattingIsBounded) {
   std::string many(20000 * 3, ' ');
   for (int i = 0; i < 20000; ++i) many.replace(size_t(i) * 3, 3, "<b>");
   for (int i = 0; i < 40000; ++i) many += "<p><b>x<p>y";
-  auto reopened = parseHtmlUtf8(many);
+  auto reopened = ParseHtmlUtf8(many);
   Element* first = nullptr;
   for (Node* n = reopened->body(); n && !first; n = n->NextInTree(reopened->body()))
     if (n->IsText() && n->AsText()->data() == "y") first = n->Parent()->AsElement();

@@ -20,7 +20,7 @@ struct Styled {
   std::unique_ptr<layout::StyleEngine> engine;
 
   explicit Styled(const std::string& page, const std::string& url = "file:///C:/t/page.htm") {
-    doc = html::parseHtmlUtf8(page);
+    doc = html::ParseHtmlUtf8(page);
     engine = std::make_unique<layout::StyleEngine>(&host, url);
   }
   void compute() { engine->computeStyles(*doc, 200); }
@@ -217,7 +217,7 @@ TEST(Cascade, SheetSharedBetweenDocumentsFollowsEachOnesMedium) {
   using Type = layout::MediaContext::Type;
   // Screen, print, then screen again: each engine gets the rules of its own medium.
   for (Type type : {Type::Screen, Type::Print, Type::Screen}) {
-    auto doc = html::parseHtmlUtf8(page);
+    auto doc = html::ParseHtmlUtf8(page);
     layout::MediaContext media;
     media.type = type;
     layout::StyleEngine engine(&host, "file:///C:/t/page.htm", media);
@@ -376,7 +376,7 @@ TEST(Cascade, HostSuppliedSheetsAreUsedAsGivenAndTheirImportsFollowed) {
   EXPECT_EQ(sheet->sourceBytes, mainCss.size());
 
   for (int page = 0; page < 2; ++page) {  // one parsed sheet serves every page
-    auto doc = html::parseHtmlUtf8("<link rel=stylesheet href=css/main.css><p id=a>x</p><p id=b>y</p>");
+    auto doc = html::ParseHtmlUtf8("<link rel=stylesheet href=css/main.css><p id=a>x</p><p id=b>y</p>");
     ParsingHost host;
     host.sheets["file:///C:/t/css/main.css"] = sheet;
     host.texts["file:///C:/t/css/main.css"] = "#a { color: blue }";  // must not be read

@@ -134,7 +134,7 @@ class AttrMap final : public nsIDOMNamedNodeMap {
     std::string n = ToUtf8(name);
     const auto& attrs = element_->attributes();
     for (size_t i = 0; i < attrs.size(); ++i)
-      if (tw::html::equalsIgnoreCase(attrs[i].name(), n)) {
+      if (tw::html::EqualsIgnoreCase(attrs[i].name(), n)) {
         *result = WrapAttr(doc_, element_, i);
         break;
       }

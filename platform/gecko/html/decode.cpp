@@ -17,7 +17,7 @@ namespace {
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-std::string normalizeName(std::string_view name) {
+std::string NormalizeName(std::string_view name) {
   std::string s;
   for (char c : name) {
     if (c == ' ' || c == '\t' || c == '\n' || c == '"' || c == '\'') continue;
@@ -57,7 +57,7 @@ const Alias kAliases[] = {
 
 // Appends a UTF-8 rendering of UTF-8 input, each invalid sequence replaced
 // by U+FFFD.
-void decodeUtf8(std::string& out, std::string_view in) {
+void DecodeUtf8(std::string& out, std::string_view in) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(in.data());
   size_t n = in.size(), i = 0;
   out.reserve(out.size() + n);
@@ -82,7 +82,7 @@ void decodeUtf8(std::string& out, std::string_view in) {
   }
 }
 
-void decodeUtf16(std::string& out, std::string_view in, bool bigEndian) {
+void DecodeUtf16(std::string& out, std::string_view in, bool bigEndian) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(in.data());
   std::u16string units(in.size() / 2, u'\0');
   for (size_t k = 0; k < units.size(); ++k)
@@ -92,16 +92,16 @@ void decodeUtf16(std::string& out, std::string_view in, bool bigEndian) {
   if (in.size() % 2) AppendUtf8(out, 0xFFFD);
 }
 
-void decode1252(std::string& out, std::string_view in) {
+void Decode1252(std::string& out, std::string_view in) {
   out.reserve(out.size() + in.size());
   for (unsigned char c : in) {
     if (c < 0x80) out += char(c);
-    else AppendUtf8(out, detail::cp1252High(c));
+    else AppendUtf8(out, detail::Cp1252High(c));
   }
 }
 
 // The charset named in a Content-Type value: "text/html; charset=koi8-r".
-std::string charsetFromContent(std::string_view content) {
+std::string CharsetFromContent(std::string_view content) {
   std::string lower;
   for (char c : content) lower += lowerAscii(c);
   size_t at = lower.find("charset");
@@ -130,8 +130,8 @@ std::string charsetFromContent(std::string_view content) {
 
 }  // namespace
 
-unsigned codePageFromCharset(std::string_view name) {
-  std::string s = normalizeName(name);
+unsigned CodePageFromCharset(std::string_view name) {
+  std::string s = NormalizeName(name);
   if (s.empty()) return 0;
   for (const Alias& a : kAliases)
     if (s == a.name) return a.cp;
@@ -148,7 +148,7 @@ unsigned codePageFromCharset(std::string_view name) {
   return 0;
 }
 
-std::string sniffDeclaredCharset(std::string_view bytes) {
+std::string SniffDeclaredCharset(std::string_view bytes) {
   // The declaration belongs near the top; look through the first few KB.
   // Every candidate charset is ASCII-compatible in the markup, so the raw
   // bytes tokenize well enough for this.
@@ -164,25 +164,25 @@ std::string sniffDeclaredCharset(std::string_view bytes) {
     for (auto& a : t.attributes) {
       if (a.first == "charset") charset = a.second;
       else if (a.first == "content") content = a.second;
-      else if (a.first == "http-equiv") contentType = normalizeName(a.second) == "content-type";
+      else if (a.first == "http-equiv") contentType = NormalizeName(a.second) == "content-type";
     }
     if (!charset.empty()) return charset;
     if (contentType || !content.empty()) {
-      std::string c = charsetFromContent(content);
+      std::string c = CharsetFromContent(content);
       if (!c.empty()) return c;
     }
   }
   return std::string();
 }
 
-std::string decodeToUtf8(std::string_view bytes, unsigned codePage,
+std::string DecodeToUtf8(std::string_view bytes, unsigned codePage,
                          const CodePageDecoder& decoder) {
   std::string out;
   switch (codePage) {
-    case 65001: decodeUtf8(out, bytes); return out;
-    case 1200: decodeUtf16(out, bytes, false); return out;
-    case 1201: decodeUtf16(out, bytes, true); return out;
-    case 1252: case 28591: case 20127: case 0: decode1252(out, bytes); return out;
+    case 65001: DecodeUtf8(out, bytes); return out;
+    case 1200: DecodeUtf16(out, bytes, false); return out;
+    case 1201: DecodeUtf16(out, bytes, true); return out;
+    case 1252: case 28591: case 20127: case 0: Decode1252(out, bytes); return out;
     default: break;
   }
   if (decoder) {
@@ -192,7 +192,7 @@ std::string decodeToUtf8(std::string_view bytes, unsigned codePage,
       return out;
     }
   }
-  decode1252(out, bytes);
+  Decode1252(out, bytes);
   return out;
 }
 

@@ -32,13 +32,13 @@ static_assert(sizeof(kTagNames) / sizeof(kTagNames[0]) == static_cast<size_t>(Ta
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-std::string toLower(std::string_view s) {
+std::string ToLower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = lowerAscii(c);
   return out;
 }
 
-const std::unordered_map<std::string_view, Tag>& tagMap() {
+const std::unordered_map<std::string_view, Tag>& TagMap() {
   static const std::unordered_map<std::string_view, Tag> map = [] {
     std::unordered_map<std::string_view, Tag> m;
     for (size_t i = 1; i < static_cast<size_t>(Tag::Count_); ++i)
@@ -48,7 +48,7 @@ const std::unordered_map<std::string_view, Tag>& tagMap() {
   return map;
 }
 
-void escapeInto(std::string& out, std::string_view s) {
+void EscapeInto(std::string& out, std::string_view s) {
   for (unsigned char c : s) {
     switch (c) {
       case '\n': out += "\\n"; break;
@@ -70,20 +70,20 @@ void escapeInto(std::string& out, std::string_view s) {
 
 }  // namespace
 
-std::string_view tagNameOf(Tag tag) {
+std::string_view TagNameOf(Tag tag) {
   size_t i = static_cast<size_t>(tag);
   return i < static_cast<size_t>(Tag::Count_) ? std::string_view(kTagNames[i]) : std::string_view();
 }
 
-Tag tagFromName(std::string_view name) {
+Tag TagFromName(std::string_view name) {
   if (name.empty() || name.size() > 16) return Tag::Unknown;
   char buf[16];
   for (size_t i = 0; i < name.size(); ++i) buf[i] = lowerAscii(name[i]);
-  auto it = tagMap().find(std::string_view(buf, name.size()));
-  return it == tagMap().end() ? Tag::Unknown : it->second;
+  auto it = TagMap().find(std::string_view(buf, name.size()));
+  return it == TagMap().end() ? Tag::Unknown : it->second;
 }
 
-bool isVoidTag(Tag tag) {
+bool IsVoidTag(Tag tag) {
   switch (tag) {
     case Tag::Area: case Tag::Base: case Tag::Basefont: case Tag::Bgsound: case Tag::Br:
     case Tag::Col: case Tag::Embed: case Tag::Frame: case Tag::Hr: case Tag::Img:
@@ -95,7 +95,7 @@ bool isVoidTag(Tag tag) {
   }
 }
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
@@ -199,7 +199,7 @@ void Text::AppendData(std::string_view more) {
 
 const Attribute* Element::FindAttribute(std::string_view name) const {
   for (const Attribute& a : attributes())
-    if (equalsIgnoreCase(a.name(), name)) return &a;
+    if (EqualsIgnoreCase(a.name(), name)) return &a;
   return nullptr;
 }
 
@@ -211,13 +211,13 @@ std::string_view Element::getAttribute(std::string_view name) const {
 void Element::SetAttribute(std::string_view name, std::string_view value) {
   for (uint32_t i = 0; i < attrCount_; ++i) {
     Attribute& a = attrs_[i];
-    if (equalsIgnoreCase(a.name(), name)) {
+    if (EqualsIgnoreCase(a.name(), name)) {
       a = OwnerDocument()->MakeAttribute(a.name_, value);
       OwnerDocument()->InvalidateIndex();
       return;
     }
   }
-  OwnerDocument()->AddAttributeUnchecked(this, toLower(name), value);
+  OwnerDocument()->AddAttributeUnchecked(this, ToLower(name), value);
 }
 
 std::vector<Element*> Element::getElementsByTagName(std::string_view name) const {
@@ -225,7 +225,7 @@ std::vector<Element*> Element::getElementsByTagName(std::string_view name) const
   bool all = name == "*";
   for (Node* n = FirstChild(); n; n = n->NextInTree(this)) {
     if (Element* e = n->AsElement())
-      if (all || equalsIgnoreCase(e->TagName(), name)) out.push_back(e);
+      if (all || EqualsIgnoreCase(e->TagName(), name)) out.push_back(e);
   }
   return out;
 }
@@ -257,7 +257,7 @@ T* Document::Adopt(Args&&... args) {
 }
 
 const std::string* Document::InternName(std::string_view lowerName) {
-  Tag tag = tagFromName(lowerName);
+  Tag tag = TagFromName(lowerName);
   if (tag != Tag::Unknown) return &kTagNames[static_cast<size_t>(tag)];
   auto it = names_.find(lowerName);
   if (it != names_.end()) return it->second.get();
@@ -268,8 +268,8 @@ const std::string* Document::InternName(std::string_view lowerName) {
 }
 
 Element* Document::CreateElement(std::string_view name) {
-  std::string lower = toLower(name);
-  Tag tag = tagFromName(lower);
+  std::string lower = ToLower(name);
+  Tag tag = TagFromName(lower);
   return Adopt<Element>(tag, InternName(lower));
 }
 
@@ -331,7 +331,7 @@ Element* Document::DocumentElement() const {
 }
 
 namespace {
-Element* childElement(const Node* parent, Tag tag) {
+Element* ChildElement(const Node* parent, Tag tag) {
   if (!parent) return nullptr;
   for (Node* n = parent->FirstChild(); n; n = n->NextSibling())
     if (Element* e = n->AsElement())
@@ -340,9 +340,9 @@ Element* childElement(const Node* parent, Tag tag) {
 }
 }  // namespace
 
-Element* Document::head() const { return childElement(DocumentElement(), Tag::Head); }
-Element* Document::body() const { return childElement(DocumentElement(), Tag::Body); }
-Element* Document::frameset() const { return childElement(DocumentElement(), Tag::Frameset); }
+Element* Document::head() const { return ChildElement(DocumentElement(), Tag::Head); }
+Element* Document::body() const { return ChildElement(DocumentElement(), Tag::Body); }
+Element* Document::frameset() const { return ChildElement(DocumentElement(), Tag::Frameset); }
 
 DocumentType* Document::doctype() const {
   for (Node* n = FirstChild(); n; n = n->NextSibling())
@@ -390,13 +390,13 @@ std::vector<Element*> Document::getElementsByTagName(std::string_view name) cons
   bool all = name == "*";
   for (Node* n = FirstChild(); n; n = n->NextInTree(this))
     if (Element* e = n->AsElement())
-      if (all || equalsIgnoreCase(e->TagName(), name)) out.push_back(e);
+      if (all || EqualsIgnoreCase(e->TagName(), name)) out.push_back(e);
   return out;
 }
 
 // ---------------------------------------------------------------- dump
 
-std::string dumpTree(const Node& root) {
+std::string DumpTree(const Node& root) {
   std::string out;
   int depth = root.IsDocument() ? -1 : 0;
   const Node* n = &root;
@@ -412,7 +412,7 @@ std::string dumpTree(const Node& root) {
             out += ' ';
             out += a.name();
             out += "=\"";
-            escapeInto(out, a.value());
+            EscapeInto(out, a.value());
             out += '"';
           }
           out += '>';
@@ -420,12 +420,12 @@ std::string dumpTree(const Node& root) {
         }
         case NodeType::Text:
           out += '"';
-          escapeInto(out, n->AsText()->data());
+          EscapeInto(out, n->AsText()->data());
           out += '"';
           break;
         case NodeType::Comment:
           out += "<!--";
-          escapeInto(out, n->AsComment()->data());
+          EscapeInto(out, n->AsComment()->data());
           out += "-->";
           break;
         case NodeType::DocumentType:

@@ -67,14 +67,14 @@ enum class Tag : std::uint16_t {
 };
 
 // Lower-case name of a known tag ("" for Unknown).
-std::string_view tagNameOf(Tag tag);
+std::string_view TagNameOf(Tag tag);
 // The tag of a name in any case; Tag::Unknown when the name is not known.
-Tag tagFromName(std::string_view name);
+Tag TagFromName(std::string_view name);
 // True for elements that never have content (<br>, <img>, <param> ...).
-bool isVoidTag(Tag tag);
+bool IsVoidTag(Tag tag);
 
 // ASCII case-insensitive equality, as every name look-up here uses.
-bool equalsIgnoreCase(std::string_view a, std::string_view b);
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 // (A long page has tens of thousands of nodes: they carry no table of
 // virtual functions; the Document destroys each by its type.)
@@ -329,7 +329,7 @@ class Document : public Node {
 //   <!--data-->           comment
 //   <!DOCTYPE name>       document type
 // The root itself is dumped too, except a Document.
-std::string dumpTree(const Node& root);
+std::string DumpTree(const Node& root);
 
 }  // namespace html
 }  // namespace tw

@@ -74,7 +74,7 @@ const Entity kEntities[] = {
 constexpr size_t kEntityCount = sizeof(kEntities) / sizeof(kEntities[0]);
 constexpr size_t kMaxEntityName = 8;  // "thetasym"
 
-const Entity* findEntity(std::string_view name) {
+const Entity* FindEntity(std::string_view name) {
   if (name.empty() || name.size() > kMaxEntityName) return nullptr;
   char buf[kMaxEntityName + 1];
   std::memcpy(buf, name.data(), name.size());
@@ -88,17 +88,17 @@ const Entity* findEntity(std::string_view name) {
 
 // Pages of the time wrote the Latin-1 entities and the four markup ones
 // without the ';'; browsers accept exactly those that way.
-bool isLegacyEntity(const Entity* e) {
+bool IsLegacyEntity(const Entity* e) {
   return e && ((e->cp >= 160 && e->cp <= 255) || e->cp == 38 || e->cp == 60 ||
                e->cp == 62 || e->cp == 34);
 }
 
-bool isAlnum(char c) {
+bool IsAlnum(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHex(char c) {
-  return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHex(char c) {
+  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 const std::uint32_t k1252High[32] = {
@@ -110,7 +110,7 @@ const std::uint32_t k1252High[32] = {
 
 // Decodes the reference that starts at text[i] == '&'. Returns the number of
 // characters consumed (0: not a reference, the '&' stays as written).
-size_t decodeOne(std::string& out, std::string_view text, size_t i, bool inAttribute) {
+size_t DecodeOne(std::string& out, std::string_view text, size_t i, bool inAttribute) {
   size_t n = text.size();
   size_t j = i + 1;
   if (j < n && text[j] == '#') {
@@ -123,9 +123,9 @@ size_t decodeOne(std::string& out, std::string_view text, size_t i, bool inAttri
     size_t digits = j;
     std::uint32_t cp = 0;
     bool overflow = false;
-    while (j < n && (hex ? isHex(text[j]) : isDigit(text[j]))) {
+    while (j < n && (hex ? IsHex(text[j]) : IsDigit(text[j]))) {
       char c = text[j];
-      unsigned d = isDigit(c) ? unsigned(c - '0') : unsigned((c | 0x20) - 'a' + 10);
+      unsigned d = IsDigit(c) ? unsigned(c - '0') : unsigned((c | 0x20) - 'a' + 10);
       if (!overflow) {
         cp = cp * (hex ? 16 : 10) + d;
         if (cp > 0x10FFFF) overflow = true;
@@ -140,20 +140,20 @@ size_t decodeOne(std::string& out, std::string_view text, size_t i, bool inAttri
     return j - i;
   }
   size_t k = j;
-  while (k < n && k - j <= kMaxEntityName && isAlnum(text[k])) ++k;
+  while (k < n && k - j <= kMaxEntityName && IsAlnum(text[k])) ++k;
   if (k == j) return 0;
   if (k < n && text[k] == ';') {
-    if (const Entity* e = findEntity(text.substr(j, k - j))) {
+    if (const Entity* e = FindEntity(text.substr(j, k - j))) {
       text::AppendUtf8(out, e->cp);
       return k + 1 - i;
     }
   }
   // Without ';': the longest legacy name that starts here.
   for (size_t len = std::min(k - j, size_t(6)); len >= 2; --len) {
-    const Entity* e = findEntity(text.substr(j, len));
-    if (!isLegacyEntity(e)) continue;
+    const Entity* e = FindEntity(text.substr(j, len));
+    if (!IsLegacyEntity(e)) continue;
     size_t after = j + len;
-    if (inAttribute && after < n && (isAlnum(text[after]) || text[after] == '=')) return 0;
+    if (inAttribute && after < n && (IsAlnum(text[after]) || text[after] == '=')) return 0;
     text::AppendUtf8(out, e->cp);
     return after - i;
   }
@@ -162,11 +162,11 @@ size_t decodeOne(std::string& out, std::string_view text, size_t i, bool inAttri
 
 }  // namespace
 
-std::uint32_t cp1252High(unsigned char byte) {
+std::uint32_t Cp1252High(unsigned char byte) {
   return (byte >= 0x80 && byte <= 0x9F) ? k1252High[byte - 0x80] : byte;
 }
 
-void appendDecoded(std::string& out, std::string_view text, bool inAttribute) {
+void AppendDecoded(std::string& out, std::string_view text, bool inAttribute) {
   size_t i = 0, n = text.size();
   while (i < n) {
     size_t amp = text.find('&', i);
@@ -175,7 +175,7 @@ void appendDecoded(std::string& out, std::string_view text, bool inAttribute) {
       return;
     }
     out.append(text.substr(i, amp - i));
-    size_t used = decodeOne(out, text, amp, inAttribute);
+    size_t used = DecodeOne(out, text, amp, inAttribute);
     if (used == 0) {
       out += '&';
       i = amp + 1;

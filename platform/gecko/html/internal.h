@@ -15,12 +15,12 @@ namespace detail {
 // Appends `text` with its character references decoded. In attribute values
 // a reference without ';' that is followed by a letter, digit or '=' stays as
 // written (so "?a=1&copy=2" keeps its text).
-void appendDecoded(std::string& out, std::string_view text, bool inAttribute);
+void AppendDecoded(std::string& out, std::string_view text, bool inAttribute);
 
 
 // The Windows-1252 mapping of bytes 0x80-0x9F (numeric references in that
 // range are read the same way, as browsers do).
-std::uint32_t cp1252High(unsigned char byte);
+std::uint32_t Cp1252High(unsigned char byte);
 
 // One token of the input.
 struct Token {

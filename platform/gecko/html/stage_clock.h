@@ -49,7 +49,7 @@ enum class Count {
   kCount
 };
 
-inline const char* stageName(Stage s) {
+inline const char* StageName(Stage s) {
   static const char* const names[] = {"read",   "parse",        "load_page", "browser_load",
                                       "style",  "boxes",        "layout",    "display_list",
                                       "paginate", "pdf_paint",  "pdf_write", "take",
@@ -58,7 +58,7 @@ inline const char* stageName(Stage s) {
   return names[static_cast<int>(s)];
 }
 
-inline const char* countName(Count c) {
+inline const char* CountName(Count c) {
   static const char* const names[] = {"pages",      "pdf_pages", "text_runs", "font_lookups",
                                       "font_opens", "link_ids",  "job_link_ids"};
   return names[static_cast<int>(c)];
@@ -76,14 +76,14 @@ inline Totals& totals() {
 }
 
 inline void enable(bool on) { totals().on.store(on, std::memory_order_relaxed); }
-inline bool enabled() { return totals().on.load(std::memory_order_relaxed); }
+inline bool Enabled() { return totals().on.load(std::memory_order_relaxed); }
 
 inline void reset() {
   for (auto& v : totals().ns) v.store(0, std::memory_order_relaxed);
   for (auto& v : totals().counts) v.store(0, std::memory_order_relaxed);
 }
 
-inline double seconds(Stage s) {
+inline double Seconds(Stage s) {
   return double(totals().ns[static_cast<int>(s)].load(std::memory_order_relaxed)) * 1e-9;
 }
 inline uint64_t number(Count c) {
@@ -91,12 +91,12 @@ inline uint64_t number(Count c) {
 }
 
 inline void count(Count c, uint64_t n = 1) {
-  if (enabled()) totals().counts[static_cast<int>(c)].fetch_add(n, std::memory_order_relaxed);
+  if (Enabled()) totals().counts[static_cast<int>(c)].fetch_add(n, std::memory_order_relaxed);
 }
 
 class StageTimer {
  public:
-  explicit StageTimer(Stage s) : stage_(s), on_(enabled()) {
+  explicit StageTimer(Stage s) : stage_(s), on_(Enabled()) {
     if (on_) start_ = std::chrono::steady_clock::now();
   }
   ~StageTimer() { stop(); }

@@ -103,14 +103,14 @@ struct TagFlags {
   }
 };
 
-const TagFlags& flags() {
+const TagFlags& Flags() {
   static const TagFlags table;
   return table;
 }
 
-bool has(Tag t, unsigned bits) { return (flags().f[static_cast<size_t>(t)] & bits) != 0; }
+bool Has(Tag t, unsigned bits) { return (Flags().f[static_cast<size_t>(t)] & bits) != 0; }
 
-bool isTablePart(Tag t) {
+bool IsTablePart(Tag t) {
   switch (t) {
     case Tag::Caption: case Tag::Colgroup: case Tag::Col: case Tag::Tbody: case Tag::Thead:
     case Tag::Tfoot: case Tag::Tr: case Tag::Td: case Tag::Th:
@@ -120,13 +120,13 @@ bool isTablePart(Tag t) {
   }
 }
 
-bool isHeading(Tag t) { return t >= Tag::H1 && t <= Tag::H6; }
+bool IsHeading(Tag t) { return t >= Tag::H1 && t <= Tag::H6; }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
-size_t leadingSpace(const std::string& s) {
+size_t LeadingSpace(const std::string& s) {
   size_t i = 0;
-  while (i < s.size() && isSpace(s[i])) ++i;
+  while (i < s.size() && IsSpace(s[i])) ++i;
   return i;
 }
 
@@ -183,7 +183,7 @@ class TreeBuilder {
       o.tableScope = b.tableScope; o.special = b.special; o.liStop = b.liStop; o.ddStop = b.ddStop;
     }
     std::uint32_t me = std::uint32_t(stack_.size() + 1);
-    unsigned f = flags().f[static_cast<size_t>(o.tag)];
+    unsigned f = Flags().f[static_cast<size_t>(o.tag)];
     if (f & kScope) o.scope = me;
     if (f & kButtonScope) o.buttonScope = me;
     if (f & kListScope) o.listScope = me;
@@ -201,7 +201,7 @@ class TreeBuilder {
     const Open& o = stack_.back();
     if (o.tag != Tag::Unknown) tagPos_[static_cast<size_t>(o.tag)].pop_back();
     else unknownPos_[o.el->TagName()].pop_back();
-    bool marker = has(o.tag, kMarker);
+    bool marker = Has(o.tag, kMarker);
     auto open = openCount_.find(o.el);
     if (open != openCount_.end() && --open->second == 0) openCount_.erase(open);
     stack_.pop_back();
@@ -319,7 +319,7 @@ class TreeBuilder {
   }
 
   void GenerateImpliedEndTags(Tag except) {
-    while (!stack_.empty() && CurrentTag() != except && has(CurrentTag(), kImpliedEnd)) Pop();
+    while (!stack_.empty() && CurrentTag() != except && Has(CurrentTag(), kImpliedEnd)) Pop();
   }
 
   void ClosePIfOpen() {
@@ -343,13 +343,13 @@ class TreeBuilder {
   // work bounded per node, however many tags a page leaves open.
   void place(Node* node, bool fosterable) {
     Element* parent = Current();
-    if (stack_.size() >= kMaxTreeDepth && node->IsElement() && !isVoidTag(node->AsElement()->tag()))
+    if (stack_.size() >= kMaxTreeDepth && node->IsElement() && !IsVoidTag(node->AsElement()->tag()))
       parent = stack_[kMaxTreeDepth - 2].el;
     if (!parent) {
       doc_.AppendChild(node);
       return;
     }
-    if (fosterable && has(CurrentTag(), kTableContext)) {
+    if (fosterable && Has(CurrentTag(), kTableContext)) {
       std::uint32_t t = TopIndex(Tag::Table);
       if (t != 0) {
         Element* table = stack_[t - 1].el;
@@ -367,7 +367,7 @@ class TreeBuilder {
     if (text.empty() || stack_.empty()) return;
     Node* parent = Current();
     Node* before = nullptr;
-    if (has(CurrentTag(), kTableContext) && leadingSpace(text) != text.size()) {
+    if (Has(CurrentTag(), kTableContext) && LeadingSpace(text) != text.size()) {
       std::uint32_t t = TopIndex(Tag::Table);
       if (t != 0) {
         Element* table = stack_[t - 1].el;
@@ -394,11 +394,11 @@ class TreeBuilder {
   // Inserts an element for the token; void elements are not left open.
   Element* InsertElement(const Token& t) {
     Element* e = CreateFromToken(t);
-    bool fosterable = !(isTablePart(e->tag()) || e->is(Tag::Script) || e->is(Tag::Style) ||
+    bool fosterable = !(IsTablePart(e->tag()) || e->is(Tag::Script) || e->is(Tag::Style) ||
                         e->is(Tag::Form) ||
-                        (e->is(Tag::Input) && equalsIgnoreCase(e->getAttribute("type"), "hidden")));
+                        (e->is(Tag::Input) && EqualsIgnoreCase(e->getAttribute("type"), "hidden")));
     place(e, fosterable);
-    if (!isVoidTag(e->tag())) push(e);
+    if (!IsVoidTag(e->tag())) push(e);
     return e;
   }
 
@@ -481,12 +481,12 @@ class TreeBuilder {
   void text(const std::string& data) {
     if (data.empty()) return;
     if (mode_ == Mode::InBody) {
-      if (!has(CurrentTag(), kTableContext) || leadingSpace(data) != data.size())
+      if (!Has(CurrentTag(), kTableContext) || LeadingSpace(data) != data.size())
         ReconstructFormatting();
       InsertText(data);
       return;
     }
-    size_t sp = leadingSpace(data);
+    size_t sp = LeadingSpace(data);
     if (mode_ == Mode::InHead) {
       if (CurrentTag() != Tag::Head) {  // inside <title>, <style> ...
         InsertText(data);
@@ -501,7 +501,7 @@ class TreeBuilder {
   }
 
   void startTag(const Token& t) {
-    Tag tag = tagFromName(t.name);
+    Tag tag = TagFromName(t.name);
     if (t.name == "image") tag = Tag::Img;
 
     if (tag == Tag::Html) {
@@ -527,7 +527,7 @@ class TreeBuilder {
     }
 
     if (mode_ == Mode::InHead) {
-      if (has(tag, kHeadContent)) {
+      if (Has(tag, kHeadContent)) {
         InsertElement(t);
         return;
       }
@@ -553,7 +553,7 @@ class TreeBuilder {
         mode_ = Mode::InBody;
         return;
       }
-      if (has(tag, kHeadContent)) {
+      if (Has(tag, kHeadContent)) {
         // Late head content still goes into the head.
         push(head_);
         mode_ = Mode::InHead;
@@ -577,10 +577,10 @@ class TreeBuilder {
         if (pos && stack_[pos - 1].el == old && InScope(pos, &Open::scope)) PopTo(pos);
       }
     }
-    if (!has(tag, kNoReconstruct)) ReconstructFormatting();
+    if (!Has(tag, kNoReconstruct)) ReconstructFormatting();
     Element* e = InBodyInsert(t, tag);
-    if (e && has(tag, kFormatting) && IsOpen(e)) PushFormatting(e);
-    if (e && has(tag, kMarker) && IsOpen(e)) PushMarker();
+    if (e && Has(tag, kFormatting) && IsOpen(e)) PushFormatting(e);
+    if (e && Has(tag, kMarker) && IsOpen(e)) PushMarker();
   }
 
   Element* InBodyInsert(const Token& t, Tag tag) {
@@ -617,12 +617,12 @@ class TreeBuilder {
       }
       case Tag::H1: case Tag::H2: case Tag::H3: case Tag::H4: case Tag::H5: case Tag::H6:
         ClosePIfOpen();
-        if (isHeading(CurrentTag())) Pop();
+        if (IsHeading(CurrentTag())) Pop();
         return InsertElement(t);
       case Tag::Pre:
       case Tag::Listing:
       case Tag::Textarea:
-        if (has(tag, kClosesP)) ClosePIfOpen();
+        if (Has(tag, kClosesP)) ClosePIfOpen();
         InsertElement(t);
         skipNewline_ = true;  // a line break right after the start tag is dropped
         return nullptr;
@@ -685,7 +685,7 @@ class TreeBuilder {
       default:
         break;
     }
-    if (has(tag, kClosesP)) ClosePIfOpen();
+    if (Has(tag, kClosesP)) ClosePIfOpen();
     return InsertElement(t);
   }
 
@@ -702,7 +702,7 @@ class TreeBuilder {
   }
 
   void endTag(const Token& t) {
-    Tag tag = tagFromName(t.name);
+    Tag tag = TagFromName(t.name);
     switch (mode_) {
       case Mode::Initial:
       case Mode::BeforeHead:
@@ -801,7 +801,7 @@ class TreeBuilder {
         break;
     }
 
-    if (tag != Tag::Unknown && has(tag, kSpecial)) {
+    if (tag != Tag::Unknown && Has(tag, kSpecial)) {
       // Blocks, lists, forms, objects ...: close when open in scope.
       std::uint32_t e = TopIndex(tag);
       if (InScope(e, &Open::scope)) {
@@ -810,7 +810,7 @@ class TreeBuilder {
       }
       return;
     }
-    if (has(tag, kFormatting)) {
+    if (Has(tag, kFormatting)) {
       EndFormatting(tag);
       return;
     }
@@ -847,7 +847,7 @@ class TreeBuilder {
 };
 
 // Line ends to '\n'; NUL characters to U+FFFD.
-std::string normalizeInput(std::string utf8) {
+std::string NormalizeInput(std::string utf8) {
   std::string out;
   bool needs = false;
   for (char c : utf8) needs = needs || c == '\r' || c == '\0';
@@ -867,15 +867,15 @@ std::string normalizeInput(std::string utf8) {
   return out;
 }
 
-std::unique_ptr<Document> build(std::string utf8, unsigned codePage, std::string charset) {
+std::unique_ptr<Document> Build(std::string utf8, unsigned codePage, std::string charset) {
   auto doc = std::make_unique<Document>();
   doc->SetCharset(codePage, std::move(charset));
-  std::string text = normalizeInput(std::move(utf8));
+  std::string text = NormalizeInput(std::move(utf8));
   TreeBuilder(*doc).Run(text);
   return doc;
 }
 
-std::string canonicalName(unsigned cp) {
+std::string CanonicalName(unsigned cp) {
   switch (cp) {
     case 65001: return "utf-8";
     case 1200: return "utf-16le";
@@ -891,14 +891,14 @@ std::string canonicalName(unsigned cp) {
 
 }  // namespace
 
-std::unique_ptr<Document> parseHtmlUtf8(std::string_view utf8) {
-  return build(decodeToUtf8(utf8, 65001), 65001, "utf-8");
+std::unique_ptr<Document> ParseHtmlUtf8(std::string_view utf8) {
+  return Build(DecodeToUtf8(utf8, 65001), 65001, "utf-8");
 }
 
 namespace {
 
 // Whether bytes of code page cp decode to themselves (see decodeToUtf8).
-bool decodesToItself(std::string_view bytes, unsigned cp) {
+bool DecodesToItself(std::string_view bytes, unsigned cp) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
   if (cp == 65001) return text::IsValidUtf8(bytes);
@@ -916,7 +916,7 @@ struct PageCharset {
   size_t bom = 0;  // bytes of a byte-order mark to skip
 };
 
-PageCharset charsetOf(std::string_view bytes, const ParseOptions& options) {
+PageCharset CharsetOf(std::string_view bytes, const ParseOptions& options) {
   PageCharset c;
   if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
     c.cp = 65001;
@@ -928,8 +928,8 @@ PageCharset charsetOf(std::string_view bytes, const ParseOptions& options) {
     c.cp = 1201;
     c.bom = 2;
   } else {
-    std::string declared = sniffDeclaredCharset(bytes);
-    unsigned dcp = codePageFromCharset(declared);
+    std::string declared = SniffDeclaredCharset(bytes);
+    unsigned dcp = CodePageFromCharset(declared);
     // A page that can be read as ASCII cannot be UTF-16, whatever it says.
     if (dcp == 1200 || dcp == 1201) dcp = 65001;
     if (dcp != 0) {
@@ -938,30 +938,30 @@ PageCharset charsetOf(std::string_view bytes, const ParseOptions& options) {
     }
   }
   if (c.cp == 0) c.cp = options.codePage ? options.codePage : 1252;
-  if (c.name.empty()) c.name = canonicalName(c.cp);
+  if (c.name.empty()) c.name = CanonicalName(c.cp);
   return c;
 }
 
 }  // namespace
 
-std::unique_ptr<Document> parseHtmlTaking(std::string&& bytes, const ParseOptions& options) {
-  PageCharset c = charsetOf(bytes, options);
+std::unique_ptr<Document> ParseHtmlTaking(std::string&& bytes, const ParseOptions& options) {
+  PageCharset c = CharsetOf(bytes, options);
   std::string utf8;
-  if (decodesToItself(std::string_view(bytes).substr(c.bom), c.cp)) {
+  if (DecodesToItself(std::string_view(bytes).substr(c.bom), c.cp)) {
     utf8 = std::move(bytes);
     utf8.erase(0, c.bom);
   } else {
-    utf8 = decodeToUtf8(std::string_view(bytes).substr(c.bom), c.cp, options.decoder);
+    utf8 = DecodeToUtf8(std::string_view(bytes).substr(c.bom), c.cp, options.decoder);
   }
   std::string().swap(bytes);  // the page is parsed from its decoded copy
-  return build(std::move(utf8), c.cp, std::move(c.name));
+  return Build(std::move(utf8), c.cp, std::move(c.name));
 }
 
-std::unique_ptr<Document> parseHtml(std::string_view bytes, const ParseOptions& options) {
-  PageCharset c = charsetOf(bytes, options);
+std::unique_ptr<Document> ParseHtml(std::string_view bytes, const ParseOptions& options) {
+  PageCharset c = CharsetOf(bytes, options);
   bytes.remove_prefix(c.bom);
-  std::string utf8 = decodeToUtf8(bytes, c.cp, options.decoder);
-  return build(std::move(utf8), c.cp, std::move(c.name));
+  std::string utf8 = DecodeToUtf8(bytes, c.cp, options.decoder);
+  return Build(std::move(utf8), c.cp, std::move(c.name));
 }
 
 }  // namespace html

@@ -96,7 +96,7 @@ struct ElementInfo {
   }
   // Lower-case tag name, for dumps.
   std::string_view name() const {
-    if (!extras || !extras->nameSize) return html::tagNameOf(tag);
+    if (!extras || !extras->nameSize) return html::TagNameOf(tag);
     return std::string_view(extras->chars() + extras->anchorSize + extras->hrefSize, extras->nameSize);
   }
   Columns columns() const {

@@ -185,7 +185,7 @@ class Builder {
     std::string_view anchor = e->Id();
     if (anchor.empty() && e->is(Tag::A)) anchor = e->getAttribute("name");
     std::string_view href = r->link ? e->getAttribute("href") : std::string_view();
-    std::string_view name = e->TagName() == html::tagNameOf(e->tag()) ? std::string_view() : e->TagName();
+    std::string_view name = e->TagName() == html::TagNameOf(e->tag()) ? std::string_view() : e->TagName();
     columns_.clear();
     if (table) readColumns(e, &columns_);
     if (anchor.empty() && href.empty() && name.empty() && columns_.empty()) return r;

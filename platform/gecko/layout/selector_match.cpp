@@ -12,7 +12,7 @@ bool hasWord(std::string_view list, const std::string& word) {
     while (i < list.size() && (unsigned char)list[i] <= ' ') ++i;
     size_t b = i;
     while (i < list.size() && (unsigned char)list[i] > ' ') ++i;
-    if (i > b && html::equalsIgnoreCase(list.substr(b, i - b), word)) return true;
+    if (i > b && html::EqualsIgnoreCase(list.substr(b, i - b), word)) return true;
   }
   return false;
 }
@@ -50,7 +50,7 @@ bool matchStructural(const Structural& st, const html::Element* e) {
 bool matchCompound(const Compound& c, const html::Element* e) {
   if (c.never) return false;
   if (!c.tag.empty() && c.tag != e->TagName()) return false;
-  if (!c.id.empty() && !html::equalsIgnoreCase(e->Id(), c.id)) return false;
+  if (!c.id.empty() && !html::EqualsIgnoreCase(e->Id(), c.id)) return false;
   if (!c.classes.empty()) {
     std::string_view cls = e->getAttribute("class");
     for (const auto& k : c.classes)
@@ -62,12 +62,12 @@ bool matchCompound(const Compound& c, const html::Element* e) {
     std::string_view v = at->value();
     switch (a.op) {
       case AttrSelector::Exists: break;
-      case AttrSelector::Equals: if (!html::equalsIgnoreCase(v, a.value)) return false; break;
+      case AttrSelector::Equals: if (!html::EqualsIgnoreCase(v, a.value)) return false; break;
       case AttrSelector::Includes: if (!hasWord(v, a.value)) return false; break;
       case AttrSelector::DashMatch:
-        if (!(html::equalsIgnoreCase(v, a.value) ||
+        if (!(html::EqualsIgnoreCase(v, a.value) ||
               (v.size() > a.value.size() && v[a.value.size()] == '-' &&
-               html::equalsIgnoreCase(std::string_view(v).substr(0, a.value.size()), a.value))))
+               html::EqualsIgnoreCase(std::string_view(v).substr(0, a.value.size()), a.value))))
           return false;
         break;
       case AttrSelector::Prefix: if (a.value.empty() || v.compare(0, a.value.size(), a.value) != 0) return false; break;
