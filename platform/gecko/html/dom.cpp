@@ -13,19 +13,21 @@ namespace html {
 namespace {
 
 const std::string kTagNames[] = {
-    "",
-    "a", "abbr", "acronym", "address", "applet", "area", "article", "aside", "b", "base",
-    "basefont", "bdo", "bgsound", "big", "blink", "blockquote", "body", "br", "button",
-    "caption", "center", "cite", "code", "col", "colgroup", "dd", "del", "details", "dfn",
-    "dir", "div", "dl", "dt", "em", "embed", "fieldset", "figcaption", "figure", "font",
-    "footer", "form", "frame", "frameset", "h1", "h2", "h3", "h4", "h5", "h6", "head",
-    "header", "hgroup", "hr", "html", "i", "iframe", "img", "input", "ins", "isindex", "kbd",
-    "keygen", "label", "legend", "li", "link", "listing", "main", "map", "marquee", "menu",
-    "meta", "nav", "nobr", "noembed", "noframes", "noscript", "object", "ol", "optgroup",
-    "option", "p", "param", "plaintext", "pre", "q", "s", "samp", "script", "section",
-    "select", "small", "source", "span", "strike", "strong", "style", "sub", "summary", "sup",
-    "table", "tbody", "td", "textarea", "tfoot", "th", "thead", "title", "tr", "track", "tt",
-    "u", "ul", "var", "wbr", "xmp",
+    "",           "a",        "abbr",    "acronym",  "address",   "applet",     "area",    "article",
+    "aside",      "b",        "base",    "basefont", "bdo",       "bgsound",    "big",     "blink",
+    "blockquote", "body",     "br",      "button",   "caption",   "center",     "cite",    "code",
+    "col",        "colgroup", "dd",      "del",      "details",   "dfn",        "dir",     "div",
+    "dl",         "dt",       "em",      "embed",    "fieldset",  "figcaption", "figure",  "font",
+    "footer",     "form",     "frame",   "frameset", "h1",        "h2",         "h3",      "h4",
+    "h5",         "h6",       "head",    "header",   "hgroup",    "hr",         "html",    "i",
+    "iframe",     "img",      "input",   "ins",      "isindex",   "kbd",        "keygen",  "label",
+    "legend",     "li",       "link",    "listing",  "main",      "map",        "marquee", "menu",
+    "meta",       "nav",      "nobr",    "noembed",  "noframes",  "noscript",   "object",  "ol",
+    "optgroup",   "option",   "p",       "param",    "plaintext", "pre",        "q",       "s",
+    "samp",       "script",   "section", "select",   "small",     "source",     "span",    "strike",
+    "strong",     "style",    "sub",     "summary",  "sup",       "table",      "tbody",   "td",
+    "textarea",   "tfoot",    "th",      "thead",    "title",     "tr",         "track",   "tt",
+    "u",          "ul",       "var",     "wbr",      "xmp",
 };
 static_assert(sizeof(kTagNames) / sizeof(kTagNames[0]) == static_cast<size_t>(Tag::Count_),
               "tag name table out of step with Tag");
@@ -51,11 +53,21 @@ const std::unordered_map<std::string_view, Tag>& TagMap() {
 void EscapeInto(std::string& out, std::string_view s) {
   for (unsigned char c : s) {
     switch (c) {
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
       default:
         if (c < 0x20 || c == 0x7F) {
           char buf[8];
@@ -85,10 +97,25 @@ Tag TagFromName(std::string_view name) {
 
 bool IsVoidTag(Tag tag) {
   switch (tag) {
-    case Tag::Area: case Tag::Base: case Tag::Basefont: case Tag::Bgsound: case Tag::Br:
-    case Tag::Col: case Tag::Embed: case Tag::Frame: case Tag::Hr: case Tag::Img:
-    case Tag::Input: case Tag::Isindex: case Tag::Keygen: case Tag::Link: case Tag::Meta:
-    case Tag::Param: case Tag::Source: case Tag::Track: case Tag::Wbr:
+    case Tag::Area:
+    case Tag::Base:
+    case Tag::Basefont:
+    case Tag::Bgsound:
+    case Tag::Br:
+    case Tag::Col:
+    case Tag::Embed:
+    case Tag::Frame:
+    case Tag::Hr:
+    case Tag::Img:
+    case Tag::Input:
+    case Tag::Isindex:
+    case Tag::Keygen:
+    case Tag::Link:
+    case Tag::Meta:
+    case Tag::Param:
+    case Tag::Source:
+    case Tag::Track:
+    case Tag::Wbr:
       return true;
     default:
       return false;
@@ -108,15 +135,11 @@ Element* Node::ParentElement() const {
   return parent_ && parent_->IsElement() ? static_cast<Element*>(parent_) : nullptr;
 }
 Element* Node::AsElement() { return IsElement() ? static_cast<Element*>(this) : nullptr; }
-const Element* Node::AsElement() const {
-  return IsElement() ? static_cast<const Element*>(this) : nullptr;
-}
+const Element* Node::AsElement() const { return IsElement() ? static_cast<const Element*>(this) : nullptr; }
 Text* Node::AsText() { return IsText() ? static_cast<Text*>(this) : nullptr; }
 const Text* Node::AsText() const { return IsText() ? static_cast<const Text*>(this) : nullptr; }
 Comment* Node::AsComment() { return IsComment() ? static_cast<Comment*>(this) : nullptr; }
-const Comment* Node::AsComment() const {
-  return IsComment() ? static_cast<const Comment*>(this) : nullptr;
-}
+const Comment* Node::AsComment() const { return IsComment() ? static_cast<const Comment*>(this) : nullptr; }
 
 Node* Node::NextInTree(const Node* root) const {
   if (first_) return first_;
@@ -154,15 +177,27 @@ void Node::InsertBefore(Node* child, Node* before) {
   child->parent_ = this;
   child->next_ = before;
   child->prev_ = before ? before->prev_ : last_;
-  if (child->prev_) child->prev_->next_ = child; else first_ = child;
-  if (before) before->prev_ = child; else last_ = child;
+  if (child->prev_)
+    child->prev_->next_ = child;
+  else
+    first_ = child;
+  if (before)
+    before->prev_ = child;
+  else
+    last_ = child;
   if (doc_) doc_->InvalidateIndex();
 }
 
 void Node::RemoveChild(Node* child) {
   if (!child || child->parent_ != this) return;
-  if (child->prev_) child->prev_->next_ = child->next_; else first_ = child->next_;
-  if (child->next_) child->next_->prev_ = child->prev_; else last_ = child->prev_;
+  if (child->prev_)
+    child->prev_->next_ = child->next_;
+  else
+    first_ = child->next_;
+  if (child->next_)
+    child->next_->prev_ = child->prev_;
+  else
+    last_ = child->prev_;
   child->parent_ = child->prev_ = child->next_ = nullptr;
   if (doc_) doc_->InvalidateIndex();
 }
@@ -239,8 +274,10 @@ Document::~Document() {
   // loop whatever the depth of the tree; all nodes' memory goes with the
   // arena.
   for (Node* n : destroyed_) {
-    if (n->type() == NodeType::Comment) static_cast<Comment*>(n)->~Comment();
-    else if (n->type() == NodeType::DocumentType) static_cast<DocumentType*>(n)->~DocumentType();
+    if (n->type() == NodeType::Comment)
+      static_cast<Comment*>(n)->~Comment();
+    else if (n->type() == NodeType::DocumentType)
+      static_cast<DocumentType*>(n)->~DocumentType();
   }
 }
 
@@ -285,12 +322,9 @@ Text* Document::CreateText(std::string_view data) {
   return t;
 }
 
-Comment* Document::CreateComment(std::string data) {
-  return Adopt<Comment>(std::move(data));
-}
+Comment* Document::CreateComment(std::string data) { return Adopt<Comment>(std::move(data)); }
 
-DocumentType* Document::CreateDocumentType(std::string name, std::string publicId,
-                                           std::string systemId) {
+DocumentType* Document::CreateDocumentType(std::string name, std::string publicId, std::string systemId) {
   return Adopt<DocumentType>(std::move(name), std::move(publicId), std::move(systemId));
 }
 
@@ -298,7 +332,8 @@ void Document::ReserveAttributes(Element* element, std::size_t count) {
   if (count <= element->attrCapacity_) return;
   // A new array in the arena, the attributes moved there; the old array's
   // room stays with the arena (a builder reserves before it adds).
-  Attribute* moved = static_cast<Attribute*>(nodeArena_.allocate(count * sizeof(Attribute), alignof(Attribute)));
+  Attribute* moved =
+      static_cast<Attribute*>(nodeArena_.allocate(count * sizeof(Attribute), alignof(Attribute)));
   std::copy(element->attrs_, element->attrs_ + element->attrCount_, moved);
   element->attrs_ = moved;
   element->attrCapacity_ = uint32_t(count);

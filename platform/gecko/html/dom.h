@@ -52,17 +52,122 @@ enum class NodeType : std::uint8_t {
 // Tag::Unknown and keep their name in tagName().
 enum class Tag : std::uint16_t {
   Unknown = 0,
-  A, Abbr, Acronym, Address, Applet, Area, Article, Aside, B, Base, Basefont,
-  Bdo, Bgsound, Big, Blink, Blockquote, Body, Br, Button, Caption, Center,
-  Cite, Code, Col, Colgroup, Dd, Del, Details, Dfn, Dir, Div, Dl, Dt, Em,
-  Embed, Fieldset, Figcaption, Figure, Font, Footer, Form, Frame, Frameset,
-  H1, H2, H3, H4, H5, H6, Head, Header, Hgroup, Hr, Html, I, Iframe, Img,
-  Input, Ins, Isindex, Kbd, Keygen, Label, Legend, Li, Link, Listing, Main,
-  Map, Marquee, Menu, Meta, Nav, Nobr, Noembed, Noframes, Noscript, Object,
-  Ol, Optgroup, Option, P, Param, Plaintext, Pre, Q, S, Samp, Script,
-  Section, Select, Small, Source, Span, Strike, Strong, Style, Sub, Summary,
-  Sup, Table, Tbody, Td, Textarea, Tfoot, Th, Thead, Title, Tr, Track, Tt, U,
-  Ul, Var, Wbr, Xmp,
+  A,
+  Abbr,
+  Acronym,
+  Address,
+  Applet,
+  Area,
+  Article,
+  Aside,
+  B,
+  Base,
+  Basefont,
+  Bdo,
+  Bgsound,
+  Big,
+  Blink,
+  Blockquote,
+  Body,
+  Br,
+  Button,
+  Caption,
+  Center,
+  Cite,
+  Code,
+  Col,
+  Colgroup,
+  Dd,
+  Del,
+  Details,
+  Dfn,
+  Dir,
+  Div,
+  Dl,
+  Dt,
+  Em,
+  Embed,
+  Fieldset,
+  Figcaption,
+  Figure,
+  Font,
+  Footer,
+  Form,
+  Frame,
+  Frameset,
+  H1,
+  H2,
+  H3,
+  H4,
+  H5,
+  H6,
+  Head,
+  Header,
+  Hgroup,
+  Hr,
+  Html,
+  I,
+  Iframe,
+  Img,
+  Input,
+  Ins,
+  Isindex,
+  Kbd,
+  Keygen,
+  Label,
+  Legend,
+  Li,
+  Link,
+  Listing,
+  Main,
+  Map,
+  Marquee,
+  Menu,
+  Meta,
+  Nav,
+  Nobr,
+  Noembed,
+  Noframes,
+  Noscript,
+  Object,
+  Ol,
+  Optgroup,
+  Option,
+  P,
+  Param,
+  Plaintext,
+  Pre,
+  Q,
+  S,
+  Samp,
+  Script,
+  Section,
+  Select,
+  Small,
+  Source,
+  Span,
+  Strike,
+  Strong,
+  Style,
+  Sub,
+  Summary,
+  Sup,
+  Table,
+  Tbody,
+  Td,
+  Textarea,
+  Tfoot,
+  Th,
+  Thead,
+  Title,
+  Tr,
+  Track,
+  Tt,
+  U,
+  Ul,
+  Var,
+  Wbr,
+  Xmp,
   Count_  // number of values; not a tag
 };
 
@@ -229,8 +334,7 @@ class Comment : public Node {
 
  private:
   friend class Document;
-  Comment(Document* doc, std::string data)
-      : Node(NodeType::Comment, doc), data_(std::move(data)) {}
+  Comment(Document* doc, std::string data) : Node(NodeType::Comment, doc), data_(std::move(data)) {}
   std::string data_;
 };
 
@@ -243,8 +347,10 @@ class DocumentType : public Node {
  private:
   friend class Document;
   DocumentType(Document* doc, std::string name, std::string publicId, std::string systemId)
-      : Node(NodeType::DocumentType, doc), name_(std::move(name)),
-        publicId_(std::move(publicId)), systemId_(std::move(systemId)) {}
+      : Node(NodeType::DocumentType, doc),
+        name_(std::move(name)),
+        publicId_(std::move(publicId)),
+        systemId_(std::move(systemId)) {}
   std::string name_, publicId_, systemId_;
 };
 
@@ -306,7 +412,8 @@ class Document : public Node {
   // A copy of s in the arena, for an attribute's value.
   Attribute MakeAttribute(const std::string* name, std::string_view value);
   void InvalidateIndex() const { idIndexValid_ = false; }
-  template <class T, class... Args> T* Adopt(Args&&... args);
+  template <class T, class... Args>
+  T* Adopt(Args&&... args);
 
   Arena nodeArena_;
   // Nodes are made in nodeArena_; those with members to destroy (comments,

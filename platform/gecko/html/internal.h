@@ -17,7 +17,6 @@ namespace detail {
 // written (so "?a=1&copy=2" keeps its text).
 void AppendDecoded(std::string& out, std::string_view text, bool inAttribute);
 
-
 // The Windows-1252 mapping of bytes 0x80-0x9F (numeric references in that
 // range are read the same way, as browsers do).
 std::uint32_t Cp1252High(unsigned char byte);
@@ -26,10 +25,10 @@ std::uint32_t Cp1252High(unsigned char byte);
 struct Token {
   enum Kind { StartTag, EndTag, Text, Comment, Doctype, EndOfFile };
   Kind kind = EndOfFile;
-  std::string name;  // tag name (lower case) or doctype name
+  std::string name;                                             // tag name (lower case) or doctype name
   std::vector<std::pair<std::string, std::string>> attributes;  // names lower case, unique
   bool selfClosing = false;
-  std::string data;  // text, comment, or the doctype's public id
+  std::string data;      // text, comment, or the doctype's public id
   std::string systemId;  // doctype only
 };
 

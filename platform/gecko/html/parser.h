@@ -21,8 +21,7 @@ namespace html {
 
 // Converts bytes of a code page to UTF-16. Returns false when it cannot
 // (unknown code page); the parser then falls back to its own tables.
-using CodePageDecoder =
-    std::function<bool(unsigned codePage, std::string_view bytes, std::u16string& out)>;
+using CodePageDecoder = std::function<bool(unsigned codePage, std::string_view bytes, std::u16string& out)>;
 
 struct ParseOptions {
   // Code page of pages that declare no charset (no byte-order mark, no
@@ -54,8 +53,7 @@ unsigned CodePageFromCharset(std::string_view name);
 std::string SniffDeclaredCharset(std::string_view bytes);
 
 // Decodes bytes of a code page to UTF-8 the way parseHtml() does.
-std::string DecodeToUtf8(std::string_view bytes, unsigned codePage,
-                         const CodePageDecoder& decoder = {});
+std::string DecodeToUtf8(std::string_view bytes, unsigned codePage, const CodePageDecoder& decoder = {});
 
 }  // namespace html
 }  // namespace tw

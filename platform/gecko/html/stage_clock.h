@@ -17,24 +17,24 @@ namespace tw {
 namespace stats {
 
 enum class Stage {
-  Read,        // the page file read from disk
-  Parse,       // decoding and parsing the page into its document
-  LoadPage,    // the driver's whole LoadPage (everything below happens inside)
-  BrowserLoad, // the browser's run of one load (read, parse, listeners)
-  Style,       // style sheets and computed styles of a page
-  Boxes,       // the box tree built from the styles
-  Layout,      // block, inline and table layout
-  DisplayList, // the laid-out page turned into one display list
-  Paginate,    // page bands and the display list cut into them
-  PdfPaint,    // display lists painted into PDF content streams
-  PdfWrite,    // pages compressed and written to the file
-  Take,        // the PDF Utility on the driver's thread: pages' link ids, waits
-  WaitLayout,  // of Take: waiting for pages still being laid out
-  WaitWriter,  // of Take: waiting for the writer (pages in flight at the bound)
-  Finish,      // bookmarks and the end of the file
-  TakeIds,     // a taken page's link and position ids asked of the job (any phase)
-  Walk,        // the driver's walk of the contents tree (its loads included)
-  Extra,       // the driver's loads of the pages links made wanted (likewise)
+  Read,         // the page file read from disk
+  Parse,        // decoding and parsing the page into its document
+  LoadPage,     // the driver's whole LoadPage (everything below happens inside)
+  BrowserLoad,  // the browser's run of one load (read, parse, listeners)
+  Style,        // style sheets and computed styles of a page
+  Boxes,        // the box tree built from the styles
+  Layout,       // block, inline and table layout
+  DisplayList,  // the laid-out page turned into one display list
+  Paginate,     // page bands and the display list cut into them
+  PdfPaint,     // display lists painted into PDF content streams
+  PdfWrite,     // pages compressed and written to the file
+  Take,         // the PDF Utility on the driver's thread: pages' link ids, waits
+  WaitLayout,   // of Take: waiting for pages still being laid out
+  WaitWriter,   // of Take: waiting for the writer (pages in flight at the bound)
+  Finish,       // bookmarks and the end of the file
+  TakeIds,      // a taken page's link and position ids asked of the job (any phase)
+  Walk,         // the driver's walk of the contents tree (its loads included)
+  Extra,        // the driver's loads of the pages links made wanted (likewise)
   kCount
 };
 
@@ -50,16 +50,15 @@ enum class Count {
 };
 
 inline const char* StageName(Stage s) {
-  static const char* const names[] = {"read",   "parse",        "load_page", "browser_load",
-                                      "style",  "boxes",        "layout",    "display_list",
-                                      "paginate", "pdf_paint",  "pdf_write", "take",
-                                      "wait_layout", "wait_writer", "finish",
-                                      "take_ids", "walk",     "extra"};
+  static const char* const names[] = {"read",      "parse",  "load_page",    "browser_load", "style",
+                                      "boxes",     "layout", "display_list", "paginate",     "pdf_paint",
+                                      "pdf_write", "take",   "wait_layout",  "wait_writer",  "finish",
+                                      "take_ids",  "walk",   "extra"};
   return names[static_cast<int>(s)];
 }
 
 inline const char* CountName(Count c) {
-  static const char* const names[] = {"pages",      "pdf_pages", "text_runs", "font_lookups",
+  static const char* const names[] = {"pages",      "pdf_pages", "text_runs",   "font_lookups",
                                       "font_opens", "link_ids",  "job_link_ids"};
   return names[static_cast<int>(c)];
 }
@@ -106,8 +105,7 @@ class StageTimer {
     on_ = false;
     auto d = std::chrono::steady_clock::now() - start_;
     totals().ns[static_cast<int>(stage_)].fetch_add(
-        uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count()),
-        std::memory_order_relaxed);
+        uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count()), std::memory_order_relaxed);
   }
   StageTimer(const StageTimer&) = delete;
   StageTimer& operator=(const StageTimer&) = delete;

@@ -226,8 +226,7 @@ bool Tokenizer::tag(Token& t, bool end) {
   t.kind = end ? Token::EndTag : Token::StartTag;
   if (!end) {
     const std::string& s = t.name;
-    if (s == "script" || s == "style" || s == "xmp" || s == "iframe" || s == "noembed" ||
-        s == "noframes") {
+    if (s == "script" || s == "style" || s == "xmp" || s == "iframe" || s == "noembed" || s == "noframes") {
       mode_ = Mode::RawText;
       rawEnd_ = s;
     } else if (s == "title" || s == "textarea") {
@@ -265,8 +264,10 @@ bool Tokenizer::rawText(Token& t) {
   pos_ = end;
   if (text.empty()) return false;
   t.kind = Token::Text;
-  if (rc) AppendDecoded(t.data, text, false);
-  else t.data.assign(text);
+  if (rc)
+    AppendDecoded(t.data, text, false);
+  else
+    t.data.assign(text);
   return true;
 }
 

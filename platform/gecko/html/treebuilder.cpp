@@ -27,19 +27,19 @@ using detail::Token;
 namespace {
 
 enum : unsigned {
-  kSpecial = 1u << 0,      // HTML5 "special" elements
-  kScope = 1u << 1,        // boundaries of the default scope
-  kButtonScope = 1u << 2,  // default scope + button
-  kListScope = 1u << 3,    // default scope + ol, ul
-  kTableScope = 1u << 4,   // html, table
-  kLiStop = 1u << 5,       // special except address, div, p, li
-  kDdStop = 1u << 6,       // special except address, div, p, dd, dt
-  kClosesP = 1u << 7,      // a start tag that closes an open p
-  kHeadContent = 1u << 8,  // belongs in <head>
-  kImpliedEnd = 1u << 9,   // closed by "generate implied end tags"
-  kTableContext = 1u << 10,  // table, tbody, thead, tfoot, tr: text is fostered
-  kFormatting = 1u << 11,    // kept in the list of active formatting elements
-  kMarker = 1u << 12,        // opens a marker in that list (cells, captions, objects)
+  kSpecial = 1u << 0,         // HTML5 "special" elements
+  kScope = 1u << 1,           // boundaries of the default scope
+  kButtonScope = 1u << 2,     // default scope + button
+  kListScope = 1u << 3,       // default scope + ol, ul
+  kTableScope = 1u << 4,      // html, table
+  kLiStop = 1u << 5,          // special except address, div, p, li
+  kDdStop = 1u << 6,          // special except address, div, p, dd, dt
+  kClosesP = 1u << 7,         // a start tag that closes an open p
+  kHeadContent = 1u << 8,     // belongs in <head>
+  kImpliedEnd = 1u << 9,      // closed by "generate implied end tags"
+  kTableContext = 1u << 10,   // table, tbody, thead, tfoot, tr: text is fostered
+  kFormatting = 1u << 11,     // kept in the list of active formatting elements
+  kMarker = 1u << 12,         // opens a marker in that list (cells, captions, objects)
   kNoReconstruct = 1u << 13,  // a start tag that does not reopen formatting first
 };
 
@@ -51,51 +51,53 @@ struct TagFlags {
     auto set = [&](std::initializer_list<Tag> tags, unsigned bits) {
       for (Tag t : tags) f[static_cast<size_t>(t)] |= bits;
     };
-    set({Tag::Address, Tag::Applet, Tag::Area, Tag::Article, Tag::Aside, Tag::Base,
-         Tag::Basefont, Tag::Bgsound, Tag::Blockquote, Tag::Body, Tag::Br, Tag::Button,
-         Tag::Caption, Tag::Center, Tag::Col, Tag::Colgroup, Tag::Dd, Tag::Details, Tag::Dir,
-         Tag::Div, Tag::Dl, Tag::Dt, Tag::Embed, Tag::Fieldset, Tag::Figcaption, Tag::Figure,
-         Tag::Footer, Tag::Form, Tag::Frame, Tag::Frameset, Tag::H1, Tag::H2, Tag::H3, Tag::H4,
-         Tag::H5, Tag::H6, Tag::Head, Tag::Header, Tag::Hgroup, Tag::Hr, Tag::Html, Tag::Iframe,
-         Tag::Img, Tag::Input, Tag::Isindex, Tag::Keygen, Tag::Li, Tag::Link, Tag::Listing,
-         Tag::Main, Tag::Marquee, Tag::Menu, Tag::Meta, Tag::Nav, Tag::Noembed, Tag::Noframes,
-         Tag::Noscript, Tag::Object, Tag::Ol, Tag::P, Tag::Param, Tag::Plaintext, Tag::Pre,
-         Tag::Script, Tag::Section, Tag::Select, Tag::Source, Tag::Style, Tag::Summary,
-         Tag::Table, Tag::Tbody, Tag::Td, Tag::Textarea, Tag::Tfoot, Tag::Th, Tag::Thead,
-         Tag::Title, Tag::Tr, Tag::Track, Tag::Ul, Tag::Wbr, Tag::Xmp},
+    set({Tag::Address,    Tag::Applet,    Tag::Area,       Tag::Article,  Tag::Aside,   Tag::Base,
+         Tag::Basefont,   Tag::Bgsound,   Tag::Blockquote, Tag::Body,     Tag::Br,      Tag::Button,
+         Tag::Caption,    Tag::Center,    Tag::Col,        Tag::Colgroup, Tag::Dd,      Tag::Details,
+         Tag::Dir,        Tag::Div,       Tag::Dl,         Tag::Dt,       Tag::Embed,   Tag::Fieldset,
+         Tag::Figcaption, Tag::Figure,    Tag::Footer,     Tag::Form,     Tag::Frame,   Tag::Frameset,
+         Tag::H1,         Tag::H2,        Tag::H3,         Tag::H4,       Tag::H5,      Tag::H6,
+         Tag::Head,       Tag::Header,    Tag::Hgroup,     Tag::Hr,       Tag::Html,    Tag::Iframe,
+         Tag::Img,        Tag::Input,     Tag::Isindex,    Tag::Keygen,   Tag::Li,      Tag::Link,
+         Tag::Listing,    Tag::Main,      Tag::Marquee,    Tag::Menu,     Tag::Meta,    Tag::Nav,
+         Tag::Noembed,    Tag::Noframes,  Tag::Noscript,   Tag::Object,   Tag::Ol,      Tag::P,
+         Tag::Param,      Tag::Plaintext, Tag::Pre,        Tag::Script,   Tag::Section, Tag::Select,
+         Tag::Source,     Tag::Style,     Tag::Summary,    Tag::Table,    Tag::Tbody,   Tag::Td,
+         Tag::Textarea,   Tag::Tfoot,     Tag::Th,         Tag::Thead,    Tag::Title,   Tag::Tr,
+         Tag::Track,      Tag::Ul,        Tag::Wbr,        Tag::Xmp},
         kSpecial | kLiStop | kDdStop);
     for (Tag t : {Tag::Address, Tag::Div, Tag::P}) f[static_cast<size_t>(t)] &= ~(kLiStop | kDdStop);
     f[static_cast<size_t>(Tag::Li)] &= ~kLiStop;
     f[static_cast<size_t>(Tag::Dd)] &= ~kDdStop;
     f[static_cast<size_t>(Tag::Dt)] &= ~kDdStop;
-    set({Tag::Applet, Tag::Caption, Tag::Html, Tag::Table, Tag::Td, Tag::Th, Tag::Marquee,
-         Tag::Object},
+    set({Tag::Applet, Tag::Caption, Tag::Html, Tag::Table, Tag::Td, Tag::Th, Tag::Marquee, Tag::Object},
         kScope | kButtonScope | kListScope);
     set({Tag::Button}, kButtonScope);
     set({Tag::Ol, Tag::Ul}, kListScope);
     set({Tag::Html, Tag::Table}, kTableScope);
     // A table does not close an open p: pages without a standards doctype
     // (nearly all help pages) keep it inside, as browsers do for them.
-    set({Tag::Address, Tag::Article, Tag::Aside, Tag::Blockquote, Tag::Center, Tag::Details,
-         Tag::Dir, Tag::Div, Tag::Dl, Tag::Fieldset, Tag::Figcaption, Tag::Figure, Tag::Footer,
-         Tag::Header, Tag::Hgroup, Tag::Main, Tag::Menu, Tag::Nav, Tag::Ol, Tag::P,
-         Tag::Section, Tag::Summary, Tag::Ul, Tag::H1, Tag::H2, Tag::H3, Tag::H4, Tag::H5,
-         Tag::H6, Tag::Pre, Tag::Listing, Tag::Form, Tag::Hr, Tag::Xmp, Tag::Plaintext,
-         Tag::Li, Tag::Dd, Tag::Dt},
+    set({Tag::Address, Tag::Article, Tag::Aside,   Tag::Blockquote, Tag::Center,     Tag::Details,
+         Tag::Dir,     Tag::Div,     Tag::Dl,      Tag::Fieldset,   Tag::Figcaption, Tag::Figure,
+         Tag::Footer,  Tag::Header,  Tag::Hgroup,  Tag::Main,       Tag::Menu,       Tag::Nav,
+         Tag::Ol,      Tag::P,       Tag::Section, Tag::Summary,    Tag::Ul,         Tag::H1,
+         Tag::H2,      Tag::H3,      Tag::H4,      Tag::H5,         Tag::H6,         Tag::Pre,
+         Tag::Listing, Tag::Form,    Tag::Hr,      Tag::Xmp,        Tag::Plaintext,  Tag::Li,
+         Tag::Dd,      Tag::Dt},
         kClosesP);
-    set({Tag::Base, Tag::Basefont, Tag::Bgsound, Tag::Link, Tag::Meta, Tag::Noframes,
-         Tag::Script, Tag::Style, Tag::Title},
+    set({Tag::Base, Tag::Basefont, Tag::Bgsound, Tag::Link, Tag::Meta, Tag::Noframes, Tag::Script, Tag::Style,
+         Tag::Title},
         kHeadContent);
     set({Tag::Dd, Tag::Dt, Tag::Li, Tag::Optgroup, Tag::Option, Tag::P}, kImpliedEnd);
     set({Tag::Table, Tag::Tbody, Tag::Thead, Tag::Tfoot, Tag::Tr}, kTableContext);
-    set({Tag::A, Tag::B, Tag::Big, Tag::Code, Tag::Em, Tag::Font, Tag::I, Tag::Nobr, Tag::S,
-         Tag::Small, Tag::Strike, Tag::Strong, Tag::Tt, Tag::U},
+    set({Tag::A, Tag::B, Tag::Big, Tag::Code, Tag::Em, Tag::Font, Tag::I, Tag::Nobr, Tag::S, Tag::Small,
+         Tag::Strike, Tag::Strong, Tag::Tt, Tag::U},
         kFormatting);
     set({Tag::Td, Tag::Th, Tag::Caption, Tag::Applet, Tag::Marquee, Tag::Object}, kMarker);
-    set({Tag::Caption, Tag::Col, Tag::Colgroup, Tag::Tbody, Tag::Td, Tag::Tfoot, Tag::Th,
-         Tag::Thead, Tag::Tr, Tag::Table, Tag::H1, Tag::H2, Tag::H3, Tag::H4, Tag::H5, Tag::H6,
-         Tag::Li, Tag::Dd, Tag::Dt, Tag::Textarea, Tag::Frame, Tag::Frameset, Tag::Body,
-         Tag::Html, Tag::Head},
+    set({Tag::Caption,  Tag::Col,  Tag::Colgroup, Tag::Tbody, Tag::Td, Tag::Tfoot,    Tag::Th,
+         Tag::Thead,    Tag::Tr,   Tag::Table,    Tag::H1,    Tag::H2, Tag::H3,       Tag::H4,
+         Tag::H5,       Tag::H6,   Tag::Li,       Tag::Dd,    Tag::Dt, Tag::Textarea, Tag::Frame,
+         Tag::Frameset, Tag::Body, Tag::Html,     Tag::Head},
         kNoReconstruct);
     for (size_t i = 0; i < kTags; ++i)
       if (f[i] & kClosesP) f[i] |= kNoReconstruct;
@@ -112,8 +114,15 @@ bool Has(Tag t, unsigned bits) { return (Flags().f[static_cast<size_t>(t)] & bit
 
 bool IsTablePart(Tag t) {
   switch (t) {
-    case Tag::Caption: case Tag::Colgroup: case Tag::Col: case Tag::Tbody: case Tag::Thead:
-    case Tag::Tfoot: case Tag::Tr: case Tag::Td: case Tag::Th:
+    case Tag::Caption:
+    case Tag::Colgroup:
+    case Tag::Col:
+    case Tag::Tbody:
+    case Tag::Thead:
+    case Tag::Tfoot:
+    case Tag::Tr:
+    case Tag::Td:
+    case Tag::Th:
       return true;
     default:
       return false;
@@ -179,8 +188,13 @@ class TreeBuilder {
     Open o{e, e->tag(), 0, 0, 0, 0, 0, 0, 0};
     if (!stack_.empty()) {
       const Open& b = stack_.back();
-      o.scope = b.scope; o.buttonScope = b.buttonScope; o.listScope = b.listScope;
-      o.tableScope = b.tableScope; o.special = b.special; o.liStop = b.liStop; o.ddStop = b.ddStop;
+      o.scope = b.scope;
+      o.buttonScope = b.buttonScope;
+      o.listScope = b.listScope;
+      o.tableScope = b.tableScope;
+      o.special = b.special;
+      o.liStop = b.liStop;
+      o.ddStop = b.ddStop;
     }
     std::uint32_t me = std::uint32_t(stack_.size() + 1);
     unsigned f = Flags().f[static_cast<size_t>(o.tag)];
@@ -193,14 +207,18 @@ class TreeBuilder {
     if (f & kDdStop) o.ddStop = me;
     stack_.push_back(o);
     ++openCount_[e];
-    if (o.tag != Tag::Unknown) tagPos_[static_cast<size_t>(o.tag)].push_back(me);
-    else unknownPos_[e->TagName()].push_back(me);
+    if (o.tag != Tag::Unknown)
+      tagPos_[static_cast<size_t>(o.tag)].push_back(me);
+    else
+      unknownPos_[e->TagName()].push_back(me);
   }
 
   void Pop() {
     const Open& o = stack_.back();
-    if (o.tag != Tag::Unknown) tagPos_[static_cast<size_t>(o.tag)].pop_back();
-    else unknownPos_[o.el->TagName()].pop_back();
+    if (o.tag != Tag::Unknown)
+      tagPos_[static_cast<size_t>(o.tag)].pop_back();
+    else
+      unknownPos_[o.el->TagName()].pop_back();
     bool marker = Has(o.tag, kMarker);
     auto open = openCount_.find(o.el);
     if (open != openCount_.end() && --open->second == 0) openCount_.erase(open);
@@ -380,8 +398,10 @@ class TreeBuilder {
       }
     }
     Node* prev = before ? before->PreviousSibling() : parent->LastChild();
-    if (prev && prev->IsText()) prev->AsText()->AppendData(text);
-    else parent->InsertBefore(doc_.CreateText(text), before);
+    if (prev && prev->IsText())
+      prev->AsText()->AppendData(text);
+    else
+      parent->InsertBefore(doc_.CreateText(text), before);
   }
 
   Element* CreateFromToken(const Token& t) {
@@ -394,9 +414,9 @@ class TreeBuilder {
   // Inserts an element for the token; void elements are not left open.
   Element* InsertElement(const Token& t) {
     Element* e = CreateFromToken(t);
-    bool fosterable = !(IsTablePart(e->tag()) || e->is(Tag::Script) || e->is(Tag::Style) ||
-                        e->is(Tag::Form) ||
-                        (e->is(Tag::Input) && EqualsIgnoreCase(e->getAttribute("type"), "hidden")));
+    bool fosterable =
+        !(IsTablePart(e->tag()) || e->is(Tag::Script) || e->is(Tag::Style) || e->is(Tag::Form) ||
+          (e->is(Tag::Input) && EqualsIgnoreCase(e->getAttribute("type"), "hidden")));
     place(e, fosterable);
     if (!IsVoidTag(e->tag())) push(e);
     return e;
@@ -456,12 +476,13 @@ class TreeBuilder {
     skipNewline_ = false;
     switch (t.kind) {
       case Token::Doctype:
-        if (!html_ && !doc_.doctype())
-          doc_.AppendChild(doc_.CreateDocumentType(t.name, t.data, t.systemId));
+        if (!html_ && !doc_.doctype()) doc_.AppendChild(doc_.CreateDocumentType(t.name, t.data, t.systemId));
         return;
       case Token::Comment:
-        if (!html_) doc_.AppendChild(doc_.CreateComment(t.data));
-        else place(doc_.CreateComment(t.data), false);
+        if (!html_)
+          doc_.AppendChild(doc_.CreateComment(t.data));
+        else
+          place(doc_.CreateComment(t.data), false);
         return;
       case Token::Text:
         if (skipNewline && !t.data.empty() && t.data[0] == '\n') t.data.erase(0, 1);
@@ -481,8 +502,7 @@ class TreeBuilder {
   void text(const std::string& data) {
     if (data.empty()) return;
     if (mode_ == Mode::InBody) {
-      if (!Has(CurrentTag(), kTableContext) || LeadingSpace(data) != data.size())
-        ReconstructFormatting();
+      if (!Has(CurrentTag(), kTableContext) || LeadingSpace(data) != data.size()) ReconstructFormatting();
       InsertText(data);
       return;
     }
@@ -615,7 +635,12 @@ class TreeBuilder {
         ClosePIfOpen();
         return InsertElement(t);
       }
-      case Tag::H1: case Tag::H2: case Tag::H3: case Tag::H4: case Tag::H5: case Tag::H6:
+      case Tag::H1:
+      case Tag::H2:
+      case Tag::H3:
+      case Tag::H4:
+      case Tag::H5:
+      case Tag::H6:
         ClosePIfOpen();
         if (IsHeading(CurrentTag())) Pop();
         return InsertElement(t);
@@ -776,7 +801,12 @@ class TreeBuilder {
         }
         return;
       }
-      case Tag::H1: case Tag::H2: case Tag::H3: case Tag::H4: case Tag::H5: case Tag::H6: {
+      case Tag::H1:
+      case Tag::H2:
+      case Tag::H3:
+      case Tag::H4:
+      case Tag::H5:
+      case Tag::H6: {
         std::uint32_t h = std::max({TopIndex(Tag::H1), TopIndex(Tag::H2), TopIndex(Tag::H3),
                                     TopIndex(Tag::H4), TopIndex(Tag::H5), TopIndex(Tag::H6)});
         if (InScope(h, &Open::scope)) {
@@ -786,9 +816,14 @@ class TreeBuilder {
         return;
       }
       case Tag::Table:
-      case Tag::Tbody: case Tag::Thead: case Tag::Tfoot:
-      case Tag::Tr: case Tag::Td: case Tag::Th:
-      case Tag::Caption: case Tag::Colgroup: {
+      case Tag::Tbody:
+      case Tag::Thead:
+      case Tag::Tfoot:
+      case Tag::Tr:
+      case Tag::Td:
+      case Tag::Th:
+      case Tag::Caption:
+      case Tag::Colgroup: {
         std::uint32_t e = TopIndex(tag);
         if (InScope(e, &Open::tableScope)) PopTo(e);
         return;
@@ -877,15 +912,24 @@ std::unique_ptr<Document> Build(std::string utf8, unsigned codePage, std::string
 
 std::string CanonicalName(unsigned cp) {
   switch (cp) {
-    case 65001: return "utf-8";
-    case 1200: return "utf-16le";
-    case 1201: return "utf-16be";
-    case 932: return "shift_jis";
-    case 936: return "gbk";
-    case 949: return "euc-kr";
-    case 950: return "big5";
-    case 20866: return "koi8-r";
-    default: return "windows-" + std::to_string(cp);
+    case 65001:
+      return "utf-8";
+    case 1200:
+      return "utf-16le";
+    case 1201:
+      return "utf-16be";
+    case 932:
+      return "shift_jis";
+    case 936:
+      return "gbk";
+    case 949:
+      return "euc-kr";
+    case 950:
+      return "big5";
+    case 20866:
+      return "koi8-r";
+    default:
+      return "windows-" + std::to_string(cp);
   }
 }
 
