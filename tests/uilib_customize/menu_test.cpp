@@ -121,6 +121,25 @@ TEST_F(MenuPageTest, ResetBringsBackTheTemplateMenu) {
     CloseSheet(pSheet);
 }
 
+// Resetting every menu while the page shows the template's menu: the bar
+// ends on the template's fresh menu, and the page selects it again.
+TEST_F(MenuPageTest, ResetAllLeavesThePageOnTheMenuTheBarShows) {
+    CSPToolbarCustomize* pSheet = OpenSheet();
+    CSPMenuPage* pPage = ShowPage(pSheet, pSheet->GetMenuPage());
+    SelectEntry(pPage->m_wndMenusList, 0);
+    const HMENU hOld = pTemplate->m_hMenuShared;
+    ASSERT_EQ(hOld, menuBar.GetHMenu());
+    menuBar.InsertButtonCopy(CSPToolbarButton(ID_T_PASTE, -1, "Paste"));
+
+    ASSERT_TRUE(menuBar.RestoreOriginalState());
+    EXPECT_FALSE(::IsMenu(hOld));
+    EXPECT_EQ(pTemplate->m_hMenuShared, menuBar.GetHMenu());
+    EXPECT_EQ(1, menuBar.GetCount());
+    EXPECT_EQ(0, pPage->m_wndMenusList.GetCurSel()) << "the page names the menu the bar shows";
+    EXPECT_EQ(pTemplate->m_hMenuShared, pPage->GetShownMenu());
+    CloseSheet(pSheet);
+}
+
 // Resetting the default menu hands the fresh menu to the frame and to its
 // implementation, which builds the bar from it when no document menu shows;
 // the old menu is destroyed.

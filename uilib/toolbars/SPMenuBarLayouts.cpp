@@ -239,6 +239,9 @@ BOOL CSPMenuBar::RestoreOriginalState() {
     // keep them.
     UpdateMDIFrameMenu();
     if (bWasMaximized) RestoreMaximizeMode(TRUE);
+    // The page followed each menu built above and names the last of them:
+    // it names the one the bar shows.
+    SelectMenuOnPage(m_hMenu);
     if (GetSafeHwnd() != NULL) AdjustLayout();
     RebuildAccelerationKeys();
     return TRUE;
