@@ -99,7 +99,7 @@ int Render(const std::string& outFolder, const std::vector<std::string>& pages) 
       printf("%d pages=0 scale=0\n", n);
       continue;
     }
-    std::shared_ptr<tw::html::Document> doc = tw::html::parseHtml(bytes);
+    std::shared_ptr<tw::html::Document> doc = tw::html::ParseHtml(bytes);
     const std::string url = NS_BuildFileURL(page.c_str());
     CPdfJob* job = new CPdfJob();
     job->AddRef();
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
       fprintf(stderr, "fidelity_render: cannot read %s\n", argv[2]);
       return 1;
     }
-    std::unique_ptr<tw::html::Document> doc = tw::html::parseHtml(bytes);
+    std::unique_ptr<tw::html::Document> doc = tw::html::ParseHtml(bytes);
     ScaleOf(*doc, NS_BuildFileURL(argv[2]), true);
     return 0;
   }

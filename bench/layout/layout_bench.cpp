@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   auto t0 = std::chrono::steady_clock::now();
   for (int pass = 0; pass < passes; ++pass) {
     for (size_t i = 0; i < pages.size(); ++i) {
-      auto doc = html::parseHtml(pages[i]);
+      auto doc = html::ParseHtml(pages[i]);
       layout::HtmlLayout l(host);
       l.load(*doc, urls[i]);
       l.layout(720);  // 7.5 in of content at 96 px per inch

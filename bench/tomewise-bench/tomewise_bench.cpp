@@ -166,16 +166,16 @@ std::string FullPath(const char* path) {
 void PrintStages(double convertS) {
     using tw::stats::Count;
     using tw::stats::Stage;
-    using tw::stats::seconds;
+    using tw::stats::Seconds;
     printf("stages:");
     for (int i = 0; i < static_cast<int>(Stage::kCount); ++i)
-        printf(" %s_s=%.3f", tw::stats::stageName(static_cast<Stage>(i)), seconds(static_cast<Stage>(i)));
+        printf(" %s_s=%.3f", tw::stats::StageName(static_cast<Stage>(i)), Seconds(static_cast<Stage>(i)));
     printf(" wait_s=%.3f listeners_s=%.3f other_s=%.3f",
-           seconds(Stage::LoadPage) - seconds(Stage::BrowserLoad),
-           seconds(Stage::BrowserLoad) - seconds(Stage::Read) - seconds(Stage::Take),
-           convertS - seconds(Stage::LoadPage) - seconds(Stage::Finish));
+           Seconds(Stage::LoadPage) - Seconds(Stage::BrowserLoad),
+           Seconds(Stage::BrowserLoad) - Seconds(Stage::Read) - Seconds(Stage::Take),
+           convertS - Seconds(Stage::LoadPage) - Seconds(Stage::Finish));
     for (int i = 0; i < static_cast<int>(Count::kCount); ++i)
-        printf(" %s=%llu", tw::stats::countName(static_cast<Count>(i)),
+        printf(" %s=%llu", tw::stats::CountName(static_cast<Count>(i)),
                static_cast<unsigned long long>(tw::stats::number(static_cast<Count>(i))));
     printf("\n");
 }

@@ -400,7 +400,7 @@ TEST_F(GeckoBrowserTest, PagesAreDecodedByTheirCharset) {
         nsCOMPtr<nsIDOMDocument> doc = CurrentDocument(host->m_pBrowser);
         std::shared_ptr<tw::html::Document> html = NS_GetHtmlDocument(doc);
         ASSERT_TRUE(html) << c.file;
-        EXPECT_EQ(html->codePage(), c.codePage) << c.file;
+        EXPECT_EQ(html->CodePage(), c.codePage) << c.file;
     }
 }
 
@@ -537,7 +537,7 @@ TEST_F(GeckoBrowserTest, BrowserWrapperInterfaces) {
 // The nsIDOM* adapters over a parsed page: names, values, navigation,
 // attribute maps, and the way back to the tree.
 TEST(DomAdapterTest, NodesAttributesAndNavigation) {
-    std::shared_ptr<tw::html::Document> html(tw::html::parseHtmlUtf8(
+    std::shared_ptr<tw::html::Document> html(tw::html::ParseHtmlUtf8(
         "<!DOCTYPE html><p id=a Class=\"x &amp; y\" hidden>t\xC3\xA9xt<!--c--><br></p>"));
     nsCOMPtr<nsIDOMDocument> doc = NS_NewDOMDocument(html);
     doc->Release();  // NS_NewDOMDocument gave a reference the nsCOMPtr took again

@@ -9,7 +9,7 @@ using namespace tw::html;
 
 namespace {
 
-std::string bodyText(const Document& doc) { return doc.body()->textContent(); }
+std::string bodyText(const Document& doc) { return doc.body()->TextContent(); }
 
 struct RefCase {
   const char* in;
@@ -33,7 +33,7 @@ TEST(HtmlEntities, TextReferences) {
       {"&#x1F600;", "\xF0\x9F\x98\x80"},
   };
   for (const RefCase& c : cases) {
-    auto doc = parseHtmlUtf8(c.in);
+    auto doc = ParseHtmlUtf8(c.in);
     EXPECT_EQ(bodyText(*doc), c.text) << c.in;
   }
 }
@@ -46,20 +46,20 @@ TEST(HtmlEntities, AttributeReferences) {
       {"&copy; &copy &#169", "\xC2\xA9 \xC2\xA9 \xC2\xA9"},
   };
   for (const RefCase& c : cases) {
-    auto doc = parseHtmlUtf8(std::string("<a href=\"") + c.in + "\">x</a>");
+    auto doc = ParseHtmlUtf8(std::string("<a href=\"") + c.in + "\">x</a>");
     EXPECT_EQ(doc->getElementsByTagName("a")[0]->getAttribute("href"), c.text) << c.in;
   }
 }
 
 TEST(HtmlCharset, Windows1252IsTheDefault) {
   // 0x80 euro, 0x93/0x94 quotes, 0xE9 e-acute, 0x81 undefined (kept as U+0081)
-  auto doc = parseHtml("<p>\x80 \x93q\x94 caf\xE9 \x81</p>");
-  EXPECT_EQ(doc->codePage(), 1252u);
+  auto doc = ParseHtml("<p>\x80 \x93q\x94 caf\xE9 \x81</p>");
+  EXPECT_EQ(doc->CodePage(), 1252u);
   EXPECT_EQ(bodyText(*doc),
             "\xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D caf\xC3\xA9 \xC2\x81");
   // Latin-1 and ASCII labels read as Windows-1252, as browsers do.
-  doc = parseHtml("<meta charset=iso-8859-1><p>\x80");
-  EXPECT_EQ(doc->codePage(), 1252u);
+  doc = ParseHtml("<meta charset=iso-8859-1><p>\x80");
+  EXPECT_EQ(doc->CodePage(), 1252u);
   EXPECT_EQ(bodyText(*doc), "\xE2\x82\xAC");
 }
 
@@ -90,15 +90,15 @@ TEST(HtmlCharset, DeclarationsAndByteOrderMarks) {
       {std::string("<p>a\0b", 6), 1252, "a\xEF\xBF\xBD" "b"},
   };
   for (const Case& c : cases) {
-    auto doc = parseHtml(c.bytes);
-    EXPECT_EQ(doc->codePage(), c.codePage) << c.bytes;
+    auto doc = ParseHtml(c.bytes);
+    EXPECT_EQ(doc->CodePage(), c.codePage) << c.bytes;
     EXPECT_EQ(bodyText(*doc), c.text) << c.bytes;
     // Parsed from bytes it takes (without a second copy where the bytes
     // are already UTF-8): the same document.
-    auto taken = parseHtmlTaking(std::string(c.bytes));
-    EXPECT_EQ(taken->codePage(), doc->codePage()) << c.bytes;
-    EXPECT_EQ(taken->charset(), doc->charset()) << c.bytes;
-    EXPECT_EQ(dumpTree(*taken), dumpTree(*doc)) << c.bytes;
+    auto taken = ParseHtmlTaking(std::string(c.bytes));
+    EXPECT_EQ(taken->CodePage(), doc->CodePage()) << c.bytes;
+    EXPECT_EQ(taken->Charset(), doc->Charset()) << c.bytes;
+    EXPECT_EQ(DumpTree(*taken), DumpTree(*doc)) << c.bytes;
   }
 }
 
@@ -111,34 +111,34 @@ TEST(HtmlCharset, OtherCodePagesGoThroughTheDecoder) {
     for (unsigned char b : bytes) out += b >= 0xC0 ? char16_t(0x0410 + (b - 0xC0)) : char16_t(b);
     return true;
   };
-  auto doc = parseHtml("<meta http-equiv=Content-Type content=\"text/html; charset=windows-1251\">"
+  auto doc = ParseHtml("<meta http-equiv=Content-Type content=\"text/html; charset=windows-1251\">"
                        "<p>\xC0\xC1",
                        options);
   EXPECT_EQ(asked, 1251u);
-  EXPECT_EQ(doc->codePage(), 1251u);
-  EXPECT_EQ(doc->charset(), "windows-1251");
+  EXPECT_EQ(doc->CodePage(), 1251u);
+  EXPECT_EQ(doc->Charset(), "windows-1251");
   EXPECT_EQ(bodyText(*doc), "\xD0\x90\xD0\x91");  // U+0410 U+0411
 
   // The caller's code page applies when the page declares none.
   options.codePage = 1251;
-  doc = parseHtml("<p>\xC0", options);
-  EXPECT_EQ(doc->codePage(), 1251u);
+  doc = ParseHtml("<p>\xC0", options);
+  EXPECT_EQ(doc->CodePage(), 1251u);
   EXPECT_EQ(bodyText(*doc), "\xD0\x90");
 
   // A decoder that cannot read the code page: Windows-1252 is used.
-  doc = parseHtml("<meta charset=koi8-r><p>\xE9", options);
+  doc = ParseHtml("<meta charset=koi8-r><p>\xE9", options);
   EXPECT_EQ(asked, 20866u);
   EXPECT_EQ(bodyText(*doc), "\xC3\xA9");
 }
 
 TEST(HtmlCharset, Names) {
-  EXPECT_EQ(codePageFromCharset("Windows-1250"), 1250u);
-  EXPECT_EQ(codePageFromCharset(" SHIFT_JIS "), 932u);
-  EXPECT_EQ(codePageFromCharset("cp1257"), 1257u);
-  EXPECT_EQ(codePageFromCharset("gb2312"), 936u);
-  EXPECT_EQ(codePageFromCharset("x-unknown"), 0u);
-  EXPECT_EQ(codePageFromCharset("windows-99999999"), 0u);
-  EXPECT_EQ(sniffDeclaredCharset("<html><body><meta charset=utf-8>"), "");
+  EXPECT_EQ(CodePageFromCharset("Windows-1250"), 1250u);
+  EXPECT_EQ(CodePageFromCharset(" SHIFT_JIS "), 932u);
+  EXPECT_EQ(CodePageFromCharset("cp1257"), 1257u);
+  EXPECT_EQ(CodePageFromCharset("gb2312"), 936u);
+  EXPECT_EQ(CodePageFromCharset("x-unknown"), 0u);
+  EXPECT_EQ(CodePageFromCharset("windows-99999999"), 0u);
+  EXPECT_EQ(SniffDeclaredCharset("<html><body><meta charset=utf-8>"), "");
 }
 
 }  // namespace

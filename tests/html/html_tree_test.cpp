@@ -12,11 +12,11 @@ namespace {
 
 // Dump of the body's children, indented from the body's level.
 std::string bodyDump(const std::string& html) {
-  auto doc = parseHtmlUtf8(html);
+  auto doc = ParseHtmlUtf8(html);
   std::string out;
   Element* body = doc->body();
   if (!body) return "(no body)";
-  for (Node* n = body->firstChild(); n; n = n->nextSibling()) out += dumpTree(*n);
+  for (Node* n = body->FirstChild(); n; n = n->NextSibling()) out += DumpTree(*n);
   return out;
 }
 
@@ -115,11 +115,11 @@ TEST_P(TreeTable, BodyMatches) {
 INSTANTIATE_TEST_SUITE_P(Html, TreeTable, ::testing::ValuesIn(kCases));
 
 TEST(HtmlDocument, ImpliedStructureAndHeadContent) {
-  auto doc = parseHtmlUtf8(
+  auto doc = ParseHtmlUtf8(
       "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
       "<title>T &amp; U</title><meta charset=x><link rel=stylesheet href=s.css>Body text"
       "<meta name=late><body bgcolor=red><body text=blue bgcolor=green>");
-  EXPECT_EQ(dumpTree(*doc),
+  EXPECT_EQ(DumpTree(*doc),
             "<!DOCTYPE html>\n"
             "<html>\n"
             "  <head>\n"
@@ -131,7 +131,7 @@ TEST(HtmlDocument, ImpliedStructureAndHeadContent) {
             "    \"Body text\"\n"
             "    <meta name=\"late\">\n");
   ASSERT_NE(doc->doctype(), nullptr);
-  EXPECT_EQ(doc->doctype()->publicId(), "-//W3C//DTD HTML 4.01 Transitional//EN");
+  EXPECT_EQ(doc->doctype()->PublicId(), "-//W3C//DTD HTML 4.01 Transitional//EN");
   // A second <body> adds the attributes the first lacked.
   EXPECT_EQ(doc->body()->getAttribute("text"), "blue");
   EXPECT_EQ(doc->body()->getAttribute("bgcolor"), "red");
@@ -139,96 +139,96 @@ TEST(HtmlDocument, ImpliedStructureAndHeadContent) {
 
 TEST(HtmlDocument, EmptyAndWhitespaceInputsStillHaveHtmlHeadBody) {
   for (const char* in : {"", "   \n", "<!-- only -->", "</html>", "<html>"}) {
-    auto doc = parseHtmlUtf8(in);
-    ASSERT_NE(doc->documentElement(), nullptr) << in;
+    auto doc = ParseHtmlUtf8(in);
+    ASSERT_NE(doc->DocumentElement(), nullptr) << in;
     EXPECT_NE(doc->head(), nullptr) << in;
     EXPECT_NE(doc->body(), nullptr) << in;
   }
 }
 
 TEST(HtmlDocument, ContentAfterEndOfHtmlStaysInBody) {
-  auto doc = parseHtmlUtf8("<html><body>a</body></html><p>b");
-  EXPECT_EQ(dumpTree(*doc->body()), "<body>\n  \"a\"\n  <p>\n    \"b\"\n");
+  auto doc = ParseHtmlUtf8("<html><body>a</body></html><p>b");
+  EXPECT_EQ(DumpTree(*doc->body()), "<body>\n  \"a\"\n  <p>\n    \"b\"\n");
 }
 
 TEST(HtmlDocument, FramesetDocumentHasNoBody) {
-  auto doc = parseHtmlUtf8("<html><head></head><frameset cols=*,*><frame src=a><frame src=b></frameset>");
+  auto doc = ParseHtmlUtf8("<html><head></head><frameset cols=*,*><frame src=a><frame src=b></frameset>");
   EXPECT_EQ(doc->body(), nullptr);
   ASSERT_NE(doc->frameset(), nullptr);
   EXPECT_EQ(doc->frameset()->getElementsByTagName("FRAME").size(), 2u);
 }
 
 TEST(HtmlDom, NamesAreCaseInsensitiveAndLowerCase) {
-  auto doc = parseHtmlUtf8("<DIV ID=Top CLASS=c><OBJECT><PARAM NAME=Name VALUE=V></OBJECT></DIV>");
+  auto doc = ParseHtmlUtf8("<DIV ID=Top CLASS=c><OBJECT><PARAM NAME=Name VALUE=V></OBJECT></DIV>");
   auto objects = doc->getElementsByTagName("OBJECT");
   ASSERT_EQ(objects.size(), 1u);
-  EXPECT_EQ(objects[0]->tagName(), "object");
+  EXPECT_EQ(objects[0]->TagName(), "object");
   EXPECT_EQ(objects[0]->tag(), Tag::Object);
   auto params = objects[0]->getElementsByTagName("Param");
   ASSERT_EQ(params.size(), 1u);
   EXPECT_EQ(params[0]->attributes()[0].name(), "name");
   EXPECT_EQ(params[0]->getAttribute("NAME"), "Name");
   EXPECT_EQ(params[0]->getAttribute("vAlUe"), "V");
-  EXPECT_EQ(params[0]->findAttribute("missing"), nullptr);
-  EXPECT_EQ(doc->getElementById("Top"), objects[0]->parentElement());
-  EXPECT_EQ(doc->getElementById("top"), nullptr);  // ids are case-sensitive
+  EXPECT_EQ(params[0]->FindAttribute("missing"), nullptr);
+  EXPECT_EQ(doc->GetElementById("Top"), objects[0]->ParentElement());
+  EXPECT_EQ(doc->GetElementById("top"), nullptr);  // ids are case-sensitive
 }
 
 TEST(HtmlDom, AnchorsByIdOrName) {
-  auto doc = parseHtmlUtf8("<a name=one>1</a><h2 id=two>2</h2><a name=two>x</a><p id=three>"
+  auto doc = ParseHtmlUtf8("<a name=one>1</a><h2 id=two>2</h2><a name=two>x</a><p id=three>"
                            "<a name=four></a>");
-  EXPECT_EQ(doc->findAnchor("one")->tag(), Tag::A);
-  EXPECT_EQ(doc->findAnchor("two")->tag(), Tag::H2);  // an id wins over a name
-  EXPECT_EQ(doc->findAnchor("four")->parentElement()->id(), "three");
-  EXPECT_EQ(doc->findAnchor("five"), nullptr);
-  EXPECT_EQ(doc->findAnchor(""), nullptr);
-  EXPECT_EQ(doc->getElementsByName("two").size(), 1u);
+  EXPECT_EQ(doc->FindAnchor("one")->tag(), Tag::A);
+  EXPECT_EQ(doc->FindAnchor("two")->tag(), Tag::H2);  // an id wins over a name
+  EXPECT_EQ(doc->FindAnchor("four")->ParentElement()->Id(), "three");
+  EXPECT_EQ(doc->FindAnchor("five"), nullptr);
+  EXPECT_EQ(doc->FindAnchor(""), nullptr);
+  EXPECT_EQ(doc->GetElementsByName("two").size(), 1u);
   // The id index follows changes.
-  doc->findAnchor("one")->setAttribute("ID", "new");
-  EXPECT_EQ(doc->getElementById("new"), doc->findAnchor("one"));
+  doc->FindAnchor("one")->SetAttribute("ID", "new");
+  EXPECT_EQ(doc->GetElementById("new"), doc->FindAnchor("one"));
 }
 
 TEST(HtmlDom, AttributeValuesSurviveEditsAndGrowth) {
-  auto doc = parseHtmlUtf8("<p a=1 b=two>x</p><p c=3>y</p>");
-  Element* p = doc->body()->firstChild()->asElement();
-  Element* q = p->nextSibling()->asElement();
+  auto doc = ParseHtmlUtf8("<p a=1 b=two>x</p><p c=3>y</p>");
+  Element* p = doc->body()->FirstChild()->AsElement();
+  Element* q = p->NextSibling()->AsElement();
   const std::string longValue(5000, 'v');
-  p->setAttribute("B", longValue);          // replaces, keeps its place
-  p->setAttribute("a", p->getAttribute("a"));  // its own value
-  for (int i = 0; i < 20; ++i) p->setAttribute("n" + std::to_string(i), std::to_string(i * i));
-  q->setAttribute("c", p->getAttribute("b"));  // another element's value
+  p->SetAttribute("B", longValue);          // replaces, keeps its place
+  p->SetAttribute("a", p->getAttribute("a"));  // its own value
+  for (int i = 0; i < 20; ++i) p->SetAttribute("n" + std::to_string(i), std::to_string(i * i));
+  q->SetAttribute("c", p->getAttribute("b"));  // another element's value
   ASSERT_EQ(p->attributes().size(), 22u);
   EXPECT_EQ(p->attributes()[1].name(), "b");
   EXPECT_EQ(p->getAttribute("a"), "1");
   EXPECT_EQ(p->getAttribute("b"), longValue);
   EXPECT_EQ(p->getAttribute("n19"), "361");
   EXPECT_EQ(q->getAttribute("c"), longValue);
-  p->setAttribute("b", "");
+  p->SetAttribute("b", "");
   EXPECT_TRUE(p->hasAttribute("b"));
   EXPECT_EQ(q->getAttribute("c"), longValue);
 }
 
 TEST(HtmlDom, TreeWalkAndEdits) {
-  auto doc = parseHtmlUtf8("<div><p>a<b>b</b></p>c</div><span>d</span>");
+  auto doc = ParseHtmlUtf8("<div><p>a<b>b</b></p>c</div><span>d</span>");
   Element* body = doc->body();
   std::string order;
-  for (Node* n = body->firstChild(); n; n = n->nextInTree(body))
-    order += n->isText() ? std::string(n->asText()->data()) : std::string(n->asElement()->tagName()) + ",";
+  for (Node* n = body->FirstChild(); n; n = n->NextInTree(body))
+    order += n->IsText() ? std::string(n->AsText()->data()) : std::string(n->AsElement()->TagName()) + ",";
   EXPECT_EQ(order, "div,p,ab,bcspan,d");
-  EXPECT_EQ(body->textContent(), "abcd");
-  Element* div = body->firstChild()->asElement();
-  Element* span = div->nextSibling()->asElement();
-  EXPECT_EQ(div->firstChild()->nextSkippingChildren(body), div->lastChild());
+  EXPECT_EQ(body->TextContent(), "abcd");
+  Element* div = body->FirstChild()->AsElement();
+  Element* span = div->NextSibling()->AsElement();
+  EXPECT_EQ(div->FirstChild()->NextSkippingChildren(body), div->LastChild());
   // Moving a node, and refusing a cycle.
-  body->insertBefore(span, div);
-  EXPECT_EQ(body->firstChild(), span);
-  EXPECT_EQ(span->nextSibling(), div);
-  div->firstChild()->appendChild(div);  // would put div inside itself: ignored
-  EXPECT_EQ(div->parent(), body);
-  body->removeChild(span);
-  EXPECT_EQ(span->parent(), nullptr);
-  EXPECT_EQ(body->firstChild(), div);
-  EXPECT_EQ(div->previousSibling(), nullptr);
+  body->InsertBefore(span, div);
+  EXPECT_EQ(body->FirstChild(), span);
+  EXPECT_EQ(span->NextSibling(), div);
+  div->FirstChild()->AppendChild(div);  // would put div inside itself: ignored
+  EXPECT_EQ(div->Parent(), body);
+  body->RemoveChild(span);
+  EXPECT_EQ(span->Parent(), nullptr);
+  EXPECT_EQ(body->FirstChild(), div);
+  EXPECT_EQ(div->PreviousSibling(), nullptr);
 }
 
 // Deep nesting and long runs of tags must neither overflow the stack nor
@@ -245,31 +245,31 @@ TEST(HtmlDom, DeepNestingIsSafe) {
   html += "<b><table>";
   for (int i = 0; i < kDepth; ++i) html += "<i>";
   for (int i = 0; i < kDepth; ++i) html += "</b>";  // b is outside the table's scope
-  auto doc = parseHtmlUtf8(html);
+  auto doc = ParseHtmlUtf8(html);
   size_t deepest = 0;
   Node* text = nullptr;
-  for (Node* n = doc->body(); n; n = n->nextInTree(doc->body())) {
+  for (Node* n = doc->body(); n; n = n->NextInTree(doc->body())) {
     size_t depth = 0;
-    for (Node* p = n; p != doc.get(); p = p->parent()) ++depth;
+    for (Node* p = n; p != doc.get(); p = p->Parent()) ++depth;
     deepest = std::max(deepest, depth);
-    if (n->isText() && n->asText()->data() == "x") text = n;
+    if (n->IsText() && n->AsText()->data() == "x") text = n;
   }
   EXPECT_EQ(deepest, size_t(512 + 1));  // html, body, 510 divs, then a leaf
   ASSERT_NE(text, nullptr);
-  Element* last = text->parent()->asElement();
+  Element* last = text->Parent()->AsElement();
   ASSERT_NE(last, nullptr);
-  EXPECT_EQ(last->tagName(), "div");
-  ASSERT_NE(last->lastChild()->asElement(), nullptr);
-  EXPECT_EQ(last->lastChild()->asElement()->tagName(), "br");
+  EXPECT_EQ(last->TagName(), "div");
+  ASSERT_NE(last->LastChild()->AsElement(), nullptr);
+  EXPECT_EQ(last->LastChild()->AsElement()->TagName(), "br");
   size_t sideBySide = 0;
-  for (Node* c = last->parent()->firstChild(); c; c = c->nextSibling())
-    sideBySide += c->asElement() && c->asElement()->tagName() == "div";
+  for (Node* c = last->Parent()->FirstChild(); c; c = c->NextSibling())
+    sideBySide += c->AsElement() && c->AsElement()->TagName() == "div";
   EXPECT_EQ(sideBySide, size_t(kDepth - 509));  // the 510th div and every one after it
-  EXPECT_EQ(doc->body()->textContent(), "x");
+  EXPECT_EQ(doc->body()->TextContent(), "x");
   EXPECT_EQ(doc->getElementsByTagName("i").size(), size_t(kDepth));
   size_t count = 0;
-  for (Node* n = doc.get(); n; n = n->nextInTree(doc.get())) ++count;
-  EXPECT_EQ(count, doc->nodeCount());
+  for (Node* n = doc.get(); n; n = n->NextInTree(doc.get())) ++count;
+  EXPECT_EQ(count, doc->NodeCount());
   doc.reset();  // destruction is flat
 }
 
@@ -280,10 +280,10 @@ TEST(HtmlDom, ReopenedFormattingIsBounded) {
   std::string html = "<p>";
   for (int i = 0; i < 20000; ++i) html += "<font color=c" + std::to_string(i) + ">";
   for (int i = 0; i < 100000; ++i) html += "<p>x";
-  auto doc = parseHtmlUtf8(html);
-  EXPECT_LT(doc->nodeCount(), size_t(100000) * 2 + 20000 + 100000 + html.size() / 8 + 100);
+  auto doc = ParseHtmlUtf8(html);
+  EXPECT_LT(doc->NodeCount(), size_t(100000) * 2 + 20000 + 100000 + html.size() / 8 + 100);
   // Ordinary reopening still happens.
-  auto small = parseHtmlUtf8("<p><font color=red>a<p>b");
+  auto small = ParseHtmlUtf8("<p><font color=red>a<p>b");
   EXPECT_EQ(small->getElementsByTagName("font").size(), 2u);
   // A closed <b> reopened paragraph after paragraph above thousands of open
   // ones: whether it is open was a search through all of them at every
@@ -291,12 +291,12 @@ TEST(HtmlDom, ReopenedFormattingIsBounded) {
   std::string many(20000 * 3, ' ');
   for (int i = 0; i < 20000; ++i) many.replace(size_t(i) * 3, 3, "<b>");
   for (int i = 0; i < 40000; ++i) many += "<p><b>x<p>y";
-  auto reopened = parseHtmlUtf8(many);
+  auto reopened = ParseHtmlUtf8(many);
   Element* first = nullptr;
-  for (Node* n = reopened->body(); n && !first; n = n->nextInTree(reopened->body()))
-    if (n->isText() && n->asText()->data() == "y") first = n->parent()->asElement();
+  for (Node* n = reopened->body(); n && !first; n = n->NextInTree(reopened->body()))
+    if (n->IsText() && n->AsText()->data() == "y") first = n->Parent()->AsElement();
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->tagName(), "b");  // carried on into the next paragraph
+  EXPECT_EQ(first->TagName(), "b");  // carried on into the next paragraph
 }
 
 }  // namespace

@@ -324,7 +324,7 @@ TEST(GdiPaint, LaysOutAndPaintsAPageWithTheRealHost) {
   layout::GdiHost host;
   std::string dir = tempDir();
   writeBmp(dir + "\\pic.bmp", 30, 20, 0, 0, 255);
-  auto doc = html::parseHtmlUtf8(
+  auto doc = html::ParseHtmlUtf8(
       "<body style='margin:0'><table cellspacing=0 cellpadding=0><tr><td bgcolor=red width=50 height=30>"
       "</td><td><img src='pic.bmp'></td></tr></table><p>Some <b>text</b> here.</p></body>");
   layout::HtmlLayout l(host);
@@ -344,7 +344,7 @@ namespace {
 
 TEST(GdiPaint, HugeRunsPaintOnlyTheirVisiblePart) {
   layout::GdiHost host;
-  auto doc = html::parseHtmlUtf8("<body style='margin:0'><pre>" + std::string(2 * 1024 * 1024, 'x') +
+  auto doc = html::ParseHtmlUtf8("<body style='margin:0'><pre>" + std::string(2 * 1024 * 1024, 'x') +
                                  "</pre><p>" + std::string(3 * 1024 * 1024, 'y') + " end</p></body>");
   layout::HtmlLayout l(host);
   l.load(*doc, "file:///C:/nowhere/page.htm");

@@ -45,7 +45,7 @@ std::string layoutDump(const std::string& html) {
   float width = 400;
   size_t w = html.find("<!-- width: ");
   if (w != std::string::npos) width = float(atof(html.c_str() + w + 12));
-  auto doc = html::parseHtmlUtf8(html);
+  auto doc = html::ParseHtmlUtf8(html);
   layout::FixedHost host;
   host.images["file:///C:/t/a.gif"] = {40, 30};
   layout::LayoutOptions options;
@@ -131,7 +131,7 @@ TEST(Geometry, CollapsedWhiteSpaceBetweenBlocksMakesNoBoxes) {
       {"<span style=\"border:1px solid\">x<p>a</p> </span>", "<span style=\"border:1px solid\">x<p>a</p></span>", true},
   };
   auto laidOut = [](const std::string& body, size_t* boxes) {
-    auto doc = html::parseHtmlUtf8("<!DOCTYPE html><html><body>" + body + "</body></html>");
+    auto doc = html::ParseHtmlUtf8("<!DOCTYPE html><html><body>" + body + "</body></html>");
     layout::FixedHost host;
     layout::HtmlLayout l(host);
     l.load(*doc, "file:///C:/t/page.htm");

@@ -21,7 +21,7 @@ struct Laid {
   layout::FixedHost host;
   std::unique_ptr<layout::HtmlLayout> l;
   Laid(const std::string& page, float width) {
-    doc = html::parseHtmlUtf8(page);
+    doc = html::ParseHtmlUtf8(page);
     host.images["file:///C:/t/a.gif"] = {40, 30};
     l = std::make_unique<layout::HtmlLayout>(host);
     l->load(*doc, "file:///C:/t/page.htm");
@@ -844,7 +844,7 @@ struct KeptResult {
 KeptResult layOutKeptPage(bool dropDocument) {
   layout::FixedHost host;
   host.images["file:///C:/t/a.gif"] = {40, 30};
-  auto doc = html::parseHtmlUtf8(kKeptPage);
+  auto doc = html::ParseHtmlUtf8(kKeptPage);
   layout::HtmlLayout l(host);
   l.load(*doc, "file:///C:/t/page.htm");
   std::unique_ptr<html::Document> other;
@@ -853,7 +853,7 @@ KeptResult layOutKeptPage(bool dropDocument) {
     std::string elsewhere = kKeptPage;
     for (char& c : elsewhere)
       if (c >= 'a' && c <= 'z') c = char('a' + 'z' - c);
-    other = html::parseHtmlUtf8(elsewhere);
+    other = html::ParseHtmlUtf8(elsewhere);
   }
   l.layout(600);
   KeptResult r;

@@ -19,7 +19,7 @@ struct Laid {
   std::unique_ptr<layout::HtmlLayout> l;
   layout::DisplayList d;
   explicit Laid(const std::string& page, float width = 400) {
-    doc = html::parseHtmlUtf8(page);
+    doc = html::ParseHtmlUtf8(page);
     l = std::make_unique<layout::HtmlLayout>(host);
     l->load(*doc, "file:///C:/t/page.htm");
     l->layout(width);
@@ -158,7 +158,7 @@ TEST(BadInput, HostResourcesAreReleased) {
   layout::FixedHost host;
   host.images["file:///C:/t/a.gif"] = {4, 4};
   {
-    auto doc = html::parseHtmlUtf8("<img src=a.gif><div style='background:url(a.gif)'>x</div><b>y</b>");
+    auto doc = html::ParseHtmlUtf8("<img src=a.gif><div style='background:url(a.gif)'>x</div><b>y</b>");
     layout::HtmlLayout l(host);
     l.load(*doc, "file:///C:/t/page.htm");
     l.layout(300);

@@ -20,12 +20,12 @@ struct Styled {
   std::unique_ptr<layout::StyleEngine> engine;
 
   explicit Styled(const std::string& page, const std::string& url = "file:///C:/t/page.htm") {
-    doc = html::parseHtmlUtf8(page);
+    doc = html::ParseHtmlUtf8(page);
     engine = std::make_unique<layout::StyleEngine>(&host, url);
   }
   void compute() { engine->computeStyles(*doc, 200); }
   const ComputedStyle& of(const char* id) {
-    html::Element* e = doc->getElementById(id);
+    html::Element* e = doc->GetElementById(id);
     EXPECT_TRUE(e) << id;
     return engine->styleOf(e);
   }
@@ -217,13 +217,13 @@ TEST(Cascade, SheetSharedBetweenDocumentsFollowsEachOnesMedium) {
   using Type = layout::MediaContext::Type;
   // Screen, print, then screen again: each engine gets the rules of its own medium.
   for (Type type : {Type::Screen, Type::Print, Type::Screen}) {
-    auto doc = html::parseHtmlUtf8(page);
+    auto doc = html::ParseHtmlUtf8(page);
     layout::MediaContext media;
     media.type = type;
     layout::StyleEngine engine(&host, "file:///C:/t/page.htm", media);
     engine.computeStyles(*doc, 200);
-    const html::Element* p = doc->getElementById("p");
-    const html::Element* q = doc->getElementById("q");
+    const html::Element* p = doc->GetElementById("p");
+    const html::Element* q = doc->GetElementById("q");
     EXPECT_EQ(engine.styleOf(p).fontSize, 11);
     EXPECT_TRUE(type == Type::Print ? same(engine.styleOf(p).color, 255, 0, 0)
                                     : same(engine.styleOf(p).color, 0, 0, 255));
@@ -376,16 +376,16 @@ TEST(Cascade, HostSuppliedSheetsAreUsedAsGivenAndTheirImportsFollowed) {
   EXPECT_EQ(sheet->sourceBytes, mainCss.size());
 
   for (int page = 0; page < 2; ++page) {  // one parsed sheet serves every page
-    auto doc = html::parseHtmlUtf8("<link rel=stylesheet href=css/main.css><p id=a>x</p><p id=b>y</p>");
+    auto doc = html::ParseHtmlUtf8("<link rel=stylesheet href=css/main.css><p id=a>x</p><p id=b>y</p>");
     ParsingHost host;
     host.sheets["file:///C:/t/css/main.css"] = sheet;
     host.texts["file:///C:/t/css/main.css"] = "#a { color: blue }";  // must not be read
     host.texts["file:///C:/t/css/more.css"] = "#a { font-size: 21px } #b { color: lime }";
     layout::StyleEngine engine(&host, "file:///C:/t/page.htm");
     engine.computeStyles(*doc, 200);
-    EXPECT_TRUE(same(engine.styleOf(doc->getElementById("a")).color, 255, 0, 0));
-    EXPECT_EQ(engine.styleOf(doc->getElementById("a")).fontSize, 21);
-    EXPECT_TRUE(same(engine.styleOf(doc->getElementById("b")).color, 0, 255, 0));
+    EXPECT_TRUE(same(engine.styleOf(doc->GetElementById("a")).color, 255, 0, 0));
+    EXPECT_EQ(engine.styleOf(doc->GetElementById("a")).fontSize, 21);
+    EXPECT_TRUE(same(engine.styleOf(doc->GetElementById("b")).color, 0, 255, 0));
     EXPECT_EQ(host.asked, (std::vector<std::string>{"file:///C:/t/css/main.css", "file:///C:/t/css/more.css",
                                                     "file:///C:/t/css/gone.css"}));
     // Only the imports the host did not supply are read as text.

@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pdf_jpeg.h"
 #include "pdf_object.h"
 #include "pdf_output.h"
 #include "pdf_test_util.h"
+#include "per_thread.h"
 
 using namespace twpdf;
 
@@ -139,6 +144,90 @@ TEST(PdfOutput, PackedPartsJoinIntoOneStream) {
     EXPECT_EQ(out.substr(0, 2), plain_head.substr(0, 2));
     EXPECT_EQ(pack(), out);
   }
+}
+
+namespace {
+
+// Takes and scribbles on a run of heap blocks of |size| bytes, as other
+// threads do while one ends: a block freed just before is among them.
+void ScribbleBlocks(size_t size) {
+  std::vector<void*> taken;
+  for (int i = 0; i < 64; ++i) {
+    taken.push_back(std::malloc(size));
+    std::memset(taken.back(), 0xEE, size);
+  }
+  for (void* block : taken) std::free(block);
+}
+
+std::atomic<int> g_probes_ended{0}, g_probes_torn{0};
+
+struct Probe {
+  static constexpr unsigned kWhole = 0x600DF00D;
+  unsigned mark = kWhole;
+  char room[120] = {};
+  ~Probe() {
+    for (size_t extra = 0; extra <= 64; extra += 8) ScribbleBlocks(sizeof(Probe) + extra);
+    if (mark != kWhole) ++g_probes_torn;
+    ++g_probes_ended;
+  }
+};
+
+}  // namespace
+
+// Each thread gets its own object, the same at every call, and when the
+// thread ends the object is deleted while its memory is still its own (a
+// thread_local object's storage is freed before its destructor runs here).
+TEST(PerThread, EachThreadsObjectIsItsOwnAndDeletedWholeWhenItEnds) {
+  static PerThread<Probe> probes;
+  const int kThreads = 6;
+  std::vector<Probe*> seen(kThreads);
+  std::atomic<int> holding{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&, i] {
+      Probe* probe = probes.Get();
+      seen[i] = probe && probes.Get() == probe ? probe : nullptr;
+      ++holding;
+      // All hold theirs at once, so that no two could share one address.
+      while (holding < kThreads) std::this_thread::yield();
+    });
+  for (std::thread& t : threads) t.join();
+  for (int i = 0; i < kThreads; ++i) {
+    ASSERT_NE(seen[i], nullptr) << i;
+    for (int j = 0; j < i; ++j) EXPECT_NE(seen[i], seen[j]);
+  }
+  EXPECT_EQ(g_probes_ended, kThreads);
+  EXPECT_EQ(g_probes_torn, 0);
+}
+
+// Workers that compress parts and end, round after round, while other
+// threads take and scribble on small heap blocks: each thread's zlib state
+// must be ended through its own pointer, not one read from freed memory.
+TEST(PdfOutput, PackedPartsOnThreadsThatEnd) {
+  std::string page;
+  for (int i = 0; i < 1500; ++i) page += "BT /F1 12 Tf 72 " + std::to_string(i) + " Td (line) Tj ET\n";
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> scribblers;
+  for (int s = 0; s < 2; ++s)
+    scribblers.emplace_back([&] {
+      while (!stop)
+        for (size_t size = 64; size <= 576; size += 16) ScribbleBlocks(size);
+    });
+  std::atomic<int> failed{0};
+  for (int round = 0; round < 20; ++round) {
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 6; ++w)
+      workers.emplace_back([&] {
+        PackedParts packed;
+        std::string out, back;
+        if (!packed.Add(page) || !packed.Finish("ET\n", out) || !Inflate(out, back) || back != page + "ET\n")
+          ++failed;
+      });
+    for (std::thread& t : workers) t.join();
+  }
+  stop = true;
+  for (std::thread& t : scribblers) t.join();
+  EXPECT_EQ(failed, 0);
 }
 
 TEST(PdfJpeg, FrameHeaderIsReadAndBadDataRefused) {

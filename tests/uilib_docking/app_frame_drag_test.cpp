@@ -4,7 +4,8 @@
 // side), moved about with the real pointer: the bars drag out by their
 // grippers and float, dragged back over the top dock bar they dock, double
 // clicks float and dock them, the pane floats by its caption and docks on
-// the frame's left edge, and pinned away and back it is painted whole.
+// the frame's left edge, and pinned away and back it is painted whole; the
+// page under a floating pane is painted again once the pane docks.
 #include "afxwin.h"
 
 #include <gtest/gtest.h>
@@ -298,4 +299,97 @@ TEST_F(AppFrameFixture, ThePanePinnedAwayAndBackIsPaintedWholeWithItsScrollBar) 
         if (::GetPixel(hdc, rectTree.right - 6, y) != clrBack) nBad++;
     ::ReleaseDC(NULL, hdc);
     EXPECT_EQ(nBad, 0);
+}
+
+namespace {
+
+// A page that paints itself whole in one colour and erases nothing, as the
+// application's page view.
+class CPageWnd : public CWnd {
+public:
+    COLORREF m_clr = RGB(255, 0, 0);
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_ERASEBKGND) return 1;
+        if (message == WM_PAINT) {
+            CPaintDC dc(this);
+            CRect rect;
+            GetClientRect(rect);
+            dc.FillSolidRect(rect, m_clr);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    void PostNcDestroy() override { delete this; }
+};
+
+}  // namespace
+
+// The page changes while the floating pane stands over it; docked again,
+// by a double click or dropped on the frame's edge, the pane leaves the page
+// painted whole where its frame stood.
+TEST_F(AppFrameFixture, WhereTheFloatingPaneStoodThePageIsPaintedAfterItDocks) {
+    CMDIChildWnd* pChild = pFrame->MDIGetActive();
+    ASSERT_NE(pChild, nullptr);
+    pChild->GetDlgItem(AFX_IDW_PANE_FIRST)->DestroyWindow();
+    CPageWnd* pPage = new CPageWnd;
+    ASSERT_TRUE(pPage->Create(AfxRegisterWndClass(0, ::LoadCursor(NULL, IDC_ARROW)), _T(""),
+                              WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), pChild, AFX_IDW_PANE_FIRST));
+    pChild->RecalcLayout();
+    PumpPending();
+    CTreePane* pPane = &pFrame->m_wndPane;
+    const COLORREF colours[] = {RGB(0, 0, 255), RGB(0, 160, 0)};
+    for (int nCase = 0; nCase < 2; nCase++) {
+        const bool bDoubleClick = nCase == 0;
+        SCOPED_TRACE(bDoubleClick ? "docked by a double click" : "dropped on the frame's left edge");
+        ASSERT_NE(pPane->GetDefaultSlider(), nullptr);
+        const CPoint pt = CaptionOf(pPane);
+        ASSERT_TRUE(PressAndCapture(pt, pPane->GetSafeHwnd()));
+        ASSERT_TRUE(DragAlong(pt + CSize(320, 80), 3));
+        ASSERT_TRUE(ReleaseButton());
+        CSPMiniFrameWnd* pMini = pPane->GetParentMiniFrame(TRUE);
+        ASSERT_NE(pMini, nullptr) << "it floats";
+        PumpPending();
+        CRect rectFloating;
+        pMini->GetWindowRect(rectFloating);
+        // The page changes under the frame.
+        pPage->m_clr = colours[nCase];
+        pPage->Invalidate(FALSE);
+        pPage->UpdateWindow();
+        PumpPending();
+
+        if (bDoubleClick) {
+            for (int nTry = 0; nTry < 3 && pPane->GetParentMiniFrame(TRUE) != NULL; nTry++) {
+                DoubleClickAt(CaptionOf(pMini));
+                WaitUntil([&] { return pPane->GetParentMiniFrame(TRUE) == NULL; }, 2000);
+            }
+        } else {
+            CRect rectClient;
+            pFrame->GetClientRect(rectClient);
+            pFrame->ClientToScreen(rectClient);
+            ASSERT_TRUE(PressAndCapture(CaptionOf(pMini), pMini->GetSafeHwnd()));
+            ASSERT_TRUE(DragAlong(CPoint(rectClient.left + 3, rectClient.CenterPoint().y), 3));
+            ASSERT_TRUE(ReleaseButton());
+        }
+        ASSERT_TRUE(WaitUntil([&] { return pPane->GetDefaultSlider() != NULL; })) << "docked";
+        SettleCursorAt(rectFloating.right + 200, rectFloating.bottom + 100);
+
+        CRect rectPage, rectWas;
+        pPage->GetWindowRect(rectPage);
+        ASSERT_TRUE(rectWas.IntersectRect(rectPage, rectFloating)) << "the frame stood over the page";
+        auto unpainted = [&] {
+            HDC hdc = ::GetDC(NULL);
+            int nBad = 0;
+            for (int i = 1; i < 10; i++)
+                for (int j = 1; j < 10; j++)
+                    if (::GetPixel(hdc, rectWas.left + rectWas.Width() * i / 10,
+                                   rectWas.top + rectWas.Height() * j / 10) != colours[nCase])
+                        nBad++;
+            ::ReleaseDC(NULL, hdc);
+            return nBad;
+        };
+        EXPECT_TRUE(WaitUntil([&] { return unpainted() == 0; }, 3000))
+            << unpainted() << " of 81 points of the page not painted where the frame stood";
+    }
 }

@@ -1,13 +1,15 @@
 // The outline drag of docked bars (dock mode 2) with the real pointer: a
 // docked bar dragged out floats where its outline was, dragged back over a
 // dock bar it docks, moved along its own dock bar it stays docked there, and
-// every way of ending a drag early leaves nothing behind.
+// every way of ending a drag early leaves nothing behind; a release over a
+// floating bar goes on to its frame.
 #include "afxwin.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "SPMiniFrameWnd.h"
 #include "layout_support.h"
@@ -223,4 +225,56 @@ TEST_F(OutlineDragFixture, InTheFollowingModeABarDraggedOutKeepsItsGripUnderTheP
     EXPECT_EQ(ptGrip.x, 8) << "the grip's own offset, inside the new width";
     EXPECT_TRUE(ptGrip.y >= 0 && ptGrip.y < rectMini.Height());
     EXPECT_EQ(::GetCapture(), (HWND)NULL);
+}
+
+namespace {
+
+// The left-button releases sent to one window, with their points.
+HWND g_hwndWatched = NULL;
+std::vector<LPARAM> g_releases;
+LRESULT CALLBACK WatchReleases(int nCode, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT* pMsg = (const CWPSTRUCT*)lParam;
+    if (nCode == HC_ACTION && pMsg->hwnd == g_hwndWatched && pMsg->message == WM_LBUTTONUP)
+        g_releases.push_back(pMsg->lParam);
+    return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+}
+
+}  // namespace
+
+// A press elsewhere released over a floating bar that holds no drag: the
+// bar hands the release on to its frame, at the frame's own point.
+TEST_F(OutlineDragFixture, AReleaseOverAFloatingBarGoesOnToItsFrame) {
+    CRect rectClient = ClientRect();
+    pFrame->ClientToScreen(rectClient);
+    ASSERT_TRUE(pBar->FloatControlBar(CRect(rectClient.right - 200, rectClient.bottom - 90, rectClient.right - 40,
+                                            rectClient.bottom - 50),
+                                      SP_DM_SHOW, true));
+    CSPMiniFrameWnd* pMini = pBar->GetParentMiniFrame();
+    ASSERT_NE(pMini, nullptr);
+    PumpPending();
+    ASSERT_TRUE(pMini->IsWindowVisible());
+    CRect rectBar;
+    pBar->GetWindowRect(rectBar);
+    const CPoint ptRelease = rectBar.CenterPoint();
+    const CPoint ptPress(rectClient.left + 60, rectClient.CenterPoint().y);
+    ASSERT_EQ(::WindowFromPoint(ptPress), pFrame->GetSafeHwnd());
+    ASSERT_EQ(::WindowFromPoint(ptRelease), pBar->GetSafeHwnd());
+
+    g_hwndWatched = pMini->GetSafeHwnd();
+    g_releases.clear();
+    HHOOK hHook = ::SetWindowsHookEx(WH_CALLWNDPROC, WatchReleases, NULL, ::GetCurrentThreadId());
+    bool bReleased = false;
+    for (int nTry = 0; nTry < 3 && !bReleased; nTry++) {
+        ASSERT_TRUE(PressAt(ptPress));
+        ASSERT_TRUE(DragAlong(ptRelease, 3));
+        SendMouse(MOUSEEVENTF_LEFTUP);
+        bReleased = WaitUntil([] { return !g_releases.empty(); }, 2000);
+    }
+    ::UnhookWindowsHookEx(hHook);
+    ASSERT_TRUE(bReleased) << "the frame heard no release";
+    CPoint ptInFrame = ptRelease;
+    pMini->ScreenToClient(&ptInFrame);
+    EXPECT_EQ(g_releases.back(), MAKELPARAM(ptInFrame.x, ptInFrame.y));
+    EXPECT_EQ(pBar->GetParentMiniFrame(), pMini) << "the bar stays in its frame";
+    ExpectNothingDangles(pBar);
 }

@@ -461,6 +461,44 @@ TEST_F(MdiAppFixture, TheWindowMenuListsTheDocumentsAndTheWindowsItem) {
             EXPECT_EQ(pPopup->GetMenuItem(i)->m_nID == uiActive, (pPopup->GetMenuItem(i)->m_nStyle & TBBS_CHECKED) != 0);
 }
 
+// Resetting all menus destroys the menus the MDI client and the frame knew:
+// they take the Window popup of the menu the bar shows now, so the Window
+// menu still lists the documents, and the frame window stays menu-less. A
+// maximised document keeps its buttons on the bar.
+TEST_F(MdiAppFixture, ResettingAllMenusKeepsTheDocumentsInTheWindowMenu) {
+    for (const BOOL bMaximized : {FALSE, TRUE}) {
+        SCOPED_TRACE(bMaximized ? "maximised" : "normal");
+        if (bMaximized) pFrame->MDIMaximize(pReference);
+        PumpPending();
+        ASSERT_EQ(bMaximized, pFrame->m_wndMenuBar.IsMaximizeMode());
+        const HMENU hOld = pFrame->m_wndMenuBar.GetHMenu();
+        const int nButtons = pFrame->m_wndMenuBar.GetCount();  // the menus, and any icon and caption buttons
+        ASSERT_TRUE(pFrame->m_wndMenuBar.RestoreOriginalState());
+        PumpPending();
+        const HMENU hNew = pFrame->m_wndMenuBar.GetHMenu();
+        ASSERT_FALSE(::IsMenu(hOld));
+        ASSERT_TRUE(::IsMenu(hNew));
+        const HMENU hWindowMenu = pFrame->GetWindowMenu();
+        EXPECT_EQ(pFrame->CMDIFrameWnd::GetWindowMenuPopup(hNew), hWindowMenu);
+        EXPECT_EQ(NULL, ::GetMenu(pFrame->GetSafeHwnd()));
+        EXPECT_EQ(bMaximized, pFrame->m_wndMenuBar.IsMaximizeMode());
+        EXPECT_EQ(nButtons, pFrame->m_wndMenuBar.GetCount());
+
+        SetKeysDown({VK_MENU});
+        ASSERT_TRUE(Route(WM_SYSKEYDOWN, 'W'));
+        SetKeysDown({});
+        CSPPopupMenu* pPopup = OpenPopup();
+        ASSERT_TRUE(pPopup != NULL);
+        std::vector<UINT> ids;
+        for (int i = 0; i < pPopup->GetMenuItemCount(); i++) ids.push_back(pPopup->GetMenuItem(i)->m_nID);
+        EXPECT_EQ((std::vector<UINT>{ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, 0, AFX_IDM_FIRST_MDICHILD,
+                                     AFX_IDM_FIRST_MDICHILD + 1, ID_TEST_WINDOWS}),
+                  ids);
+        SPCloseActivePopupMenu();
+        PumpPending();
+    }
+}
+
 TEST_F(MdiAppFixture, AMaximisedDocumentPutsItsButtonsOnTheMenuBarAndTheBarTogglesWork) {
     pFrame->MDIMaximize(pReference);
     PumpPending();

@@ -1,7 +1,8 @@
 // The single-document frame: which layout each kind of resize runs, the
 // view placed in what the docked bars leave, commands during
 // customisation, the Win32 menu while a library menu bar shows, and Alt
-// with a letter answered by a toolbar.
+// with a letter answered by a toolbar, and a real right click on the class
+// library's dock bar.
 #include "afxwin.h"
 #include "afxoleip.h"
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "FrameTestBars.h"
 #include "MessagePump.h"
+#include "RealInput.h"
 #include "SPFrameWnd.h"
 #include "SPMenuBar.h"
 #include "SPPopupMenu.h"
@@ -45,6 +47,13 @@ public:
         CSPFrameWnd::AdjustClientArea();
     }
     void Reset() { nFull = nDocking = nClientArea = 0; }
+    // "STOOLBAR_POPUPMENU" requests, with their screen points
+    std::vector<CPoint> popupRequests;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        static const UINT nPopupMenuMsg = ::RegisterWindowMessage(_T("STOOLBAR_POPUPMENU"));
+        if (message == nPopupMenuMsg) popupRequests.push_back(CPoint((short)LOWORD(lParam), (short)HIWORD(lParam)));
+        return CSPFrameWnd::WindowProc(message, wParam, lParam);
+    }
 
 protected:
     afx_msg void OnTestCommand() { nCommands++; }
@@ -81,6 +90,77 @@ struct SdiFixture : ::testing::Test {
     }
     CRect ChildRect(CWnd& wnd) { return RectIn(pFrame, &wnd); }
 };
+
+// Brings the frame to the front and waits until the system has it there: a
+// process just started (a new Wine prefix too) may not be let to take the
+// foreground, and then a real click on the frame's caption gives it.
+static bool BringFrameToFront(CWnd* pFrame) {
+    for (int nTry = 0; nTry < 5; nTry++) {
+        pFrame->SetForegroundWindow();
+        if (WaitUntil([&] { return ::GetForegroundWindow() == pFrame->GetSafeHwnd(); }, 500)) return true;
+        CRect rect;
+        pFrame->GetWindowRect(rect);
+        const CPoint ptCaption(rect.CenterPoint().x, rect.top + ::GetSystemMetrics(SM_CYFRAME) +
+                                                          ::GetSystemMetrics(SM_CYCAPTION) / 2);
+        if (!PointerTo(ptCaption)) continue;
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        SendMouse(MOUSEEVENTF_LEFTUP);
+        if (WaitUntil([&] { return ::GetForegroundWindow() == pFrame->GetSafeHwnd(); }, 1000)) return true;
+    }
+    return false;
+}
+
+// A real right click on a dock bar of the class library (a bare one here:
+// the library docks through its own) asks the frame for the bars' popup
+// menu at the click, outside customise mode only.
+TEST_F(SdiFixture, ARightClickOnTheClassLibrarysDockBarAsksForTheBarsMenu) {
+    CDockBar dockBar;
+    ASSERT_TRUE(dockBar.Create(_T("STATIC"), _T(""), WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(300, 200, 380, 260),
+                               pFrame, 0x7302));
+    CPoint ptBefore;
+    ::GetCursorPos(&ptBefore);
+    ASSERT_TRUE(BringFrameToFront(pFrame)) << "the frame never came to the front";
+    CRect rect;
+    dockBar.GetWindowRect(rect);
+    const CPoint pt = rect.CenterPoint();
+    for (const BOOL bCustomize : {FALSE, TRUE}) {
+        SCOPED_TRACE(bCustomize);
+        g_bCustomizeMode = bCustomize;
+        pFrame->popupRequests.clear();
+        // A click the display lost is given again.
+        BOOL bUp = FALSE;
+        for (int nTry = 0; nTry < 3 && !bUp; nTry++) {
+            ASSERT_TRUE(PointerTo(pt));
+            ASSERT_EQ(::WindowFromPoint(pt), dockBar.GetSafeHwnd()) << "another window lies over the dock bar";
+            INPUT input[2] = {};
+            input[0].type = input[1].type = INPUT_MOUSE;
+            input[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+            input[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+            ::SendInput(2, input, sizeof(INPUT));
+            // the application's loop: the frame sees each message first
+            const DWORD dwEnd = ::GetTickCount() + 2000;
+            while (!bUp && (int)(dwEnd - ::GetTickCount()) > 0) {
+                MSG msg;
+                while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+                    bUp |= msg.message == WM_RBUTTONUP && msg.hwnd == dockBar.m_hWnd;
+                    if (pFrame->PreTranslateMessage(&msg)) continue;
+                    ::TranslateMessage(&msg);
+                    ::DispatchMessage(&msg);
+                }
+                if (!bUp) ::Sleep(10);
+            }
+        }
+        ASSERT_TRUE(bUp) << "the right click did not reach the dock bar";
+        if (bCustomize) {
+            EXPECT_TRUE(pFrame->popupRequests.empty());
+        } else {
+            ASSERT_EQ(1u, pFrame->popupRequests.size());
+            EXPECT_EQ(pt, pFrame->popupRequests[0]);
+        }
+    }
+    g_bCustomizeMode = FALSE;
+    ::SetCursorPos(ptBefore.x, ptBefore.y);  // the pointer goes back for the tests after this one
+}
 
 TEST_F(SdiFixture, EachKindOfResizeRunsItsLayout) {
     struct Step {

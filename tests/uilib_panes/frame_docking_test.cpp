@@ -15,6 +15,7 @@
 #include "SPDockBar.h"
 #include "SPDockingControlBar.h"
 #include "SPDockingPlaceholderBar.h"
+#include "SPGlobalData.h"
 #include "SPMultiMiniFrameWnd.h"
 #include "ScriptedSystemCalls.h"
 #include "panes_support.h"
@@ -417,9 +418,12 @@ TEST_F(FrameDockingFixture, AFrameOfOnePaneDraggedByItsWindowDocksBesideAPaneAsA
     struct Case {
         Where where;
         const char* name;
+        bool bDragOn;  // the button stays down: the drag goes on with the docked pane
     };
-    const Case cases[] = {
-        {Beside, "beside a pane"}, {Tabs, "as a tab of a pane"}, {IntoFrame, "into another frame of panes"}};
+    const Case cases[] = {{Beside, "beside a pane", false},
+                          {Beside, "beside a pane, and dragged on out of it", true},
+                          {Tabs, "as a tab of a pane", false},
+                          {IntoFrame, "into another frame of panes", false}};
     ScriptedSystemCalls fakeClock;
     fakeClock.Set(&AFX_SYSTEM_CALLS::pfnClock, FakeTicks);
     UINT nID = 560;
@@ -479,6 +483,33 @@ TEST_F(FrameDockingFixture, AFrameOfOnePaneDraggedByItsWindowDocksBesideAPaneAsA
         EXPECT_EQ(a->GetParentMiniFrame(TRUE), pMulti);
         g_clkFake += 300;
         PumpFor(200);
+        if (c.bDragOn) {
+            // Docked, the pane holds the drag: over it and on out of it, it
+            // floats again and its new frame follows the pointer.
+            ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(hMulti); })) << "the pane's frame went with the rest";
+            ASSERT_EQ(a->GetParentMiniFrame(TRUE), nullptr);
+            EXPECT_TRUE(a->IsDragPending());
+            EXPECT_EQ(::GetCapture(), a->GetSafeHwnd());
+            CRect rectA;
+            a->GetWindowRect(rectA);
+            ASSERT_TRUE(PointerTo(rectA.CenterPoint()));
+            CRect rectFrame;
+            pFrame->GetWindowRect(rectFrame);
+            const CPoint ptOut(rectFrame.CenterPoint().x, rectFrame.bottom + 60);
+            ASSERT_TRUE(DragAlong(ptOut, 4));
+            ASSERT_TRUE(WaitUntil([&] { return a->GetParentMiniFrame(TRUE) != NULL; })) << "it floats again";
+            const CPoint ptOn(ptOut.x + 40, ptOut.y + 30);
+            ASSERT_TRUE(DragAlong(ptOn, 2));
+            ASSERT_TRUE(ReleaseButton());
+            CSPMiniFrameWnd* pNewFrame = a->GetParentMiniFrame(TRUE);
+            ASSERT_NE(pNewFrame, nullptr) << "released away from every pane, it stays floating";
+            CRect rectNew;
+            pNewFrame->GetWindowRect(rectNew);
+            EXPECT_TRUE(rectNew.PtInRect(ptOn)) << "the frame came along under the pointer";
+            EXPECT_FALSE(a->IsDragPending());
+            EXPECT_EQ(::GetCapture(), (HWND)NULL);
+            continue;
+        }
         SendMouse(MOUSEEVENTF_LEFTUP);
         PumpFor(50);
         EXPECT_FALSE(::IsWindow(hMulti)) << "the pane's frame went with the rest";
@@ -561,4 +592,159 @@ TEST_F(FrameDockingFixture, APaneDestroyedWhileItsFrameIsDraggedLeavesNothingBeh
     EXPECT_FALSE(::IsWindow(hMulti));
     EXPECT_EQ(::GetCapture(), (HWND)NULL);
     EXPECT_EQ(pManager->FindBarByID(595, TRUE), nullptr);
+}
+
+namespace {
+
+// The screen's pixels in a rectangle, to tell where an outline inverted them.
+struct ScreenPixels {
+    CRect rect;
+    std::vector<COLORREF> pixels;
+    explicit ScreenPixels(const CRect& r) : rect(r) {
+        HDC hdc = ::GetDC(NULL);
+        for (int y = r.top; y < r.bottom; y++)
+            for (int x = r.left; x < r.right; x++) pixels.push_back(::GetPixel(hdc, x, y));
+        ::ReleaseDC(NULL, hdc);
+    }
+    COLORREF At(int x, int y) const { return pixels[(y - rect.top) * rect.Width() + (x - rect.left)]; }
+    // Whether the outline covers the point: the outline's halftone inverts
+    // every other pixel, so two neighbours are looked at.
+    bool Changed(const ScreenPixels& before, int x, int y) const {
+        return At(x, y) != before.At(x, y) || At(x + 1, y) != before.At(x + 1, y);
+    }
+    bool operator==(const ScreenPixels& other) const { return pixels == other.pixels; }
+};
+
+}  // namespace
+
+TEST_F(FrameDockingFixture, OverAPanesCaptionTheOutlineShowsItWithATabAtTheTabStripsHeight) {
+    CFramePane* p1 = Pane(600, CBRS_ALIGN_LEFT, CSize(200, 300));
+    CFramePane* pDragged = Pane(601, CBRS_ALIGN_RIGHT);
+    ASSERT_TRUE(p1 && pDragged);
+    CSPMultiMiniFrameWnd* pMulti = Floating({pDragged});
+    ASSERT_NE(pMulti, nullptr);
+    pMulti->MoveWindow(CRect(400, 300, 560, 420));
+    pFrame->UpdateWindow();
+    PumpPending();
+
+    // The tab strip's height is that of the tab windows.
+    CFramePane* p2 = Pane(602, CBRS_ALIGN_BOTTOM);
+    CFramePane* p3 = Pane(603, CBRS_ALIGN_BOTTOM);
+    ASSERT_TRUE(p2 && p3);
+    CSPBaseTabbedBar* pTabbed = p3->AttachToTabWnd(p2, SP_DM_MOUSE, TRUE);
+    ASSERT_NE(pTabbed, nullptr);
+    EXPECT_EQ(pTabbed->GetTabWnd()->GetTabsHeight(), spGlobalData.nTabsHeight);
+    pFrame->RecalcLayout();
+    pFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    PumpPending();
+
+    CRect rect;
+    p1->GetWindowRect(rect);
+    const ScreenPixels before(rect);
+    CSPDockDragHelper& helper = pMulti->GetDragHelper();
+    const CPoint ptCaption = CaptionPoint(p1);
+    ASSERT_TRUE(SettleCursorAt(ptCaption.x, ptCaption.y));
+    helper.m_ptLast = ptCaption - CSize(30, 30);
+    helper.MoveDrag(TRUE);
+    ASSERT_TRUE(helper.IsTabPreviewActive());
+    ASSERT_TRUE(helper.m_bTabOutlineDrawn);
+    const ScreenPixels shown(rect);
+    helper.EndTracking(FALSE);
+    const ScreenPixels after(rect);
+
+    const int nTop = rect.bottom - spGlobalData.nTabsHeight;  // where the tab meets the page
+    const int nTabX = rect.left + 30, nRightX = rect.left + 120;
+    struct Point {
+        const char* where;
+        int x, y;
+        bool bDrawn;
+    };
+    const Point points[] = {
+        {"the page's top edge", nRightX, rect.top + 1, true},
+        {"the page's left edge", rect.left + 1, rect.CenterPoint().y, true},
+        {"inside the page", nRightX, rect.CenterPoint().y, false},
+        {"the page's lower edge beside the tab", nRightX, nTop - 1, true},
+        {"the page's lower edge left of the tab", rect.left + 2, nTop - 1, true},
+        {"the window's bottom beside the tab", nRightX, rect.bottom - 2, false},
+        {"the strip beside the tab", nRightX, nTop + 1, false},
+        {"where the tab opens to the page", nTabX, nTop - 2, false},
+        {"where the tab opens to the page, below", nTabX, nTop + 2, false},
+        {"the tab's bottom", nTabX, rect.bottom - 2, true},
+        {"the tab's left side", rect.left + 11, nTop + 3, true},
+        {"the tab's left side where it meets the page", rect.left + 11, nTop - 2, true},
+        {"the tab's right side", rect.left + 48, nTop + 3, true},
+    };
+    for (const Point& p : points)
+        EXPECT_EQ(shown.Changed(before, p.x, p.y), p.bDrawn) << p.where << " at " << p.x << "," << p.y;
+    EXPECT_FALSE(helper.m_bTabOutlineDrawn);
+    EXPECT_TRUE(after == before) << "the outline leaves nothing behind";
+}
+
+// A frame's visible panes docked as a whole leave the nodes they shared
+// without their sliders; panes coming back, one by one, bring the sliders
+// back from what the nodes saved, up the tree, so that the frame's panes
+// stand apart again once all are shown.
+TEST_F(FrameDockingFixture, PanesComingBackToAFrameSplitByADockGetTheirSlidersBack) {
+    CFramePane* p1 = Pane(620);
+    CFramePane* p2 = Pane(621);
+    CFramePane* p3 = Pane(622);
+    CFramePane* p4 = Pane(623);
+    ASSERT_TRUE(p1 && p2 && p3 && p4);
+    // p1 and p4 side by side above p2 and p3 side by side.
+    CSPMultiMiniFrameWnd* pMulti = Floating({p1, p2, p3});
+    ASSERT_NE(pMulti, nullptr);
+    p4->UnDockControlBar(FALSE);
+    ASSERT_TRUE(pMulti->InsertBar(p4, p1, CBRS_ALIGN_RIGHT));
+    CSPBarContainerManager& region = pMulti->GetContainerManager();
+    BOOL bLeft = FALSE;
+    CSPBarContainer* pLower = region.FindContainer(p2, bLeft);
+    ASSERT_NE(pLower, nullptr);
+    ASSERT_EQ(pLower->GetRightBar(), p3);
+    CSPBarContainer* pSplit = pLower->GetParentNode();
+    ASSERT_NE(pSplit, nullptr);
+    ASSERT_NE(pSplit->GetSlider(), nullptr);
+    const DWORD dwSplitStyle = pSplit->GetSlider()->GetSliderStyle();
+    // The lower panes' places in the frame, as they are kept when panes leave it.
+    region.StoreBarDockInfo(p2);
+    region.StoreBarDockInfo(p3);
+    p4->ShowControlBar(FALSE, FALSE, FALSE);
+    PumpPending();
+
+    CRect rectClient = ClientRect();
+    CPoint pt(rectClient.left + 3, rectClient.CenterPoint().y);
+    pFrame->ClientToScreen(&pt);
+    ASSERT_TRUE(SettleCursorAt(pt.x, pt.y));
+    EXPECT_FALSE(pMulti->DockToTarget(1, NULL, 5));
+    PumpPending();
+    ASSERT_EQ(p2->GetParent(), pFrame) << "docked with the others";
+    ASSERT_EQ(pMulti->GetControlBarCount(), 1);
+    ASSERT_EQ(pSplit->GetSlider(), nullptr) << "the split's slider went along";
+    ASSERT_EQ(pLower->GetSlider(), nullptr);
+    ASSERT_EQ(pSplit->GetSavedSliderStyle(), dwSplitStyle);
+    const CRect rectSavedSplit = pSplit->GetSavedSliderRect();
+
+    // The first pane back, into its emptied node: the split above it gets
+    // its slider back where it was.
+    p2->SendMessage(WM_LBUTTONDBLCLK, 0, 0);
+    PumpPending();
+    ASSERT_EQ(p2->GetParentMiniFrame(TRUE), pMulti);
+    ASSERT_NE(pSplit->GetSlider(), nullptr);
+    EXPECT_EQ(pSplit->GetSlider()->GetSliderStyle(), dwSplitStyle);
+    EXPECT_EQ(FrameRect(pMulti, pSplit->GetSlider()), rectSavedSplit);
+    // The second one beside it: its own node's slider.
+    p3->SendMessage(WM_LBUTTONDBLCLK, 0, 0);
+    PumpPending();
+    ASSERT_EQ(p3->GetParentMiniFrame(TRUE), pMulti);
+    ASSERT_NE(pLower->GetSlider(), nullptr);
+
+    // Shown again, the pane that stayed stands above the two, a slider
+    // between.
+    p4->ShowControlBar(TRUE, FALSE, TRUE);
+    pMulti->AdjustLayout();
+    PumpPending();
+    EXPECT_TRUE(pSplit->GetSlider()->IsWindowVisible());
+    EXPECT_TRUE(pLower->GetSlider()->IsWindowVisible());
+    EXPECT_LT(Rect(p4).bottom, Rect(p2).top);
+    std::string strWhich;
+    EXPECT_TRUE(NoneOverlap({p2, p3, p4, pSplit->GetSlider(), pLower->GetSlider()}, &strWhich)) << strWhich;
 }

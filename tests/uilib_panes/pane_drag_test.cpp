@@ -2,12 +2,14 @@
 // library's default): dragged out by the caption a pane floats at the
 // outline, its frame dropped on a side of the main frame docks it there,
 // Escape or the pane's destruction ends a drag with nothing left, and a
-// pane pinned away and pinned back is painted whole.
+// pane pinned away and pinned back is painted whole, and a tab dragged out
+// of its strip floats.
 #include "afxwin.h"
 
 #include <gtest/gtest.h>
 
 #include "SPAutoHideToolBar.h"
+#include "SPBaseTabWnd.h"
 #include "SPBaseTabbedBar.h"
 #include "SPDockingControlBar.h"
 #include "SPMiniFrameWnd.h"
@@ -255,4 +257,48 @@ TEST_F(PaneDragFixture, APaneDroppedOnAnotherPanesCaptionBecomesItsTabAndADestro
     PumpPending();
     ASSERT_TRUE(::IsWindow(pTabbed->GetSafeHwnd()));
     EXPECT_EQ(pTabbed->GetTabsNum(), 1);
+}
+
+namespace {
+
+// Counts the "tab moved" notices sent on this thread.
+int g_nTabMoves = 0;
+LRESULT CALLBACK CountTabMoves(int nCode, WPARAM wParam, LPARAM lParam) {
+    if (nCode == HC_ACTION && ((CWPSTRUCT*)lParam)->message == SP_WM_ON_MOVE_TAB) g_nTabMoves++;
+    return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_F(PaneDragFixture, ATabDraggedOutOfItsStripFloatsAndTheStripLetsGoOfTheDrag) {
+    CContentPane* pOther = MakeContentPane(pFrame, 2103);
+    ASSERT_NE(pOther, nullptr);
+    pOther->SetWindowText(_T("Index"));
+    ASSERT_TRUE(pOther->DockBeside(pPane, CBRS_ALIGN_BOTTOM));
+    CSPBaseTabbedBar* pTabbed = pOther->AttachToTabWnd(pPane, SP_DM_MOUSE, TRUE);
+    ASSERT_NE(pTabbed, nullptr);
+    pFrame->RecalcLayout();
+    PumpPending();
+    CSPBaseTabWnd* pTabWnd = pTabbed->GetTabWnd();
+    ASSERT_EQ(pTabWnd->GetTabsNum(), 2);
+    ASSERT_EQ(pTabWnd->GetTabWnd(1), pOther);
+
+    HHOOK hHook = ::SetWindowsHookEx(WH_CALLWNDPROC, CountTabMoves, NULL, ::GetCurrentThreadId());
+    g_nTabMoves = 0;
+    // Pressed on its tab and dragged out of the strip, the button held.
+    CRect rectTab;
+    ASSERT_TRUE(pTabWnd->GetTabRect(1, rectTab));
+    pTabWnd->ClientToScreen(rectTab);
+    ASSERT_TRUE(PressAndCapture(rectTab.CenterPoint(), pTabWnd->GetSafeHwnd()));
+    ASSERT_TRUE(DragAlong(rectTab.CenterPoint() + CSize(220, 160)));
+    const bool bFloats = WaitUntil([&] { return pOther->GetParentMiniFrame(TRUE) != NULL; });
+    const bool bLetGo = ::GetCapture() != pTabWnd->GetSafeHwnd();
+    ASSERT_TRUE(ReleaseButton());
+    ::UnhookWindowsHookEx(hHook);
+    ASSERT_TRUE(bFloats) << "out of the strip the tab floats";
+    EXPECT_TRUE(bLetGo) << "the strip ends its drag as the tab leaves, the button still down";
+    EXPECT_EQ(g_nTabMoves, 0) << "no tab moved within the strip";
+    EXPECT_EQ(pOther->GetParentTabbedBar(), nullptr);
+    EXPECT_TRUE(pOther->IsWindowVisible());
+    EXPECT_EQ(::GetCapture(), (HWND)NULL);
 }

@@ -9,7 +9,6 @@ const UINT SP_WM_ON_MOVE_TAB = ::RegisterWindowMessageA("SM_ON_MOVE_TAB");
 const UINT SP_WM_ON_RENAME_TAB = ::RegisterWindowMessageA("SM_ON_RENAME_TAB");
 
 static const int nImageMargin = 4;
-static const int nTextMargin = 4;
 
 // ---------------------------------------------------------------------------
 // CSPTabInfo
@@ -154,7 +153,7 @@ HIMAGELIST CSPBaseTabWnd::GetImageList() const {
 }
 
 void CSPBaseTabWnd::RecalcTabHeight() {
-    m_nTabsHeight = std::max<int>(m_sizeImage.cy + 2 * nImageMargin, spGlobalData.nTextHeightHorz + 2 * nTextMargin);
+    m_nTabsHeight = std::max<int>(m_sizeImage.cy + 2 * nImageMargin, spGlobalData.nTabsHeight);
 }
 
 // --- inserting and removing ----------------------------------------------
@@ -215,6 +214,9 @@ void CSPBaseTabWnd::ShowInsertedTab(int nInsertAt) {
 
 BOOL CSPBaseTabWnd::RemoveTab(int iTab, BOOL bRecalcLayout) {
     if (!IsValid(iTab)) return FALSE;
+    // A tab leaving during a drag of the tabs (dragged out, it floats) ends
+    // the drag: no tab was moved within the strip.
+    if (m_bTabDrag) EndDrag();
     if (m_iTabsNum == 1) {
         RemoveAllTabs();
         return TRUE;

@@ -849,16 +849,30 @@ CSPControlBar* CSPBarContainerManager::AddRecentControlBar(CSPControlBar* pBar) 
     const BOOL bCanTab = pBar->IsKindOf(RUNTIME_CLASS(CSPDockingControlBar));
     const BOOL bIntoNode = pNode != NULL && (bOtherHolds ? (!bSideHolds || bCanTab) : pNode->IsEmpty());
     if (bIntoNode) {
-        if (bOtherHolds && (pNode->GetSlider() == NULL || pNode->GetSlider()->GetSafeHwnd() == NULL)) {
-            CRect rectNode;
-            pNode->CalcWindowRect(rectNode, FALSE);
-            if (m_pOwnerWnd->GetSafeHwnd() != NULL) m_pOwnerWnd->ScreenToClient(rectNode);
+        // A node that lost its slider to a split gets one back from what it
+        // saved: the node itself when the bar comes back beside something,
+        // its emptied ancestors when it comes back into an empty node.
+        auto restoreSlider = [this](CSPBarContainer* pLost, DWORD dwStyle) {
+            if (pLost->GetSlider() != NULL && pLost->GetSlider()->GetSafeHwnd() != NULL) return TRUE;
+            CRect rectSlider = pLost->GetSavedSliderRect();
+            if (rectSlider.IsRectEmpty()) {
+                pLost->CalcWindowRect(rectSlider, FALSE);
+                if (m_pOwnerWnd->GetSafeHwnd() != NULL) m_pOwnerWnd->ScreenToClient(rectSlider);
+                rectSlider = CRect(rectSlider.TopLeft(), CSize(1, 1));
+            }
+            CSPSlider* pSlider = CreateSlider(rectSlider, dwStyle);
+            if (pSlider == NULL) return FALSE;
+            pLost->SetSlider(pSlider);
+            return TRUE;
+        };
+        if (bOtherHolds) {
             const DWORD dwStyle = pNode->GetSavedSliderStyle() != 0 ? pNode->GetSavedSliderStyle()
                                   : bVertStack                      ? SP_SS_HORZ
                                                                     : SP_SS_VERT;
-            CSPSlider* pSlider = CreateSlider(CRect(rectNode.TopLeft(), CSize(1, 1)), dwStyle);
-            if (pSlider == NULL) return NULL;
-            pNode->SetSlider(pSlider);
+            if (!restoreSlider(pNode, dwStyle)) return NULL;
+        } else {
+            for (CSPBarContainer* pUp = pNode->GetParentNode(); pUp != NULL; pUp = pUp->GetParentNode())
+                if (pUp->GetSavedSliderStyle() != 0 && !restoreSlider(pUp, pUp->GetSavedSliderStyle())) return NULL;
         }
         const int nWeight = info.GetWeight(bDocked);
         CSPControlBar* pPlaced = pNode->AddRecentBar(pBar);

@@ -759,7 +759,12 @@ BOOL CSPControlBar::FloatControlBar(CRect rectFloat, int nDockMethod, bool bShow
         pMiniFrame->SetWindowPos(NULL, ptCursor.x - ptGrip.x, ptCursor.y - ptGrip.y, 0, 0,
                                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         pMiniFrame->SetGripOffset(ptGrip);
-        if (GetDockMode() == SP_DT_IMMEDIATE) pMiniFrame->EnterDragMode(NULL);
+        if (GetDockMode() == SP_DT_IMMEDIATE) {
+            pMiniFrame->EnterDragMode(NULL);
+            // The frame follows the pointer from where it was placed, even
+            // when the system has reported the pointer elsewhere since.
+            pMiniFrame->GetDragHelper().m_ptLast = ptCursor;
+        }
     }
     if (bShow) {
         pMiniFrame->SizeToContent();

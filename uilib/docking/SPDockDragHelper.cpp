@@ -258,12 +258,21 @@ void CSPDockDragHelper::DrawTabOutline(CWnd* pTarget, BOOL bErase) {
     if (pTarget == NULL || pTarget->GetSafeHwnd() == NULL) return;
     CRect rect;
     pTarget->GetWindowRect(rect);
-    const int nTabHeight = 20;
+    // The pane with the dragged window as a tab below it: the page above a
+    // tab strip, and the tab from 10 to 50 pixels in (less in a narrow
+    // window), open to the page. The outlines invert the screen, so the
+    // third rectangle, laid over the line where the tab meets the page,
+    // takes that line away between the tab's sides.
+    const int nWidth = ThickOutline();
+    const int nTabHeight = std::min((int)spGlobalData.nTabsHeight, rect.Height() / 2);
+    const int nTop = rect.bottom - nTabHeight;
     const int nTabLeft = rect.left + std::min(10, rect.Width() / 4);
     const int nTabRight = rect.left + std::min(50, rect.Width() / 2);
-    const CRect rectBody(rect.left, rect.top, rect.right, rect.bottom - nTabHeight);
-    const CRect rectTab(nTabLeft, rect.bottom - nTabHeight, nTabRight, rect.bottom);
-    const int nWidth = ThickOutline();
-    for (const CRect& r : {rectBody, rectTab}) DrawOutline(r, nWidth, bErase, CRect(0, 0, 0, 0));
+    const CRect rectPage(rect.left, rect.top, rect.right, nTop);
+    const CRect rectTab(nTabLeft, nTop, nTabRight, rect.bottom);
+    const CRect rectJoint(nTabLeft + nWidth, nTop - nWidth, nTabRight - nWidth, nTop + nWidth);
+    DrawOutline(rectPage, nWidth, bErase, CRect(0, 0, 0, 0));
+    DrawOutline(rectTab, nWidth, bErase, CRect(0, 0, 0, 0));
+    if (rectJoint.Width() > 0 && nTabHeight > nWidth) DrawOutline(rectJoint, nWidth, bErase, CRect(0, 0, 0, 0));
     m_bTabOutlineDrawn = !bErase;
 }

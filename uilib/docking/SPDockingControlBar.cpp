@@ -456,14 +456,31 @@ void CSPDockingControlBar::OnMouseMove(UINT nFlags, CPoint point) {
     }
     CPoint ptScreen = point;
     ClientToScreen(&ptScreen);
+    // The pane follows the pointer once the pointer, having been over it,
+    // leaves it (a tab: leaves its tabbed bar) by more than the drag
+    // threshold.
+    CSPBaseTabbedBar* pTabbed = GetParentTabbedBar();
     CRect rectRef;
-    GetWindowRect(rectRef);
+    if (pTabbed != NULL)
+        pTabbed->GetWindowRect(rectRef);
+    else
+        GetWindowRect(rectRef);
     if (rectRef.PtInRect(ptScreen)) m_bReadyToFloat = TRUE;
     rectRef.InflateRect(m_sizeDragThreshold);
     if (rectRef.PtInRect(ptScreen) || !m_bReadyToFloat) return;
     m_bPrepareToFloat = m_bReadyToFloat = FALSE;
     StopTracking();
-    FloatControlBar(m_recentDockInfo.m_rectRecentFloatingRect, SP_DM_MOUSE, true);
+    if (pTabbed != NULL)
+        pTabbed->FloatTab(this, SP_DM_MOUSE);
+    else
+        FloatControlBar(m_recentDockInfo.m_rectRecentFloatingRect, SP_DM_MOUSE, true);
+}
+
+void CSPDockingControlBar::StartTracking(BOOL bFromCurrentPosition) {
+    // A drag started for the pane (its caption pressed, or a drag that
+    // docked it and goes on) may take it out of its place.
+    if (CanFloat()) m_bPrepareToFloat = TRUE;
+    CSPControlBar::StartTracking(bFromCurrentPosition);
 }
 
 void CSPDockingControlBar::OnLButtonUp(UINT nFlags, CPoint point) {

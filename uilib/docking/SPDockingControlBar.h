@@ -134,6 +134,7 @@ public:
     BOOL CanAcceptBar(const CSPBaseControlBar* pBar) const override;
     int GetCaptionHeight() const override;
     void StartTrackingFromCursor() override {}
+    void StartTracking(BOOL bFromCurrentPosition) override;
     void GetVisualInfo(SPBarInfo& info) override;
 
     using CSPControlBar::Create;

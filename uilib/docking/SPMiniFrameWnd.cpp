@@ -897,6 +897,8 @@ BOOL CSPMiniFrameWnd::DockToTarget(int nDockState, CSPBaseControlBar* pTarget, D
     if (nDockState == 0) return TRUE;
     if (pTarget != NULL && pTarget->GetParentMiniFrame() != NULL) return TRUE;
     const BOOL bWasDragging = m_bCaptured;
+    CRect rectStood;
+    GetWindowRect(rectStood);
     if (m_bCaptured) EndDrag();
     m_nDockState = nDockState;
     m_pDockTarget = pTarget;
@@ -905,8 +907,16 @@ BOOL CSPMiniFrameWnd::DockToTarget(int nDockState, CSPBaseControlBar* pTarget, D
     if (pDocked == NULL || !pDocked->IsKindOf(RUNTIME_CLASS(CSPControlBar))) return FALSE;
     CSPControlBar* pBar = (CSPControlBar*)pDocked;
     pBar->AdjustDockingLayout(NULL);
+    RedrawDockSiteUnder(pBar->GetDockSite(), rectStood);
     if (bWasDragging) pBar->StartTracking(FALSE);
     return FALSE;
+}
+
+void CSPMiniFrameWnd::RedrawDockSiteUnder(CWnd* pDockSite, const CRect& rectStood) {
+    if (pDockSite->GetSafeHwnd() == NULL || rectStood.IsRectEmpty()) return;
+    CRect rect = rectStood;
+    pDockSite->ScreenToClient(rect);
+    pDockSite->RedrawWindow(rect, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CSPMiniFrameWnd::CancelDrag() {

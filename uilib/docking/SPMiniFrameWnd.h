@@ -169,6 +169,10 @@ protected:
     void EndDrag();
     void CancelDrag();
     static CString GetWindowClassName();
+    // Repaints the dock site where a frame docked away stood (screen
+    // rectangle). The frame may go before the layout moves the windows it
+    // covered, and a moved window can carry the frame's pixels along.
+    static void RedrawDockSiteUnder(CWnd* pDockSite, const CRect& rectStood);
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void PostNcDestroy() override;

@@ -343,6 +343,8 @@ BOOL CSPMultiMiniFrameWnd::DockToTarget(int nDockState, CSPBaseControlBar* pTarg
     CPoint pt;
     ::GetCursorPos(&pt);
     const BOOL bWasDragging = m_bCaptured;
+    CRect rectStood;
+    GetWindowRect(rectStood);
     CSPDockingControlBar* pTargetPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, pTarget);
     if (pTargetPane != NULL && (pTargetPane->GetParentMiniFrame(TRUE) == this || !pTargetPane->CanAcceptBar(pFirst) ||
                                 !pFirst->CanAcceptBar(pTargetPane)))
@@ -376,6 +378,7 @@ BOOL CSPMultiMiniFrameWnd::DockToTarget(int nDockState, CSPBaseControlBar* pTarg
             SendMessage(m_nCheckEmptyMessage);
             if (::IsWindow(hwnd) && GetVisibleBarCount() > 0) ShowWindow(SW_SHOWNOACTIVATE);
             pTargetPane->AdjustDockingLayout(NULL);
+            RedrawDockSiteUnder(pTargetPane->GetDockSite(), rectStood);
             // The panes were taken: the caller must not move this frame on.
             return FALSE;
         }
@@ -422,7 +425,10 @@ BOOL CSPMultiMiniFrameWnd::DockToTarget(int nDockState, CSPBaseControlBar* pTarg
         CheckCaptionVisibility();
         AdjustLayout();
     }
-    if (::IsWindow(pRelayout->GetSafeHwnd())) pRelayout->AdjustDockingLayout(NULL);
+    if (::IsWindow(pRelayout->GetSafeHwnd())) {
+        pRelayout->AdjustDockingLayout(NULL);
+        RedrawDockSiteUnder(pRelayout->GetDockSite(), rectStood);
+    }
     // Docked by a drag of this frame: its first pane goes on with the drag.
     if (bWasDragging && nDockMethod == SP_DM_MOUSE && ::IsWindow(pFirst->GetSafeHwnd()) && !pFirst->IsFloating())
         pFirst->StartTracking(FALSE);

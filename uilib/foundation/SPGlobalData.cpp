@@ -19,6 +19,9 @@ const CString strMarlettFont("Marlett");
 int SPGlobalData::s_nForceBitsPerPixel = 0;
 int SPGlobalData::s_nForceTahoma = -1;
 
+// The tab windows' margin above and below a tab's text.
+static const int nTabTextMargin = 4;
+
 HMODULE SPGlobalData::LoadUxTheme() { return AfxGetSystemCalls().pfnLoadLibrary("UxTheme.dll"); }
 
 // Built before the application's own start; the font-face strings above are
@@ -32,6 +35,7 @@ SPGlobalData::SPGlobalData() {
     hinstUxTheme = NULL;
     nTextHeightHorz = 0;
     nTextHeightVert = 0;
+    nTabsHeight = 0;
 
     UpdateSysColors();
 
@@ -273,6 +277,7 @@ void SPGlobalData::UpdateTextMetrics() {
         ::SelectObject(hdc, fontRegular.GetSafeHandle());
         ::GetTextMetricsA(hdc, &tm);
         nTextHeightHorz = tm.tmHeight + 2;
+        nTabsHeight = nTextHeightHorz + 2 * nTabTextMargin;
     }
     if (fontVert.GetSafeHandle() != NULL) {
         ::SelectObject(hdc, fontVert.GetSafeHandle());

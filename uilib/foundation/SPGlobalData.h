@@ -61,6 +61,10 @@ struct SPGlobalData {
 
     int nTextHeightHorz;  // fontRegular's height + 2
     int nTextHeightVert;  // fontVert's height + 2
+    // Height of a tab strip of text tabs (tab windows, the outline of a tab
+    // being dragged): nTextHeightHorz and the tab text's margins above and
+    // below.
+    int nTabsHeight;
 
     HMODULE hinstUxTheme;  // loaded by the first DrawParentBackground
 

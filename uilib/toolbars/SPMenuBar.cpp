@@ -400,6 +400,12 @@ void CSPMenuBar::ReplaceFramesDefaultMenu(HMENU hOld, HMENU hNew) {
         if (pImpl->GetDefaultMenu() == hOld) pImpl->SetDefaultMenu(hNew);
 }
 
+void CSPMenuBar::UpdateMDIFrameMenu() {
+    CMDIFrameWnd* pMDIFrame = DYNAMIC_DOWNCAST(CMDIFrameWnd, m_pParentFrame);
+    if (pMDIFrame == NULL || pMDIFrame->GetSafeHwnd() == NULL || CSPFrameImpl::FromFrame(pMDIFrame) == NULL) return;
+    pMDIFrame->OnUpdateFrameMenu(m_hMenu);
+}
+
 void CSPMenuBar::SelectMenuOnPage(HMENU hMenu) {
     // Only a change the page did not make itself.
     if (m_pMenuPage == NULL || m_pMenuPage->GetSafeHwnd() == NULL || m_pMenuPage->IsSwitchingMenu()) return;

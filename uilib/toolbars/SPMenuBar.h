@@ -134,6 +134,9 @@ protected:
     // The frame, and its library part that builds the bar from it again,
     // hold hNew where they held the default menu hOld.
     void ReplaceFramesDefaultMenu(HMENU hOld, HMENU hNew);
+    // A library MDI frame takes the menu the bar shows now: its MDI client
+    // and its Window popup follow it, the frame window stays menu-less.
+    void UpdateMDIFrameMenu();
     // The bar built from the menu's items, without any stored layout.
     void BuildFromMenu(HMENU hMenu);
     // After a layout was loaded: the bar's place and the frame follow it.

@@ -228,10 +228,16 @@ BOOL CSPMenuBar::RestoreOriginalState() {
         }
     }
 
+    // A library MDI frame puts a maximised child's caption buttons back
+    // whenever the bar is laid out; they belong to no layout.
+    SetMaximizeMode(FALSE, NULL, FALSE);
     if (LoadMenuLayout(hMenuToShow)) {
         m_hMenu = hMenuToShow;
         if (!bWasMaximized) OnLayoutLoaded();
     }
+    // The old menus are gone: the MDI client and the Window popup may not
+    // keep them.
+    UpdateMDIFrameMenu();
     if (bWasMaximized) RestoreMaximizeMode(TRUE);
     if (GetSafeHwnd() != NULL) AdjustLayout();
     RebuildAccelerationKeys();

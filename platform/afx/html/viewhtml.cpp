@@ -271,21 +271,21 @@ void CHtmlView::LoadPage(const CHtmlViewUrl& url) {
                 return tw::text::AppendUtf16(out, in, cp);
             };
             try {
-                doc = tw::html::parseHtml(bytes, options);
+                doc = tw::html::ParseHtml(bytes, options);
             } catch (const std::bad_alloc&) {
                 doc.reset();
             }
         }
         if (!doc) bError = true;
     } else {
-        doc = tw::html::parseHtmlUtf8(kBlankPage);
+        doc = tw::html::ParseHtmlUtf8(kBlankPage);
     }
     std::string full = url.Full();
     if (bError) {
         std::string page = "<html><head><title>The page cannot be displayed</title></head><body>"
                            "<h3>The page cannot be displayed</h3><p>The file could not be read: " +
                            HtmlEscape(tw::text::FromWide(url.path, CP_UTF8)) + "</p></body></html>";
-        doc = tw::html::parseHtmlUtf8(page);
+        doc = tw::html::ParseHtmlUtf8(page);
     }
     st.printLayout.reset();
     st.printPages.clear();
@@ -307,7 +307,7 @@ void CHtmlView::LoadPage(const CHtmlViewUrl& url) {
     // the title
     std::string title;
     std::vector<tw::html::Element*> titles = st.doc->getElementsByTagName("title");
-    if (!titles.empty()) title = CollapseSpaces(titles[0]->textContent());
+    if (!titles.empty()) title = CollapseSpaces(titles[0]->TextContent());
     st.title = title;
     Relayout();
     if (url.hasFragment && !bError) {

@@ -134,7 +134,7 @@ class AttrMap final : public nsIDOMNamedNodeMap {
     std::string n = ToUtf8(name);
     const auto& attrs = element_->attributes();
     for (size_t i = 0; i < attrs.size(); ++i)
-      if (tw::html::equalsIgnoreCase(attrs[i].name(), n)) {
+      if (tw::html::EqualsIgnoreCase(attrs[i].name(), n)) {
         *result = WrapAttr(doc_, element_, i);
         break;
       }
@@ -179,7 +179,7 @@ class NodeBase : public Iface, public NodeAccess {
   NS_IMETHOD GetNodeName(nsAString& name) override {
     switch (node->type()) {
       case NodeType::Element: {
-        std::string upper(node->asElement()->tagName());
+        std::string upper(node->AsElement()->TagName());
         for (char& c : upper)
           if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
         AssignUtf8(name, upper);
@@ -201,9 +201,9 @@ class NodeBase : public Iface, public NodeAccess {
     return NS_OK;
   }
   NS_IMETHOD GetNodeValue(nsAString& value) override {
-    if (const tw::html::Text* t = node->asText())
+    if (const tw::html::Text* t = node->AsText())
       AssignUtf8(value, t->data());
-    else if (const tw::html::Comment* c = node->asComment())
+    else if (const tw::html::Comment* c = node->AsComment())
       AssignUtf8(value, c->data());
     else
       value.Truncate();
@@ -214,23 +214,23 @@ class NodeBase : public Iface, public NodeAccess {
     *type = static_cast<PRUint16>(node->type());
     return NS_OK;
   }
-  NS_IMETHOD GetParentNode(nsIDOMNode** result) override { return Out(node->parent(), result); }
+  NS_IMETHOD GetParentNode(nsIDOMNode** result) override { return Out(node->Parent(), result); }
   NS_IMETHOD GetChildNodes(nsIDOMNodeList** result) override {
     NS_ENSURE_ARG_POINTER(result);
     std::vector<Node*> kids;
-    for (Node* c = node->firstChild(); c; c = c->nextSibling()) kids.push_back(c);
+    for (Node* c = node->FirstChild(); c; c = c->NextSibling()) kids.push_back(c);
     NodeList* list = new NodeList(doc, std::move(kids));
     list->AddRef();
     return Give<nsIDOMNodeList>(list, result);
   }
-  NS_IMETHOD GetFirstChild(nsIDOMNode** result) override { return Out(node->firstChild(), result); }
-  NS_IMETHOD GetLastChild(nsIDOMNode** result) override { return Out(node->lastChild(), result); }
-  NS_IMETHOD GetPreviousSibling(nsIDOMNode** result) override { return Out(node->previousSibling(), result); }
-  NS_IMETHOD GetNextSibling(nsIDOMNode** result) override { return Out(node->nextSibling(), result); }
+  NS_IMETHOD GetFirstChild(nsIDOMNode** result) override { return Out(node->FirstChild(), result); }
+  NS_IMETHOD GetLastChild(nsIDOMNode** result) override { return Out(node->LastChild(), result); }
+  NS_IMETHOD GetPreviousSibling(nsIDOMNode** result) override { return Out(node->PreviousSibling(), result); }
+  NS_IMETHOD GetNextSibling(nsIDOMNode** result) override { return Out(node->NextSibling(), result); }
   NS_IMETHOD GetAttributes(nsIDOMNamedNodeMap** result) override {
     NS_ENSURE_ARG_POINTER(result);
     *result = nullptr;
-    if (Element* e = node->asElement()) {
+    if (Element* e = node->AsElement()) {
       AttrMap* map = new AttrMap(doc, e);
       map->AddRef();
       *result = map;
@@ -239,12 +239,12 @@ class NodeBase : public Iface, public NodeAccess {
   }
   NS_IMETHOD GetOwnerDocument(nsIDOMDocument** result) override {
     NS_ENSURE_ARG_POINTER(result);
-    *result = node->isDocument() ? nullptr : NS_NewDOMDocument(doc);
+    *result = node->IsDocument() ? nullptr : NS_NewDOMDocument(doc);
     return NS_OK;
   }
   NS_IMETHOD HasChildNodes(PRBool* result) override {
     NS_ENSURE_ARG_POINTER(result);
-    *result = node->hasChildren() ? PR_TRUE : PR_FALSE;
+    *result = node->HasChildren() ? PR_TRUE : PR_FALSE;
     return NS_OK;
   }
 
@@ -304,17 +304,17 @@ class ElementNode final : public NodeBase<nsIDOMElement> {
   }
   NS_IMETHOD GetTagName(nsAString& name) override { return GetNodeName(name); }
   NS_IMETHOD GetAttribute(const nsAString& name, nsAString& value) override {
-    AssignUtf8(value, node->asElement()->getAttribute(ToUtf8(name)));
+    AssignUtf8(value, node->AsElement()->getAttribute(ToUtf8(name)));
     return NS_OK;
   }
   NS_IMETHOD HasAttribute(const nsAString& name, PRBool* result) override {
     NS_ENSURE_ARG_POINTER(result);
-    *result = node->asElement()->hasAttribute(ToUtf8(name)) ? PR_TRUE : PR_FALSE;
+    *result = node->AsElement()->hasAttribute(ToUtf8(name)) ? PR_TRUE : PR_FALSE;
     return NS_OK;
   }
   NS_IMETHOD GetElementsByTagName(const nsAString& name, nsIDOMNodeList** result) override {
     NS_ENSURE_ARG_POINTER(result);
-    return ByTagName(doc, node->asElement()->getElementsByTagName(ToUtf8(name)), result);
+    return ByTagName(doc, node->AsElement()->getElementsByTagName(ToUtf8(name)), result);
   }
 };
 
@@ -332,7 +332,7 @@ class DocumentNode final : public NodeBase<nsIDOMDocument> {
   NS_IMETHOD GetDocumentElement(nsIDOMElement** result) override {
     NS_ENSURE_ARG_POINTER(result);
     *result = nullptr;
-    if (Element* root = doc->documentElement()) {
+    if (Element* root = doc->DocumentElement()) {
       ElementNode* e = new ElementNode(doc, root);
       e->AddRef();
       *result = e;

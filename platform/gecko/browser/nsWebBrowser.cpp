@@ -402,7 +402,7 @@ class WebBrowser final : public nsIWebBrowser,
                 std::wstring(reinterpret_cast<const wchar_t*>(path.get()), path.Length()), size,
                 std::move(options));
           } else {
-            std::unique_ptr<tw::html::Document> parsed = tw::html::parseHtml(bytes, options);
+            std::unique_ptr<tw::html::Document> parsed = tw::html::ParseHtml(bytes, options);
             doc = std::shared_ptr<tw::html::Document>(std::move(parsed));
           }
         } catch (const std::bad_alloc&) {
@@ -489,7 +489,7 @@ std::shared_ptr<tw::html::Document> UnparsedDocument::Parse() {
     if (!read_) return;
     tw::stats::StageTimer parseTime(tw::stats::Stage::Parse);
     try {
-      doc_ = std::shared_ptr<tw::html::Document>(tw::html::parseHtmlTaking(std::move(bytes), options_));
+      doc_ = std::shared_ptr<tw::html::Document>(tw::html::ParseHtmlTaking(std::move(bytes), options_));
     } catch (const std::bad_alloc&) {
       doc_.reset();
     }

@@ -35,7 +35,7 @@ class Arena {
   void* allocate(std::size_t bytes, std::size_t align = kAlign) {
     std::size_t pad = std::size_t(-reinterpret_cast<std::uintptr_t>(next_)) & (align - 1);
     if (bytes + pad > std::size_t(end_ - next_)) {
-      grow(bytes);
+      Grow(bytes);
       pad = 0;  // a chunk's room starts at kAlign
     }
     void* p = next_ + pad;
@@ -46,7 +46,7 @@ class Arena {
   // Objects are packed at their own alignment: a page's nodes and boxes
   // hold pointers, not vector types.
   template <class T, class... Args>
-  T* make(Args&&... args) {
+  T* Make(Args&&... args) {
     static_assert(alignof(T) <= kAlign, "the arena aligns to kAlign at most");
     return new (allocate(sizeof(T), alignof(T))) T(static_cast<Args&&>(args)...);
   }
@@ -58,11 +58,11 @@ class Arena {
     Chunk* prev;
   };
 
-  void grow(std::size_t bytes) {
+  void Grow(std::size_t bytes) {
     // A little under the power of two, for the heap's own header of a
     // larger block.
-    std::size_t size = next_size_ - kHeapHeader;
-    if (next_size_ < kLargestChunk) next_size_ *= 2;
+    std::size_t size = nextSize_ - kHeapHeader;
+    if (nextSize_ < kLargestChunk) nextSize_ *= 2;
     if (size < bytes + sizeof(Chunk)) size = bytes + sizeof(Chunk);
     Chunk* c = static_cast<Chunk*>(::operator new(size));
     c->prev = chunk_;
@@ -74,7 +74,7 @@ class Arena {
   Chunk* chunk_ = nullptr;
   char* next_ = nullptr;
   char* end_ = nullptr;
-  std::size_t next_size_ = kFirstChunk;
+  std::size_t nextSize_ = kFirstChunk;
 };
 
 }  // namespace tw

@@ -17,7 +17,7 @@ namespace {
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-std::string normalizeName(std::string_view name) {
+std::string NormalizeName(std::string_view name) {
   std::string s;
   for (char c : name) {
     if (c == ' ' || c == '\t' || c == '\n' || c == '"' || c == '\'') continue;
@@ -32,32 +32,88 @@ struct Alias {
 };
 
 const Alias kAliases[] = {
-    {"utf-8", 65001}, {"utf8", 65001}, {"unicode-1-1-utf-8", 65001}, {"x-unicode20utf8", 65001},
-    {"utf-16", 1200}, {"utf-16le", 1200}, {"unicode", 1200}, {"ucs-2", 1200},
-    {"utf-16be", 1201}, {"unicodefffe", 1201},
-    {"us-ascii", 1252}, {"ascii", 1252}, {"ansi_x3.4-1968", 1252}, {"iso-8859-1", 1252},
-    {"iso8859-1", 1252}, {"iso_8859-1", 1252}, {"latin1", 1252}, {"l1", 1252},
-    {"cp819", 1252}, {"iso-ir-100", 1252}, {"windows-1252", 1252}, {"x-cp1252", 1252},
-    {"iso-8859-2", 28592}, {"latin2", 28592}, {"iso-8859-3", 28593}, {"iso-8859-4", 28594},
-    {"iso-8859-5", 28595}, {"cyrillic", 28595}, {"iso-8859-6", 28596}, {"arabic", 28596},
-    {"iso-8859-7", 28597}, {"greek", 28597}, {"iso-8859-8", 28598}, {"hebrew", 28598},
-    {"iso-8859-8-i", 38598}, {"iso-8859-9", 1254}, {"latin5", 1254},
-    {"iso-8859-13", 28603}, {"iso-8859-15", 28605}, {"latin-9", 28605},
-    {"koi8-r", 20866}, {"koi8r", 20866}, {"koi8-u", 21866},
-    {"shift_jis", 932}, {"shift-jis", 932}, {"sjis", 932}, {"x-sjis", 932}, {"ms_kanji", 932},
-    {"csshiftjis", 932}, {"windows-31j", 932}, {"euc-jp", 20932}, {"x-euc-jp", 20932},
+    {"utf-8", 65001},
+    {"utf8", 65001},
+    {"unicode-1-1-utf-8", 65001},
+    {"x-unicode20utf8", 65001},
+    {"utf-16", 1200},
+    {"utf-16le", 1200},
+    {"unicode", 1200},
+    {"ucs-2", 1200},
+    {"utf-16be", 1201},
+    {"unicodefffe", 1201},
+    {"us-ascii", 1252},
+    {"ascii", 1252},
+    {"ansi_x3.4-1968", 1252},
+    {"iso-8859-1", 1252},
+    {"iso8859-1", 1252},
+    {"iso_8859-1", 1252},
+    {"latin1", 1252},
+    {"l1", 1252},
+    {"cp819", 1252},
+    {"iso-ir-100", 1252},
+    {"windows-1252", 1252},
+    {"x-cp1252", 1252},
+    {"iso-8859-2", 28592},
+    {"latin2", 28592},
+    {"iso-8859-3", 28593},
+    {"iso-8859-4", 28594},
+    {"iso-8859-5", 28595},
+    {"cyrillic", 28595},
+    {"iso-8859-6", 28596},
+    {"arabic", 28596},
+    {"iso-8859-7", 28597},
+    {"greek", 28597},
+    {"iso-8859-8", 28598},
+    {"hebrew", 28598},
+    {"iso-8859-8-i", 38598},
+    {"iso-8859-9", 1254},
+    {"latin5", 1254},
+    {"iso-8859-13", 28603},
+    {"iso-8859-15", 28605},
+    {"latin-9", 28605},
+    {"koi8-r", 20866},
+    {"koi8r", 20866},
+    {"koi8-u", 21866},
+    {"shift_jis", 932},
+    {"shift-jis", 932},
+    {"sjis", 932},
+    {"x-sjis", 932},
+    {"ms_kanji", 932},
+    {"csshiftjis", 932},
+    {"windows-31j", 932},
+    {"euc-jp", 20932},
+    {"x-euc-jp", 20932},
     {"iso-2022-jp", 50220},
-    {"gb2312", 936}, {"gbk", 936}, {"x-gbk", 936}, {"csgb2312", 936}, {"gb_2312-80", 936},
-    {"chinese", 936}, {"gb18030", 54936}, {"hz-gb-2312", 52936},
-    {"big5", 950}, {"big5-hkscs", 950}, {"cn-big5", 950}, {"x-x-big5", 950},
-    {"euc-kr", 949}, {"ks_c_5601-1987", 949}, {"korean", 949}, {"csksc56011987", 949},
-    {"tis-620", 874}, {"iso-8859-11", 874}, {"macintosh", 10000}, {"x-mac-roman", 10000},
-    {"ibm437", 437}, {"ibm850", 850}, {"ibm866", 866}, {"cp866", 866},
+    {"gb2312", 936},
+    {"gbk", 936},
+    {"x-gbk", 936},
+    {"csgb2312", 936},
+    {"gb_2312-80", 936},
+    {"chinese", 936},
+    {"gb18030", 54936},
+    {"hz-gb-2312", 52936},
+    {"big5", 950},
+    {"big5-hkscs", 950},
+    {"cn-big5", 950},
+    {"x-x-big5", 950},
+    {"euc-kr", 949},
+    {"ks_c_5601-1987", 949},
+    {"korean", 949},
+    {"csksc56011987", 949},
+    {"tis-620", 874},
+    {"iso-8859-11", 874},
+    {"macintosh", 10000},
+    {"x-mac-roman", 10000},
+    {"ibm437", 437},
+    {"ibm850", 850},
+    {"ibm866", 866},
+    {"cp866", 866},
 };
 
 // Appends a UTF-8 rendering of UTF-8 input, each invalid sequence replaced
 // by U+FFFD.
-void decodeUtf8(std::string& out, std::string_view in) {
+void DecodeUtf8(std::string& out, std::string_view in) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(in.data());
   size_t n = in.size(), i = 0;
   out.reserve(out.size() + n);
@@ -82,26 +138,28 @@ void decodeUtf8(std::string& out, std::string_view in) {
   }
 }
 
-void decodeUtf16(std::string& out, std::string_view in, bool bigEndian) {
+void DecodeUtf16(std::string& out, std::string_view in, bool bigEndian) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(in.data());
   std::u16string units(in.size() / 2, u'\0');
   for (size_t k = 0; k < units.size(); ++k)
-    units[k] = bigEndian ? char16_t((p[2 * k] << 8) | p[2 * k + 1])
-                         : char16_t((p[2 * k + 1] << 8) | p[2 * k]);
+    units[k] =
+        bigEndian ? char16_t((p[2 * k] << 8) | p[2 * k + 1]) : char16_t((p[2 * k + 1] << 8) | p[2 * k]);
   out += text::Utf16ToUtf8(units);  // lone surrogates become U+FFFD
   if (in.size() % 2) AppendUtf8(out, 0xFFFD);
 }
 
-void decode1252(std::string& out, std::string_view in) {
+void Decode1252(std::string& out, std::string_view in) {
   out.reserve(out.size() + in.size());
   for (unsigned char c : in) {
-    if (c < 0x80) out += char(c);
-    else AppendUtf8(out, detail::cp1252High(c));
+    if (c < 0x80)
+      out += char(c);
+    else
+      AppendUtf8(out, detail::Cp1252High(c));
   }
 }
 
 // The charset named in a Content-Type value: "text/html; charset=koi8-r".
-std::string charsetFromContent(std::string_view content) {
+std::string CharsetFromContent(std::string_view content) {
   std::string lower;
   for (char c : content) lower += lowerAscii(c);
   size_t at = lower.find("charset");
@@ -118,8 +176,7 @@ std::string charsetFromContent(std::string_view content) {
         if (end == std::string::npos) return std::string();
         return std::string(content.substr(i + 1, end - i - 1));
       }
-      while (i < lower.size() && lower[i] != ';' && lower[i] != ' ' && lower[i] != '\t' &&
-             lower[i] != '\n')
+      while (i < lower.size() && lower[i] != ';' && lower[i] != ' ' && lower[i] != '\t' && lower[i] != '\n')
         ++i;
       return std::string(content.substr(start, i - start));
     }
@@ -130,8 +187,8 @@ std::string charsetFromContent(std::string_view content) {
 
 }  // namespace
 
-unsigned codePageFromCharset(std::string_view name) {
-  std::string s = normalizeName(name);
+unsigned CodePageFromCharset(std::string_view name) {
+  std::string s = NormalizeName(name);
   if (s.empty()) return 0;
   for (const Alias& a : kAliases)
     if (s == a.name) return a.cp;
@@ -148,42 +205,56 @@ unsigned codePageFromCharset(std::string_view name) {
   return 0;
 }
 
-std::string sniffDeclaredCharset(std::string_view bytes) {
+std::string SniffDeclaredCharset(std::string_view bytes) {
   // The declaration belongs near the top; look through the first few KB.
   // Every candidate charset is ASCII-compatible in the markup, so the raw
   // bytes tokenize well enough for this.
   constexpr size_t kScan = 4096;
   detail::Tokenizer tok(bytes.substr(0, kScan));
   detail::Token t;
-  while (tok.next(t)) {
+  while (tok.Next(t)) {
     if (t.kind != detail::Token::StartTag) continue;
     if (t.name == "body") break;
     if (t.name != "meta") continue;
     std::string charset, content;
     bool contentType = false;
     for (auto& a : t.attributes) {
-      if (a.first == "charset") charset = a.second;
-      else if (a.first == "content") content = a.second;
-      else if (a.first == "http-equiv") contentType = normalizeName(a.second) == "content-type";
+      if (a.first == "charset")
+        charset = a.second;
+      else if (a.first == "content")
+        content = a.second;
+      else if (a.first == "http-equiv")
+        contentType = NormalizeName(a.second) == "content-type";
     }
     if (!charset.empty()) return charset;
     if (contentType || !content.empty()) {
-      std::string c = charsetFromContent(content);
+      std::string c = CharsetFromContent(content);
       if (!c.empty()) return c;
     }
   }
   return std::string();
 }
 
-std::string decodeToUtf8(std::string_view bytes, unsigned codePage,
-                         const CodePageDecoder& decoder) {
+std::string DecodeToUtf8(std::string_view bytes, unsigned codePage, const CodePageDecoder& decoder) {
   std::string out;
   switch (codePage) {
-    case 65001: decodeUtf8(out, bytes); return out;
-    case 1200: decodeUtf16(out, bytes, false); return out;
-    case 1201: decodeUtf16(out, bytes, true); return out;
-    case 1252: case 28591: case 20127: case 0: decode1252(out, bytes); return out;
-    default: break;
+    case 65001:
+      DecodeUtf8(out, bytes);
+      return out;
+    case 1200:
+      DecodeUtf16(out, bytes, false);
+      return out;
+    case 1201:
+      DecodeUtf16(out, bytes, true);
+      return out;
+    case 1252:
+    case 28591:
+    case 20127:
+    case 0:
+      Decode1252(out, bytes);
+      return out;
+    default:
+      break;
   }
   if (decoder) {
     std::u16string wide;
@@ -192,7 +263,7 @@ std::string decodeToUtf8(std::string_view bytes, unsigned codePage,
       return out;
     }
   }
-  decode1252(out, bytes);
+  Decode1252(out, bytes);
   return out;
 }
 

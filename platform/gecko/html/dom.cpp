@@ -13,32 +13,34 @@ namespace html {
 namespace {
 
 const std::string kTagNames[] = {
-    "",
-    "a", "abbr", "acronym", "address", "applet", "area", "article", "aside", "b", "base",
-    "basefont", "bdo", "bgsound", "big", "blink", "blockquote", "body", "br", "button",
-    "caption", "center", "cite", "code", "col", "colgroup", "dd", "del", "details", "dfn",
-    "dir", "div", "dl", "dt", "em", "embed", "fieldset", "figcaption", "figure", "font",
-    "footer", "form", "frame", "frameset", "h1", "h2", "h3", "h4", "h5", "h6", "head",
-    "header", "hgroup", "hr", "html", "i", "iframe", "img", "input", "ins", "isindex", "kbd",
-    "keygen", "label", "legend", "li", "link", "listing", "main", "map", "marquee", "menu",
-    "meta", "nav", "nobr", "noembed", "noframes", "noscript", "object", "ol", "optgroup",
-    "option", "p", "param", "plaintext", "pre", "q", "s", "samp", "script", "section",
-    "select", "small", "source", "span", "strike", "strong", "style", "sub", "summary", "sup",
-    "table", "tbody", "td", "textarea", "tfoot", "th", "thead", "title", "tr", "track", "tt",
-    "u", "ul", "var", "wbr", "xmp",
+    "",           "a",        "abbr",    "acronym",  "address",   "applet",     "area",    "article",
+    "aside",      "b",        "base",    "basefont", "bdo",       "bgsound",    "big",     "blink",
+    "blockquote", "body",     "br",      "button",   "caption",   "center",     "cite",    "code",
+    "col",        "colgroup", "dd",      "del",      "details",   "dfn",        "dir",     "div",
+    "dl",         "dt",       "em",      "embed",    "fieldset",  "figcaption", "figure",  "font",
+    "footer",     "form",     "frame",   "frameset", "h1",        "h2",         "h3",      "h4",
+    "h5",         "h6",       "head",    "header",   "hgroup",    "hr",         "html",    "i",
+    "iframe",     "img",      "input",   "ins",      "isindex",   "kbd",        "keygen",  "label",
+    "legend",     "li",       "link",    "listing",  "main",      "map",        "marquee", "menu",
+    "meta",       "nav",      "nobr",    "noembed",  "noframes",  "noscript",   "object",  "ol",
+    "optgroup",   "option",   "p",       "param",    "plaintext", "pre",        "q",       "s",
+    "samp",       "script",   "section", "select",   "small",     "source",     "span",    "strike",
+    "strong",     "style",    "sub",     "summary",  "sup",       "table",      "tbody",   "td",
+    "textarea",   "tfoot",    "th",      "thead",    "title",     "tr",         "track",   "tt",
+    "u",          "ul",       "var",     "wbr",      "xmp",
 };
 static_assert(sizeof(kTagNames) / sizeof(kTagNames[0]) == static_cast<size_t>(Tag::Count_),
               "tag name table out of step with Tag");
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-std::string toLower(std::string_view s) {
+std::string ToLower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = lowerAscii(c);
   return out;
 }
 
-const std::unordered_map<std::string_view, Tag>& tagMap() {
+const std::unordered_map<std::string_view, Tag>& TagMap() {
   static const std::unordered_map<std::string_view, Tag> map = [] {
     std::unordered_map<std::string_view, Tag> m;
     for (size_t i = 1; i < static_cast<size_t>(Tag::Count_); ++i)
@@ -48,14 +50,24 @@ const std::unordered_map<std::string_view, Tag>& tagMap() {
   return map;
 }
 
-void escapeInto(std::string& out, std::string_view s) {
+void EscapeInto(std::string& out, std::string_view s) {
   for (unsigned char c : s) {
     switch (c) {
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
       default:
         if (c < 0x20 || c == 0x7F) {
           char buf[8];
@@ -70,32 +82,47 @@ void escapeInto(std::string& out, std::string_view s) {
 
 }  // namespace
 
-std::string_view tagNameOf(Tag tag) {
+std::string_view TagNameOf(Tag tag) {
   size_t i = static_cast<size_t>(tag);
   return i < static_cast<size_t>(Tag::Count_) ? std::string_view(kTagNames[i]) : std::string_view();
 }
 
-Tag tagFromName(std::string_view name) {
+Tag TagFromName(std::string_view name) {
   if (name.empty() || name.size() > 16) return Tag::Unknown;
   char buf[16];
   for (size_t i = 0; i < name.size(); ++i) buf[i] = lowerAscii(name[i]);
-  auto it = tagMap().find(std::string_view(buf, name.size()));
-  return it == tagMap().end() ? Tag::Unknown : it->second;
+  auto it = TagMap().find(std::string_view(buf, name.size()));
+  return it == TagMap().end() ? Tag::Unknown : it->second;
 }
 
-bool isVoidTag(Tag tag) {
+bool IsVoidTag(Tag tag) {
   switch (tag) {
-    case Tag::Area: case Tag::Base: case Tag::Basefont: case Tag::Bgsound: case Tag::Br:
-    case Tag::Col: case Tag::Embed: case Tag::Frame: case Tag::Hr: case Tag::Img:
-    case Tag::Input: case Tag::Isindex: case Tag::Keygen: case Tag::Link: case Tag::Meta:
-    case Tag::Param: case Tag::Source: case Tag::Track: case Tag::Wbr:
+    case Tag::Area:
+    case Tag::Base:
+    case Tag::Basefont:
+    case Tag::Bgsound:
+    case Tag::Br:
+    case Tag::Col:
+    case Tag::Embed:
+    case Tag::Frame:
+    case Tag::Hr:
+    case Tag::Img:
+    case Tag::Input:
+    case Tag::Isindex:
+    case Tag::Keygen:
+    case Tag::Link:
+    case Tag::Meta:
+    case Tag::Param:
+    case Tag::Source:
+    case Tag::Track:
+    case Tag::Wbr:
       return true;
     default:
       return false;
   }
 }
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
@@ -104,26 +131,22 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 
 // ---------------------------------------------------------------- Node
 
-Element* Node::parentElement() const {
-  return parent_ && parent_->isElement() ? static_cast<Element*>(parent_) : nullptr;
+Element* Node::ParentElement() const {
+  return parent_ && parent_->IsElement() ? static_cast<Element*>(parent_) : nullptr;
 }
-Element* Node::asElement() { return isElement() ? static_cast<Element*>(this) : nullptr; }
-const Element* Node::asElement() const {
-  return isElement() ? static_cast<const Element*>(this) : nullptr;
-}
-Text* Node::asText() { return isText() ? static_cast<Text*>(this) : nullptr; }
-const Text* Node::asText() const { return isText() ? static_cast<const Text*>(this) : nullptr; }
-Comment* Node::asComment() { return isComment() ? static_cast<Comment*>(this) : nullptr; }
-const Comment* Node::asComment() const {
-  return isComment() ? static_cast<const Comment*>(this) : nullptr;
-}
+Element* Node::AsElement() { return IsElement() ? static_cast<Element*>(this) : nullptr; }
+const Element* Node::AsElement() const { return IsElement() ? static_cast<const Element*>(this) : nullptr; }
+Text* Node::AsText() { return IsText() ? static_cast<Text*>(this) : nullptr; }
+const Text* Node::AsText() const { return IsText() ? static_cast<const Text*>(this) : nullptr; }
+Comment* Node::AsComment() { return IsComment() ? static_cast<Comment*>(this) : nullptr; }
+const Comment* Node::AsComment() const { return IsComment() ? static_cast<const Comment*>(this) : nullptr; }
 
-Node* Node::nextInTree(const Node* root) const {
+Node* Node::NextInTree(const Node* root) const {
   if (first_) return first_;
-  return nextSkippingChildren(root);
+  return NextSkippingChildren(root);
 }
 
-Node* Node::nextSkippingChildren(const Node* root) const {
+Node* Node::NextSkippingChildren(const Node* root) const {
   const Node* n = this;
   while (n && n != root) {
     if (n->next_) return n->next_;
@@ -132,61 +155,73 @@ Node* Node::nextSkippingChildren(const Node* root) const {
   return nullptr;
 }
 
-std::string Node::textContent() const {
+std::string Node::TextContent() const {
   std::string out;
-  if (const Text* t = asText()) return std::string(t->data());
-  for (const Node* n = first_; n; n = n->nextInTree(this))
-    if (const Text* t = n->asText()) out += t->data();
+  if (const Text* t = AsText()) return std::string(t->data());
+  for (const Node* n = first_; n; n = n->NextInTree(this))
+    if (const Text* t = n->AsText()) out += t->data();
   return out;
 }
 
-void Node::appendChild(Node* child) { insertBefore(child, nullptr); }
+void Node::AppendChild(Node* child) { InsertBefore(child, nullptr); }
 
-void Node::insertBefore(Node* child, Node* before) {
+void Node::InsertBefore(Node* child, Node* before) {
   assert(child && child != this && child->doc_ == doc_ && !child->isDocument());
   assert(!before || before->parent_ == this);
-  if (!child || child == this || child->isDocument()) return;
+  if (!child || child == this || child->IsDocument()) return;
   if (child->first_)  // only a node with children can be an ancestor of this one
     for (const Node* a = this; a; a = a->parent_)
       if (a == child) return;  // would make a cycle
   if (before && before->parent_ != this) before = nullptr;
-  if (child->parent_) child->parent_->removeChild(child);
+  if (child->parent_) child->parent_->RemoveChild(child);
   child->parent_ = this;
   child->next_ = before;
   child->prev_ = before ? before->prev_ : last_;
-  if (child->prev_) child->prev_->next_ = child; else first_ = child;
-  if (before) before->prev_ = child; else last_ = child;
-  if (doc_) doc_->invalidateIndex();
+  if (child->prev_)
+    child->prev_->next_ = child;
+  else
+    first_ = child;
+  if (before)
+    before->prev_ = child;
+  else
+    last_ = child;
+  if (doc_) doc_->InvalidateIndex();
 }
 
-void Node::removeChild(Node* child) {
+void Node::RemoveChild(Node* child) {
   if (!child || child->parent_ != this) return;
-  if (child->prev_) child->prev_->next_ = child->next_; else first_ = child->next_;
-  if (child->next_) child->next_->prev_ = child->prev_; else last_ = child->prev_;
+  if (child->prev_)
+    child->prev_->next_ = child->next_;
+  else
+    first_ = child->next_;
+  if (child->next_)
+    child->next_->prev_ = child->prev_;
+  else
+    last_ = child->prev_;
   child->parent_ = child->prev_ = child->next_ = nullptr;
-  if (doc_) doc_->invalidateIndex();
+  if (doc_) doc_->InvalidateIndex();
 }
 
 // ---------------------------------------------------------------- Text
 
-void Text::setData(std::string_view data) {
+void Text::SetData(std::string_view data) {
   if (data.size() > capacity_) {
     if (data.size() > UINT32_MAX) throw std::bad_alloc();
-    data_ = ownerDocument()->allocateChars(data.size());
+    data_ = OwnerDocument()->AllocateChars(data.size());
     capacity_ = uint32_t(data.size());
   }
   std::copy(data.begin(), data.end(), data_);
   size_ = uint32_t(data.size());
 }
 
-void Text::appendData(std::string_view more) {
+void Text::AppendData(std::string_view more) {
   const std::size_t need = std::size_t(size_) + more.size();
   if (need > capacity_) {
     // Grown by doubling: a text put together from many pieces takes at
     // most twice its size of the arena.
     if (need > UINT32_MAX) throw std::bad_alloc();
     const std::size_t room = std::min<std::size_t>(UINT32_MAX, std::max(need, 2 * std::size_t(capacity_)));
-    char* grown = ownerDocument()->allocateChars(room);
+    char* grown = OwnerDocument()->AllocateChars(room);
     std::copy(data_, data_ + size_, grown);
     data_ = grown;
     capacity_ = uint32_t(room);
@@ -197,35 +232,35 @@ void Text::appendData(std::string_view more) {
 
 // ---------------------------------------------------------------- Element
 
-const Attribute* Element::findAttribute(std::string_view name) const {
+const Attribute* Element::FindAttribute(std::string_view name) const {
   for (const Attribute& a : attributes())
-    if (equalsIgnoreCase(a.name(), name)) return &a;
+    if (EqualsIgnoreCase(a.name(), name)) return &a;
   return nullptr;
 }
 
 std::string_view Element::getAttribute(std::string_view name) const {
-  const Attribute* a = findAttribute(name);
+  const Attribute* a = FindAttribute(name);
   return a ? a->value() : std::string_view();
 }
 
-void Element::setAttribute(std::string_view name, std::string_view value) {
+void Element::SetAttribute(std::string_view name, std::string_view value) {
   for (uint32_t i = 0; i < attrCount_; ++i) {
     Attribute& a = attrs_[i];
-    if (equalsIgnoreCase(a.name(), name)) {
-      a = ownerDocument()->makeAttribute(a.name_, value);
-      ownerDocument()->invalidateIndex();
+    if (EqualsIgnoreCase(a.name(), name)) {
+      a = OwnerDocument()->MakeAttribute(a.name_, value);
+      OwnerDocument()->InvalidateIndex();
       return;
     }
   }
-  ownerDocument()->addAttributeUnchecked(this, toLower(name), value);
+  OwnerDocument()->AddAttributeUnchecked(this, ToLower(name), value);
 }
 
 std::vector<Element*> Element::getElementsByTagName(std::string_view name) const {
   std::vector<Element*> out;
   bool all = name == "*";
-  for (Node* n = firstChild(); n; n = n->nextInTree(this)) {
-    if (Element* e = n->asElement())
-      if (all || equalsIgnoreCase(e->tagName(), name)) out.push_back(e);
+  for (Node* n = FirstChild(); n; n = n->NextInTree(this)) {
+    if (Element* e = n->AsElement())
+      if (all || EqualsIgnoreCase(e->TagName(), name)) out.push_back(e);
   }
   return out;
 }
@@ -239,13 +274,15 @@ Document::~Document() {
   // loop whatever the depth of the tree; all nodes' memory goes with the
   // arena.
   for (Node* n : destroyed_) {
-    if (n->type() == NodeType::Comment) static_cast<Comment*>(n)->~Comment();
-    else if (n->type() == NodeType::DocumentType) static_cast<DocumentType*>(n)->~DocumentType();
+    if (n->type() == NodeType::Comment)
+      static_cast<Comment*>(n)->~Comment();
+    else if (n->type() == NodeType::DocumentType)
+      static_cast<DocumentType*>(n)->~DocumentType();
   }
 }
 
 template <class T, class... Args>
-T* Document::adopt(Args&&... args) {
+T* Document::Adopt(Args&&... args) {
   static_assert(std::is_trivially_destructible<Element>::value && std::is_trivially_destructible<Text>::value,
                 "elements and texts are freed with the arena, unlisted");
   if (!std::is_trivially_destructible<T>::value && destroyed_.size() == destroyed_.capacity())
@@ -256,8 +293,8 @@ T* Document::adopt(Args&&... args) {
   return node;
 }
 
-const std::string* Document::internName(std::string_view lowerName) {
-  Tag tag = tagFromName(lowerName);
+const std::string* Document::InternName(std::string_view lowerName) {
+  Tag tag = TagFromName(lowerName);
   if (tag != Tag::Unknown) return &kTagNames[static_cast<size_t>(tag)];
   auto it = names_.find(lowerName);
   if (it != names_.end()) return it->second.get();
@@ -267,96 +304,94 @@ const std::string* Document::internName(std::string_view lowerName) {
   return p;
 }
 
-Element* Document::createElement(std::string_view name) {
-  std::string lower = toLower(name);
-  Tag tag = tagFromName(lower);
-  return adopt<Element>(tag, internName(lower));
+Element* Document::CreateElement(std::string_view name) {
+  std::string lower = ToLower(name);
+  Tag tag = TagFromName(lower);
+  return Adopt<Element>(tag, InternName(lower));
 }
 
-Element* Document::createElement(Tag tag) {
+Element* Document::CreateElement(Tag tag) {
   assert(tag != Tag::Unknown && tag < Tag::Count_);
   if (tag == Tag::Unknown || tag >= Tag::Count_) tag = Tag::Span;
-  return adopt<Element>(tag, &kTagNames[static_cast<size_t>(tag)]);
+  return Adopt<Element>(tag, &kTagNames[static_cast<size_t>(tag)]);
 }
 
-Text* Document::createText(std::string_view data) {
-  Text* t = adopt<Text>();
-  t->setData(data);
+Text* Document::CreateText(std::string_view data) {
+  Text* t = Adopt<Text>();
+  t->SetData(data);
   return t;
 }
 
-Comment* Document::createComment(std::string data) {
-  return adopt<Comment>(std::move(data));
+Comment* Document::CreateComment(std::string data) { return Adopt<Comment>(std::move(data)); }
+
+DocumentType* Document::CreateDocumentType(std::string name, std::string publicId, std::string systemId) {
+  return Adopt<DocumentType>(std::move(name), std::move(publicId), std::move(systemId));
 }
 
-DocumentType* Document::createDocumentType(std::string name, std::string publicId,
-                                           std::string systemId) {
-  return adopt<DocumentType>(std::move(name), std::move(publicId), std::move(systemId));
-}
-
-void Document::reserveAttributes(Element* element, std::size_t count) {
+void Document::ReserveAttributes(Element* element, std::size_t count) {
   if (count <= element->attrCapacity_) return;
   // A new array in the arena, the attributes moved there; the old array's
   // room stays with the arena (a builder reserves before it adds).
-  Attribute* moved = static_cast<Attribute*>(nodeArena_.allocate(count * sizeof(Attribute), alignof(Attribute)));
+  Attribute* moved =
+      static_cast<Attribute*>(nodeArena_.allocate(count * sizeof(Attribute), alignof(Attribute)));
   std::copy(element->attrs_, element->attrs_ + element->attrCount_, moved);
   element->attrs_ = moved;
   element->attrCapacity_ = uint32_t(count);
 }
 
-Attribute Document::makeAttribute(const std::string* name, std::string_view value) {
+Attribute Document::MakeAttribute(const std::string* name, std::string_view value) {
   if (value.size() > UINT32_MAX) throw std::bad_alloc();
-  char* chars = allocateChars(value.size());
+  char* chars = AllocateChars(value.size());
   std::copy(value.begin(), value.end(), chars);
   return Attribute(name, chars, uint32_t(value.size()));
 }
 
-void Document::addAttributeUnchecked(Element* element, std::string_view name, std::string_view value) {
+void Document::AddAttributeUnchecked(Element* element, std::string_view name, std::string_view value) {
   if (element->attrCount_ == element->attrCapacity_)
-    reserveAttributes(element, element->attrCapacity_ ? 2 * std::size_t(element->attrCapacity_) : 2);
-  new (&element->attrs_[element->attrCount_]) Attribute(makeAttribute(internName(name), value));
+    ReserveAttributes(element, element->attrCapacity_ ? 2 * std::size_t(element->attrCapacity_) : 2);
+  new (&element->attrs_[element->attrCount_]) Attribute(MakeAttribute(InternName(name), value));
   ++element->attrCount_;
-  invalidateIndex();
+  InvalidateIndex();
 }
 
-void Document::setCharset(unsigned codePage, std::string name) {
+void Document::SetCharset(unsigned codePage, std::string name) {
   codePage_ = codePage;
   charset_ = std::move(name);
 }
 
-Element* Document::documentElement() const {
-  for (Node* n = firstChild(); n; n = n->nextSibling())
-    if (Element* e = n->asElement()) return e;
+Element* Document::DocumentElement() const {
+  for (Node* n = FirstChild(); n; n = n->NextSibling())
+    if (Element* e = n->AsElement()) return e;
   return nullptr;
 }
 
 namespace {
-Element* childElement(const Node* parent, Tag tag) {
+Element* ChildElement(const Node* parent, Tag tag) {
   if (!parent) return nullptr;
-  for (Node* n = parent->firstChild(); n; n = n->nextSibling())
-    if (Element* e = n->asElement())
+  for (Node* n = parent->FirstChild(); n; n = n->NextSibling())
+    if (Element* e = n->AsElement())
       if (e->is(tag)) return e;
   return nullptr;
 }
 }  // namespace
 
-Element* Document::head() const { return childElement(documentElement(), Tag::Head); }
-Element* Document::body() const { return childElement(documentElement(), Tag::Body); }
-Element* Document::frameset() const { return childElement(documentElement(), Tag::Frameset); }
+Element* Document::head() const { return ChildElement(DocumentElement(), Tag::Head); }
+Element* Document::body() const { return ChildElement(DocumentElement(), Tag::Body); }
+Element* Document::frameset() const { return ChildElement(DocumentElement(), Tag::Frameset); }
 
 DocumentType* Document::doctype() const {
-  for (Node* n = firstChild(); n; n = n->nextSibling())
+  for (Node* n = FirstChild(); n; n = n->NextSibling())
     if (n->type() == NodeType::DocumentType) return static_cast<DocumentType*>(n);
   return nullptr;
 }
 
-Element* Document::getElementById(std::string_view id) const {
+Element* Document::GetElementById(std::string_view id) const {
   if (id.empty()) return nullptr;
   if (!idIndexValid_) {
     idIndex_.clear();
-    for (Node* n = firstChild(); n; n = n->nextInTree(this)) {
-      if (Element* e = n->asElement())
-        if (const Attribute* a = e->findAttribute("id"))
+    for (Node* n = FirstChild(); n; n = n->NextInTree(this)) {
+      if (Element* e = n->AsElement())
+        if (const Attribute* a = e->FindAttribute("id"))
           if (!a->value().empty()) idIndex_.emplace(std::string_view(a->value()), e);
     }
     idIndexValid_ = true;
@@ -365,22 +400,22 @@ Element* Document::getElementById(std::string_view id) const {
   return it == idIndex_.end() ? nullptr : it->second;
 }
 
-std::vector<Element*> Document::getElementsByName(std::string_view name) const {
+std::vector<Element*> Document::GetElementsByName(std::string_view name) const {
   std::vector<Element*> out;
-  for (Node* n = firstChild(); n; n = n->nextInTree(this))
-    if (Element* e = n->asElement())
-      if (const Attribute* a = e->findAttribute("name"))
+  for (Node* n = FirstChild(); n; n = n->NextInTree(this))
+    if (Element* e = n->AsElement())
+      if (const Attribute* a = e->FindAttribute("name"))
         if (a->value() == name) out.push_back(e);
   return out;
 }
 
-Element* Document::findAnchor(std::string_view name) const {
+Element* Document::FindAnchor(std::string_view name) const {
   if (name.empty()) return nullptr;
-  if (Element* e = getElementById(name)) return e;
-  for (Node* n = firstChild(); n; n = n->nextInTree(this))
-    if (Element* e = n->asElement())
+  if (Element* e = GetElementById(name)) return e;
+  for (Node* n = FirstChild(); n; n = n->NextInTree(this))
+    if (Element* e = n->AsElement())
       if (e->is(Tag::A))
-        if (const Attribute* a = e->findAttribute("name"))
+        if (const Attribute* a = e->FindAttribute("name"))
           if (a->value() == name) return e;
   return nullptr;
 }
@@ -388,31 +423,31 @@ Element* Document::findAnchor(std::string_view name) const {
 std::vector<Element*> Document::getElementsByTagName(std::string_view name) const {
   std::vector<Element*> out;
   bool all = name == "*";
-  for (Node* n = firstChild(); n; n = n->nextInTree(this))
-    if (Element* e = n->asElement())
-      if (all || equalsIgnoreCase(e->tagName(), name)) out.push_back(e);
+  for (Node* n = FirstChild(); n; n = n->NextInTree(this))
+    if (Element* e = n->AsElement())
+      if (all || EqualsIgnoreCase(e->TagName(), name)) out.push_back(e);
   return out;
 }
 
 // ---------------------------------------------------------------- dump
 
-std::string dumpTree(const Node& root) {
+std::string DumpTree(const Node& root) {
   std::string out;
-  int depth = root.isDocument() ? -1 : 0;
+  int depth = root.IsDocument() ? -1 : 0;
   const Node* n = &root;
   while (n) {
-    if (!n->isDocument()) {
+    if (!n->IsDocument()) {
       out.append(size_t(depth) * 2, ' ');
       switch (n->type()) {
         case NodeType::Element: {
-          const Element* e = n->asElement();
+          const Element* e = n->AsElement();
           out += '<';
-          out += e->tagName();
+          out += e->TagName();
           for (const Attribute& a : e->attributes()) {
             out += ' ';
             out += a.name();
             out += "=\"";
-            escapeInto(out, a.value());
+            EscapeInto(out, a.value());
             out += '"';
           }
           out += '>';
@@ -420,12 +455,12 @@ std::string dumpTree(const Node& root) {
         }
         case NodeType::Text:
           out += '"';
-          escapeInto(out, n->asText()->data());
+          EscapeInto(out, n->AsText()->data());
           out += '"';
           break;
         case NodeType::Comment:
           out += "<!--";
-          escapeInto(out, n->asComment()->data());
+          EscapeInto(out, n->AsComment()->data());
           out += "-->";
           break;
         case NodeType::DocumentType:
@@ -439,17 +474,17 @@ std::string dumpTree(const Node& root) {
       out += '\n';
     }
     // Step in pre-order, tracking the depth.
-    if (n->firstChild()) {
-      n = n->firstChild();
+    if (n->FirstChild()) {
+      n = n->FirstChild();
       ++depth;
       continue;
     }
-    while (n && n != &root && !n->nextSibling()) {
-      n = n->parent();
+    while (n && n != &root && !n->NextSibling()) {
+      n = n->Parent();
       --depth;
     }
     if (!n || n == &root) break;
-    n = n->nextSibling();
+    n = n->NextSibling();
   }
   return out;
 }

@@ -52,29 +52,134 @@ enum class NodeType : std::uint8_t {
 // Tag::Unknown and keep their name in tagName().
 enum class Tag : std::uint16_t {
   Unknown = 0,
-  A, Abbr, Acronym, Address, Applet, Area, Article, Aside, B, Base, Basefont,
-  Bdo, Bgsound, Big, Blink, Blockquote, Body, Br, Button, Caption, Center,
-  Cite, Code, Col, Colgroup, Dd, Del, Details, Dfn, Dir, Div, Dl, Dt, Em,
-  Embed, Fieldset, Figcaption, Figure, Font, Footer, Form, Frame, Frameset,
-  H1, H2, H3, H4, H5, H6, Head, Header, Hgroup, Hr, Html, I, Iframe, Img,
-  Input, Ins, Isindex, Kbd, Keygen, Label, Legend, Li, Link, Listing, Main,
-  Map, Marquee, Menu, Meta, Nav, Nobr, Noembed, Noframes, Noscript, Object,
-  Ol, Optgroup, Option, P, Param, Plaintext, Pre, Q, S, Samp, Script,
-  Section, Select, Small, Source, Span, Strike, Strong, Style, Sub, Summary,
-  Sup, Table, Tbody, Td, Textarea, Tfoot, Th, Thead, Title, Tr, Track, Tt, U,
-  Ul, Var, Wbr, Xmp,
+  A,
+  Abbr,
+  Acronym,
+  Address,
+  Applet,
+  Area,
+  Article,
+  Aside,
+  B,
+  Base,
+  Basefont,
+  Bdo,
+  Bgsound,
+  Big,
+  Blink,
+  Blockquote,
+  Body,
+  Br,
+  Button,
+  Caption,
+  Center,
+  Cite,
+  Code,
+  Col,
+  Colgroup,
+  Dd,
+  Del,
+  Details,
+  Dfn,
+  Dir,
+  Div,
+  Dl,
+  Dt,
+  Em,
+  Embed,
+  Fieldset,
+  Figcaption,
+  Figure,
+  Font,
+  Footer,
+  Form,
+  Frame,
+  Frameset,
+  H1,
+  H2,
+  H3,
+  H4,
+  H5,
+  H6,
+  Head,
+  Header,
+  Hgroup,
+  Hr,
+  Html,
+  I,
+  Iframe,
+  Img,
+  Input,
+  Ins,
+  Isindex,
+  Kbd,
+  Keygen,
+  Label,
+  Legend,
+  Li,
+  Link,
+  Listing,
+  Main,
+  Map,
+  Marquee,
+  Menu,
+  Meta,
+  Nav,
+  Nobr,
+  Noembed,
+  Noframes,
+  Noscript,
+  Object,
+  Ol,
+  Optgroup,
+  Option,
+  P,
+  Param,
+  Plaintext,
+  Pre,
+  Q,
+  S,
+  Samp,
+  Script,
+  Section,
+  Select,
+  Small,
+  Source,
+  Span,
+  Strike,
+  Strong,
+  Style,
+  Sub,
+  Summary,
+  Sup,
+  Table,
+  Tbody,
+  Td,
+  Textarea,
+  Tfoot,
+  Th,
+  Thead,
+  Title,
+  Tr,
+  Track,
+  Tt,
+  U,
+  Ul,
+  Var,
+  Wbr,
+  Xmp,
   Count_  // number of values; not a tag
 };
 
 // Lower-case name of a known tag ("" for Unknown).
-std::string_view tagNameOf(Tag tag);
+std::string_view TagNameOf(Tag tag);
 // The tag of a name in any case; Tag::Unknown when the name is not known.
-Tag tagFromName(std::string_view name);
+Tag TagFromName(std::string_view name);
 // True for elements that never have content (<br>, <img>, <param> ...).
-bool isVoidTag(Tag tag);
+bool IsVoidTag(Tag tag);
 
 // ASCII case-insensitive equality, as every name look-up here uses.
-bool equalsIgnoreCase(std::string_view a, std::string_view b);
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 // (A long page has tens of thousands of nodes: they carry no table of
 // virtual functions; the Document destroys each by its type.)
@@ -84,49 +189,49 @@ class Node {
   Node& operator=(const Node&) = delete;
 
   NodeType type() const { return type_; }
-  bool isElement() const { return type_ == NodeType::Element; }
-  bool isText() const { return type_ == NodeType::Text; }
-  bool isComment() const { return type_ == NodeType::Comment; }
-  bool isDocument() const { return type_ == NodeType::Document; }
+  bool IsElement() const { return type_ == NodeType::Element; }
+  bool IsText() const { return type_ == NodeType::Text; }
+  bool IsComment() const { return type_ == NodeType::Comment; }
+  bool IsDocument() const { return type_ == NodeType::Document; }
 
-  Document* ownerDocument() const { return doc_; }
+  Document* OwnerDocument() const { return doc_; }
   // The node's number in its document: 0 for the document itself, then
   // 1, 2, ... in the order the nodes were made; always below nodeCount().
-  uint32_t index() const { return index_; }
-  Node* parent() const { return parent_; }
-  Node* firstChild() const { return first_; }
-  Node* lastChild() const { return last_; }
-  Node* previousSibling() const { return prev_; }
-  Node* nextSibling() const { return next_; }
-  bool hasChildren() const { return first_ != nullptr; }
+  uint32_t Index() const { return index_; }
+  Node* Parent() const { return parent_; }
+  Node* FirstChild() const { return first_; }
+  Node* LastChild() const { return last_; }
+  Node* PreviousSibling() const { return prev_; }
+  Node* NextSibling() const { return next_; }
+  bool HasChildren() const { return first_ != nullptr; }
   // The parent when it is an element, else null.
-  Element* parentElement() const;
+  Element* ParentElement() const;
 
   // Checked casts: null when the node is of another kind.
-  Element* asElement();
-  const Element* asElement() const;
-  Text* asText();
-  const Text* asText() const;
-  Comment* asComment();
-  const Comment* asComment() const;
+  Element* AsElement();
+  const Element* AsElement() const;
+  Text* AsText();
+  const Text* AsText() const;
+  Comment* AsComment();
+  const Comment* AsComment() const;
 
   // Pre-order (document order) walk of the subtree of `root`, which must be
   // this node or an ancestor of it: the next node after this one, or null
   // when the subtree is done. nextSkippingChildren() steps over this node's
   // children.
-  Node* nextInTree(const Node* root) const;
-  Node* nextSkippingChildren(const Node* root) const;
+  Node* NextInTree(const Node* root) const;
+  Node* NextSkippingChildren(const Node* root) const;
 
   // Concatenated data of every Text node in this subtree, in order.
-  std::string textContent() const;
+  std::string TextContent() const;
 
   // Tree changes. The child must belong to the same document and must not be
   // an ancestor of this node (or the node itself); a child that is in the
   // tree is taken out of its old place first. Nodes of the Document kind
   // are never children.
-  void appendChild(Node* child);
-  void insertBefore(Node* child, Node* before);  // before null: append
-  void removeChild(Node* child);
+  void AppendChild(Node* child);
+  void InsertBefore(Node* child, Node* before);  // before null: append
+  void RemoveChild(Node* child);
 
  protected:
   Node(NodeType type, Document* doc) : type_(type), doc_(doc) {}
@@ -178,21 +283,21 @@ class Element : public Node {
  public:
   Tag tag() const { return tag_; }
   bool is(Tag tag) const { return tag_ == tag; }
-  std::string_view tagName() const { return *name_; }  // lower case
+  std::string_view TagName() const { return *name_; }  // lower case
 
   // Attributes in source order; names are unique (the first of duplicates
   // in the source wins).
   AttributeList attributes() const { return AttributeList(attrs_, attrCount_); }
   // The attribute of that name in any case, or null.
-  const Attribute* findAttribute(std::string_view name) const;
-  bool hasAttribute(std::string_view name) const { return findAttribute(name) != nullptr; }
+  const Attribute* FindAttribute(std::string_view name) const;
+  bool hasAttribute(std::string_view name) const { return FindAttribute(name) != nullptr; }
   // The value, or "" when the attribute is missing.
   std::string_view getAttribute(std::string_view name) const;
   // Sets the value, adding the attribute at the end when it is missing.
-  void setAttribute(std::string_view name, std::string_view value);
+  void SetAttribute(std::string_view name, std::string_view value);
 
   // Shortcuts for the attributes anchors are found by.
-  std::string_view id() const { return getAttribute("id"); }
+  std::string_view Id() const { return getAttribute("id"); }
 
   // Descendants (not this element) with that tag name in any case, in
   // document order; "*" takes every element.
@@ -211,8 +316,8 @@ class Element : public Node {
 class Text : public Node {
  public:
   std::string_view data() const { return std::string_view(data_, size_); }
-  void setData(std::string_view data);
-  void appendData(std::string_view more);
+  void SetData(std::string_view data);
+  void AppendData(std::string_view more);
 
  private:
   friend class Document;
@@ -229,22 +334,23 @@ class Comment : public Node {
 
  private:
   friend class Document;
-  Comment(Document* doc, std::string data)
-      : Node(NodeType::Comment, doc), data_(std::move(data)) {}
+  Comment(Document* doc, std::string data) : Node(NodeType::Comment, doc), data_(std::move(data)) {}
   std::string data_;
 };
 
 class DocumentType : public Node {
  public:
   const std::string& name() const { return name_; }          // lower case, e.g. "html"
-  const std::string& publicId() const { return publicId_; }  // "" when absent
-  const std::string& systemId() const { return systemId_; }
+  const std::string& PublicId() const { return publicId_; }  // "" when absent
+  const std::string& SystemId() const { return systemId_; }
 
  private:
   friend class Document;
   DocumentType(Document* doc, std::string name, std::string publicId, std::string systemId)
-      : Node(NodeType::DocumentType, doc), name_(std::move(name)),
-        publicId_(std::move(publicId)), systemId_(std::move(systemId)) {}
+      : Node(NodeType::DocumentType, doc),
+        name_(std::move(name)),
+        publicId_(std::move(publicId)),
+        systemId_(std::move(systemId)) {}
   std::string name_, publicId_, systemId_;
 };
 
@@ -256,7 +362,7 @@ class Document : public Node {
   // The <html> element, and its <head> and <body> children. A parsed
   // document always has all three, except that a frameset document has no
   // body (body() is null, frameset() is not).
-  Element* documentElement() const;
+  Element* DocumentElement() const;
   Element* head() const;
   Element* body() const;
   Element* frameset() const;
@@ -264,49 +370,50 @@ class Document : public Node {
 
   // The first element in document order whose id attribute equals `id`
   // (case-sensitive), or null.
-  Element* getElementById(std::string_view id) const;
+  Element* GetElementById(std::string_view id) const;
   // Elements whose name attribute equals `name` (case-sensitive), in
   // document order.
-  std::vector<Element*> getElementsByName(std::string_view name) const;
+  std::vector<Element*> GetElementsByName(std::string_view name) const;
   // The target of a fragment "#name": the first element whose id is `name`,
   // else the first <a> whose name is `name`; null when there is none.
-  Element* findAnchor(std::string_view name) const;
+  Element* FindAnchor(std::string_view name) const;
   // Elements with that tag name in any case ("*": all), in document order.
   std::vector<Element*> getElementsByTagName(std::string_view name) const;
 
   // The character set the bytes were decoded from: its code page number
   // (65001 UTF-8, 1200 UTF-16LE, 1201 UTF-16BE, 1252 ...) and the name
   // written in the document, or a canonical name when none was written.
-  unsigned codePage() const { return codePage_; }
-  const std::string& charset() const { return charset_; }
-  void setCharset(unsigned codePage, std::string name);
+  unsigned CodePage() const { return codePage_; }
+  const std::string& Charset() const { return charset_; }
+  void SetCharset(unsigned codePage, std::string name);
 
   // Node creation. The new node is not in the tree yet.
-  Element* createElement(std::string_view name);  // any case; stored lower case
-  Element* createElement(Tag tag);                // tag must not be Unknown
-  Text* createText(std::string_view data);
-  Comment* createComment(std::string data);
-  DocumentType* createDocumentType(std::string name, std::string publicId, std::string systemId);
+  Element* CreateElement(std::string_view name);  // any case; stored lower case
+  Element* CreateElement(Tag tag);                // tag must not be Unknown
+  Text* CreateText(std::string_view data);
+  Comment* CreateComment(std::string data);
+  DocumentType* CreateDocumentType(std::string name, std::string publicId, std::string systemId);
   // Appends an attribute without looking for an existing one of that name;
   // for builders that already checked (the parser). `name` is lower case.
-  void addAttributeUnchecked(Element* element, std::string_view name, std::string_view value);
+  void AddAttributeUnchecked(Element* element, std::string_view name, std::string_view value);
   // Room for that many attributes, made before a builder adds them.
-  void reserveAttributes(Element* element, std::size_t count);
+  void ReserveAttributes(Element* element, std::size_t count);
 
   // Number of nodes created (in or out of the tree), this Document included.
-  std::size_t nodeCount() const { return nodeCount_; }
+  std::size_t NodeCount() const { return nodeCount_; }
 
  private:
   friend class Node;
   friend class Element;
   friend class Text;
-  const std::string* internName(std::string_view lowerName);
+  const std::string* InternName(std::string_view lowerName);
   // Room for n characters of a text, in the arena.
-  char* allocateChars(std::size_t n) { return static_cast<char*>(nodeArena_.allocate(n, 1)); }
+  char* AllocateChars(std::size_t n) { return static_cast<char*>(nodeArena_.allocate(n, 1)); }
   // A copy of s in the arena, for an attribute's value.
-  Attribute makeAttribute(const std::string* name, std::string_view value);
-  void invalidateIndex() const { idIndexValid_ = false; }
-  template <class T, class... Args> T* adopt(Args&&... args);
+  Attribute MakeAttribute(const std::string* name, std::string_view value);
+  void InvalidateIndex() const { idIndexValid_ = false; }
+  template <class T, class... Args>
+  T* Adopt(Args&&... args);
 
   Arena nodeArena_;
   // Nodes are made in nodeArena_; those with members to destroy (comments,
@@ -329,7 +436,7 @@ class Document : public Node {
 //   <!--data-->           comment
 //   <!DOCTYPE name>       document type
 // The root itself is dumped too, except a Document.
-std::string dumpTree(const Node& root);
+std::string DumpTree(const Node& root);
 
 }  // namespace html
 }  // namespace tw

@@ -15,21 +15,20 @@ namespace detail {
 // Appends `text` with its character references decoded. In attribute values
 // a reference without ';' that is followed by a letter, digit or '=' stays as
 // written (so "?a=1&copy=2" keeps its text).
-void appendDecoded(std::string& out, std::string_view text, bool inAttribute);
-
+void AppendDecoded(std::string& out, std::string_view text, bool inAttribute);
 
 // The Windows-1252 mapping of bytes 0x80-0x9F (numeric references in that
 // range are read the same way, as browsers do).
-std::uint32_t cp1252High(unsigned char byte);
+std::uint32_t Cp1252High(unsigned char byte);
 
 // One token of the input.
 struct Token {
   enum Kind { StartTag, EndTag, Text, Comment, Doctype, EndOfFile };
   Kind kind = EndOfFile;
-  std::string name;  // tag name (lower case) or doctype name
+  std::string name;                                             // tag name (lower case) or doctype name
   std::vector<std::pair<std::string, std::string>> attributes;  // names lower case, unique
   bool selfClosing = false;
-  std::string data;  // text, comment, or the doctype's public id
+  std::string data;      // text, comment, or the doctype's public id
   std::string systemId;  // doctype only
 };
 
@@ -42,12 +41,12 @@ class Tokenizer {
   explicit Tokenizer(std::string_view input) : in_(input) {}
   // Fills `t` with the next token; Text tokens are never empty. Returns
   // false (and an EndOfFile token) at the end.
-  bool next(Token& t);
+  bool Next(Token& t);
 
  private:
   enum class Mode { Data, RawText, RcData, PlainText };
   bool tag(Token& t, bool end);
-  void bogusComment(Token& t, size_t start);
+  void BogusComment(Token& t, size_t start);
   void doctype(Token& t, size_t start);
   bool rawText(Token& t);
 

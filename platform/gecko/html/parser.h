@@ -21,8 +21,7 @@ namespace html {
 
 // Converts bytes of a code page to UTF-16. Returns false when it cannot
 // (unknown code page); the parser then falls back to its own tables.
-using CodePageDecoder =
-    std::function<bool(unsigned codePage, std::string_view bytes, std::u16string& out)>;
+using CodePageDecoder = std::function<bool(unsigned codePage, std::string_view bytes, std::u16string& out)>;
 
 struct ParseOptions {
   // Code page of pages that declare no charset (no byte-order mark, no
@@ -36,26 +35,25 @@ struct ParseOptions {
 
 // Picks the code page (byte-order mark, then the page's declaration, then
 // options.codePage), decodes and parses.
-std::unique_ptr<Document> parseHtml(std::string_view bytes, const ParseOptions& options = {});
+std::unique_ptr<Document> ParseHtml(std::string_view bytes, const ParseOptions& options = {});
 // The same for bytes the parser may take: a page whose bytes are already
 // what decoding gives (UTF-8, or ASCII in a single-byte code page) is
 // parsed from them without a second copy as long as the page.
-std::unique_ptr<Document> parseHtmlTaking(std::string&& bytes, const ParseOptions& options = {});
+std::unique_ptr<Document> ParseHtmlTaking(std::string&& bytes, const ParseOptions& options = {});
 
 // Parses text that is already UTF-8; the document's charset is "utf-8".
-std::unique_ptr<Document> parseHtmlUtf8(std::string_view utf8);
+std::unique_ptr<Document> ParseHtmlUtf8(std::string_view utf8);
 
 // The code page of a charset name ("windows-1251", "shift_jis", "utf-8",
 // "iso-8859-1" ...), in any case; 0 when the name is not known.
-unsigned codePageFromCharset(std::string_view name);
+unsigned CodePageFromCharset(std::string_view name);
 
 // The charset a page declares in its first bytes (a <meta> element), or ""
 // when it declares none.
-std::string sniffDeclaredCharset(std::string_view bytes);
+std::string SniffDeclaredCharset(std::string_view bytes);
 
 // Decodes bytes of a code page to UTF-8 the way parseHtml() does.
-std::string decodeToUtf8(std::string_view bytes, unsigned codePage,
-                         const CodePageDecoder& decoder = {});
+std::string DecodeToUtf8(std::string_view bytes, unsigned codePage, const CodePageDecoder& decoder = {});
 
 }  // namespace html
 }  // namespace tw

@@ -9,11 +9,11 @@ namespace detail {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
-bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-bool startsWithIgnoreCase(std::string_view s, size_t at, std::string_view word) {
+bool StartsWithIgnoreCase(std::string_view s, size_t at, std::string_view word) {
   if (at > s.size() || s.size() - at < word.size()) return false;
   for (size_t i = 0; i < word.size(); ++i)
     if (lowerAscii(s[at + i]) != word[i]) return false;
@@ -22,7 +22,7 @@ bool startsWithIgnoreCase(std::string_view s, size_t at, std::string_view word) 
 
 }  // namespace
 
-bool Tokenizer::next(Token& t) {
+bool Tokenizer::Next(Token& t) {
   t.kind = Token::EndOfFile;
   t.name.clear();
   t.attributes.clear();
@@ -40,20 +40,20 @@ bool Tokenizer::next(Token& t) {
     if (lt == std::string_view::npos) lt = n;
     if (lt > pos_) {
       t.kind = Token::Text;
-      appendDecoded(t.data, in_.substr(pos_, lt - pos_), false);
+      AppendDecoded(t.data, in_.substr(pos_, lt - pos_), false);
       pos_ = lt;
       return true;
     }
     // in_[pos_] == '<'
     size_t i = pos_ + 1;
     char c = i < n ? in_[i] : 0;
-    if (isAlpha(c)) {
+    if (IsAlpha(c)) {
       if (tag(t, false)) return true;
       continue;
     }
     if (c == '/') {
       char d = i + 1 < n ? in_[i + 1] : 0;
-      if (isAlpha(d)) {
+      if (IsAlpha(d)) {
         if (tag(t, true)) return true;
         continue;
       }
@@ -67,7 +67,7 @@ bool Tokenizer::next(Token& t) {
         pos_ = n;
         return true;
       }
-      bogusComment(t, i + 1);
+      BogusComment(t, i + 1);
       return true;
     }
     if (c == '!') {
@@ -95,15 +95,15 @@ bool Tokenizer::next(Token& t) {
         }
         return true;
       }
-      if (startsWithIgnoreCase(in_, i + 1, "doctype")) {
+      if (StartsWithIgnoreCase(in_, i + 1, "doctype")) {
         doctype(t, i + 8);
         return true;
       }
-      bogusComment(t, i + 1);
+      BogusComment(t, i + 1);
       return true;
     }
     if (c == '?') {
-      bogusComment(t, i);
+      BogusComment(t, i);
       return true;
     }
     // A '<' that opens nothing is text; take it with the text after it.
@@ -111,14 +111,14 @@ bool Tokenizer::next(Token& t) {
     if (next == std::string_view::npos) next = n;
     t.kind = Token::Text;
     t.data = "<";
-    appendDecoded(t.data, in_.substr(i, next - i), false);
+    AppendDecoded(t.data, in_.substr(i, next - i), false);
     pos_ = next;
     return true;
   }
   return false;
 }
 
-void Tokenizer::bogusComment(Token& t, size_t start) {
+void Tokenizer::BogusComment(Token& t, size_t start) {
   size_t end = in_.find('>', start);
   t.kind = Token::Comment;
   if (end == std::string_view::npos) {
@@ -137,11 +137,11 @@ void Tokenizer::doctype(Token& t, size_t start) {
   pos_ = end < in_.size() ? end + 1 : end;
   t.kind = Token::Doctype;
   size_t i = 0;
-  while (i < body.size() && isSpace(body[i])) ++i;
-  while (i < body.size() && !isSpace(body[i])) t.name += lowerAscii(body[i++]);
+  while (i < body.size() && IsSpace(body[i])) ++i;
+  while (i < body.size() && !IsSpace(body[i])) t.name += lowerAscii(body[i++]);
   // PUBLIC "public id" "system id" | SYSTEM "system id"
   auto quoted = [&](std::string& out) -> bool {
-    while (i < body.size() && isSpace(body[i])) ++i;
+    while (i < body.size() && IsSpace(body[i])) ++i;
     if (i >= body.size() || (body[i] != '"' && body[i] != '\'')) return false;
     char q = body[i++];
     size_t close = body.find(q, i);
@@ -150,11 +150,11 @@ void Tokenizer::doctype(Token& t, size_t start) {
     i = close < body.size() ? close + 1 : close;
     return true;
   };
-  while (i < body.size() && isSpace(body[i])) ++i;
-  if (startsWithIgnoreCase(body, i, "public")) {
+  while (i < body.size() && IsSpace(body[i])) ++i;
+  if (StartsWithIgnoreCase(body, i, "public")) {
     i += 6;
     if (quoted(t.data)) quoted(t.systemId);
-  } else if (startsWithIgnoreCase(body, i, "system")) {
+  } else if (StartsWithIgnoreCase(body, i, "system")) {
     i += 6;
     quoted(t.systemId);
   }
@@ -165,10 +165,10 @@ void Tokenizer::doctype(Token& t, size_t start) {
 bool Tokenizer::tag(Token& t, bool end) {
   const size_t n = in_.size();
   size_t i = pos_ + (end ? 2 : 1);
-  while (i < n && !isSpace(in_[i]) && in_[i] != '/' && in_[i] != '>') t.name += lowerAscii(in_[i++]);
+  while (i < n && !IsSpace(in_[i]) && in_[i] != '/' && in_[i] != '>') t.name += lowerAscii(in_[i++]);
   std::unordered_set<std::string> seen;  // used only for tags with many attributes
   for (;;) {
-    while (i < n && (isSpace(in_[i]) || in_[i] == '/')) {
+    while (i < n && (IsSpace(in_[i]) || in_[i] == '/')) {
       if (in_[i] == '/' && i + 1 < n && in_[i + 1] == '>') t.selfClosing = true;
       ++i;
     }
@@ -185,16 +185,16 @@ bool Tokenizer::tag(Token& t, bool end) {
     }
     size_t nameStart = i;
     ++i;  // the first character may be anything, even '='
-    while (i < n && !isSpace(in_[i]) && in_[i] != '/' && in_[i] != '>' && in_[i] != '=') ++i;
+    while (i < n && !IsSpace(in_[i]) && in_[i] != '/' && in_[i] != '>' && in_[i] != '=') ++i;
     std::string name;
     name.reserve(i - nameStart);
     for (size_t k = nameStart; k < i; ++k) name += lowerAscii(in_[k]);
     size_t j = i;
-    while (j < n && isSpace(in_[j])) ++j;
+    while (j < n && IsSpace(in_[j])) ++j;
     std::string value;
     if (j < n && in_[j] == '=') {
       ++j;
-      while (j < n && isSpace(in_[j])) ++j;
+      while (j < n && IsSpace(in_[j])) ++j;
       if (j < n && (in_[j] == '"' || in_[j] == '\'')) {
         char q = in_[j];
         size_t close = in_.find(q, j + 1);
@@ -202,12 +202,12 @@ bool Tokenizer::tag(Token& t, bool end) {
           i = n;  // unterminated value: the tag runs to the end and is dropped
           continue;
         }
-        appendDecoded(value, in_.substr(j + 1, close - j - 1), true);
+        AppendDecoded(value, in_.substr(j + 1, close - j - 1), true);
         i = close + 1;
       } else {
         size_t k = j;
-        while (k < n && !isSpace(in_[k]) && in_[k] != '>') ++k;
-        appendDecoded(value, in_.substr(j, k - j), true);
+        while (k < n && !IsSpace(in_[k]) && in_[k] != '>') ++k;
+        AppendDecoded(value, in_.substr(j, k - j), true);
         i = k;
       }
     }
@@ -226,8 +226,7 @@ bool Tokenizer::tag(Token& t, bool end) {
   t.kind = end ? Token::EndTag : Token::StartTag;
   if (!end) {
     const std::string& s = t.name;
-    if (s == "script" || s == "style" || s == "xmp" || s == "iframe" || s == "noembed" ||
-        s == "noframes") {
+    if (s == "script" || s == "style" || s == "xmp" || s == "iframe" || s == "noembed" || s == "noframes") {
       mode_ = Mode::RawText;
       rawEnd_ = s;
     } else if (s == "title" || s == "textarea") {
@@ -251,8 +250,8 @@ bool Tokenizer::rawText(Token& t) {
       size_t lt = in_.find("</", from);
       if (lt == std::string_view::npos) break;
       size_t after = lt + 2 + rawEnd_.size();
-      if (startsWithIgnoreCase(in_, lt + 2, rawEnd_) &&
-          (after >= n || isSpace(in_[after]) || in_[after] == '/' || in_[after] == '>')) {
+      if (StartsWithIgnoreCase(in_, lt + 2, rawEnd_) &&
+          (after >= n || IsSpace(in_[after]) || in_[after] == '/' || in_[after] == '>')) {
         end = lt;
         break;
       }
@@ -265,8 +264,10 @@ bool Tokenizer::rawText(Token& t) {
   pos_ = end;
   if (text.empty()) return false;
   t.kind = Token::Text;
-  if (rc) appendDecoded(t.data, text, false);
-  else t.data.assign(text);
+  if (rc)
+    AppendDecoded(t.data, text, false);
+  else
+    t.data.assign(text);
   return true;
 }
 

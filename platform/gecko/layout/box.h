@@ -96,7 +96,7 @@ struct ElementInfo {
   }
   // Lower-case tag name, for dumps.
   std::string_view name() const {
-    if (!extras || !extras->nameSize) return html::tagNameOf(tag);
+    if (!extras || !extras->nameSize) return html::TagNameOf(tag);
     return std::string_view(extras->chars() + extras->anchorSize + extras->hrefSize, extras->nameSize);
   }
   Columns columns() const {
@@ -256,7 +256,7 @@ class BoxArena {
   }
   Box* make(BoxKind kind, const ComputedStyle* style, const ElementInfo* e) {
     boxes_.push_back(nullptr);  // room first: a box made is always destroyed
-    Box* b = boxes_.back() = memory_.make<Box>();
+    Box* b = boxes_.back() = memory_.Make<Box>();
     b->kind = kind;
     b->style = style;
     b->element = e;

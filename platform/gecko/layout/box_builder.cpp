@@ -158,15 +158,15 @@ class Builder {
       cols += c.span;
       out->push_back(c);
     };
-    for (const html::Node* n = table->firstChild(); n && cols < kMaxColumns; n = n->nextSibling()) {
-      const html::Element* e = n->asElement();
+    for (const html::Node* n = table->FirstChild(); n && cols < kMaxColumns; n = n->NextSibling()) {
+      const html::Element* e = n->AsElement();
       if (!e) continue;
       if (e->is(Tag::Col)) {
         add(e);
       } else if (e->is(Tag::Colgroup)) {
         bool any = false;
-        for (const html::Node* c = e->firstChild(); c && cols < kMaxColumns; c = c->nextSibling())
-          if (const html::Element* ce = c->asElement())
+        for (const html::Node* c = e->FirstChild(); c && cols < kMaxColumns; c = c->NextSibling())
+          if (const html::Element* ce = c->AsElement())
             if (ce->is(Tag::Col)) {
               add(ce);
               any = true;
@@ -182,10 +182,10 @@ class Builder {
     ElementInfo* r = new (arena_.allocate(sizeof(ElementInfo))) ElementInfo();
     r->tag = e->tag();
     r->link = e->is(Tag::A) && e->hasAttribute("href");
-    std::string_view anchor = e->id();
+    std::string_view anchor = e->Id();
     if (anchor.empty() && e->is(Tag::A)) anchor = e->getAttribute("name");
     std::string_view href = r->link ? e->getAttribute("href") : std::string_view();
-    std::string_view name = e->tagName() == html::tagNameOf(e->tag()) ? std::string_view() : e->tagName();
+    std::string_view name = e->TagName() == html::TagNameOf(e->tag()) ? std::string_view() : e->TagName();
     columns_.clear();
     if (table) readColumns(e, &columns_);
     if (anchor.empty() && href.empty() && name.empty() && columns_.empty()) return r;
@@ -212,8 +212,8 @@ class Builder {
 
   // True when e has a text child: the text's items name e as their owner.
   static bool hasText(const html::Element* e) {
-    for (const html::Node* c = e->firstChild(); c; c = c->nextSibling())
-      if (c->isText()) return true;
+    for (const html::Node* c = e->FirstChild(); c; c = c->NextSibling())
+      if (c->IsText()) return true;
     return false;
   }
 
@@ -454,7 +454,7 @@ class Builder {
 
   static bool needsSpan(const html::Element* e, const ComputedStyle& s) {
     if (e->is(Tag::A) && (e->hasAttribute("href") || e->hasAttribute("name"))) return true;
-    if (!e->id().empty()) return true;
+    if (!e->Id().empty()) return true;
     if (!s.backgroundColor.isTransparent()) return true;
     for (int i = 0; i < 4; ++i)
       if (s.borderWidth[i] > 0 || s.padding[i].value != 0) return true;
@@ -485,7 +485,7 @@ class Builder {
     const ComputedStyle& s = *li->style;
     int n = 1;
     if (e) {
-      const html::Element* p = e->parentElement();
+      const html::Element* p = e->ParentElement();
       auto it = counters_.find(p);
       if (it == counters_.end()) {
         long start = 1;
@@ -532,19 +532,19 @@ class Builder {
 };
 
 Box* Builder::build(const html::Document& doc) {
-  const html::Element* rootEl = doc.documentElement();
+  const html::Element* rootEl = doc.DocumentElement();
   const ComputedStyle* rootStyle = &styles_.styleOf(rootEl);
   if (!rootEl) return arena_.make(BoxKind::Block, rootStyle, nullptr);
   Box* root = arena_.make(BoxKind::Block, rootStyle, record(rootEl, false));
 
   std::vector<Frame> stack;
-  for (const html::Node* c = rootEl->lastChild(); c; c = c->previousSibling())
+  for (const html::Node* c = rootEl->LastChild(); c; c = c->PreviousSibling())
     stack.push_back(Frame{c, root, nullptr, 0, 1, false, false, nullptr, root->element});
   while (!stack.empty()) {
     Frame f = stack.back();
     stack.pop_back();
     if (f.exit) {
-      const html::Element* e = f.node->asElement();
+      const html::Element* e = f.node->AsElement();
       if (f.content) generatedText(f.content, e, f.owner, PseudoElement::After, f.link, f.shift);
       if (f.openedInline) {
         Box* lines = linesOf(f.container);
@@ -559,12 +559,12 @@ Box* Builder::build(const html::Document& doc) {
       }
       continue;
     }
-    if (const html::Text* t = f.node->asText()) {
-      const html::Element* pe = t->parentElement();
+    if (const html::Text* t = f.node->AsText()) {
+      const html::Element* pe = t->ParentElement();
       appendText(f.container, t->data(), pe ? &styles_.styleOf(pe) : rootStyle, f.owner, f.link, f.shift);
       continue;
     }
-    const html::Element* e = f.node->asElement();
+    const html::Element* e = f.node->AsElement();
     if (!e) continue;
     const ComputedStyle* st = &styles_.styleOf(e);
     if (st->display == Display::None) continue;
@@ -624,7 +624,7 @@ Box* Builder::build(const html::Document& doc) {
     auto pushChildren = [&](Box* container, float shift) {
       // (a record already made serves; else one is made for texts only)
       const ElementInfo* owner = self ? self : hasText(e) ? info() : nullptr;
-      for (const html::Node* c = e->lastChild(); c; c = c->previousSibling())
+      for (const html::Node* c = e->LastChild(); c; c = c->PreviousSibling())
         stack.push_back(Frame{c, container, link, shift, f.depth + 1, false, false, nullptr, owner});
     };
     if (flat) {

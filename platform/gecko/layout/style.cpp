@@ -248,7 +248,7 @@ std::shared_ptr<const RuleIndex> makeRuleIndex(const StyleSheet& sheet, const st
 namespace {
 
 bool sameTagAndAttributes(const html::Element& a, const html::Element& b) {
-  if (a.tag() != b.tag() || a.tagName() != b.tagName()) return false;
+  if (a.tag() != b.tag() || a.TagName() != b.TagName()) return false;
   const html::AttributeList x = a.attributes();
   const html::AttributeList y = b.attributes();
   if (x.size() != y.size()) return false;
@@ -353,23 +353,23 @@ void StyleEngine::spendMatchSteps(int given, int left) const {
 
 void StyleEngine::computeStyles(const html::Document& doc, int maxDepth) {
   matchSteps_ = kDocumentMatchSteps;
-  const html::Element* root = doc.documentElement();
+  const html::Element* root = doc.DocumentElement();
   if (isQuirksMode(doc)) indexSheet(quirksSheet(), 0);
   // <base href>, then the sheets in document order.
   if (root) {
-    for (const html::Node* n = root; n; n = n->nextInTree(root)) {
-      const html::Element* e = n->asElement();
+    for (const html::Node* n = root; n; n = n->NextInTree(root)) {
+      const html::Element* e = n->AsElement();
       if (!e) continue;
       if (e->is(html::Tag::Base) && e->hasAttribute("href")) {
         baseUrl_ = resolveUrl(docUrl_, std::string(e->getAttribute("href")));
         break;
       }
     }
-    for (const html::Node* n = root; n; n = n->nextInTree(root)) {
-      const html::Element* e = n->asElement();
+    for (const html::Node* n = root; n; n = n->NextInTree(root)) {
+      const html::Element* e = n->AsElement();
       if (!e) continue;
       if (e->is(html::Tag::Style)) {
-        if (mediaAttributeMatches(e)) parseAuthor(e->textContent(), baseUrl_, 0);
+        if (mediaAttributeMatches(e)) parseAuthor(e->TextContent(), baseUrl_, 0);
       } else if (e->is(html::Tag::Link)) {
         if (hasWord(e->getAttribute("rel"), "stylesheet") && !hasWord(e->getAttribute("rel"), "alternate") &&
             e->hasAttribute("href") && importBudget_ > 0 && mediaAttributeMatches(e)) {
@@ -386,7 +386,7 @@ void StyleEngine::computeStyles(const html::Document& doc, int maxDepth) {
   shared_.clear();
   styledDoc_ = &doc;
   if (!root) return;
-  styles_.resize(doc.nodeCount());
+  styles_.resize(doc.NodeCount());
   // Iterative pre-order walk with a stack of (element, depth).
   struct Item {
     const html::Element* e;
@@ -424,7 +424,7 @@ void StyleEngine::computeStyles(const html::Document& doc, int maxDepth) {
       // children) and its attributes give the same hints: the same style,
       // without matching again.
       twin = it.prev;
-      st = styles_[twin->index()];
+      st = styles_[twin->Index()];
     } else {
       StylePtr computed = computeStyle(it.e, *it.parent, true);
       // A style shared_ holds is held there (and kept by keepStylesOnly()
@@ -433,7 +433,7 @@ void StyleEngine::computeStyles(const html::Document& doc, int maxDepth) {
       if (it.e == root) rootStyle = computed;
       st = computed.get();
     }
-    styles_[it.e->index()] = st;
+    styles_[it.e->Index()] = st;
     if (it.depth <= maxDepth && !twin && st->display != Display::None && anyPseudo_) computePseudos(it.e, *st);
     if (it.depth <= maxDepth) {
       if (lastAt.size() <= size_t(it.depth)) lastAt.resize(size_t(it.depth) + 1);
@@ -448,8 +448,8 @@ void StyleEngine::computeStyles(const html::Document& doc, int maxDepth) {
         if (found != map->end()) (*map)[it.e] = found->second;
       }
     kids.clear();
-    for (const html::Node* c = it.e->firstChild(); c; c = c->nextSibling())
-      if (c->isElement()) kids.push_back(c->asElement());
+    for (const html::Node* c = it.e->FirstChild(); c; c = c->NextSibling())
+      if (c->IsElement()) kids.push_back(c->AsElement());
     for (size_t i = kids.size(); i-- > 0;) stack.push_back({kids[i], st, it.depth + 1, i ? kids[i - 1] : nullptr});
   }
   if (rootStyle) root_ = std::move(rootStyle);
@@ -505,7 +505,7 @@ StylePtr StyleEngine::computeStyle(const html::Element* e, const ComputedStyle& 
   }
   const html::Element* table = nullptr;
   if (e->is(html::Tag::Td) || e->is(html::Tag::Th)) {
-    for (const html::Element* p = e->parentElement(); p && !table; p = p->parentElement())
+    for (const html::Element* p = e->ParentElement(); p && !table; p = p->ParentElement())
       if (p->is(html::Tag::Table)) table = p;
   }
   // Attribute hints and style= texts repeat from element to element: each
@@ -520,14 +520,14 @@ StylePtr StyleEngine::computeStyle(const html::Element* e, const ComputedStyle& 
   std::string hintText = presentationalHints(*e, table);
   if (!hintText.empty())
     for (const Declaration& d : cachedDeclarations(hintText)) push(d, 1, 0, 0);
-  if (const html::Attribute* st = e->findAttribute("style"))
+  if (const html::Attribute* st = e->FindAttribute("style"))
     for (const Declaration& d : cachedDeclarations(std::string(st->value()))) push(d, d.important ? 5 : 3, 0, 0);
   std::stable_sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) { return a.key < b.key; });
   const Declaration* win[size_t(Prop::Count)] = {};
   for (const Match& m : matches) win[size_t(m.d->prop)] = m.d;
 
   // What the element itself adds after the cascade (see the fix-ups below).
-  const bool isRoot = e == e->ownerDocument()->documentElement();
+  const bool isRoot = e == e->OwnerDocument()->DocumentElement();
   int blockAlign = -1;  // -1: inherited
   if (e->is(html::Tag::Center)) {
     blockAlign = 1;
@@ -585,7 +585,7 @@ void StyleEngine::collectCandidates(const html::Element* e, bool pseudo) const {
   cand.clear();
   if (!pseudo) candidatesLookAtNeighbours_ = false;  // (the pseudo rules' candidates add to it)
   // The element's keys, in the index's case, once for all the sheets.
-  std::string_view id = e->id();
+  std::string_view id = e->Id();
   scratchId_.assign(id.data(), id.size());
   for (char& c : scratchId_)
     if (c >= 'A' && c <= 'Z') c = char(c + 32);
@@ -605,7 +605,7 @@ void StyleEngine::collectCandidates(const html::Element* e, bool pseudo) const {
     if (std::find(classes.begin(), classes.begin() + long(nClasses), k) == classes.begin() + long(nClasses))
       ++nClasses;
   }
-  std::string_view tag = e->tagName();
+  std::string_view tag = e->TagName();
   scratchTag_.assign(tag.data(), tag.size());
   for (const IndexedSheet& sheet : indexed_) {
     const RuleIndex::Buckets& b = pseudo ? sheet.index->pseudo : sheet.index->plain;
@@ -682,8 +682,8 @@ const std::vector<Declaration>& StyleEngine::cachedDeclarations(const std::strin
 }
 
 const ComputedStyle* StyleEngine::storedStyle(const html::Element* e) const {
-  if (!e || !styledDoc_ || e->ownerDocument() != styledDoc_ || e->index() >= styles_.size()) return nullptr;
-  return styles_[e->index()];
+  if (!e || !styledDoc_ || e->OwnerDocument() != styledDoc_ || e->Index() >= styles_.size()) return nullptr;
+  return styles_[e->Index()];
 }
 
 const ComputedStyle& StyleEngine::styleOf(const html::Element* e) const {

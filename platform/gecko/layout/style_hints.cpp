@@ -35,7 +35,7 @@ const char* alignValue(std::string_view v) {
 std::string presentationalHints(const html::Element& e, const html::Element* table) {
   using html::Tag;
   std::string css;
-  auto attr = [&](const char* n) -> const html::Attribute* { return e.findAttribute(n); };
+  auto attr = [&](const char* n) -> const html::Attribute* { return e.FindAttribute(n); };
   auto add = [&](const std::string& d) {
     css += d;
     css += ';';
@@ -219,11 +219,11 @@ std::string presentationalHints(const html::Element& e, const html::Element* tab
     }
   }
   if ((t == Tag::Td || t == Tag::Th) && table) {
-    if (auto* a = table->findAttribute("cellpadding")) {
+    if (auto* a = table->FindAttribute("cellpadding")) {
       std::string l = htmlLength(a->value(), false);
       if (!l.empty()) add("padding:" + l);
     }
-    if (auto* a = table->findAttribute("border")) {
+    if (auto* a = table->FindAttribute("border")) {
       std::string v = trim(a->value());
       if (v.empty() || atof(v.c_str()) > 0) add("border:1px inset gray");
     }

@@ -579,7 +579,7 @@ int PdfConversion::AddPage(IPdfJob* job, std::shared_ptr<const tw::html::Documen
                            const std::string& url) {
   if (!doc) return 0;
   // A page's weight in the lag is its HTML; a parsed one counts its nodes.
-  const size_t bytes = doc->nodeCount() * 64;
+  const size_t bytes = doc->NodeCount() * 64;
   return AddPage(
       job, [doc] { return doc; }, bytes, url);
 }

@@ -9,6 +9,7 @@
 #include "pdf_jpeg.h"
 #include "pdf_standard_font.h"
 #include "pdf_truetype.h"
+#include "per_thread.h"
 #include "thread_sync.h"
 
 namespace twpdf {
@@ -794,9 +795,10 @@ bool DocumentWriter::EndPage() {
         // One stream a thread, reset for each page: zlib's 270 KB of state
         // made and freed for every page fragments the system heap, where
         // zlib takes it (under Wine, 10 MB and more of it left free).
-        static thread_local Deflater deflater;
+        static PerThread<Deflater> deflaters;
+        Deflater* deflater = deflaters.Get();
         std::string packed;
-        const bool ok = deflater.Pack(ps->data, packed);
+        const bool ok = deflater ? deflater->Pack(ps->data, packed) : Deflate(ps->data, packed);
         std::lock_guard<Mutex> hold(ps->lock);
         ps->packed = std::move(packed);
         ps->ok = ok;

@@ -5,6 +5,8 @@
 
 #include <zlib.h>
 
+#include "per_thread.h"
+
 namespace twpdf {
 
 FileOutput::~FileOutput() {
@@ -139,8 +141,11 @@ bool PackBlocks(const std::string& in, bool last, std::string& out) {
       if (ready) deflateEnd(&zs);
     }
   };
-  static thread_local RawStream raw;
+  static PerThread<RawStream> streams;
   if (in.size() > 0x7FFFFFFFu) return false;
+  RawStream* stream = streams.Get();
+  if (!stream) return false;
+  RawStream& raw = *stream;
   if (!raw.ready) {
     std::memset(&raw.zs, 0, sizeof raw.zs);
     if (deflateInit2(&raw.zs, kDeflateLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
@@ -173,7 +178,10 @@ bool PackedParts::Add(const std::string& in) {
   // Packed into a buffer kept by the thread, then copied at its size: the
   // parts are kept while the page waits, and a bound's worth of room each
   // would be as large as what was packed.
-  static thread_local std::string scratch;
+  static PerThread<std::string> scratches;
+  std::string* scratch_of_thread = scratches.Get();
+  if (!scratch_of_thread) return false;
+  std::string& scratch = *scratch_of_thread;
   scratch.clear();
   if (!PackBlocks(in, false, scratch)) return false;
   blocks_ += scratch;
