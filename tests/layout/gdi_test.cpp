@@ -128,7 +128,9 @@ TEST(GdiHost, FontsAreMeasuredByGdi) {
 
 // Page fonts and generic families land on faces with the metrics of the
 // fonts the pages were written for (the Liberation faces stand in for the
-// Windows core fonts where those are missing), so lines break as there.
+// Windows core fonts where those are missing), so lines break as there;
+// without Courier New, the generic monospace is the face a browser of the
+// system takes for it.
 TEST(GdiHost, FamiliesMapToMetricCompatibleFaces) {
   layout::GdiHost host;
   if (host.ResolveFamily("Liberation Sans") != "Liberation Sans") GTEST_SKIP() << "fonts-liberation2 missing";
@@ -147,7 +149,9 @@ TEST(GdiHost, FamiliesMapToMetricCompatibleFaces) {
       {"Times, serif", "Liberation Serif"},
       {"\"courier new\", courier, monospace", "Liberation Mono"},
       {"Courier", "Liberation Mono"},
-      {"monospace", "Liberation Mono"},
+      {"monospace", "DejaVu Sans Mono"},
+      {"\"monospace\", monospace", "DejaVu Sans Mono"},
+      {"Menlo, Consolas, monospace", "DejaVu Sans Mono"},
       {"DejaVu Sans, Arial", "DejaVu Sans"},
   };
   for (const auto& c : kCases) EXPECT_EQ(host.ResolveFamily(c.css), c.face) << c.css;

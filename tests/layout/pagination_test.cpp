@@ -585,6 +585,43 @@ TEST(Paginate, RoundedBorderKeepsItsHoleOnLaterPages) {
   EXPECT_FLOAT_EQ(band->hole.bottom(), band->rect.bottom());
 }
 
+// A block taller than its content is cut at the page's bottom, its
+// background going on over the next page, as a browser cuts it; not just
+// below its last line, leaving the rest of the page blank.
+TEST(Paginate, TallBlockIsCutAtThePageBottom) {
+  struct Case {
+    const char* body;
+    float firstPageEnd;
+  } cases[] = {
+      {"<div style='width:60%;height:500px;background:#c03030'>&nbsp;</div>", 200},
+      {"<div style='height:120px'>a</div><div style='height:150px;background:#c03030'>b</div>", 200},
+      {"<div style='height:300px;padding:10px 0 90px;background:#c03030'>a</div>", 200},
+      {"<div style='height:150px;padding-bottom:60px;border-bottom:40px solid'>a</div><p>b</p>", 200},
+      // the room ends above the page's bottom: lines after it break as lines do
+      {"<div style='height:150px'>a</div><p style='margin:0'>1<br>2<br>3<br>4<br>5<br>6</p>", 198},
+      // a box asking to be kept whole still moves
+      {"<div style='height:120px'>a</div><div style='height:150px;break-inside:avoid'>b</div>", 120},
+  };
+  for (const Case& c : cases) {
+    Laid p(std::string("<body style='margin:0'>") + c.body, 300);
+    auto pages = p.l->paginate(200);
+    ASSERT_GE(pages.size(), 2u) << c.body;
+    EXPECT_NEAR(pages[0].bottom, c.firstPageEnd, 0.5f) << c.body;
+    expectBreaksBetweenLines(p.l->paint(), pages);
+  }
+  // the colour fills the first page to its bottom and the second from its top
+  Laid p("<body style='margin:0'><div style='height:500px;background:#c03030'>&nbsp;</div>", 300);
+  auto lists = p.l->paintPages(200);
+  ASSERT_EQ(lists.size(), 3u);
+  for (size_t i = 0; i < 2; ++i) {
+    bool filled = false;
+    for (auto& it : lists[i].items)
+      if (it.kind == ItemKind::Fill && it.color == layout::Color::rgb(0xc0, 0x30, 0x30))
+        filled = filled || (it.rect.y <= 0.5f && it.rect.bottom() >= 199.5f);
+    EXPECT_TRUE(filled) << "page " << i;
+  }
+}
+
 TEST(Paginate, ContentTallerThanAPageIsCut) {
   Laid p("<body style='margin:0'><img src=a.gif width=100 height=1000></body>", 300);
   auto pages = p.l->paginate(300);

@@ -85,8 +85,11 @@ namespace {
 // own, then the metric-compatible and common free faces).
 const char* const kSerif[] = {"Times New Roman", "Liberation Serif", "DejaVu Serif", "Nimbus Roman", nullptr};
 const char* const kSans[] = {"Arial", "Liberation Sans", "DejaVu Sans", "Tahoma", nullptr};
-const char* const kMono[] = {"Courier New", "Liberation Mono", "DejaVu Sans Mono",
-                             "Courier",     "Nimbus Mono PS",  nullptr};
+// Where Windows' Courier New is missing, the generic monospace family is
+// the face the system's own browsers take for it (DejaVu Sans Mono); a page
+// that names Courier still gets Courier's metric twin below.
+const char* const kMono[] = {"Courier New", "DejaVu Sans Mono", "Liberation Mono",
+                             "Courier",     "Nimbus Mono PS",   nullptr};
 const char* const kCursive[] = {"Comic Sans MS", nullptr};
 const char* const kFantasy[] = {"Impact", nullptr};
 

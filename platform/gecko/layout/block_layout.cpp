@@ -384,6 +384,9 @@ void imageSize(Box* b, float cb, float* w, float* h) {
 }
 
 void intrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
+  auto wrapsText = [](WhiteSpace ws) {
+    return ws == WhiteSpace::Normal || ws == WhiteSpace::PreWrap || ws == WhiteSpace::PreLine;
+  };
   float mn = 0, mx = 0, line = 0, word = 0;
   float hanging = 0;  // the collapsible white space the line ends with so far (no width at a line's end)
   for (const InlineItem& it : lb->items) {
@@ -436,6 +439,14 @@ void intrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
       case InlineItem::Atomic: case InlineItem::Float: {
         computeIntrinsic(it.box, ctx);
         float m = marginsH(it.box);
+        // in text that does not wrap, an inline block is part of the word
+        // around it (as the lines lay it out)
+        if (it.kind == InlineItem::Atomic &&
+            !(wrapsText(lb->style->whiteSpace) && wrapsText(it.style->whiteSpace))) {
+          line += it.box->maxW + m;
+          word += it.box->maxW + m;
+          break;
+        }
         mn = std::max(mn, word);
         word = 0;
         mn = std::max(mn, it.box->minW + m);

@@ -213,7 +213,8 @@ std::vector<PageSlice> HtmlLayout::paginate(float pageHeight) const {
   std::vector<Interval> hard, soft;
   std::vector<TableHeader> headers;
   std::vector<TableFooter> footers;
-  collectBreaks(root_, &cands, &hard, &soft, &headers, &footers);
+  std::vector<Interval> open;
+  collectBreaks(root_, &cands, &hard, &soft, &headers, &footers, &open);
   hard = mergeIntervals(std::move(hard));
   // avoid-boxes taller than a page cannot be kept whole: ignore them
   std::vector<Interval> softKept;
@@ -283,7 +284,17 @@ std::vector<PageSlice> HtmlLayout::paginate(float pageHeight) const {
       bestHard = c.y;
       if (!inside(soft, c.y)) bestSoft = c.y;
     }
-    if (brk < 0) brk = bestSoft > top + 0.5f ? bestSoft : bestHard > 0 ? bestHard : limit;
+    if (brk < 0) {
+      brk = bestSoft > top + 0.5f ? bestSoft : bestHard > 0 ? bestHard : limit;
+      // a tall box with nothing left in it at the page's bottom is cut
+      // there, as a browser cuts it, rather than at its last line
+      if (brk < limit && !inside(hard, limit) && !inside(soft, limit))
+        for (const Interval& o : open)
+          if (o.first < limit && o.second > limit + 0.5f) {
+            brk = limit;
+            break;
+          }
+    }
     if (!(brk > top + 0.5f)) brk = limit;
     // (a page that breaks before the table's body shows no footer)
     if (foot && !(brk > foot->bodyTop + 0.5f)) foot = nullptr;

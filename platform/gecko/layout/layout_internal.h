@@ -118,7 +118,8 @@ struct BreakCandidate {
 };
 // Candidates (tops and bottoms of blocks, lines and rows), the bands that
 // must not be cut (line boxes, images) and those better not cut
-// (page-break-inside: avoid), all in document px.
+// (page-break-inside: avoid), all in document px; `open`, the room below
+// the content of blocks taller than it, where a page may end anywhere.
 // A table's header rows (thead), in document px: the band they fill, the
 // table's horizontal extent and where the table ends.
 struct TableHeader {
@@ -131,7 +132,8 @@ struct TableFooter {
 };
 void collectBreaks(const Box* root, std::vector<BreakCandidate>* out, std::vector<std::pair<float, float>>* hard,
                    std::vector<std::pair<float, float>>* soft, std::vector<TableHeader>* headers = nullptr,
-                   std::vector<TableFooter>* footers = nullptr);
+                   std::vector<TableFooter>* footers = nullptr,
+                   std::vector<std::pair<float, float>>* open = nullptr);
 
 std::string dumpBoxTree(const Box* root);
 

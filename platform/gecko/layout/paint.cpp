@@ -775,6 +775,7 @@ struct BreakCollector {
   std::vector<Band>* soft;  // better not cut
   std::vector<TableHeader>* headers;
   std::vector<TableFooter>* footers;
+  std::vector<Band>* open;  // room in a box below its content: cut anywhere
   // Bands whose ends are only known once every line is: a box kept with the
   // first line after it (headings, page-break-after: avoid), and the top of a
   // box kept with its first line (a border alone at a page's foot)
@@ -835,12 +836,30 @@ struct BreakCollector {
         if (c->children.empty() && c->kind == BoxKind::Block && c->h > 0) emptyTops.push_back(cy);
         if (isHeading(c) || c->style->pageBreakAfter == PageBreak::Avoid) keepWithNext.push_back({cy, cy + c->h});
         if (c->style->pageBreakBefore == PageBreak::Avoid) keepAcross.push_back(cy);
+        if (c->kind == BoxKind::Block) openRoom(c, cy);
       }
       // a table row breaks as any block does: between the lines of its
       // cells, unless it asks to be kept whole
       if (c->style->pageBreakInsideAvoid && c->kind != BoxKind::Lines) soft->push_back({cy, cy + c->h});
       walk(c, X + c->x, cy);
     }
+  }
+
+  // A block taller than its content (a given height, a bottom padding):
+  // the room below the content holds nothing to keep whole, and a page may
+  // end anywhere in it, the box's decoration sliced there.
+  void openRoom(const Box* b, float y) {
+    if (!open) return;
+    float end = b->border[0] + b->padding[0];
+    for (const Box* c : b->children) {
+      if (c->isOutOfFlow()) continue;
+      float bottom = c->y + c->h + std::max(0.0f, c->margin[2]);
+      if (c->kind == BoxKind::Lines)
+        for (const InlineItem& it : c->items)
+          if (it.kind == InlineItem::Float && it.box) bottom = std::max(bottom, c->y + it.box->y + it.box->h);
+      end = std::max(end, bottom);
+    }
+    if (b->h - end > 1) open->push_back({y + end, y + b->h});
   }
 
   // The header rows of a table, repeated on the pages it goes on to, and
@@ -935,8 +954,8 @@ struct BreakCollector {
 
 void collectBreaks(const Box* root, std::vector<BreakCandidate>* out, std::vector<std::pair<float, float>>* hard,
                    std::vector<std::pair<float, float>>* soft, std::vector<TableHeader>* headers,
-                   std::vector<TableFooter>* footers) {
-  BreakCollector c{out, hard, soft, headers, footers, {}, {}, {}, {}};
+                   std::vector<TableFooter>* footers, std::vector<std::pair<float, float>>* open) {
+  BreakCollector c{out, hard, soft, headers, footers, open, {}, {}, {}, {}};
   if (!root) return;
   c.walk(root, root->x, root->y);
   c.resolveKeeps();
