@@ -503,9 +503,13 @@ TEST_F(FrameDockingFixture, AFrameOfOnePaneDraggedByItsWindowDocksBesideAPaneAsA
             ASSERT_TRUE(ReleaseButton());
             CSPMiniFrameWnd* pNewFrame = a->GetParentMiniFrame(TRUE);
             ASSERT_NE(pNewFrame, nullptr) << "released away from every pane, it stays floating";
+            // The frame's last move may still be on its way.
             CRect rectNew;
-            pNewFrame->GetWindowRect(rectNew);
-            EXPECT_TRUE(rectNew.PtInRect(ptOn)) << "the frame came along under the pointer";
+            EXPECT_TRUE(WaitUntil([&] {
+                pNewFrame->GetWindowRect(rectNew);
+                return rectNew.PtInRect(ptOn) != FALSE;
+            })) << "the frame came along under the pointer: " << rectNew.left << "," << rectNew.top << ","
+                << rectNew.right << "," << rectNew.bottom << " for " << ptOn.x << "," << ptOn.y;
             EXPECT_FALSE(a->IsDragPending());
             EXPECT_EQ(::GetCapture(), (HWND)NULL);
             continue;
