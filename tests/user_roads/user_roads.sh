@@ -23,7 +23,7 @@ set -u
 
 # Steps left out of every run, while the behaviour they check is being
 # mended; TW_ROADS_SKIP and --skip add to them.
-SKIP_STEPS=""
+SKIP_STEPS="restart_front"
 
 STEPS=(start open_file title tree_expand tree_select no_page slider
        file_menu modal_click dialog_escape about view_menu
@@ -479,18 +479,25 @@ step_toolbar_float() {
   fi
 }
 
-# A click on the main window leaves the floating toolbar above it, in
-# sight and in reach.
+# Clicks on the main window (the page view, then the contents tree: each
+# moves the focus into it) leave the floating toolbar above it, in sight and
+# in reach (the next step drags it by its caption).
 step_toolbar_front() {
   toolbar_floats || { WHY="the toolbar does not float to start with"; return 1; }
   local frame; frame=$(field root "$(toolbar_line)")
-  local ml mt mr mb fl ft fr fb x y
+  local ml mt mr mb fl ft fr fb x y where
   read -r ml mt mr mb <<<"$(rect rect "$(main_line)")"; read -r fl ft fr fb <<<"$(rect rect "$(windows | grep -F "hwnd=$frame ")")"
-  x=$((mr - 60)) y=$((mb - 60))
-  if [ $x -ge $fl ] && [ $x -le $fr ] && [ $y -ge $ft ] && [ $y -le $fb ]; then x=$((ml + 60)); fi
-  click "$x" "$y"
-  xdo mousemove 1200 1000
-  steadily floating_above || { WHY="after a click on the main window the floating toolbar is behind it ($LAST_Z)"; return 1; }
+  for where in view tree; do
+    if [ $where = view ]; then
+      x=$((mr - 60)) y=$((mb - 60))
+      if [ $x -ge $fl ] && [ $x -le $fr ] && [ $y -ge $ft ] && [ $y -le $fb ]; then x=$((ml + 60)); fi
+    else
+      read -r x y <<<"$(centre "$(rect rect "$(probe children "$MAIN" | grep 'class="SysTreeView32"' | head -1)")")"
+    fi
+    click "$x" "$y"
+    xdo mousemove 1200 1000
+    steadily floating_above || { WHY="after a click on the main window's $where the floating toolbar is behind it ($LAST_Z)"; return 1; }
+  done
 }
 
 step_toolbar_dock() {

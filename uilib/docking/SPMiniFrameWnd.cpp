@@ -215,10 +215,10 @@ LRESULT CALLBACK CSPMiniFrameWnd::FocusHookProc(int nCode, WPARAM wParam, LPARAM
     return ::CallNextHookEx(hHook, nCode, wParam, lParam);
 }
 
-// The frame goes to the top of the windows that are not topmost, above its
-// owner. Put there directly, a frame the window system already lists first
-// would not be moved at all, although the screen shows the owner above it;
-// going through the topmost band moves it for certain.
+// The frame goes to the top, above its owner. Put there directly, a frame
+// the window system already lists first would not be moved at all, although
+// the screen shows the owner above it: so it is first put just below its
+// owner (which never moves anything on the screen) and then on top.
 LRESULT CSPMiniFrameWnd::OnRaiseAboveOwner(WPARAM, LPARAM) {
     m_bRaisePending = FALSE;
     if (!IsWindowVisible() || (GetExStyle() & WS_EX_TOPMOST) != 0) return 0;
@@ -227,9 +227,9 @@ LRESULT CSPMiniFrameWnd::OnRaiseAboveOwner(WPARAM, LPARAM) {
     // Not while the owner frame is behind a window of its own (a modal
     // dialog, say): the frame stays below that.
     if (!::IsWindowEnabled(hwndOwner)) return 0;
-    const UINT nFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, nFlags);
-    ::SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, nFlags);
+    const UINT nFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    ::SetWindowPos(m_hWnd, hwndOwner, 0, 0, 0, 0, nFlags | SWP_NOOWNERZORDER);
+    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, nFlags);
     return 0;
 }
 
