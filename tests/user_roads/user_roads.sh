@@ -23,12 +23,13 @@ set -u
 
 # Steps left out of every run, while the behaviour they check is being
 # mended; TW_ROADS_SKIP and --skip add to them.
-SKIP_STEPS="toolbar_front"
+SKIP_STEPS="restart_front"
 
 STEPS=(start open_file title tree_expand tree_select no_page slider
        file_menu modal_click dialog_escape about view_menu
        toolbar_float toolbar_front toolbar_dock pane_float pane_dock pane_pin
-       save_empty save_browse progress_front convert_again cancel export exit)
+       save_empty save_browse progress_front convert_again cancel export exit
+       restart_front)
 SHOT_STEPS="start open_file tree_expand tree_select toolbar_float exit"
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -221,13 +222,10 @@ two_popups() { [ "$(popup_count)" -ge 2 ]; }
 
 # --- the steps ---------------------------------------------------------------
 
-step_start() {
-  # A new user: no saved layout, no recent files.
-  "$wine_exec" reg delete 'HKCU\Software\KARVOLEN' /f >/dev/null 2>&1
-  XDISPLAY="${DISPLAY:-$(cat "${TW_WINE_STATE:-$build/wine-state}/display")}"
-  echo "  display $XDISPLAY"
-  [ -n "$POINTER" ] || POINTER=$(xdo getmouselocation 2>/dev/null | sed -nE 's/^x:([0-9]+) y:([0-9]+).*/\1 \2/p')
-  "$wine_exec" "$app" >"$out/tomewise.log" 2>&1 &
+# launch_app: starts tomewise.exe with the settings it finds and waits for
+# its main window with the contents tree.
+launch_app() {
+  "$wine_exec" "$app" >>"$out/tomewise.log" 2>&1 &
   APP_PID=$!
   main_up() {
     local l; l=$(windows | grep -E 'title="Tomewise 1\.1' | grep 'owner=0000000000000000' | head -1)
@@ -238,6 +236,15 @@ step_start() {
   within 120 main_up || { WHY="no main window \"Tomewise 1.1 ...\" with its contents tree"; return 1; }
   # The pointer rests on the desktop, away from every bar and tip.
   xdo mousemove 1200 1000
+}
+
+step_start() {
+  # A new user: no saved layout, no recent files.
+  "$wine_exec" reg delete 'HKCU\Software\KARVOLEN' /f >/dev/null 2>&1
+  XDISPLAY="${DISPLAY:-$(cat "${TW_WINE_STATE:-$build/wine-state}/display")}"
+  echo "  display $XDISPLAY"
+  [ -n "$POINTER" ] || POINTER=$(xdo getmouselocation 2>/dev/null | sed -nE 's/^x:([0-9]+) y:([0-9]+).*/\1 \2/p')
+  launch_app || return 1
   echo "  main window $MAIN: $(main_title)"
 }
 
@@ -444,8 +451,8 @@ toolbar_line() { find_win SToolBar Standard | grep 'visible=1' | head -1; }
 toolbar_floats() { local l; l=$(toolbar_line); [ -n "$l" ] && [ "$(field root "$l")" != "$MAIN" ]; }
 toolbar_docked_top() { local l; l=$(toolbar_line); [ "$(field root "$l")" = "$MAIN" ] && [ "$(field parentid "$l")" = 59419 ]; }
 
-step_toolbar_float() {
-  toolbar_docked_top || { WHY="the toolbar is not docked at the top to start with"; return 1; }
+# float_toolbar: drags the docked toolbar by its gripper until it floats.
+float_toolbar() {
   drag_gripper() {
     toolbar_floats && return 0
     local l t r b; read -r l t r b <<<"$(rect rect "$(toolbar_line)")"
@@ -453,31 +460,44 @@ step_toolbar_float() {
   }
   attempt 3 15 drag_gripper toolbar_floats || { WHY="a drag by the gripper did not float the toolbar: $(toolbar_line)"; return 1; }
   xdo mousemove 1200 1000
+}
+# The floating toolbar's frame is above the main window.
+LAST_Z=""
+floating_above() {
+  local w frame fz mz; w=$(windows); frame=$(field root "$(toolbar_line)")
+  fz=$(field z "$(grep -F "hwnd=$frame " <<<"$w")"); mz=$(field z "$(grep -F "hwnd=$MAIN " <<<"$w")")
+  LAST_Z="z-order from the top: floating toolbar ${fz:-none}, main window $mz"
+  [ -n "$fz" ] && [ -n "$mz" ] && [ "$fz" -lt "$mz" ]
+}
+
+step_toolbar_float() {
+  toolbar_docked_top || { WHY="the toolbar is not docked at the top to start with"; return 1; }
+  float_toolbar || return 1
   if [ -n "$shots" ]; then
     local l t r b; read -r l t r b <<<"$(rect rect "$(main_line)")"
     probe shot "$(winpath "$out/floating.bmp")" "$l" "$t" "$r" "$b" && to_png "$out/floating.bmp" "$shots/app-toolbar-floating.png"
   fi
 }
 
-# A click on the main window leaves the floating toolbar above it, in
-# sight and in reach.
+# Clicks on the main window (the page view, then the contents tree: each
+# moves the focus into it) leave the floating toolbar above it, in sight and
+# in reach (the next step drags it by its caption).
 step_toolbar_front() {
   toolbar_floats || { WHY="the toolbar does not float to start with"; return 1; }
   local frame; frame=$(field root "$(toolbar_line)")
-  local ml mt mr mb fl ft fr fb x y
+  local ml mt mr mb fl ft fr fb x y where
   read -r ml mt mr mb <<<"$(rect rect "$(main_line)")"; read -r fl ft fr fb <<<"$(rect rect "$(windows | grep -F "hwnd=$frame ")")"
-  x=$((mr - 60)) y=$((mb - 60))
-  if [ $x -ge $fl ] && [ $x -le $fr ] && [ $y -ge $ft ] && [ $y -le $fb ]; then x=$((ml + 60)); fi
-  click "$x" "$y"
-  xdo mousemove 1200 1000
-  floating_above() {
-    local w fz mz; w=$(windows)
-    fz=$(field z "$(grep -F "hwnd=$frame " <<<"$w")"); mz=$(field z "$(grep -F "hwnd=$MAIN " <<<"$w")")
-    LAST_Z="z-order from the top: floating toolbar ${fz:-none}, main window $mz"
-    [ -n "$fz" ] && [ -n "$mz" ] && [ "$fz" -lt "$mz" ]
-  }
-  LAST_Z=""
-  steadily floating_above || { WHY="after a click on the main window the floating toolbar is behind it ($LAST_Z)"; return 1; }
+  for where in view tree; do
+    if [ $where = view ]; then
+      x=$((mr - 60)) y=$((mb - 60))
+      if [ $x -ge $fl ] && [ $x -le $fr ] && [ $y -ge $ft ] && [ $y -le $fb ]; then x=$((ml + 60)); fi
+    else
+      read -r x y <<<"$(centre "$(rect rect "$(probe children "$MAIN" | grep 'class="SysTreeView32"' | head -1)")")"
+    fi
+    click "$x" "$y"
+    xdo mousemove 1200 1000
+    steadily floating_above || { WHY="after a click on the main window's $where the floating toolbar is behind it ($LAST_Z)"; return 1; }
+  done
 }
 
 step_toolbar_dock() {
@@ -712,7 +732,8 @@ step_export() {
   within 20 main_enabled || { WHY="the main window is not free after the export"; return 1; }
 }
 
-step_exit() {
+# exit_app: File > Exit by keys until the process ends with exit code 0.
+exit_app() {
   exit_by_keys() {
     app_running || return 0
     key Escape Escape
@@ -726,6 +747,20 @@ step_exit() {
   [ "$rc" = 0 ] || { WHY="tomewise.exe ended with exit code $rc"; return 1; }
 }
 
+step_exit() { exit_app; }
+
+# A toolbar left floating at the end floats again at the next start, above
+# the main window from the start.
+step_restart_front() {
+  launch_app || return 1
+  toolbar_floats || float_toolbar || return 1
+  exit_app || return 1
+  launch_app || return 1
+  within 30 toolbar_floats || { WHY="the toolbar left floating does not float after a restart: $(toolbar_line)"; return 1; }
+  steadily floating_above || { WHY="after a restart the floating toolbar is behind the main window ($LAST_Z)"; return 1; }
+  exit_app
+}
+
 # --- the run -----------------------------------------------------------------
 
 WINEPREFIX_DIR="${TW_WINEPREFIX:-${TW_WINE_STATE:-$build/wine-state}/prefix}"
@@ -733,7 +768,7 @@ failed="" STEP=""
 for STEP in "${STEPS[@]}"; do
   if [ -n "$only" ] && ! grep -qw "$STEP" <<<"$only"; then continue; fi
   if grep -qw "$STEP" <<<"$skip"; then echo "user_roads: $STEP skipped"; continue; fi
-  if [ "$STEP" != start ] && { [ -z "${APP_PID:-}" ] || ! app_running; }; then
+  if [ "$STEP" != start ] && [ "$STEP" != restart_front ] && { [ -z "${APP_PID:-}" ] || ! app_running; }; then
     WHY="tomewise.exe is not running"
   else
     WHY=""

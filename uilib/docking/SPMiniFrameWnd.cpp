@@ -25,6 +25,8 @@ CList<HWND, HWND>& CSPMiniFrameWnd::s_lstMiniFrames = SPMiniFrameList::Windows()
 UINT CSPMiniFrameWnd::s_nRollUpDelay = 250;
 CFrameWnd* CSPMiniFrameWnd::s_pParentWndForSerialize = NULL;
 const UINT CSPMiniFrameWnd::m_nCheckEmptyMessage = ::RegisterWindowMessage(_T("SPMSG_CHECKEMPTYMINIFRAME"));
+const UINT CSPMiniFrameWnd::m_nRaiseAboveOwnerMessage = ::RegisterWindowMessage(_T("SPMSG_RAISEMINIFRAME"));
+HHOOK CSPMiniFrameWnd::s_hFocusHook = NULL;
 
 static const int nCaptionButtonSpacing = 4;
 // How often the frame asks again, while its drag rests, whether the bar
@@ -63,6 +65,7 @@ BEGIN_MESSAGE_MAP(CSPMiniFrameWnd, CWnd)
     ON_WM_SETFOCUS()
     ON_WM_EXITSIZEMOVE()
     ON_REGISTERED_MESSAGE(m_nCheckEmptyMessage, OnCheckEmptyMiniFrame)
+    ON_REGISTERED_MESSAGE(m_nRaiseAboveOwnerMessage, OnRaiseAboveOwner)
 END_MESSAGE_MAP()
 
 CSPMiniFrameWnd::CSPMiniFrameWnd()
@@ -89,7 +92,8 @@ CSPMiniFrameWnd::CSPMiniFrameWnd()
       m_nLoadedBarId(0),
       m_rectRecentFloatingRect(0, 0, 100, 100),
       m_ptGripOffset(0, 0),
-      m_bAutoDelete(FALSE) {
+      m_bAutoDelete(FALSE),
+      m_bRaisePending(FALSE) {
     m_sizeMinTrack = CSize(m_nCaptionHeight + 15, m_nCaptionHeight + 15);
     m_rectRedraw.SetRectEmpty();
 }
@@ -145,6 +149,7 @@ BOOL CSPMiniFrameWnd::CreateEx(DWORD dwStyleEx, LPCTSTR lpszWindowName, DWORD dw
 int CSPMiniFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
     s_lstMiniFrames.AddTail(m_hWnd);
+    InstallFocusHook(TRUE);
     return 0;
 }
 
@@ -161,6 +166,7 @@ void CSPMiniFrameWnd::OnDestroy() {
     if (pDockManager != NULL) pDockManager->RemoveMiniFrame(this);
     POSITION pos = s_lstMiniFrames.Find(m_hWnd);
     if (pos != NULL) s_lstMiniFrames.RemoveAt(pos);
+    if (s_lstMiniFrames.IsEmpty()) InstallFocusHook(FALSE);
     // The bar goes with the frame: it leaves the map of floating bars.
     CSPBaseControlBar* pBar = GetEmbeddedBar();
     if (pBar != NULL) RegisterBarInGlobalMap(pBar, FALSE);
@@ -174,6 +180,57 @@ void CSPMiniFrameWnd::OnNcDestroy() {
 
 void CSPMiniFrameWnd::PostNcDestroy() {
     if (m_bAutoDelete) delete this;
+}
+
+// --- staying above the owner frame ------------------------------------------------------
+//
+// A floating frame is owned by its frame and must stay above it. Where the
+// window system stacks top-level windows itself without a window manager
+// (Wine's own desktop), giving the focus to a window inside the owner frame
+// restacks the owner frame on top of everything, its owned frames included,
+// and no message tells them. So every focus change into an owner frame posts
+// its visible floating frames a raise, which runs once the change is done.
+
+void CSPMiniFrameWnd::InstallFocusHook(BOOL bInstall) {
+    if (bInstall && s_hFocusHook == NULL) {
+        s_hFocusHook = ::SetWindowsHookEx(WH_CBT, &FocusHookProc, NULL, ::GetCurrentThreadId());
+    } else if (!bInstall && s_hFocusHook != NULL) {
+        ::UnhookWindowsHookEx(s_hFocusHook);
+        s_hFocusHook = NULL;
+    }
+}
+
+LRESULT CALLBACK CSPMiniFrameWnd::FocusHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
+    const HHOOK hHook = s_hFocusHook;
+    if (nCode == HCBT_SETFOCUS && wParam != 0) {
+        const HWND hwndRoot = ::GetAncestor((HWND)wParam, GA_ROOT);
+        for (POSITION pos = s_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
+            const HWND hwndFrame = s_lstMiniFrames.GetNext(pos);
+            CSPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CSPMiniFrameWnd, CWnd::FromHandlePermanent(hwndFrame));
+            if (pFrame == NULL || pFrame->m_bRaisePending || pFrame->m_hwndOwnerFrame != hwndRoot) continue;
+            if (!::IsWindowVisible(hwndFrame)) continue;
+            if (::PostMessage(hwndFrame, m_nRaiseAboveOwnerMessage, 0, 0)) pFrame->m_bRaisePending = TRUE;
+        }
+    }
+    return ::CallNextHookEx(hHook, nCode, wParam, lParam);
+}
+
+// The frame goes to the top, above its owner. Put there directly, a frame
+// the window system already lists first would not be moved at all, although
+// the screen shows the owner above it: so it is first put just below its
+// owner (which never moves anything on the screen) and then on top.
+LRESULT CSPMiniFrameWnd::OnRaiseAboveOwner(WPARAM, LPARAM) {
+    m_bRaisePending = FALSE;
+    if (!IsWindowVisible() || (GetExStyle() & WS_EX_TOPMOST) != 0) return 0;
+    const HWND hwndOwner = m_hwndOwnerFrame;
+    if (hwndOwner == NULL || !::IsWindowVisible(hwndOwner) || ::IsIconic(hwndOwner)) return 0;
+    // Not while the owner frame is behind a window of its own (a modal
+    // dialog, say): the frame stays below that.
+    if (!::IsWindowEnabled(hwndOwner)) return 0;
+    const UINT nFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    ::SetWindowPos(m_hWnd, hwndOwner, 0, 0, 0, 0, nFlags | SWP_NOOWNERZORDER);
+    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, nFlags);
+    return 0;
 }
 
 // --- the embedded bar ------------------------------------------------------------------

@@ -42,6 +42,9 @@ public:
     // Posted to a frame whose last bar left it: it hides or destroys itself
     // unless a bar came back in the meantime.
     static const UINT m_nCheckEmptyMessage;
+    // Posted to a floating frame when the focus moves into its owner frame:
+    // the frame brings itself back above the owner.
+    static const UINT m_nRaiseAboveOwnerMessage;
     static const UINT_PTR nDockTimerId = 4;
     static const UINT_PTR nRollUpTimerId = 5;
 
@@ -158,6 +161,7 @@ protected:
     CRect m_rectRecentFloatingRect;
     CPoint m_ptGripOffset;
     BOOL m_bAutoDelete;  // set once the window exists: from then on the window owns the object
+    BOOL m_bRaisePending;  // a raise above the owner frame is posted and not handled yet
 
     CSPBaseControlBar* GetEmbeddedBar() const;
     CSPControlBar* GetEmbeddedControlBar() const;
@@ -208,5 +212,11 @@ protected:
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnExitSizeMove();
     afx_msg LRESULT OnCheckEmptyMiniFrame(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRaiseAboveOwner(WPARAM wParam, LPARAM lParam);
+
+private:
+    static HHOOK s_hFocusHook;
+    static LRESULT CALLBACK FocusHookProc(int nCode, WPARAM wParam, LPARAM lParam);
+    static void InstallFocusHook(BOOL bInstall);
     DECLARE_MESSAGE_MAP()
 };
