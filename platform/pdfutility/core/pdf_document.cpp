@@ -105,7 +105,7 @@ Page::Page(double width, double height)
     : width_(width), height_(height), fill_(1, "0 0 0 ") {}
 
 void Page::Trim() {
-  for (UsedFont& u : used_fonts_) std::vector<uint64_t>().swap(u.seen);
+  for (UsedFont& u : usedFonts_) std::vector<uint64_t>().swap(u.seen);
 }
 
 bool Page::Pack() {
@@ -185,16 +185,16 @@ double Page::ShowText(int font, double size, double x, double y, const std::stri
 double Page::ShowText(int font, double size, double x, double y, const char32_t* text, size_t n) {
   if (!writer_ || font < 0 || font >= static_cast<int>(writer_->fonts_.size()) || n == 0) return 0;
   int used = -1;
-  for (size_t i = 0; i < used_fonts_.size() && used < 0; ++i)
-    if (used_fonts_[i].writer_font == font) used = static_cast<int>(i);
+  for (size_t i = 0; i < usedFonts_.size() && used < 0; ++i)
+    if (usedFonts_[i].writer_font == font) used = static_cast<int>(i);
   if (used < 0) {
     const DocumentWriter::FontEntry& entry = writer_->fonts_[font];
     UsedFont u;
     u.font = entry.font;
     u.style = entry.style;
     u.writer_font = font;
-    used_fonts_.push_back(std::move(u));
-    used = static_cast<int>(used_fonts_.size() - 1);
+    usedFonts_.push_back(std::move(u));
+    used = static_cast<int>(usedFonts_.size() - 1);
   }
   return ShowTextIn(used, size, x, y, text, n);
 }
@@ -202,8 +202,8 @@ double Page::ShowText(int font, double size, double x, double y, const char32_t*
 int Page::UseFont(std::shared_ptr<const TrueTypeFont> font, SyntheticStyle style) {
   if (font && font->embedding() == TrueTypeFont::Embedding::kForbidden) font = nullptr;
   if (!font) style = SyntheticStyle();
-  for (size_t i = 0; i < used_fonts_.size(); ++i) {
-    const UsedFont& u = used_fonts_[i];
+  for (size_t i = 0; i < usedFonts_.size(); ++i) {
+    const UsedFont& u = usedFonts_[i];
     if (u.writer_font < 0 && u.font == font && u.style.bold == style.bold &&
         u.style.italic == style.italic)
       return static_cast<int>(i);
@@ -211,17 +211,17 @@ int Page::UseFont(std::shared_ptr<const TrueTypeFont> font, SyntheticStyle style
   UsedFont u;
   u.font = std::move(font);
   u.style = style;
-  used_fonts_.push_back(std::move(u));
-  return static_cast<int>(used_fonts_.size() - 1);
+  usedFonts_.push_back(std::move(u));
+  return static_cast<int>(usedFonts_.size() - 1);
 }
 
 void Page::BindFont(int used_font, int writer_font) {
-  if (used_font >= 0 && used_font < used_font_count()) used_fonts_[used_font].writer_font = writer_font;
+  if (used_font >= 0 && used_font < used_font_count()) usedFonts_[used_font].writer_font = writer_font;
 }
 
 double Page::ShowTextIn(int used, double size, double x, double y, const char32_t* text, size_t n) {
   if (used < 0 || used >= used_font_count() || n == 0) return 0;
-  UsedFont& entry = used_fonts_[used];
+  UsedFont& entry = usedFonts_[used];
   const SyntheticStyle style = entry.style;
   // The operators go straight into the content: pages hold thousands of runs.
   std::string& out = content_;
@@ -327,23 +327,23 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
 void Page::DrawImage(int image, double x, double y, double w, double h) {
   if (image < 0 || (writer_ && image >= static_cast<int>(writer_->images_.size()))) return;
   int used = -1;
-  for (size_t i = 0; i < used_images_.size() && used < 0; ++i)
-    if (used_images_[i].tag < 0 && used_images_[i].writer_image == image) used = static_cast<int>(i);
+  for (size_t i = 0; i < usedImages_.size() && used < 0; ++i)
+    if (usedImages_[i].tag < 0 && usedImages_[i].writer_image == image) used = static_cast<int>(i);
   if (used < 0) {
-    used_images_.push_back(UsedImage{-1, image});
-    used = static_cast<int>(used_images_.size() - 1);
+    usedImages_.push_back(UsedImage{-1, image});
+    used = static_cast<int>(usedImages_.size() - 1);
   }
   DrawUsedImage(used, x, y, w, h);
 }
 
 int Page::UseImage(int tag) {
-  used_images_.push_back(UsedImage{tag < 0 ? 0 : tag, -1});
-  return static_cast<int>(used_images_.size() - 1);
+  usedImages_.push_back(UsedImage{tag < 0 ? 0 : tag, -1});
+  return static_cast<int>(usedImages_.size() - 1);
 }
 
 void Page::BindImage(int used_image, int writer_image) {
   if (used_image >= 0 && used_image < used_image_count())
-    used_images_[used_image].writer_image = writer_image;
+    usedImages_[used_image].writer_image = writer_image;
 }
 
 void Page::DrawUsedImage(int used, double x, double y, double w, double h) {
@@ -496,11 +496,11 @@ int DocumentWriter::AddFont(std::shared_ptr<const TrueTypeFont> font, std::strin
 }
 
 int DocumentWriter::AddStandardFont() {
-  if (standard_font_ < 0) {
+  if (standardFont_ < 0) {
     fonts_.push_back(FontEntry());
-    standard_font_ = static_cast<int>(fonts_.size() - 1);
+    standardFont_ = static_cast<int>(fonts_.size() - 1);
   }
-  return standard_font_;
+  return standardFont_;
 }
 
 const TrueTypeFont* DocumentWriter::font(int id) const {
@@ -548,8 +548,8 @@ int DocumentWriter::AddJpeg(const std::string& jpeg, std::string* error) {
   JpegInfo info;
   if (!ReadJpegInfo(jpeg, info, error) || failed_) return -1;
   std::string key = ImageKey("jpeg", jpeg, nullptr);
-  auto known = image_keys_.find(key);
-  if (known != image_keys_.end()) return known->second;
+  auto known = imageKeys_.find(key);
+  if (known != imageKeys_.end()) return known->second;
   Object dict = Object::Dictionary();
   dict.Set("Type", Object::Name("XObject"))
       .Set("Subtype", Object::Name("Image"))
@@ -569,7 +569,7 @@ int DocumentWriter::AddJpeg(const std::string& jpeg, std::string* error) {
   int number = Allocate();
   if (!WriteStream(number, dict, jpeg, false)) return -1;
   images_.push_back(number);
-  image_keys_[key] = static_cast<int>(images_.size() - 1);
+  imageKeys_[key] = static_cast<int>(images_.size() - 1);
   return static_cast<int>(images_.size() - 1);
 }
 
@@ -583,8 +583,8 @@ int DocumentWriter::AddRgbImage(int width, int height, const std::string& rgb,
   }
   if (failed_) return -1;
   std::string key = ImageKey("rgb" + std::to_string(width), rgb, alpha);
-  auto known = image_keys_.find(key);
-  if (known != image_keys_.end()) return known->second;
+  auto known = imageKeys_.find(key);
+  if (known != imageKeys_.end()) return known->second;
   Object dict = Object::Dictionary();
   dict.Set("Type", Object::Name("XObject"))
       .Set("Subtype", Object::Name("Image"))
@@ -607,7 +607,7 @@ int DocumentWriter::AddRgbImage(int width, int height, const std::string& rgb,
   int number = Allocate();
   if (!WriteStream(number, dict, rgb, true)) return -1;
   images_.push_back(number);
-  image_keys_[key] = static_cast<int>(images_.size() - 1);
+  imageKeys_[key] = static_cast<int>(images_.size() - 1);
   return static_cast<int>(images_.size() - 1);
 }
 
@@ -646,20 +646,20 @@ Page& DocumentWriter::BeginPage(Page&& painted) {
 
 Page& DocumentWriter::StartPage(std::unique_ptr<Page> page) {
   if (page_) EndPage();
-  last_width_ = Clamp(page->width_, kMinPage, kMaxPage);
-  last_height_ = Clamp(page->height_, kMinPage, kMaxPage);
+  lastWidth_ = Clamp(page->width_, kMinPage, kMaxPage);
+  lastHeight_ = Clamp(page->height_, kMinPage, kMaxPage);
   page->writer_ = this;
   page->index_ = page_count();
-  page->width_ = last_width_;
-  page->height_ = last_height_;
+  page->width_ = lastWidth_;
+  page->height_ = lastHeight_;
   page_ = std::move(page);
-  if (page_objects_.size() % kFanOut == 0) page_nodes_.push_back(Allocate());
-  page_objects_.push_back(Allocate());
+  if (pageObjects_.size() % kFanOut == 0) pageNodes_.push_back(Allocate());
+  pageObjects_.push_back(Allocate());
   return *page_;
 }
 
 int DocumentWriter::EmptyImage() {
-  if (empty_image_ >= 0 || failed_) return empty_image_;
+  if (emptyImage_ >= 0 || failed_) return emptyImage_;
   // A form that draws nothing, in the place of an image that could not be
   // added: the page's content still names something.
   Object dict = Object::Dictionary();
@@ -669,8 +669,8 @@ int DocumentWriter::EmptyImage() {
   int number = Allocate();
   if (!WriteStream(number, dict, std::string(), false)) return -1;
   images_.push_back(number);
-  empty_image_ = static_cast<int>(images_.size() - 1);
-  return empty_image_;
+  emptyImage_ = static_cast<int>(images_.size() - 1);
+  return emptyImage_;
 }
 
 int DocumentWriter::WriteUriAnnotation(const Page::PendingUri& uri) {
@@ -709,8 +709,8 @@ struct DocumentWriter::PendingStream {
 };
 
 bool DocumentWriter::WritePendingStream() {
-  std::shared_ptr<PendingStream> ps = std::move(pending_streams_.front());
-  pending_streams_.pop_front();
+  std::shared_ptr<PendingStream> ps = std::move(pendingStreams_.front());
+  pendingStreams_.pop_front();
   if (failed_) return false;
   if (!ps->early) {
     if (!options_.compress) return WriteStream(ps->number, Object::Dictionary(), ps->data, false);
@@ -742,8 +742,8 @@ bool DocumentWriter::EndPage() {
   // The page's fonts: the glyphs it showed join their writer font's, in the
   // order met, so the first character met for a glyph is the document's.
   Object font_resources = Object::Dictionary();
-  for (size_t i = 0; i < page->used_fonts_.size(); ++i) {
-    Page::UsedFont& u = page->used_fonts_[i];
+  for (size_t i = 0; i < page->usedFonts_.size(); ++i) {
+    Page::UsedFont& u = page->usedFonts_[i];
     int f = u.writer_font;
     if (f < 0 || f >= static_cast<int>(fonts_.size())) f = u.font ? AddFont(u.font, nullptr, u.style) : -1;
     if (f < 0) f = AddStandardFont();
@@ -762,8 +762,8 @@ bool DocumentWriter::EndPage() {
   }
   for (const std::string& w : page->warnings_) Warn(w);
   Object image_resources = Object::Dictionary();
-  for (size_t i = 0; i < page->used_images_.size(); ++i) {
-    int id = page->used_images_[i].writer_image;
+  for (size_t i = 0; i < page->usedImages_.size(); ++i) {
+    int id = page->usedImages_[i].writer_image;
     if (id < 0 || id >= static_cast<int>(images_.size())) id = EmptyImage();
     if (id >= 0) image_resources.Set("Im" + std::to_string(i + 1), Object::Ref(images_[id]));
   }
@@ -773,7 +773,7 @@ bool DocumentWriter::EndPage() {
     if (id >= destinations_.size()) destinations_.resize(id + 1);
     if (destinations_[id].page >= 0) continue;
     destinations_[id] = Destination{page->index_, d.x, d.top};
-    ++destination_count_;
+    ++destinationCount_;
   }
   std::vector<int> uri_annotations;
   if (!failed_)
@@ -806,17 +806,17 @@ bool DocumentWriter::EndPage() {
         ps->finished.notify_all();
       });
     }
-    pending_streams_.push_back(std::move(ps));
-    while (pending_streams_.size() > kStreamLag)
+    pendingStreams_.push_back(std::move(ps));
+    while (pendingStreams_.size() > kStreamLag)
       if (!WritePendingStream()) return false;
   }
 
   Object resources = Object::Dictionary();
-  if (!page->used_fonts_.empty()) resources.Set("Font", font_resources);
-  if (!page->used_images_.empty()) resources.Set("XObject", image_resources);
+  if (!page->usedFonts_.empty()) resources.Set("Font", font_resources);
+  if (!page->usedImages_.empty()) resources.Set("XObject", image_resources);
   Object dict = Object::Dictionary();
   dict.Set("Type", Object::Name("Page"))
-      .Set("Parent", Object::Ref(page_nodes_[page->index_ / kFanOut]))
+      .Set("Parent", Object::Ref(pageNodes_[page->index_ / kFanOut]))
       .Set("MediaBox", Object::Rect(0, 0, page->width_, page->height_))
       .Set("Resources", resources)
       .Set("Contents", Object::Ref(content));
@@ -824,7 +824,7 @@ bool DocumentWriter::EndPage() {
     // Whether a link's target exists is known only at the end: the page
     // refers to an annotation array written then.
     DeferredAnnotations d{Allocate(), page->index_, std::move(uri_annotations),
-                          deferred_links_.size(), deferred_links_.size() + page->links_.size()};
+                          deferredLinks_.size(), deferredLinks_.size() + page->links_.size()};
     for (const Page::PendingLink& link : page->links_) {
       DeferredLink l;
       std::copy(link.rect, link.rect + 4, l.rect);
@@ -832,7 +832,7 @@ bool DocumentWriter::EndPage() {
       l.page = link.target.page;
       l.top = link.target.top;
       l.name = link.target.kind == LinkTarget::Kind::kNamed ? names_.Intern(link.target.name) : 0;
-      deferred_links_.push_back(l);
+      deferredLinks_.push_back(l);
     }
     std::vector<Page::PendingLink>().swap(page->links_);
     dict.Set("Annots", Object::Ref(d.array_object));
@@ -842,7 +842,7 @@ bool DocumentWriter::EndPage() {
     for (int a : uri_annotations) annots.Push(Object::Ref(a));
     dict.Set("Annots", annots);
   }
-  return WriteObject(page_objects_[page->index_], dict);
+  return WriteObject(pageObjects_[page->index_], dict);
 }
 
 int DocumentWriter::AddOutlineItem(int parent, const std::string& title_utf8,
@@ -898,7 +898,7 @@ bool DocumentWriter::ResolveTarget(const DeferredLink& target, Object& dest) {
   }
   if (page < 0 || page >= page_count()) return false;
   dest = Object::Array();
-  dest.Push(Object::Ref(page_objects_[page])).Push(Object::Name("XYZ")).Push(Object::Real(x));
+  dest.Push(Object::Ref(pageObjects_[page])).Push(Object::Name("XYZ")).Push(Object::Real(x));
   if (top < 0) dest.Push(Object::Null());
   else dest.Push(Object::Real(top));
   dest.Push(Object::Null());
@@ -1080,10 +1080,10 @@ int DocumentWriter::WritePageTree() {
     long long count;
   };
   std::vector<std::vector<Node>> levels(1);
-  for (size_t leaf = 0; leaf < page_nodes_.size(); ++leaf) {
-    Node node{page_nodes_[leaf], Object::Array(), 0};
-    for (size_t p = leaf * kFanOut; p < page_objects_.size() && p < (leaf + 1) * kFanOut; ++p) {
-      node.kids.Push(Object::Ref(page_objects_[p]));
+  for (size_t leaf = 0; leaf < pageNodes_.size(); ++leaf) {
+    Node node{pageNodes_[leaf], Object::Array(), 0};
+    for (size_t p = leaf * kFanOut; p < pageObjects_.size() && p < (leaf + 1) * kFanOut; ++p) {
+      node.kids.Push(Object::Ref(pageObjects_[p]));
       ++node.count;
     }
     levels[0].push_back(node);
@@ -1112,7 +1112,7 @@ int DocumentWriter::WritePageTree() {
 }
 
 int DocumentWriter::WriteDestinations() {
-  if (destination_count_ == 0) return 0;
+  if (destinationCount_ == 0) return 0;
   // A name tree: leaves of kFanOut names in byte order, as the format asks,
   // then nodes of kFanOut kids; every node below the root carries the first
   // and last name under it. Help files name tens of thousands of
@@ -1123,7 +1123,7 @@ int DocumentWriter::WriteDestinations() {
     std::string first, last;
   };
   std::vector<uint32_t> sorted;
-  sorted.reserve(destination_count_);
+  sorted.reserve(destinationCount_);
   for (uint32_t id = 0; id < destinations_.size(); ++id)
     if (destinations_[id].page >= 0) sorted.push_back(id);
   std::sort(sorted.begin(), sorted.end(),
@@ -1138,7 +1138,7 @@ int DocumentWriter::WriteDestinations() {
       if (n) node.body += ' ';
       AppendLiteral(node.body, std::string(name_n.data(), name_n.size()));
       node.body += " [";
-      node.body += std::to_string(page_objects_[d.page]);
+      node.body += std::to_string(pageObjects_[d.page]);
       node.body += " 0 R /XYZ ";
       FormatNumber(node.body, d.x, 4);
       node.body += ' ';
@@ -1190,11 +1190,11 @@ int DocumentWriter::WriteDestinations() {
 bool DocumentWriter::Close() {
   if (!open_) return false;
   EndPage();
-  if (page_objects_.empty() && !failed_) {
-    BeginPage(last_width_, last_height_);
+  if (pageObjects_.empty() && !failed_) {
+    BeginPage(lastWidth_, lastHeight_);
     EndPage();
   }
-  while (!pending_streams_.empty()) WritePendingStream();
+  while (!pendingStreams_.empty()) WritePendingStream();
   for (FontEntry& entry : fonts_)
     if (entry.object && !failed_) WriteFont(entry);
 
@@ -1214,7 +1214,7 @@ bool DocumentWriter::Close() {
     }
     Object dest;
     for (size_t i = d.first_link; i < d.end_link; ++i) {
-      const DeferredLink& link = deferred_links_[i];
+      const DeferredLink& link = deferredLinks_[i];
       if (!ResolveTarget(link, dest)) {
         Warn("a link on page " + std::to_string(d.page + 1) + " leads nowhere and was left out");
         continue;
@@ -1307,7 +1307,7 @@ bool DocumentWriter::Close() {
 void DocumentWriter::Abort() {
   open_ = false;
   page_.reset();
-  pending_streams_.clear();  // a stream still being compressed is dropped by its task
+  pendingStreams_.clear();  // a stream still being compressed is dropped by its task
   if (file_) file_->Discard();
 }
 

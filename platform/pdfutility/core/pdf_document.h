@@ -153,12 +153,12 @@ class Page {
 
   // What a taken page uses, for binding before it ends. A font left
   // unbound is added to the writer as it is.
-  int used_font_count() const { return static_cast<int>(used_fonts_.size()); }
-  const std::shared_ptr<const TrueTypeFont>& used_font(int i) const { return used_fonts_[i].font; }
-  SyntheticStyle used_font_style(int i) const { return used_fonts_[i].style; }
+  int used_font_count() const { return static_cast<int>(usedFonts_.size()); }
+  const std::shared_ptr<const TrueTypeFont>& used_font(int i) const { return usedFonts_[i].font; }
+  SyntheticStyle used_font_style(int i) const { return usedFonts_[i].style; }
   void BindFont(int used_font, int writer_font);
-  int used_image_count() const { return static_cast<int>(used_images_.size()); }
-  int used_image_tag(int i) const { return used_images_[i].tag; }
+  int used_image_count() const { return static_cast<int>(usedImages_.size()); }
+  int used_image_tag(int i) const { return usedImages_[i].tag; }
   void BindImage(int used_image, int writer_image);
 
   // Link areas (x0, y0 lower left; x1, y1 upper right).
@@ -184,12 +184,12 @@ class Page {
     std::vector<uint64_t> seen;  // by glyph id: met on this page
     std::vector<std::pair<uint16_t, char32_t>> glyphs;  // in the order met, with their first character
   };
-  std::vector<UsedFont> used_fonts_;  // named /F1, /F2, ... in this order
+  std::vector<UsedFont> usedFonts_;  // named /F1, /F2, ... in this order
   struct UsedImage {
     int tag;
     int writer_image;
   };
-  std::vector<UsedImage> used_images_;  // named /Im1, /Im2, ...
+  std::vector<UsedImage> usedImages_;  // named /Im1, /Im2, ...
   struct PendingUri {
     double rect[4];
     std::string uri;
@@ -224,7 +224,7 @@ class DocumentWriter {
   bool failed() const { return failed_; }
   const std::string& error() const { return error_; }
   const std::vector<std::string>& warnings() const { return warnings_; }
-  int page_count() const { return static_cast<int>(page_objects_.size()); }
+  int page_count() const { return static_cast<int>(pageObjects_.size()); }
   uint64_t bytes_written() const { return counter_ ? counter_->count() : 0; }
 
   // Fonts. Refuses (-1, with |error|) a font whose licence forbids
@@ -370,22 +370,22 @@ class DocumentWriter {
   std::string error_;
   std::vector<std::string> warnings_;
   std::vector<uint64_t> offsets_;  // by object number; 0 = not written yet
-  std::vector<int> page_objects_;
-  std::vector<int> page_nodes_;  // the page tree's lowest nodes, one per kFanOut pages
-  double last_width_ = 595.276, last_height_ = 841.89;
+  std::vector<int> pageObjects_;
+  std::vector<int> pageNodes_;  // the page tree's lowest nodes, one per kFanOut pages
+  double lastWidth_ = 595.276, lastHeight_ = 841.89;
   std::unique_ptr<Page> page_;
-  std::deque<std::shared_ptr<PendingStream>> pending_streams_;  // oldest first
+  std::deque<std::shared_ptr<PendingStream>> pendingStreams_;  // oldest first
   std::function<void(std::function<void()>)> post_;
   std::vector<FontEntry> fonts_;
   std::vector<int> images_;  // image id -> object number
-  int standard_font_ = -1;   // AddStandardFont's
-  int empty_image_ = -1;     // what an unbound image of a page shows
-  std::map<std::string, int> image_keys_;  // content digest -> image id
+  int standardFont_ = -1;   // AddStandardFont's
+  int emptyImage_ = -1;     // what an unbound image of a page shows
+  std::map<std::string, int> imageKeys_;  // content digest -> image id
   NamePool names_;
   std::vector<Destination> destinations_;  // by name number
-  size_t destination_count_ = 0;           // names with a position
+  size_t destinationCount_ = 0;           // names with a position
   std::vector<DeferredAnnotations> deferred_;
-  std::vector<DeferredLink> deferred_links_;
+  std::vector<DeferredLink> deferredLinks_;
   std::vector<OutlineItem> outline_;  // [0] is the root
   DocumentInfo info_;
 };

@@ -182,59 +182,59 @@ bool TrueTypeFont::ReadTables(int face, std::string* error) {
     *error = "the font's head, hhea or maxp table is too short";
     return false;
   }
-  units_per_em_ = U16(head.offset + 18);
-  if (units_per_em_ < 16 || units_per_em_ > 16384) {
+  unitsPerEm_ = U16(head.offset + 18);
+  if (unitsPerEm_ < 16 || unitsPerEm_ > 16384) {
     *error = "the font's units per em are out of range";
     return false;
   }
   for (int i = 0; i < 4; ++i) bbox_[i] = static_cast<int16_t>(U16(head.offset + 36 + 2 * i));
-  long_loca_ = static_cast<int16_t>(U16(head.offset + 50)) != 0;
+  longLoca_ = static_cast<int16_t>(U16(head.offset + 50)) != 0;
   italic_ = (U16(head.offset + 44) & 2) != 0;  // macStyle
-  glyph_count_ = U16(maxp.offset + 4);
+  glyphCount_ = U16(maxp.offset + 4);
   const Table& loca = table("loca");
-  uint32_t loca_entries = loca.length / (long_loca_ ? 4 : 2);
+  uint32_t loca_entries = loca.length / (longLoca_ ? 4 : 2);
   if (loca_entries < 1) {
     *error = "the font's loca table is empty";
     return false;
   }
-  glyph_count_ = std::min<int>(glyph_count_, static_cast<int>(loca_entries) - 1);
-  if (glyph_count_ < 1) {
+  glyphCount_ = std::min<int>(glyphCount_, static_cast<int>(loca_entries) - 1);
+  if (glyphCount_ < 1) {
     *error = "the font has no glyphs";
     return false;
   }
   ascent_ = static_cast<int16_t>(U16(hhea.offset + 4));
   descent_ = static_cast<int16_t>(U16(hhea.offset + 6));
-  line_gap_ = std::max(0, static_cast<int>(static_cast<int16_t>(U16(hhea.offset + 8))));
-  metric_count_ = std::min<int>(U16(hhea.offset + 34), glyph_count_);
-  metric_count_ = std::min<int>(metric_count_, static_cast<int>(table("hmtx").length / 4));
-  hmtx_offset_ = table("hmtx").offset;
-  if (metric_count_ < 1) {
+  lineGap_ = std::max(0, static_cast<int>(static_cast<int16_t>(U16(hhea.offset + 8))));
+  metricCount_ = std::min<int>(U16(hhea.offset + 34), glyphCount_);
+  metricCount_ = std::min<int>(metricCount_, static_cast<int>(table("hmtx").length / 4));
+  hmtxOffset_ = table("hmtx").offset;
+  if (metricCount_ < 1) {
     *error = "the font has no horizontal metrics";
     return false;
   }
-  cap_height_ = ascent_;
+  capHeight_ = ascent_;
   const Table& os2 = table("OS/2");
   if (os2.present && os2.length >= 10) {
     weight_ = U16(os2.offset + 4);
-    fs_type_ = U16(os2.offset + 8);
+    fsType_ = U16(os2.offset + 8);
     if (os2.length >= 64) italic_ = (U16(os2.offset + 62) & 1) != 0;
     if (U16(os2.offset) >= 2 && os2.length >= 90) {
       int cap = static_cast<int16_t>(U16(os2.offset + 88));
-      if (cap > 0) cap_height_ = cap;
+      if (cap > 0) capHeight_ = cap;
     }
   }
   const Table& post = table("post");
   if (post.present && post.length >= 16) {
-    italic_angle_ = static_cast<int32_t>(U32(post.offset + 4)) / 65536.0;
-    fixed_pitch_ = U32(post.offset + 12) != 0;
-    italic_ = italic_ || italic_angle_ != 0;
+    italicAngle_ = static_cast<int32_t>(U32(post.offset + 4)) / 65536.0;
+    fixedPitch_ = U32(post.offset + 12) != 0;
+    italic_ = italic_ || italicAngle_ != 0;
   }
   if (!ReadCmap()) {
     *error = "the font has no Unicode character map";
     return false;
   }
   // Text is mostly Latin-1: its glyphs are looked up once, here.
-  for (char32_t cp = 0; cp < kLatinGlyphs; ++cp) latin_glyphs_[cp] = LookUpGlyph(cp);
+  for (char32_t cp = 0; cp < kLatinGlyphs; ++cp) latinGlyphs_[cp] = LookUpGlyph(cp);
   ReadNames();
   return true;
 }
@@ -264,7 +264,7 @@ bool TrueTypeFont::ReadCmap() {
     }
   }
   if (best_rank == 0) return false;
-  symbol_cmap_ = best_rank == 2;
+  symbolCmap_ = best_rank == 2;
   uint32_t end_of_table = cmap.offset + cmap.length;
   if (U16(best) == 4) {
     uint32_t seg_x2 = U16(best + 6);
@@ -344,20 +344,20 @@ void TrueTypeFont::ReadNames() {
       found = text;
     }
   }
-  postscript_name_ = found.empty() ? "TrueTypeFont" : found;
+  postscriptName_ = found.empty() ? "TrueTypeFont" : found;
 }
 
 TrueTypeFont::Embedding TrueTypeFont::embedding() const {
   // Bit 1 alone is the restricted licence; fonts that also set the preview
   // or editable bit grant the less restrictive of them.
-  if ((fs_type_ & 0x000F) == 0x0002) return Embedding::kForbidden;
-  if (fs_type_ & 0x0200) return Embedding::kForbidden;  // bitmap embedding only
-  if (fs_type_ & 0x0100) return Embedding::kWholeFont;
+  if ((fsType_ & 0x000F) == 0x0002) return Embedding::kForbidden;
+  if (fsType_ & 0x0200) return Embedding::kForbidden;  // bitmap embedding only
+  if (fsType_ & 0x0100) return Embedding::kWholeFont;
   return Embedding::kSubset;
 }
 
 uint16_t TrueTypeFont::GlyphForCodePoint(char32_t cp) const {
-  return cp < kLatinGlyphs ? latin_glyphs_[cp] : LookUpGlyph(cp);
+  return cp < kLatinGlyphs ? latinGlyphs_[cp] : LookUpGlyph(cp);
 }
 
 uint16_t TrueTypeFont::LookUpGlyph(char32_t cp) const {
@@ -377,21 +377,21 @@ uint16_t TrueTypeFont::LookUpGlyph(char32_t cp) const {
     }
   };
   uint32_t g = lookup(cp);
-  if (g == 0 && symbol_cmap_ && cp < 0x100) g = lookup(0xF000 + cp);
-  return g < static_cast<uint32_t>(glyph_count_) ? static_cast<uint16_t>(g) : 0;
+  if (g == 0 && symbolCmap_ && cp < 0x100) g = lookup(0xF000 + cp);
+  return g < static_cast<uint32_t>(glyphCount_) ? static_cast<uint16_t>(g) : 0;
 }
 
 int TrueTypeFont::AdvanceWidth(uint16_t glyph) const {
-  if (glyph >= glyph_count_) glyph = 0;
-  int index = std::min<int>(glyph, metric_count_ - 1);
-  return U16(hmtx_offset_ + 4 * index);
+  if (glyph >= glyphCount_) glyph = 0;
+  int index = std::min<int>(glyph, metricCount_ - 1);
+  return U16(hmtxOffset_ + 4 * index);
 }
 
 bool TrueTypeFont::GlyphRange(uint16_t glyph, uint32_t& begin, uint32_t& end) const {
   const Table& loca = table("loca");
   const Table& glyf = table("glyf");
   uint32_t a, b;
-  if (long_loca_) {
+  if (longLoca_) {
     a = U32(loca.offset + 4u * glyph);
     b = U32(loca.offset + 4u * glyph + 4);
   } else {
@@ -457,11 +457,11 @@ bool TrueTypeFont::Subset(const std::set<uint16_t>& glyphs, bool whole, FontSubs
   out = FontSubset();
   std::set<uint16_t> keep{0};
   if (whole) {
-    for (int g = 0; g < glyph_count_; ++g) keep.insert(static_cast<uint16_t>(g));
+    for (int g = 0; g < glyphCount_; ++g) keep.insert(static_cast<uint16_t>(g));
   } else {
     std::vector<uint16_t> work;
     for (uint16_t g : glyphs)
-      if (g < glyph_count_ && keep.insert(g).second) work.push_back(g);
+      if (g < glyphCount_ && keep.insert(g).second) work.push_back(g);
     work.push_back(0);
     std::vector<uint32_t> offsets;
     while (!work.empty()) {  // components of composites, to any depth
@@ -473,7 +473,7 @@ bool TrueTypeFont::Subset(const std::set<uint16_t>& glyphs, bool whole, FontSubs
       ComponentOffsets(data_->substr(begin, end - begin), offsets);
       for (uint32_t off : offsets) {
         uint16_t c = U16(begin + off);
-        if (c < glyph_count_ && keep.insert(c).second) work.push_back(c);
+        if (c < glyphCount_ && keep.insert(c).second) work.push_back(c);
       }
     }
   }
@@ -507,10 +507,10 @@ bool TrueTypeFont::Subset(const std::set<uint16_t>& glyphs, bool whole, FontSubs
     }
     uint16_t advance = static_cast<uint16_t>(AdvanceWidth(g));
     uint16_t lsb = 0;
-    if (g < metric_count_) {
+    if (g < metricCount_) {
       lsb = U16(metrics.offset + 4u * g + 2);
     } else {
-      uint32_t off = 4u * metric_count_ + 2u * (g - metric_count_);
+      uint32_t off = 4u * metricCount_ + 2u * (g - metricCount_);
       if (off + 2 <= metrics.length) lsb = U16(metrics.offset + off);
     }
     Append16(hmtx, advance);
@@ -550,7 +550,7 @@ bool TrueTypeFont::Subset(const std::set<uint16_t>& glyphs, bool whole, FontSubs
   }
   // A small name table: some readers want one in every embedded font.
   {
-    const std::string& ps = postscript_name_;
+    const std::string& ps = postscriptName_;
     const std::pair<uint16_t, std::string> names[] = {
         {1, ps}, {2, "Regular"}, {3, ps}, {4, ps}, {6, ps}};
     std::string records, strings;

@@ -47,21 +47,21 @@ class TrueTypeFont {
                                                    int face, std::string* error);
 
   // Attributes (font units unless said otherwise).
-  int units_per_em() const { return units_per_em_; }
-  int glyph_count() const { return glyph_count_; }
+  int units_per_em() const { return unitsPerEm_; }
+  int glyph_count() const { return glyphCount_; }
   int ascent() const { return ascent_; }
-  int line_gap() const { return line_gap_; }  // never negative
+  int line_gap() const { return lineGap_; }  // never negative
   int descent() const { return descent_; }  // negative below the baseline
-  int cap_height() const { return cap_height_; }
+  int cap_height() const { return capHeight_; }
   const int* bbox() const { return bbox_; }  // xMin, yMin, xMax, yMax
-  double italic_angle() const { return italic_angle_; }
-  bool fixed_pitch() const { return fixed_pitch_; }
+  double italic_angle() const { return italicAngle_; }
+  bool fixed_pitch() const { return fixedPitch_; }
   // The face is drawn slanted (OS/2 or head style bits, or a slant angle).
   bool italic() const { return italic_; }
   int weight() const { return weight_; }
-  uint16_t fs_type() const { return fs_type_; }
+  uint16_t fs_type() const { return fsType_; }
   Embedding embedding() const;
-  const std::string& postscript_name() const { return postscript_name_; }
+  const std::string& postscript_name() const { return postscriptName_; }
 
   // Glyph of a Unicode code point; 0 (.notdef) when the font has none.
   uint16_t GlyphForCodePoint(char32_t cp) const;
@@ -102,23 +102,23 @@ class TrueTypeFont {
 
   std::shared_ptr<const std::string> data_;
   std::map<std::string, Table> tables_;
-  int units_per_em_ = 1000;
-  int glyph_count_ = 0;
-  int ascent_ = 0, descent_ = 0, line_gap_ = 0, cap_height_ = 0;
+  int unitsPerEm_ = 1000;
+  int glyphCount_ = 0;
+  int ascent_ = 0, descent_ = 0, lineGap_ = 0, capHeight_ = 0;
   int bbox_[4] = {0, 0, 0, 0};
-  double italic_angle_ = 0;
-  bool fixed_pitch_ = false;
+  double italicAngle_ = 0;
+  bool fixedPitch_ = false;
   bool italic_ = false;
   int weight_ = 400;
-  uint16_t fs_type_ = 0;
-  bool long_loca_ = false;
-  int metric_count_ = 0;
-  uint32_t hmtx_offset_ = 0;  // of the table "hmtx", read for every advance
-  bool symbol_cmap_ = false;
+  uint16_t fsType_ = 0;
+  bool longLoca_ = false;
+  int metricCount_ = 0;
+  uint32_t hmtxOffset_ = 0;  // of the table "hmtx", read for every advance
+  bool symbolCmap_ = false;
   std::vector<Segment> segments_;
   static const char32_t kLatinGlyphs = 256;
-  uint16_t latin_glyphs_[kLatinGlyphs] = {};  // GlyphForCodePoint of the first code points
-  std::string postscript_name_;
+  uint16_t latinGlyphs_[kLatinGlyphs] = {};  // GlyphForCodePoint of the first code points
+  std::string postscriptName_;
 };
 
 }  // namespace twpdf
