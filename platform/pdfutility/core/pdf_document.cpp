@@ -216,11 +216,11 @@ int Page::UseFont(std::shared_ptr<const TrueTypeFont> font, SyntheticStyle style
 }
 
 void Page::BindFont(int used_font, int writer_font) {
-  if (used_font >= 0 && used_font < used_font_count()) usedFonts_[used_font].writer_font = writer_font;
+  if (used_font >= 0 && used_font < UsedFontCount()) usedFonts_[used_font].writer_font = writer_font;
 }
 
 double Page::ShowTextIn(int used, double size, double x, double y, const char32_t* text, size_t n) {
-  if (used < 0 || used >= used_font_count() || n == 0) return 0;
+  if (used < 0 || used >= UsedFontCount() || n == 0) return 0;
   UsedFont& entry = usedFonts_[used];
   const SyntheticStyle style = entry.style;
   // The operators go straight into the content: pages hold thousands of runs.
@@ -319,9 +319,9 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
   }
   out += '\n';
   if (missing && warnings_.size() < 100)
-    warnings_.push_back("the font " + ttf.postscript_name() + " lacks characters of \"" +
+    warnings_.push_back("the font " + ttf.PostscriptName() + " lacks characters of \"" +
                         EncodeUtf8(std::u32string(text, n)) + "\"");
-  return units * size / ttf.units_per_em();
+  return units * size / ttf.UnitsPerEm();
 }
 
 void Page::DrawImage(int image, double x, double y, double w, double h) {
@@ -342,12 +342,12 @@ int Page::UseImage(int tag) {
 }
 
 void Page::BindImage(int used_image, int writer_image) {
-  if (used_image >= 0 && used_image < used_image_count())
+  if (used_image >= 0 && used_image < UsedImageCount())
     usedImages_[used_image].writer_image = writer_image;
 }
 
 void Page::DrawUsedImage(int used, double x, double y, double w, double h) {
-  if (used < 0 || used >= used_image_count()) return;
+  if (used < 0 || used >= UsedImageCount()) return;
   content_ += "q ";
   FormatNumber(content_, w);
   content_ += " 0 0 ";
@@ -467,8 +467,8 @@ bool DocumentWriter::WriteStream(int number, Object dict, const std::string& dat
 
 SyntheticStyle SyntheticStyle::For(const TrueTypeFont& font, int weight, bool italic) {
   SyntheticStyle style;
-  style.bold = weight >= 600 && font.weight() < 600;
-  style.italic = italic && !font.italic();
+  style.bold = weight >= 600 && font.Weight() < 600;
+  style.italic = italic && !font.Italic();
   return style;
 }
 
@@ -479,7 +479,7 @@ int DocumentWriter::AddFont(std::shared_ptr<const TrueTypeFont> font, std::strin
     return -1;
   }
   if (font->embedding() == TrueTypeFont::Embedding::kForbidden) {
-    if (error) *error = "the licence of " + font->postscript_name() + " does not allow embedding";
+    if (error) *error = "the licence of " + font->PostscriptName() + " does not allow embedding";
     return -1;
   }
   FontEntry entry;
@@ -521,7 +521,7 @@ double DocumentWriter::TextWidth(int font, double size, const std::string& utf8)
   }
   long long units = 0;
   for (char32_t cp : DecodeUtf8(utf8)) units += ttf->AdvanceWidth(ttf->GlyphForCodePoint(cp));
-  return units * size / ttf->units_per_em();
+  return units * size / ttf->UnitsPerEm();
 }
 
 int DocumentWriter::FontObject(int font) {
@@ -716,7 +716,7 @@ bool DocumentWriter::WritePendingStream() {
     if (!options_.compress) return WriteStream(ps->number, Object::Dictionary(), ps->data, false);
     if (post_) {
       std::unique_lock<Mutex> hold(ps->lock);
-      ps->finished.wait(hold, [&] { return ps->done; });
+      ps->finished.Wait(hold, [&] { return ps->done; });
     } else {
       ps->ok = deflater_.Pack(ps->data, ps->packed);
     }
@@ -803,7 +803,7 @@ bool DocumentWriter::EndPage() {
         ps->packed = std::move(packed);
         ps->ok = ok;
         ps->done = true;
-        ps->finished.notify_all();
+        ps->finished.NotifyAll();
       });
     }
     pendingStreams_.push_back(std::move(ps));
@@ -919,11 +919,11 @@ bool DocumentWriter::WriteFont(FontEntry& entry) {
   FontSubset subset;
   std::string error;
   if (!ttf.Subset(entry.glyphs, whole, subset, &error, whole ? nullptr : &entry.unicode)) {
-    Fail("Cannot embed the font " + ttf.postscript_name() + ": " + error);
+    Fail("Cannot embed the font " + ttf.PostscriptName() + ": " + error);
     return false;
   }
   // Subset tag: six capitals that change with the glyph set.
-  std::string base = ttf.postscript_name();
+  std::string base = ttf.PostscriptName();
   if (!whole) {
     uint64_t h = Hash(kHashSeed, base);
     for (uint16_t g : entry.glyphs) h = Hash(h, std::string{char(g >> 8), char(g & 0xFF)});
@@ -931,7 +931,7 @@ bool DocumentWriter::WriteFont(FontEntry& entry) {
     for (int i = 0; i < 6; ++i, h /= 26) tag += static_cast<char>('A' + h % 26);
     base = tag + "+" + base;
   }
-  double scale = 1000.0 / ttf.units_per_em();
+  double scale = 1000.0 / ttf.UnitsPerEm();
 
   int file = Allocate(), map = Allocate(), descriptor = Allocate(), cid = Allocate(),
       tounicode = Allocate();
@@ -950,9 +950,9 @@ bool DocumentWriter::WriteFont(FontEntry& entry) {
   if (!WriteStream(map, Object::Dictionary(), gid_map, true)) return false;
 
   int flags = 4;  // symbolic: glyphs are reached through the CID map, not a standard encoding
-  if (ttf.fixed_pitch()) flags |= 1;
+  if (ttf.FixedPitch()) flags |= 1;
   if (ttf.italic_angle() != 0) flags |= 64;
-  const int* bb = ttf.bbox();
+  const int* bb = ttf.Bbox();
   Object fd = Object::Dictionary();
   fd.Set("Type", Object::Name("FontDescriptor"))
       .Set("FontName", Object::Name(base))
@@ -962,7 +962,7 @@ bool DocumentWriter::WriteFont(FontEntry& entry) {
       .Set("Ascent", Object::Real(ttf.ascent() * scale, 2))
       .Set("Descent", Object::Real(ttf.descent() * scale, 2))
       .Set("CapHeight", Object::Real(ttf.cap_height() * scale, 2))
-      .Set("StemV", Object::Integer(ttf.weight() >= 600 ? 120 : 80))
+      .Set("StemV", Object::Integer(ttf.Weight() >= 600 ? 120 : 80))
       .Set("FontFile2", Object::Ref(file));
   if (!WriteObject(descriptor, fd)) return false;
 

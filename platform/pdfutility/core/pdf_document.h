@@ -153,12 +153,12 @@ class Page {
 
   // What a taken page uses, for binding before it ends. A font left
   // unbound is added to the writer as it is.
-  int used_font_count() const { return static_cast<int>(usedFonts_.size()); }
+  int UsedFontCount() const { return static_cast<int>(usedFonts_.size()); }
   const std::shared_ptr<const TrueTypeFont>& used_font(int i) const { return usedFonts_[i].font; }
-  SyntheticStyle used_font_style(int i) const { return usedFonts_[i].style; }
+  SyntheticStyle UsedFontStyle(int i) const { return usedFonts_[i].style; }
   void BindFont(int used_font, int writer_font);
-  int used_image_count() const { return static_cast<int>(usedImages_.size()); }
-  int used_image_tag(int i) const { return usedImages_[i].tag; }
+  int UsedImageCount() const { return static_cast<int>(usedImages_.size()); }
+  int UsedImageTag(int i) const { return usedImages_[i].tag; }
   void BindImage(int used_image, int writer_image);
 
   // Link areas (x0, y0 lower left; x1, y1 upper right).
@@ -221,11 +221,11 @@ class DocumentWriter {
   bool Open(OutputStage& output);
 
   // Attributes.
-  bool failed() const { return failed_; }
-  const std::string& error() const { return error_; }
-  const std::vector<std::string>& warnings() const { return warnings_; }
+  bool Failed() const { return failed_; }
+  const std::string& Error() const { return error_; }
+  const std::vector<std::string>& Warnings() const { return warnings_; }
   int page_count() const { return static_cast<int>(pageObjects_.size()); }
-  uint64_t bytes_written() const { return counter_ ? counter_->count() : 0; }
+  uint64_t BytesWritten() const { return counter_ ? counter_->count() : 0; }
 
   // Fonts. Refuses (-1, with |error|) a font whose licence forbids
   // embedding; the caller then picks another font. The same font added
@@ -261,7 +261,7 @@ class DocumentWriter {
   // Takes a page painted away from the writer as the next page; it can be
   // drawn on further (headers, links) until it ends.
   Page& BeginPage(Page&& painted);
-  Page* current_page() { return page_.get(); }
+  Page* CurrentPage() { return page_.get(); }
   bool EndPage();
 
   // A page's content stream is written kStreamLag pages after the page

@@ -47,21 +47,21 @@ class TrueTypeFont {
                                                    int face, std::string* error);
 
   // Attributes (font units unless said otherwise).
-  int units_per_em() const { return unitsPerEm_; }
-  int glyph_count() const { return glyphCount_; }
+  int UnitsPerEm() const { return unitsPerEm_; }
+  int GlyphCount() const { return glyphCount_; }
   int ascent() const { return ascent_; }
-  int line_gap() const { return lineGap_; }  // never negative
+  int LineGap() const { return lineGap_; }  // never negative
   int descent() const { return descent_; }  // negative below the baseline
   int cap_height() const { return capHeight_; }
-  const int* bbox() const { return bbox_; }  // xMin, yMin, xMax, yMax
+  const int* Bbox() const { return bbox_; }  // xMin, yMin, xMax, yMax
   double italic_angle() const { return italicAngle_; }
-  bool fixed_pitch() const { return fixedPitch_; }
+  bool FixedPitch() const { return fixedPitch_; }
   // The face is drawn slanted (OS/2 or head style bits, or a slant angle).
-  bool italic() const { return italic_; }
-  int weight() const { return weight_; }
-  uint16_t fs_type() const { return fsType_; }
+  bool Italic() const { return italic_; }
+  int Weight() const { return weight_; }
+  uint16_t FsType() const { return fsType_; }
   Embedding embedding() const;
-  const std::string& postscript_name() const { return postscriptName_; }
+  const std::string& PostscriptName() const { return postscriptName_; }
 
   // Glyph of a Unicode code point; 0 (.notdef) when the font has none.
   uint16_t GlyphForCodePoint(char32_t cp) const;
