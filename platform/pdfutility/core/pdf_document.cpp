@@ -215,8 +215,8 @@ int Page::UseFont(std::shared_ptr<const TrueTypeFont> font, SyntheticStyle style
   return static_cast<int>(usedFonts_.size() - 1);
 }
 
-void Page::BindFont(int used_font, int writer_font) {
-  if (used_font >= 0 && used_font < UsedFontCount()) usedFonts_[used_font].writer_font = writer_font;
+void Page::BindFont(int usedFont, int writerFont) {
+  if (usedFont >= 0 && usedFont < UsedFontCount()) usedFonts_[usedFont].writer_font = writerFont;
 }
 
 double Page::ShowTextIn(int used, double size, double x, double y, const char32_t* text, size_t n) {
@@ -225,7 +225,7 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
   const SyntheticStyle style = entry.style;
   // The operators go straight into the content: pages hold thousands of runs.
   std::string& out = content_;
-  auto font_op = [&]() {
+  auto fontOp = [&]() {
     out += "BT /F";
     out += std::to_string(used + 1);
     out += ' ';
@@ -242,7 +242,7 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
       bytes += static_cast<char>(b);
       units += HelveticaWidth(b);
     }
-    font_op();
+    fontOp();
     FormatNumber(out, x);
     out += ' ';
     FormatNumber(out, y);
@@ -252,7 +252,7 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
     return units * size / 1000;
   }
   const TrueTypeFont& ttf = *entry.font;
-  const size_t run_start = out.size();
+  const size_t runStart = out.size();
   if (style.bold) {
     // Outlines stroked in the fill colour, a thirtieth of the size wide;
     // q/Q keep the stroke settings from leaking into later drawing.
@@ -262,7 +262,7 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
     FormatNumber(out, size / 30);
     out += " w ";
   }
-  font_op();
+  fontOp();
   if (style.italic) {
     // About 12 degrees of slant, as GDI's simulated italic.
     out += "1 0 0.2126 1 ";
@@ -314,7 +314,7 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
       actual += kHex[b & 15];
     }
     actual += ">>> BDC ";
-    out.insert(run_start, actual);
+    out.insert(runStart, actual);
     out += " EMC";
   }
   out += '\n';
@@ -341,9 +341,9 @@ int Page::UseImage(int tag) {
   return static_cast<int>(usedImages_.size() - 1);
 }
 
-void Page::BindImage(int used_image, int writer_image) {
-  if (used_image >= 0 && used_image < UsedImageCount())
-    usedImages_[used_image].writer_image = writer_image;
+void Page::BindImage(int usedImage, int writerImage) {
+  if (usedImage >= 0 && usedImage < UsedImageCount())
+    usedImages_[usedImage].writer_image = writerImage;
 }
 
 void Page::DrawUsedImage(int used, double x, double y, double w, double h) {
@@ -600,9 +600,9 @@ int DocumentWriter::AddRgbImage(int width, int height, const std::string& rgb,
         .Set("Height", Object::Integer(height))
         .Set("ColorSpace", Object::Name("DeviceGray"))
         .Set("BitsPerComponent", Object::Integer(8));
-    int mask_number = Allocate();
-    if (!WriteStream(mask_number, mask, *alpha, true)) return -1;
-    dict.Set("SMask", Object::Ref(mask_number));
+    int maskNumber = Allocate();
+    if (!WriteStream(maskNumber, mask, *alpha, true)) return -1;
+    dict.Set("SMask", Object::Ref(maskNumber));
   }
   int number = Allocate();
   if (!WriteStream(number, dict, rgb, true)) return -1;
@@ -741,7 +741,7 @@ bool DocumentWriter::EndPage() {
   while (page->fill_.size() > 1) page->RestoreState();  // states left saved
   // The page's fonts: the glyphs it showed join their writer font's, in the
   // order met, so the first character met for a glyph is the document's.
-  Object font_resources = Object::Dictionary();
+  Object fontResources = Object::Dictionary();
   for (size_t i = 0; i < page->usedFonts_.size(); ++i) {
     Page::UsedFont& u = page->usedFonts_[i];
     int f = u.writer_font;
@@ -758,14 +758,14 @@ bool DocumentWriter::EndPage() {
         if (g.first != 0) entry.unicode.emplace(g.first, g.second);
       }
     }
-    font_resources.Set("F" + std::to_string(i + 1), Object::Ref(FontObject(f)));
+    fontResources.Set("F" + std::to_string(i + 1), Object::Ref(FontObject(f)));
   }
   for (const std::string& w : page->warnings_) Warn(w);
-  Object image_resources = Object::Dictionary();
+  Object imageResources = Object::Dictionary();
   for (size_t i = 0; i < page->usedImages_.size(); ++i) {
     int id = page->usedImages_[i].writer_image;
     if (id < 0 || id >= static_cast<int>(images_.size())) id = EmptyImage();
-    if (id >= 0) image_resources.Set("Im" + std::to_string(i + 1), Object::Ref(images_[id]));
+    if (id >= 0) imageResources.Set("Im" + std::to_string(i + 1), Object::Ref(images_[id]));
   }
   for (const Page::PendingDestination& d : page->destinations_) {
     // The first definition of a name counts.
@@ -775,9 +775,9 @@ bool DocumentWriter::EndPage() {
     destinations_[id] = Destination{page->index_, d.x, d.top};
     ++destinationCount_;
   }
-  std::vector<int> uri_annotations;
+  std::vector<int> uriAnnotations;
   if (!failed_)
-    for (const Page::PendingUri& u : page->uris_) uri_annotations.push_back(WriteUriAnnotation(u));
+    for (const Page::PendingUri& u : page->uris_) uriAnnotations.push_back(WriteUriAnnotation(u));
   int content = Allocate();
   {
     auto ps = std::make_shared<PendingStream>();
@@ -812,8 +812,8 @@ bool DocumentWriter::EndPage() {
   }
 
   Object resources = Object::Dictionary();
-  if (!page->usedFonts_.empty()) resources.Set("Font", font_resources);
-  if (!page->usedImages_.empty()) resources.Set("XObject", image_resources);
+  if (!page->usedFonts_.empty()) resources.Set("Font", fontResources);
+  if (!page->usedImages_.empty()) resources.Set("XObject", imageResources);
   Object dict = Object::Dictionary();
   dict.Set("Type", Object::Name("Page"))
       .Set("Parent", Object::Ref(pageNodes_[page->index_ / kFanOut]))
@@ -823,7 +823,7 @@ bool DocumentWriter::EndPage() {
   if (!page->links_.empty()) {
     // Whether a link's target exists is known only at the end: the page
     // refers to an annotation array written then.
-    DeferredAnnotations d{Allocate(), page->index_, std::move(uri_annotations),
+    DeferredAnnotations d{Allocate(), page->index_, std::move(uriAnnotations),
                           deferredLinks_.size(), deferredLinks_.size() + page->links_.size()};
     for (const Page::PendingLink& link : page->links_) {
       DeferredLink l;
@@ -837,20 +837,20 @@ bool DocumentWriter::EndPage() {
     std::vector<Page::PendingLink>().swap(page->links_);
     dict.Set("Annots", Object::Ref(d.array_object));
     deferred_.push_back(std::move(d));
-  } else if (!uri_annotations.empty()) {
+  } else if (!uriAnnotations.empty()) {
     Object annots = Object::Array();
-    for (int a : uri_annotations) annots.Push(Object::Ref(a));
+    for (int a : uriAnnotations) annots.Push(Object::Ref(a));
     dict.Set("Annots", annots);
   }
   return WriteObject(pageObjects_[page->index_], dict);
 }
 
-int DocumentWriter::AddOutlineItem(int parent, const std::string& title_utf8,
+int DocumentWriter::AddOutlineItem(int parent, const std::string& titleUtf8,
                                    const LinkTarget& target) {
   if (parent < 0 || parent >= static_cast<int>(outline_.size())) parent = 0;
   OutlineItem item;
   item.parent = parent;
-  item.title = title_utf8;
+  item.title = titleUtf8;
   item.target = target;
   int id = static_cast<int>(outline_.size());
   OutlineItem& p = outline_[parent];
@@ -935,19 +935,19 @@ bool DocumentWriter::WriteFont(FontEntry& entry) {
 
   int file = Allocate(), map = Allocate(), descriptor = Allocate(), cid = Allocate(),
       tounicode = Allocate();
-  Object file_dict = Object::Dictionary();
-  file_dict.Set("Length1", Object::Integer(static_cast<long long>(subset.data.size())));
-  if (!WriteStream(file, file_dict, subset.data, true)) return false;
+  Object fileDict = Object::Dictionary();
+  fileDict.Set("Length1", Object::Integer(static_cast<long long>(subset.data.size())));
+  if (!WriteStream(file, fileDict, subset.data, true)) return false;
 
   // CIDs are the font's own glyph ids; the map leads them to the subset's.
-  uint16_t max_cid = entry.glyphs.empty() ? 0 : *entry.glyphs.rbegin();
-  std::string gid_map(2u * (max_cid + 1u), '\0');
+  uint16_t maxCid = entry.glyphs.empty() ? 0 : *entry.glyphs.rbegin();
+  std::string gidMap(2u * (maxCid + 1u), '\0');
   for (const auto& m : subset.new_glyph) {
-    if (m.first > max_cid) break;
-    gid_map[2 * m.first] = static_cast<char>(m.second >> 8);
-    gid_map[2 * m.first + 1] = static_cast<char>(m.second & 0xFF);
+    if (m.first > maxCid) break;
+    gidMap[2 * m.first] = static_cast<char>(m.second >> 8);
+    gidMap[2 * m.first + 1] = static_cast<char>(m.second & 0xFF);
   }
-  if (!WriteStream(map, Object::Dictionary(), gid_map, true)) return false;
+  if (!WriteStream(map, Object::Dictionary(), gidMap, true)) return false;
 
   int flags = 4;  // symbolic: glyphs are reached through the CID map, not a standard encoding
   if (ttf.FixedPitch()) flags |= 1;
@@ -968,15 +968,15 @@ bool DocumentWriter::WriteFont(FontEntry& entry) {
 
   Object widths = Object::Array();
   Object run;
-  int run_end = -2;
+  int runEnd = -2;
   for (uint16_t g : entry.glyphs) {
-    if (g != run_end + 1 || run.size() >= 4000) {
+    if (g != runEnd + 1 || run.size() >= 4000) {
       if (run.size()) widths.Push(run);
       widths.Push(Object::Integer(g));
       run = Object::Array();
     }
     run.Push(Object::Real(ttf.AdvanceWidth(g) * scale, 2));
-    run_end = g;
+    runEnd = g;
   }
   if (run.kind() == Object::Kind::kArray && run.size()) widths.Push(run);
   Object info = Object::Dictionary();
@@ -1028,12 +1028,12 @@ bool DocumentWriter::WriteFont(FontEntry& entry) {
   return WriteObject(entry.object, type0);
 }
 
-bool DocumentWriter::WriteOutline(int& outline_root) {
-  outline_root = 0;
+bool DocumentWriter::WriteOutline(int& outlineRoot) {
+  outlineRoot = 0;
   if (outline_.size() < 2) return true;
   std::vector<int> numbers(outline_.size());
   for (size_t i = 0; i < outline_.size(); ++i) numbers[i] = Allocate();
-  outline_root = numbers[0];
+  outlineRoot = numbers[0];
   const OutlineItem& root = outline_[0];
   Object dict = Object::Dictionary();
   dict.Set("Type", Object::Name("Outlines"))
@@ -1133,10 +1133,10 @@ int DocumentWriter::WriteDestinations() {
     const std::string name(names_.Name(*it));
     Node node{"/Names [", name, name};
     for (size_t n = 0; n < kFanOut && it != sorted.end(); ++n, ++it) {
-      const std::string_view name_n = names_.Name(*it);
+      const std::string_view nameN = names_.Name(*it);
       const Destination& d = destinations_[*it];
       if (n) node.body += ' ';
-      AppendLiteral(node.body, std::string(name_n.data(), name_n.size()));
+      AppendLiteral(node.body, std::string(nameN.data(), nameN.size()));
       node.body += " [";
       node.body += std::to_string(pageObjects_[d.page]);
       node.body += " 0 R /XYZ ";
@@ -1144,7 +1144,7 @@ int DocumentWriter::WriteDestinations() {
       node.body += ' ';
       FormatNumber(node.body, d.top, 4);
       node.body += " null]";
-      node.last.assign(name_n.data(), name_n.size());
+      node.last.assign(nameN.data(), nameN.size());
     }
     node.body += ']';
     level.push_back(std::move(node));
@@ -1226,19 +1226,19 @@ bool DocumentWriter::Close() {
     if (BeginObject(d.array_object)) Emit(annots);
   }
 
-  int outline_root = 0;
-  if (!failed_) WriteOutline(outline_root);
+  int outlineRoot = 0;
+  if (!failed_) WriteOutline(outlineRoot);
 
-  int pages_root = WritePageTree();
-  int dests_root = WriteDestinations();
+  int pagesRoot = WritePageTree();
+  int destsRoot = WriteDestinations();
   Object catalog = Object::Dictionary();
-  catalog.Set("Type", Object::Name("Catalog")).Set("Pages", Object::Ref(pages_root));
-  if (outline_root) {
-    catalog.Set("Outlines", Object::Ref(outline_root)).Set("PageMode", Object::Name("UseOutlines"));
+  catalog.Set("Type", Object::Name("Catalog")).Set("Pages", Object::Ref(pagesRoot));
+  if (outlineRoot) {
+    catalog.Set("Outlines", Object::Ref(outlineRoot)).Set("PageMode", Object::Name("UseOutlines"));
   }
-  if (dests_root) catalog.Set("Names", Object::Dictionary().Set("Dests", Object::Ref(dests_root)));
-  int catalog_number = Allocate();
-  WriteObject(catalog_number, catalog);
+  if (destsRoot) catalog.Set("Names", Object::Dictionary().Set("Dests", Object::Ref(destsRoot)));
+  int catalogNumber = Allocate();
+  WriteObject(catalogNumber, catalog);
 
   Object info = Object::Dictionary();
   const std::pair<const char*, const std::string*> fields[] = {
@@ -1258,10 +1258,10 @@ bool DocumentWriter::Close() {
       h = Hash(h, date);
     }
   }
-  int info_number = 0;
+  int infoNumber = 0;
   if (info.size()) {
-    info_number = Allocate();
-    WriteObject(info_number, info);
+    infoNumber = Allocate();
+    WriteObject(infoNumber, info);
   }
 
   // Anything allocated but never written would break the table: write it
@@ -1285,8 +1285,8 @@ bool DocumentWriter::Close() {
   }
   Object trailer = Object::Dictionary();
   trailer.Set("Size", Object::Integer(static_cast<long long>(offsets_.size())))
-      .Set("Root", Object::Ref(catalog_number));
-  if (info_number) trailer.Set("Info", Object::Ref(info_number));
+      .Set("Root", Object::Ref(catalogNumber));
+  if (infoNumber) trailer.Set("Info", Object::Ref(infoNumber));
   trailer.Set("ID", Object::Array().Push(Object::HexString(id)).Push(Object::HexString(id)));
   table += "trailer\n" + trailer.ToString() + "\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
   Emit(table);

@@ -144,22 +144,22 @@ class Page {
   // the standard font (so is a font whose licence forbids embedding). The
   // same font and style give the same number.
   int UseFont(std::shared_ptr<const TrueTypeFont> font, SyntheticStyle style = SyntheticStyle());
-  double ShowTextIn(int used_font, double size, double x, double y, const char32_t* text, size_t n);
+  double ShowTextIn(int usedFont, double size, double x, double y, const char32_t* text, size_t n);
   // The page's own images: |tag| tells the page's painter which image it
   // is; it is bound to a writer image before the page ends (one left
   // unbound draws nothing).
   int UseImage(int tag);
-  void DrawUsedImage(int used_image, double x, double y, double w, double h);
+  void DrawUsedImage(int usedImage, double x, double y, double w, double h);
 
   // What a taken page uses, for binding before it ends. A font left
   // unbound is added to the writer as it is.
   int UsedFontCount() const { return static_cast<int>(usedFonts_.size()); }
   const std::shared_ptr<const TrueTypeFont>& used_font(int i) const { return usedFonts_[i].font; }
   SyntheticStyle UsedFontStyle(int i) const { return usedFonts_[i].style; }
-  void BindFont(int used_font, int writer_font);
+  void BindFont(int usedFont, int writerFont);
   int UsedImageCount() const { return static_cast<int>(usedImages_.size()); }
   int UsedImageTag(int i) const { return usedImages_[i].tag; }
-  void BindImage(int used_image, int writer_image);
+  void BindImage(int usedImage, int writerImage);
 
   // Link areas (x0, y0 lower left; x1, y1 upper right).
   void AddUriLink(double x0, double y0, double x1, double y1, const std::string& uri);
@@ -272,7 +272,7 @@ class DocumentWriter {
   void SetPacker(std::function<void(std::function<void()>)> post) { post_ = std::move(post); }
 
   // Outline: items under |parent| (0 = top level) in the order added.
-  int AddOutlineItem(int parent, const std::string& title_utf8,
+  int AddOutlineItem(int parent, const std::string& titleUtf8,
                      const LinkTarget& target = LinkTarget());
   void SetOutlineTarget(int item, const LinkTarget& target);
 
@@ -356,7 +356,7 @@ class DocumentWriter {
   bool ResolveTarget(const LinkTarget& target, Object& dest);
   bool ResolveTarget(const DeferredLink& target, Object& dest);
   bool WriteFont(FontEntry& entry);
-  bool WriteOutline(int& outline_root);
+  bool WriteOutline(int& outlineRoot);
   static std::string ImageKey(const std::string& kind, const std::string& a, const std::string* b);
   int WritePageTree();
   int WriteDestinations();

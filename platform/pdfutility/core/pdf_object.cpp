@@ -51,10 +51,10 @@ Object Object::HexString(const std::string& bytes) {
 
 Object Object::Text(const std::string& utf8) { return String(TextStringBytes(utf8)); }
 
-Object Object::Ref(int object_number) {
+Object Object::Ref(int objectNumber) {
   Object o;
   o.kind_ = Kind::kReference;
-  o.int_ = object_number;
+  o.int_ = objectNumber;
   return o;
 }
 

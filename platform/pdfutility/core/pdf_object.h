@@ -36,7 +36,7 @@ class Object {
   static Object HexString(const std::string& bytes);
   // A text string (document information, outline titles) from UTF-8.
   static Object Text(const std::string& utf8);
-  static Object Ref(int object_number);
+  static Object Ref(int objectNumber);
   static Object Array();
   static Object Dictionary();
   // Array of reals / integers, the common shapes of rectangles and matrices.

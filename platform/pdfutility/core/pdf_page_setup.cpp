@@ -48,11 +48,11 @@ PageGeometry ComputeGeometry(const PageSetup& setup) {
 
 void DecoratePage(DocumentWriter& writer, Page& page, const PageSetup& setup,
                   const PageGeometry& g, int font, double size) {
-  double top_band = g.height - g.top, bottom_band = g.bottom;
+  double topBand = g.height - g.top, bottomBand = g.bottom;
   // Baselines centred in their margins; a band too narrow for the text
   // keeps the text on the page.
-  double header_y = g.height - std::max(top_band, 2 * size) / 2 - 0.35 * size;
-  double footer_y = std::max(bottom_band, 2 * size) / 2 - 0.35 * size;
+  double headerY = g.height - std::max(topBand, 2 * size) / 2 - 0.35 * size;
+  double footerY = std::max(bottomBand, 2 * size) / 2 - 0.35 * size;
   auto row = [&](double y, const std::string& left, const std::string& centre,
                  const std::string& right) {
     if (!left.empty()) page.ShowText(font, size, g.left, y, left);
@@ -71,14 +71,14 @@ void DecoratePage(DocumentWriter& writer, Page& page, const PageSetup& setup,
   page.SetFillColor(0, 0, 0);
   page.SetStrokeColor(0, 0, 0);
   page.SetLineWidth(0.5);
-  if (header) row(header_y, setup.header_left, setup.header_center, setup.header_right);
-  if (footer) row(footer_y, setup.footer_left, setup.footer_center, setup.footer_right);
+  if (header) row(headerY, setup.header_left, setup.header_center, setup.header_right);
+  if (footer) row(footerY, setup.footer_left, setup.footer_center, setup.footer_right);
   if (setup.header_separator) {
-    double y = header_y - 0.4 * size;
+    double y = headerY - 0.4 * size;
     page.StrokeLine(g.left, y, g.right, y);
   }
   if (setup.footer_separator) {
-    double y = footer_y + 1.05 * size;
+    double y = footerY + 1.05 * size;
     page.StrokeLine(g.left, y, g.right, y);
   }
   page.RestoreState();

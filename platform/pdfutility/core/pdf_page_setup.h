@@ -47,6 +47,6 @@ PageGeometry ComputeGeometry(const PageSetup& setup);
 
 // |font| is a font id of |writer|; nothing is drawn for empty fields.
 void DecoratePage(DocumentWriter& writer, Page& page, const PageSetup& setup,
-                  const PageGeometry& geometry, int font, double font_size = 9);
+                  const PageGeometry& geometry, int font, double fontSize = 9);
 
 }  // namespace twpdf

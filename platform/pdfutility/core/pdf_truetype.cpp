@@ -192,12 +192,12 @@ bool TrueTypeFont::ReadTables(int face, std::string* error) {
   italic_ = (U16(head.offset + 44) & 2) != 0;  // macStyle
   glyphCount_ = U16(maxp.offset + 4);
   const Table& loca = table("loca");
-  uint32_t loca_entries = loca.length / (longLoca_ ? 4 : 2);
-  if (loca_entries < 1) {
+  uint32_t locaEntries = loca.length / (longLoca_ ? 4 : 2);
+  if (locaEntries < 1) {
     *error = "the font's loca table is empty";
     return false;
   }
-  glyphCount_ = std::min<int>(glyphCount_, static_cast<int>(loca_entries) - 1);
+  glyphCount_ = std::min<int>(glyphCount_, static_cast<int>(locaEntries) - 1);
   if (glyphCount_ < 1) {
     *error = "the font has no glyphs";
     return false;
@@ -244,7 +244,7 @@ bool TrueTypeFont::ReadCmap() {
   uint16_t count = U16(cmap.offset + 2);
   if (4 + uint64_t(count) * 8 > cmap.length) count = static_cast<uint16_t>((cmap.length - 4) / 8);
   // Best subtable first: full Unicode, then the BMP, then a symbol map.
-  int best_rank = 0;
+  int bestRank = 0;
   uint32_t best = 0;
   for (uint16_t i = 0; i < count; ++i) {
     uint32_t rec = cmap.offset + 4 + 8u * i;
@@ -258,20 +258,20 @@ bool TrueTypeFont::ReadCmap() {
     else if (format == 4 && platform == 3 && encoding == 1) rank = 4;
     else if (format == 4 && platform == 0) rank = 3;
     else if (format == 4 && platform == 3 && encoding == 0) rank = 2;
-    if (rank > best_rank) {
-      best_rank = rank;
+    if (rank > bestRank) {
+      bestRank = rank;
       best = cmap.offset + off;
     }
   }
-  if (best_rank == 0) return false;
-  symbolCmap_ = best_rank == 2;
-  uint32_t end_of_table = cmap.offset + cmap.length;
+  if (bestRank == 0) return false;
+  symbolCmap_ = bestRank == 2;
+  uint32_t endOfTable = cmap.offset + cmap.length;
   if (U16(best) == 4) {
-    uint32_t seg_x2 = U16(best + 6);
-    uint32_t ends = best + 14, starts = ends + seg_x2 + 2, deltas = starts + seg_x2,
-             ranges = deltas + seg_x2;
-    if (ranges + seg_x2 > end_of_table) return false;
-    for (uint32_t i = 0; i < seg_x2 / 2; ++i) {
+    uint32_t segX2 = U16(best + 6);
+    uint32_t ends = best + 14, starts = ends + segX2 + 2, deltas = starts + segX2,
+             ranges = deltas + segX2;
+    if (ranges + segX2 > endOfTable) return false;
+    for (uint32_t i = 0; i < segX2 / 2; ++i) {
       Segment s;
       s.last = U16(ends + 2 * i);
       s.first = U16(starts + 2 * i);
@@ -290,7 +290,7 @@ bool TrueTypeFont::ReadCmap() {
   } else {
     uint32_t groups = U32(best + 12);
     uint32_t length = U32(best + 4);
-    uint64_t limit = std::min<uint64_t>(length, end_of_table - best);
+    uint64_t limit = std::min<uint64_t>(length, endOfTable - best);
     if (limit < 16) return false;
     groups = static_cast<uint32_t>(std::min<uint64_t>(groups, (limit - 16) / 12));
     for (uint32_t i = 0; i < groups; ++i) {
@@ -316,7 +316,7 @@ void TrueTypeFont::ReadNames() {
   if (name.present && name.length >= 6) {
     uint16_t count = U16(name.offset + 2);
     uint32_t strings = name.offset + U16(name.offset + 4);
-    int best_rank = 0;
+    int bestRank = 0;
     for (uint16_t i = 0; i < count && 6 + 12u * (i + 1) <= name.length; ++i) {
       uint32_t rec = name.offset + 6 + 12u * i;
       uint16_t platform = U16(rec), encoding = U16(rec + 2), language = U16(rec + 4),
@@ -328,7 +328,7 @@ void TrueTypeFont::ReadNames() {
       else if (id == 4) rank = wide ? 3 : 2;
       else if (id == 1) rank = 1;
       if (platform == 1 && encoding != 0) rank = 0;
-      if (rank <= best_rank) continue;
+      if (rank <= bestRank) continue;
       std::string text;
       if (wide) {
         for (uint32_t k = 0; k + 1 < length; k += 2) {
@@ -340,7 +340,7 @@ void TrueTypeFont::ReadNames() {
       }
       text = SanitisePostScriptName(text);
       if (text.empty()) continue;
-      best_rank = rank;
+      bestRank = rank;
       found = text;
     }
   }
@@ -596,20 +596,20 @@ bool TrueTypeFont::Subset(const std::set<uint16_t>& glyphs, bool whole, FontSubs
   Append16(font, log2);
   Append16(font, static_cast<uint16_t>(n * 16 - power * 16));
   uint32_t offset = 12 + 16u * n;
-  uint32_t head_offset = 0;
+  uint32_t headOffset = 0;
   for (const auto& t : tables) {
     font += t.first;
     Append32(font, Checksum(t.second));
     Append32(font, offset);
     Append32(font, static_cast<uint32_t>(t.second.size()));
-    if (t.first == "head") head_offset = offset;
+    if (t.first == "head") headOffset = offset;
     offset += static_cast<uint32_t>((t.second.size() + 3) & ~size_t(3));
   }
   for (const auto& t : tables) {
     font += t.second;
     while (font.size() % 4) font += '\0';
   }
-  Put32(font, head_offset + 8, 0xB1B0AFBAu - Checksum(font));
+  Put32(font, headOffset + 8, 0xB1B0AFBAu - Checksum(font));
   return true;
 }
 
