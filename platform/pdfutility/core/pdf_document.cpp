@@ -81,7 +81,8 @@ uint32_t DocumentWriter::NamePool::Intern(std::string_view name) {
 }
 
 bool DocumentWriter::NamePool::Find(std::string_view name, uint32_t* id) const {
-  return slots_.Find(Hash(name), [&](uint32_t i) { return Name(i) == name; }, id);
+  return slots_.Find(
+      Hash(name), [&](uint32_t i) { return Name(i) == name; }, id);
 }
 
 LinkTarget LinkTarget::Named(const std::string& name) {
@@ -101,8 +102,7 @@ LinkTarget LinkTarget::PageAt(int page, double top) {
 
 // ---------------------------------------------------------------- Page
 
-Page::Page(double width, double height)
-    : width_(width), height_(height), fill_(1, "0 0 0 ") {}
+Page::Page(double width, double height) : width_(width), height_(height), fill_(1, "0 0 0 ") {}
 
 void Page::Trim() {
   for (UsedFont& u : usedFonts_) std::vector<uint64_t>().swap(u.seen);
@@ -204,8 +204,7 @@ int Page::UseFont(std::shared_ptr<const TrueTypeFont> font, SyntheticStyle style
   if (!font) style = SyntheticStyle();
   for (size_t i = 0; i < usedFonts_.size(); ++i) {
     const UsedFont& u = usedFonts_[i];
-    if (u.writer_font < 0 && u.font == font && u.style.bold == style.bold &&
-        u.style.italic == style.italic)
+    if (u.writer_font < 0 && u.font == font && u.style.bold == style.bold && u.style.italic == style.italic)
       return static_cast<int>(i);
   }
   UsedFont u;
@@ -342,8 +341,7 @@ int Page::UseImage(int tag) {
 }
 
 void Page::BindImage(int usedImage, int writerImage) {
-  if (usedImage >= 0 && usedImage < UsedImageCount())
-    usedImages_[usedImage].writer_image = writerImage;
+  if (usedImage >= 0 && usedImage < UsedImageCount()) usedImages_[usedImage].writer_image = writerImage;
 }
 
 void Page::DrawUsedImage(int used, double x, double y, double w, double h) {
@@ -379,9 +377,7 @@ void Page::DefineDestination(const std::string& name, double x, double top) {
 
 // ---------------------------------------------------------------- DocumentWriter
 
-DocumentWriter::DocumentWriter(const WriterOptions& options) : options_(options) {
-  outline_.resize(1);
-}
+DocumentWriter::DocumentWriter(const WriterOptions& options) : options_(options) { outline_.resize(1); }
 
 DocumentWriter::~DocumentWriter() {
   if (open_) Abort();
@@ -530,12 +526,10 @@ int DocumentWriter::FontObject(int font) {
   return entry.object;
 }
 
-std::string DocumentWriter::ImageKey(const std::string& kind, const std::string& a,
-                                     const std::string* b) {
+std::string DocumentWriter::ImageKey(const std::string& kind, const std::string& a, const std::string* b) {
   // Two independent 64-bit digests and the sizes: a false match would need
   // a 128-bit collision between two images of one document.
-  std::string key = kind + ':' + std::to_string(a.size()) + ':' +
-                    std::to_string(b ? b->size() : 0) + ':';
+  std::string key = kind + ':' + std::to_string(a.size()) + ':' + std::to_string(b ? b->size() : 0) + ':';
   for (uint64_t seed : {kHashSeed, uint64_t(0x9E3779B97F4A7C15ull)}) {
     uint64_t h = Hash(seed, a);
     if (b) h = Hash(h, *b);
@@ -573,8 +567,8 @@ int DocumentWriter::AddJpeg(const std::string& jpeg, std::string* error) {
   return static_cast<int>(images_.size() - 1);
 }
 
-int DocumentWriter::AddRgbImage(int width, int height, const std::string& rgb,
-                                const std::string* alpha, std::string* error) {
+int DocumentWriter::AddRgbImage(int width, int height, const std::string& rgb, const std::string* alpha,
+                                std::string* error) {
   if (width <= 0 || height <= 0 || width > 65535 || height > 65535 ||
       rgb.size() != static_cast<size_t>(width) * height * 3 ||
       (alpha && alpha->size() != static_cast<size_t>(width) * height)) {
@@ -611,8 +605,8 @@ int DocumentWriter::AddRgbImage(int width, int height, const std::string& rgb,
   return static_cast<int>(images_.size() - 1);
 }
 
-int DocumentWriter::AddBgraImage(int width, int height, const void* pixels, size_t stride,
-                                 bool premultiplied, std::string* error) {
+int DocumentWriter::AddBgraImage(int width, int height, const void* pixels, size_t stride, bool premultiplied,
+                                 std::string* error) {
   if (!pixels || width <= 0 || height <= 0 || width > 65535 || height > 65535 ||
       stride < static_cast<size_t>(width) * 4) {
     if (error) *error = "image data does not match its size";
@@ -823,8 +817,8 @@ bool DocumentWriter::EndPage() {
   if (!page->links_.empty()) {
     // Whether a link's target exists is known only at the end: the page
     // refers to an annotation array written then.
-    DeferredAnnotations d{Allocate(), page->index_, std::move(uriAnnotations),
-                          deferredLinks_.size(), deferredLinks_.size() + page->links_.size()};
+    DeferredAnnotations d{Allocate(), page->index_, std::move(uriAnnotations), deferredLinks_.size(),
+                          deferredLinks_.size() + page->links_.size()};
     for (const Page::PendingLink& link : page->links_) {
       DeferredLink l;
       std::copy(link.rect, link.rect + 4, l.rect);
@@ -845,8 +839,7 @@ bool DocumentWriter::EndPage() {
   return WriteObject(pageObjects_[page->index_], dict);
 }
 
-int DocumentWriter::AddOutlineItem(int parent, const std::string& titleUtf8,
-                                   const LinkTarget& target) {
+int DocumentWriter::AddOutlineItem(int parent, const std::string& titleUtf8, const LinkTarget& target) {
   if (parent < 0 || parent >= static_cast<int>(outline_.size())) parent = 0;
   OutlineItem item;
   item.parent = parent;
@@ -899,8 +892,10 @@ bool DocumentWriter::ResolveTarget(const DeferredLink& target, Object& dest) {
   if (page < 0 || page >= page_count()) return false;
   dest = Object::Array();
   dest.Push(Object::Ref(pageObjects_[page])).Push(Object::Name("XYZ")).Push(Object::Real(x));
-  if (top < 0) dest.Push(Object::Null());
-  else dest.Push(Object::Real(top));
+  if (top < 0)
+    dest.Push(Object::Null());
+  else
+    dest.Push(Object::Real(top));
   dest.Push(Object::Null());
   return true;
 }
@@ -933,8 +928,7 @@ bool DocumentWriter::WriteFont(FontEntry& entry) {
   }
   double scale = 1000.0 / ttf.UnitsPerEm();
 
-  int file = Allocate(), map = Allocate(), descriptor = Allocate(), cid = Allocate(),
-      tounicode = Allocate();
+  int file = Allocate(), map = Allocate(), descriptor = Allocate(), cid = Allocate(), tounicode = Allocate();
   Object fileDict = Object::Dictionary();
   fileDict.Set("Length1", Object::Integer(static_cast<long long>(subset.data.size())));
   if (!WriteStream(file, fileDict, subset.data, true)) return false;
@@ -1273,8 +1267,7 @@ bool DocumentWriter::Close() {
   std::string table = "xref\n0 " + std::to_string(offsets_.size()) + "\n0000000000 65535 f \n";
   for (size_t i = 1; i < offsets_.size(); ++i) {
     char line[24];
-    std::snprintf(line, sizeof line, "%010llu 00000 n \n",
-                  static_cast<unsigned long long>(offsets_[i]));
+    std::snprintf(line, sizeof line, "%010llu 00000 n \n", static_cast<unsigned long long>(offsets_[i]));
     table += line;
   }
   h = Hash(h, std::to_string(xref) + '/' + std::to_string(page_count()));

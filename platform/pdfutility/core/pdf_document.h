@@ -175,13 +175,13 @@ class Page {
   int index_ = -1;
   double width_, height_;
   std::string content_;
-  PackedParts packed_;  // content compressed before content_ (Pack)
+  PackedParts packed_;             // content compressed before content_ (Pack)
   std::vector<std::string> fill_;  // fill colour operands per saved state
   struct UsedFont {
     std::shared_ptr<const TrueTypeFont> font;  // null: the standard font
     SyntheticStyle style;
     int writer_font = -1;
-    std::vector<uint64_t> seen;  // by glyph id: met on this page
+    std::vector<uint64_t> seen;                         // by glyph id: met on this page
     std::vector<std::pair<uint16_t, char32_t>> glyphs;  // in the order met, with their first character
   };
   std::vector<UsedFont> usedFonts_;  // named /F1, /F2, ... in this order
@@ -272,8 +272,7 @@ class DocumentWriter {
   void SetPacker(std::function<void(std::function<void()>)> post) { post_ = std::move(post); }
 
   // Outline: items under |parent| (0 = top level) in the order added.
-  int AddOutlineItem(int parent, const std::string& titleUtf8,
-                     const LinkTarget& target = LinkTarget());
+  int AddOutlineItem(int parent, const std::string& titleUtf8, const LinkTarget& target = LinkTarget());
   void SetOutlineTarget(int item, const LinkTarget& target);
 
   void SetInfo(const DocumentInfo& info) { info_ = info; }
@@ -323,9 +322,9 @@ class DocumentWriter {
   // A link of a written page, its target resolved at Close.
   struct DeferredLink {
     double rect[4];
-    double top;         // kPage
-    int page;           // kPage
-    uint32_t name;      // kNamed: in names_
+    double top;     // kPage
+    int page;       // kPage
+    uint32_t name;  // kNamed: in names_
     LinkTarget::Kind kind;
   };
   struct OutlineItem {
@@ -377,13 +376,13 @@ class DocumentWriter {
   std::deque<std::shared_ptr<PendingStream>> pendingStreams_;  // oldest first
   std::function<void(std::function<void()>)> post_;
   std::vector<FontEntry> fonts_;
-  std::vector<int> images_;  // image id -> object number
-  int standardFont_ = -1;   // AddStandardFont's
-  int emptyImage_ = -1;     // what an unbound image of a page shows
+  std::vector<int> images_;               // image id -> object number
+  int standardFont_ = -1;                 // AddStandardFont's
+  int emptyImage_ = -1;                   // what an unbound image of a page shows
   std::map<std::string, int> imageKeys_;  // content digest -> image id
   NamePool names_;
   std::vector<Destination> destinations_;  // by name number
-  size_t destinationCount_ = 0;           // names with a position
+  size_t destinationCount_ = 0;            // names with a position
   std::vector<DeferredAnnotations> deferred_;
   std::vector<DeferredLink> deferredLinks_;
   std::vector<OutlineItem> outline_;  // [0] is the root

@@ -21,8 +21,18 @@ namespace twpdf {
 
 class Object {
  public:
-  enum class Kind { kNull, kBool, kInteger, kReal, kName, kString, kHexString, kArray,
-                    kDictionary, kReference };
+  enum class Kind {
+    kNull,
+    kBool,
+    kInteger,
+    kReal,
+    kName,
+    kString,
+    kHexString,
+    kArray,
+    kDictionary,
+    kReference
+  };
 
   Object() = default;
   static Object Null() { return Object(); }

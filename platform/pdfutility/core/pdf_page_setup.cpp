@@ -46,26 +46,21 @@ PageGeometry ComputeGeometry(const PageSetup& setup) {
   return g;
 }
 
-void DecoratePage(DocumentWriter& writer, Page& page, const PageSetup& setup,
-                  const PageGeometry& g, int font, double size) {
+void DecoratePage(DocumentWriter& writer, Page& page, const PageSetup& setup, const PageGeometry& g, int font,
+                  double size) {
   double topBand = g.height - g.top, bottomBand = g.bottom;
   // Baselines centred in their margins; a band too narrow for the text
   // keeps the text on the page.
   double headerY = g.height - std::max(topBand, 2 * size) / 2 - 0.35 * size;
   double footerY = std::max(bottomBand, 2 * size) / 2 - 0.35 * size;
-  auto row = [&](double y, const std::string& left, const std::string& centre,
-                 const std::string& right) {
+  auto row = [&](double y, const std::string& left, const std::string& centre, const std::string& right) {
     if (!left.empty()) page.ShowText(font, size, g.left, y, left);
     if (!centre.empty())
-      page.ShowText(font, size, (g.left + g.right - writer.TextWidth(font, size, centre)) / 2, y,
-                    centre);
-    if (!right.empty())
-      page.ShowText(font, size, g.right - writer.TextWidth(font, size, right), y, right);
+      page.ShowText(font, size, (g.left + g.right - writer.TextWidth(font, size, centre)) / 2, y, centre);
+    if (!right.empty()) page.ShowText(font, size, g.right - writer.TextWidth(font, size, right), y, right);
   };
-  bool header = !setup.header_left.empty() || !setup.header_center.empty() ||
-                !setup.header_right.empty();
-  bool footer = !setup.footer_left.empty() || !setup.footer_center.empty() ||
-                !setup.footer_right.empty();
+  bool header = !setup.header_left.empty() || !setup.header_center.empty() || !setup.header_right.empty();
+  bool footer = !setup.footer_left.empty() || !setup.footer_center.empty() || !setup.footer_right.empty();
   if (!header && !footer && !setup.header_separator && !setup.footer_separator) return;
   page.SaveState();
   page.SetFillColor(0, 0, 0);

@@ -41,8 +41,8 @@ uint32_t Checksum(const std::string& s) {
 }
 
 uint32_t Tag(const char* t) {
-  return (uint32_t(uint8_t(t[0])) << 24) | (uint32_t(uint8_t(t[1])) << 16) |
-         (uint32_t(uint8_t(t[2])) << 8) | uint32_t(uint8_t(t[3]));
+  return (uint32_t(uint8_t(t[0])) << 24) | (uint32_t(uint8_t(t[1])) << 16) | (uint32_t(uint8_t(t[2])) << 8) |
+         uint32_t(uint8_t(t[3]));
 }
 
 // Composite glyph flags.
@@ -66,9 +66,12 @@ bool ComponentOffsets(const std::string& glyph, std::vector<uint32_t>& offsets) 
     offsets.push_back(pos + 2);
     pos += 4;
     pos += (flags & kArgsAreWords) ? 4 : 2;
-    if (flags & kHaveScale) pos += 2;
-    else if (flags & kHaveXYScale) pos += 4;
-    else if (flags & kHaveTwoByTwo) pos += 8;
+    if (flags & kHaveScale)
+      pos += 2;
+    else if (flags & kHaveXYScale)
+      pos += 4;
+    else if (flags & kHaveTwoByTwo)
+      pos += 8;
     if (pos > glyph.size()) return false;
     if (!(flags & kMoreComponents)) return true;
   }
@@ -92,9 +95,7 @@ uint16_t TrueTypeFont::U16(uint32_t off) const {
   return static_cast<uint16_t>((uint8_t(d[off]) << 8) | uint8_t(d[off + 1]));
 }
 
-uint32_t TrueTypeFont::U32(uint32_t off) const {
-  return (uint32_t(U16(off)) << 16) | U16(off + 2);
-}
+uint32_t TrueTypeFont::U32(uint32_t off) const { return (uint32_t(U16(off)) << 16) | U16(off + 2); }
 
 const TrueTypeFont::Table& TrueTypeFont::table(const char* tag) const {
   static const Table kMissing;
@@ -118,8 +119,8 @@ int TrueTypeFont::FaceCount(const std::string& data) {
   return 0;
 }
 
-std::shared_ptr<const TrueTypeFont> TrueTypeFont::Parse(std::shared_ptr<const std::string> data,
-                                                        int face, std::string* error) {
+std::shared_ptr<const TrueTypeFont> TrueTypeFont::Parse(std::shared_ptr<const std::string> data, int face,
+                                                        std::string* error) {
   std::string dummy;
   if (!error) error = &dummy;
   if (!data) {
@@ -253,11 +254,16 @@ bool TrueTypeFont::ReadCmap() {
     if (off >= cmap.length) continue;
     uint16_t format = U16(cmap.offset + off);
     int rank = 0;
-    if (format == 12 && (platform == 3 && encoding == 10)) rank = 6;
-    else if (format == 12 && platform == 0) rank = 5;
-    else if (format == 4 && platform == 3 && encoding == 1) rank = 4;
-    else if (format == 4 && platform == 0) rank = 3;
-    else if (format == 4 && platform == 3 && encoding == 0) rank = 2;
+    if (format == 12 && (platform == 3 && encoding == 10))
+      rank = 6;
+    else if (format == 12 && platform == 0)
+      rank = 5;
+    else if (format == 4 && platform == 3 && encoding == 1)
+      rank = 4;
+    else if (format == 4 && platform == 0)
+      rank = 3;
+    else if (format == 4 && platform == 3 && encoding == 0)
+      rank = 2;
     if (rank > bestRank) {
       bestRank = rank;
       best = cmap.offset + off;
@@ -268,8 +274,7 @@ bool TrueTypeFont::ReadCmap() {
   uint32_t endOfTable = cmap.offset + cmap.length;
   if (U16(best) == 4) {
     uint32_t segX2 = U16(best + 6);
-    uint32_t ends = best + 14, starts = ends + segX2 + 2, deltas = starts + segX2,
-             ranges = deltas + segX2;
+    uint32_t ends = best + 14, starts = ends + segX2 + 2, deltas = starts + segX2, ranges = deltas + segX2;
     if (ranges + segX2 > endOfTable) return false;
     for (uint32_t i = 0; i < segX2 / 2; ++i) {
       Segment s;
@@ -319,14 +324,17 @@ void TrueTypeFont::ReadNames() {
     int bestRank = 0;
     for (uint16_t i = 0; i < count && 6 + 12u * (i + 1) <= name.length; ++i) {
       uint32_t rec = name.offset + 6 + 12u * i;
-      uint16_t platform = U16(rec), encoding = U16(rec + 2), language = U16(rec + 4),
-               id = U16(rec + 6), length = U16(rec + 8), off = U16(rec + 10);
+      uint16_t platform = U16(rec), encoding = U16(rec + 2), language = U16(rec + 4), id = U16(rec + 6),
+               length = U16(rec + 8), off = U16(rec + 10);
       if (uint64_t(strings) + off + length > uint64_t(name.offset) + name.length) continue;
       int rank = 0;
       bool wide = platform == 3 || platform == 0;
-      if (id == 6) rank = (platform == 3 && language == 0x409) ? 6 : wide ? 5 : 4;
-      else if (id == 4) rank = wide ? 3 : 2;
-      else if (id == 1) rank = 1;
+      if (id == 6)
+        rank = (platform == 3 && language == 0x409) ? 6 : wide ? 5 : 4;
+      else if (id == 4)
+        rank = wide ? 3 : 2;
+      else if (id == 1)
+        rank = 1;
       if (platform == 1 && encoding != 0) rank = 0;
       if (rank <= bestRank) continue;
       std::string text;
@@ -368,12 +376,14 @@ uint16_t TrueTypeFont::LookUpGlyph(char32_t cp) const {
     --it;
     if (c > it->last) return 0;
     switch (it->kind) {
-      case 0: return (c + static_cast<uint32_t>(it->delta)) & 0xFFFF;
+      case 0:
+        return (c + static_cast<uint32_t>(it->delta)) & 0xFFFF;
       case 1: {
         uint16_t g = U16(it->array_offset + 2 * (c - it->first));
         return g == 0 ? 0 : ((g + static_cast<uint32_t>(it->delta)) & 0xFFFF);
       }
-      default: return static_cast<uint32_t>(it->delta) + (c - it->first);
+      default:
+        return static_cast<uint32_t>(it->delta) + (c - it->first);
     }
   };
   uint32_t g = lookup(cp);
@@ -419,8 +429,10 @@ static std::string BuildCmap(const std::map<char32_t, uint16_t>& map) {
     if (m.first >= 0xFFFF) break;
     uint16_t cp = static_cast<uint16_t>(m.first);
     int delta = static_cast<int>(m.second) - cp;
-    if (!runs.empty() && runs.back().last + 1 == cp && runs.back().delta == delta) runs.back().last = cp;
-    else runs.push_back({cp, cp, delta});
+    if (!runs.empty() && runs.back().last + 1 == cp && runs.back().delta == delta)
+      runs.back().last = cp;
+    else
+      runs.push_back({cp, cp, delta});
   }
   runs.push_back({0xFFFF, 0xFFFF, 1});
   size_t seg = runs.size();
@@ -452,8 +464,8 @@ static std::string BuildCmap(const std::map<char32_t, uint16_t>& map) {
   return t;
 }
 
-bool TrueTypeFont::Subset(const std::set<uint16_t>& glyphs, bool whole, FontSubset& out,
-                          std::string* error, const std::map<uint16_t, char32_t>* unicode) const {
+bool TrueTypeFont::Subset(const std::set<uint16_t>& glyphs, bool whole, FontSubset& out, std::string* error,
+                          const std::map<uint16_t, char32_t>* unicode) const {
   out = FontSubset();
   std::set<uint16_t> keep{0};
   if (whole) {
@@ -495,8 +507,10 @@ bool TrueTypeFont::Subset(const std::set<uint16_t>& glyphs, bool whole, FontSubs
         for (uint32_t off : offsets) {
           uint16_t c = static_cast<uint16_t>((uint8_t(bytes[off]) << 8) | uint8_t(bytes[off + 1]));
           auto it = out.new_glyph.find(c);
-          if (it == out.new_glyph.end()) ok = false;
-          else Put16(bytes, off, it->second);
+          if (it == out.new_glyph.end())
+            ok = false;
+          else
+            Put16(bytes, off, it->second);
         }
       }
       if (ok) {
@@ -551,8 +565,7 @@ bool TrueTypeFont::Subset(const std::set<uint16_t>& glyphs, bool whole, FontSubs
   // A small name table: some readers want one in every embedded font.
   {
     const std::string& ps = postscriptName_;
-    const std::pair<uint16_t, std::string> names[] = {
-        {1, ps}, {2, "Regular"}, {3, ps}, {4, ps}, {6, ps}};
+    const std::pair<uint16_t, std::string> names[] = {{1, ps}, {2, "Regular"}, {3, ps}, {4, ps}, {6, ps}};
     std::string records, strings;
     for (const auto& n : names) {
       std::string wide;

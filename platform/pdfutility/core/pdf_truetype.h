@@ -24,7 +24,7 @@
 namespace twpdf {
 
 struct FontSubset {
-  std::string data;                // a complete TrueType font
+  std::string data;                        // a complete TrueType font
   std::map<uint16_t, uint16_t> new_glyph;  // old glyph id -> glyph id in |data|
 };
 
@@ -32,9 +32,9 @@ class TrueTypeFont {
  public:
   // What the font's licence (OS/2 fsType) lets a document do with it.
   enum class Embedding {
-    kSubset,      // embed, subsetting allowed
-    kWholeFont,   // embed only as the whole font (no-subsetting bit)
-    kForbidden,   // restricted licence, or bitmap embedding only
+    kSubset,     // embed, subsetting allowed
+    kWholeFont,  // embed only as the whole font (no-subsetting bit)
+    kForbidden,  // restricted licence, or bitmap embedding only
   };
 
   // The number of faces in |data|: n for a collection, 1 for a plain font,
@@ -43,8 +43,8 @@ class TrueTypeFont {
   // Reads face |face| of |data|. Null with a message in |error| when the
   // bytes are not a usable TrueType font (CFF outlines are refused too: the
   // writer embeds glyf outlines only).
-  static std::shared_ptr<const TrueTypeFont> Parse(std::shared_ptr<const std::string> data,
-                                                   int face, std::string* error);
+  static std::shared_ptr<const TrueTypeFont> Parse(std::shared_ptr<const std::string> data, int face,
+                                                   std::string* error);
 
   // Attributes (font units unless said otherwise).
   int UnitsPerEm() const { return unitsPerEm_; }
@@ -85,7 +85,7 @@ class TrueTypeFont {
   };
   struct Segment {  // one run of the character map
     char32_t first, last;
-    int kind;          // 0: glyph = cp + delta; 1: glyph array; 2: glyph = start + (cp - first)
+    int kind;  // 0: glyph = cp + delta; 1: glyph array; 2: glyph = start + (cp - first)
     int32_t delta;
     uint32_t array_offset;  // kind 1: byte offset of the glyph for |first|
   };
