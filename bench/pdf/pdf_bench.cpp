@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   }
   DocumentWriter w;
   if (!w.Open(path)) {
-    std::fprintf(stderr, "%s\n", w.error().c_str());
+    std::fprintf(stderr, "%s\n", w.Error().c_str());
     return 1;
   }
   int body = w.AddFont(regular), heading = w.AddFont(bold);
@@ -90,9 +90,9 @@ int main(int argc, char** argv) {
   size_t peak = PeakMemory();
   std::printf("pages %d: %s, %.3f s (%.2f ms/page), %llu bytes (%.1f KB/page), peak memory %.1f MB "
               "(%.1f MB above start)\n",
-              pages, ok ? "ok" : w.error().c_str(), seconds, 1000 * seconds / pages,
-              static_cast<unsigned long long>(w.bytes_written()),
-              w.bytes_written() / 1024.0 / pages, peak / 1048576.0,
+              pages, ok ? "ok" : w.Error().c_str(), seconds, 1000 * seconds / pages,
+              static_cast<unsigned long long>(w.BytesWritten()),
+              w.BytesWritten() / 1024.0 / pages, peak / 1048576.0,
               (peak - base_memory) / 1048576.0);
   return ok ? 0 : 1;
 }

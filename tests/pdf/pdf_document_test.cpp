@@ -58,7 +58,7 @@ bool WriteSample(OutputStage* memory, const std::string& path, const WriterOptio
                  std::string* error) {
   DocumentWriter w(options);
   if (memory ? !w.Open(*memory) : !w.Open(path)) {
-    *error = w.error();
+    *error = w.Error();
     return false;
   }
   int font = w.AddFont(DejaVu(), error);
@@ -106,7 +106,7 @@ bool WriteSample(OutputStage* memory, const std::string& path, const WriterOptio
   info.producer = "DER ov AZA voderezev 1.1";
   w.SetInfo(info);
   if (!w.Close()) {
-    *error = w.error();
+    *error = w.Error();
     return false;
   }
   return true;
@@ -185,7 +185,7 @@ TEST_F(Document, ManyPagesAndDestinationsFormBalancedTrees) {
   EXPECT_EQ(w.AddRgbImage(2, 2, plain_rgb, &rgb, &error), -1);   // alpha of the wrong size
   EXPECT_EQ(w.AddRgbImage(0, 2, "", nullptr, &error), -1);
   EXPECT_EQ(error, "image data does not match its size");
-  EXPECT_TRUE(w.Close()) << w.error();
+  EXPECT_TRUE(w.Close()) << w.Error();
 }
 
 // Named positions: the first definition of a name counts, the name tree
@@ -211,7 +211,7 @@ TEST_F(Document, NamedPositionsAreListedOnceInByteOrder) {
     p.AddLink(10, 10, 50, 20, LinkTarget::Named("B"));
     p.AddLink(10, 30, 50, 40, LinkTarget::Named("zz"));
   }
-  ASSERT_TRUE(w.Close()) << w.error();
+  ASSERT_TRUE(w.Close()) << w.Error();
   const std::string pdf = out.data();
   const size_t tree = pdf.find("/Names [(");
   ASSERT_NE(tree, std::string::npos);
@@ -230,7 +230,7 @@ TEST_F(Document, NamedPositionsAreListedOnceInByteOrder) {
   for (size_t i = 0; (i = pdf.find("/Dest (B)", i)) != std::string::npos; ++i) ++links;
   EXPECT_EQ(links, 2u);
   EXPECT_EQ(pdf.find("(zz)"), std::string::npos);
-  EXPECT_EQ(w.warnings().size(), 2u);
+  EXPECT_EQ(w.Warnings().size(), 2u);
 }
 
 namespace {
@@ -304,13 +304,13 @@ TEST_F(Document, PagesPaintedApartInAnyOrderWriteTheSameFile) {
         p.DrawImage(image, 100, 20, 40, 40);
       } else {
         EXPECT_EQ(p.index(), i);
-        EXPECT_EQ(p.used_image_count(), 1);
-        EXPECT_EQ(p.used_image_tag(0), 7);
+        EXPECT_EQ(p.UsedImageCount(), 1);
+        EXPECT_EQ(p.UsedImageTag(0), 7);
         if (mode != kApartUnbound) p.BindImage(0, image);
       }
       w.EndPage();
     }
-    EXPECT_TRUE(w.Close()) << w.error();
+    EXPECT_TRUE(w.Close()) << w.Error();
     return twpdf_test::ReadFile(OutputFolder() + name);
   };
   const std::string in_place = write(kInPlace, "painted-in-place.pdf");
@@ -351,7 +351,7 @@ TEST_F(Document, SyntheticStylesShareTheEmbeddedFont) {
   p.ShowText(styled, 12, 10, 80, "Missing \xE4\xBD\x9C\xE8\x80\x85 glyphs");
   p.RestoreState();
   p.RestoreState();  // one too many: left out
-  EXPECT_TRUE(w.Close()) << w.error();
+  EXPECT_TRUE(w.Close()) << w.Error();
   std::string pdf = twpdf_test::ReadFile(OutputFolder() + "styles.pdf");
   // The page names the two styles apart; both lead to the one embedded font.
   EXPECT_NE(pdf.find("q 1 0 0 RG 0.4 w BT /F2 12 Tf 1 0 0.2126 1 10 30 Tm 2 Tr <"), std::string::npos);
@@ -368,7 +368,7 @@ TEST_F(Document, EmptyDocumentAndEmptyPageStillOpen) {
   {
     DocumentWriter w;
     ASSERT_TRUE(w.Open(OutputFolder() + "empty.pdf"));
-    EXPECT_TRUE(w.Close()) << w.error();
+    EXPECT_TRUE(w.Close()) << w.Error();
     EXPECT_EQ(w.page_count(), 1);
   }
   DocumentWriter w;
@@ -376,7 +376,7 @@ TEST_F(Document, EmptyDocumentAndEmptyPageStillOpen) {
   w.BeginPage(0, -5);  // clamped to the smallest page readers take
   w.BeginPage(612, 792);
   w.AddOutlineItem(0, "Only title");
-  EXPECT_TRUE(w.Close()) << w.error();
+  EXPECT_TRUE(w.Close()) << w.Error();
   EXPECT_EQ(w.page_count(), 2);
 }
 
@@ -401,14 +401,14 @@ TEST_F(Document, WriteFailuresAreReportedAndLeaveNoFile) {
     FullDisk disk(limit);
     DocumentWriter w;
     EXPECT_FALSE(write(disk, w)) << limit;
-    EXPECT_TRUE(w.failed());
-    EXPECT_EQ(w.error(), "There is not enough space on the disk.");
+    EXPECT_TRUE(w.Failed());
+    EXPECT_EQ(w.Error(), "There is not enough space on the disk.");
   }
   // A location that cannot be written: a missing folder, a folder itself.
   for (const std::string& path : {OutputFolder() + "no-such-folder\\x.pdf", OutputFolder()}) {
     DocumentWriter w;
     EXPECT_FALSE(w.Open(path));
-    EXPECT_NE(w.error().find("Cannot create the PDF file"), std::string::npos) << w.error();
+    EXPECT_NE(w.Error().find("Cannot create the PDF file"), std::string::npos) << w.Error();
     EXPECT_FALSE(w.Close());
   }
   // A document given up, or dropped unclosed, removes its file.
@@ -433,7 +433,7 @@ TEST(DocumentStandardFont, TextShowsWithoutEmbeddedFont) {
   Page& p = w.BeginPage(300, 100);
   double width = p.ShowText(font, 12, 10, 50, "Fallback \xE2\x80\x93 Gr\xC3\xBC\xC3\x9F" "e \xCE\xA9 (x)");
   EXPECT_DOUBLE_EQ(width, w.TextWidth(font, 12, "Fallback \xE2\x80\x93 Gr\xC3\xBC\xC3\x9F" "e ? (x)"));
-  EXPECT_TRUE(w.Close()) << w.error();
+  EXPECT_TRUE(w.Close()) << w.Error();
 }
 
 TEST(PageSetupGeometry, PaperOrientationAndMarginsAreSanitised) {

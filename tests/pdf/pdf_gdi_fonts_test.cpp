@@ -86,7 +86,7 @@ TEST(GdiFonts, FaceThatMayNotBeEmbeddedIsReplaced) {
   auto font = source.Load("Openxxx Fnt", FW_NORMAL, false, &used, &error);
   ASSERT_TRUE(font) << error;
   EXPECT_EQ(used, "Openxxx Fnt");
-  EXPECT_EQ(font->fs_type(), 0);
+  EXPECT_EQ(font->FsType(), 0);
   {  // GDI does hand out the locked face itself ...
     HDC dc = CreateCompatibleDC(nullptr);
     HFONT locked_font = CreateFontA(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
@@ -123,7 +123,7 @@ TEST(GdiFonts, FaceOfACollectionIsRead) {
     auto font = source.Load(face, FW_NORMAL, false, &used, &error);
     ASSERT_TRUE(font) << error;
     EXPECT_EQ(used, face);
-    EXPECT_EQ(font->fs_type(), fs_type) << face;
+    EXPECT_EQ(font->FsType(), fs_type) << face;
     EXPECT_NE(font->GlyphForCodePoint('A'), 0);
   }
   RemoveFontResourceExA(path.c_str(), FR_PRIVATE, nullptr);
@@ -138,7 +138,7 @@ TEST(GdiFonts, InstalledFontIsReadAndMissingFaceFallsBack) {
   EXPECT_EQ(source.Load("DejaVu Sans", FW_NORMAL, false), font);  // cached
   auto bold = source.Load("DejaVu Sans", FW_BOLD, false, &used, &error);
   ASSERT_TRUE(bold) << error;
-  EXPECT_GE(bold->weight(), 600);
+  EXPECT_GE(bold->Weight(), 600);
 
   // A face that is not installed still gives an embeddable font.
   auto other = source.Load("No Such Face 123", FW_NORMAL, true, &used, &error);
@@ -153,7 +153,7 @@ TEST(GdiFonts, InstalledFontIsReadAndMissingFaceFallsBack) {
   ASSERT_GE(id, 0) << error;
   Page& p = w.BeginPage(300, 200);
   p.ShowText(id, 14, 20, 100, "GDI bold \xCE\xA9");
-  EXPECT_TRUE(w.Close()) << w.error();
+  EXPECT_TRUE(w.Close()) << w.Error();
 }
 
 #include "pdf_text.h"

@@ -76,8 +76,8 @@ class TrueType : public ::testing::Test {
 TEST_F(TrueType, ReadsMetricsMapAndName) {
   auto font = DejaVu();
   ASSERT_TRUE(font);
-  EXPECT_EQ(font->units_per_em(), 2048);
-  EXPECT_EQ(font->postscript_name(), "DejaVuSans");
+  EXPECT_EQ(font->UnitsPerEm(), 2048);
+  EXPECT_EQ(font->PostscriptName(), "DejaVuSans");
   EXPECT_GT(font->ascent(), 0);
   EXPECT_LT(font->descent(), 0);
   EXPECT_EQ(font->embedding(), TrueTypeFont::Embedding::kSubset);
@@ -108,10 +108,10 @@ TEST_F(TrueType, SubsetKeepsGlyphsComponentsAndWidths) {
   // The subset is a font of its own, its character map leading to the new ids.
   auto parsed = TrueTypeFont::Parse(std::make_shared<const std::string>(subset.data), 0, &error);
   ASSERT_TRUE(parsed) << error;
-  EXPECT_EQ(parsed->glyph_count(), static_cast<int>(subset.new_glyph.size()));
+  EXPECT_EQ(parsed->GlyphCount(), static_cast<int>(subset.new_glyph.size()));
   for (const auto& u : unicode) EXPECT_EQ(parsed->GlyphForCodePoint(u.second), subset.new_glyph[u.first]);
   EXPECT_EQ(parsed->GlyphForCodePoint('x'), 0);
-  EXPECT_EQ(parsed->postscript_name(), "DejaVuSans");
+  EXPECT_EQ(parsed->PostscriptName(), "DejaVuSans");
   std::string copy = subset.data;
   int composites = 0;
   for (const auto& m : subset.new_glyph) {

@@ -274,7 +274,7 @@ PdfConversion::~PdfConversion() {
   readerThread_.reset();
   if (layoutPool_) layoutPool_->Discard();
   layoutPool_.reset();
-  if (opened_ && !writer_.failed()) writer_.Abort();
+  if (opened_ && !writer_.Failed()) writer_.Abort();
 }
 
 int PdfConversion::PageCount() const {
@@ -307,7 +307,7 @@ bool PdfConversion::EnsureOpen() {
     opened_ = true;
     writer_.Open(path_);  // an empty path fails, and Close then says so
   }
-  return !writer_.failed();
+  return !writer_.Failed();
 }
 
 // The fonts and images of one PDF page as it is painted, on a layout thread:
@@ -411,7 +411,7 @@ int PdfConversion::WriterFontOf(const std::shared_ptr<const TrueTypeFont>& ttf, 
   if (ttf) {
     // Faces that end up as one installed font (a missing face replaced by
     // the same fallback as another) share one embedded font.
-    std::string same = "\x01" + ttf->postscript_name() + '|' + std::to_string(ttf->glyph_count()) + '|' +
+    std::string same = "\x01" + ttf->PostscriptName() + '|' + std::to_string(ttf->GlyphCount()) + '|' +
                        (style.bold ? 'b' : '-') + (style.italic ? 'i' : '-');
     auto found = fonts_.find(same);
     if (found != fonts_.end()) return found->second;
@@ -464,12 +464,12 @@ int PdfConversion::WriterTileBlock(const tw::layout::DisplayImage& di, int bx, i
 }
 
 void PdfConversion::Bind(Page& page, const PendingPage& pending, size_t part) {
-  for (int i = 0; i < page.used_font_count(); ++i)
-    page.BindFont(i, WriterFontOf(page.used_font(i), page.used_font_style(i)));
+  for (int i = 0; i < page.UsedFontCount(); ++i)
+    page.BindFont(i, WriterFontOf(page.used_font(i), page.UsedFontStyle(i)));
   if (part >= pending.image_requests.size()) return;
   const std::vector<PendingPage::ImageRequest>& requests = pending.image_requests[part];
-  for (int i = 0; i < page.used_image_count(); ++i) {
-    const size_t tag = size_t(page.used_image_tag(i));
+  for (int i = 0; i < page.UsedImageCount(); ++i) {
+    const size_t tag = size_t(page.UsedImageTag(i));
     if (tag >= requests.size()) continue;
     const PendingPage::ImageRequest& r = requests[tag];
     page.BindImage(i, r.bx * r.by > 1 ? WriterTileBlock(r.image, r.bx, r.by) : WriterImage(r.image));
@@ -758,7 +758,7 @@ void PdfConversion::LayOut(PendingPage& page) {
   std::lock_guard<Mutex> hold(lock_);
   page.failed = failed;
   page.laid_out = true;
-  changed_.notify_all();
+  changed_.NotifyAll();
 }
 
 void PdfConversion::Paint(PendingPage& page) {
@@ -812,14 +812,14 @@ void PdfConversion::Paint(PendingPage& page) {
       }
       std::lock_guard<Mutex> hold(shared->lock);
       if (!ok) shared->failed = true;
-      if (++shared->done == n) shared->finished.notify_all();
+      if (++shared->done == n) shared->finished.NotifyAll();
     }
   };
   for (int h = 0; h < helpers; ++h) layoutPool_->PostFirst(work);
   paintTime.stop();
   work();
   std::unique_lock<Mutex> hold(shared->lock);
-  shared->finished.wait(hold, [&] { return shared->done == n; });
+  shared->finished.Wait(hold, [&] { return shared->done == n; });
   if (shared->failed) throw std::bad_alloc();
 }
 
@@ -827,7 +827,7 @@ int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
   if (layoutPool_) {
     tw::stats::StageTimer waitTime(tw::stats::Stage::WaitLayout);
     std::unique_lock<Mutex> hold(lock_);
-    changed_.wait(hold, [&] { return page->laid_out; });
+    changed_.Wait(hold, [&] { return page->laid_out; });
   } else {
     LayOut(*page);
   }
@@ -926,17 +926,17 @@ void PdfConversion::Write(PendingPage& pending) {
   host_->ReleaseLater(pending.images);
   pending.images.clear();
   std::lock_guard<Mutex> hold(lock_);
-  if (failed || writer_.failed()) writeFailed_ = true;
+  if (failed || writer_.Failed()) writeFailed_ = true;
   pagesWritten_ += written;
   --inFlight_;
   inFlightBytes_ -= pending.bytes;
-  changed_.notify_all();
+  changed_.NotifyAll();
 }
 
 void PdfConversion::WaitForWriter(int pages_at_most, size_t bytes_at_most) {
   tw::stats::StageTimer waitTime(tw::stats::Stage::WaitWriter);
   std::unique_lock<Mutex> hold(lock_);
-  changed_.wait(hold, [&] {
+  changed_.Wait(hold, [&] {
     return inFlight_ <= pages_at_most && (inFlightBytes_ <= bytes_at_most || inFlight_ == 0);
   });
 }
@@ -978,7 +978,7 @@ bool PdfConversion::Finish(IPdfJob* job, std::string* error) {
   bool ok = writer_.Close();
   opened_ = false;
   if (!ok && error) {
-    *error = writer_.error().empty() ? "the PDF file could not be written" : writer_.error();
+    *error = writer_.Error().empty() ? "the PDF file could not be written" : writer_.Error();
     if (path_.empty()) *error = "no PDF file was named";
   }
   return ok;

@@ -133,11 +133,11 @@ tw::layout::FontHandle PdfLayoutHost::openFont(const tw::layout::FontRequest& re
   }
   if (metrics) {
     metrics->face = f->face;
-    if (f->ttf && f->ttf->units_per_em() > 0) {
-      const double scale = double(size) / f->ttf->units_per_em();
+    if (f->ttf && f->ttf->UnitsPerEm() > 0) {
+      const double scale = double(size) / f->ttf->UnitsPerEm();
       metrics->ascent = float(std::max(0, f->ttf->ascent()) * scale);
       metrics->descent = float(std::max(0, -f->ttf->descent()) * scale);
-      metrics->lineGap = float(f->ttf->line_gap() * scale);
+      metrics->lineGap = float(f->ttf->LineGap() * scale);
     } else {  // Helvetica
       metrics->ascent = size * 0.718f;
       metrics->descent = size * 0.207f;
@@ -171,10 +171,10 @@ void PdfLayoutHost::measureChars(tw::layout::FontHandle handle, const char16_t* 
     float w = 0;
     if (!f) {
       w = 0;
-    } else if (f->ttf && f->ttf->units_per_em() > 0) {
+    } else if (f->ttf && f->ttf->UnitsPerEm() > 0) {
       const TrueTypeFont* ttf = f->ttf.get();
       if (const Fallback* fb = FallbackFor(ttf, cp, f->weight, f->italic)) ttf = fb->ttf.get();
-      w = float(double(ttf->AdvanceWidth(ttf->GlyphForCodePoint(cp))) * f->size / ttf->units_per_em());
+      w = float(double(ttf->AdvanceWidth(ttf->GlyphForCodePoint(cp))) * f->size / ttf->UnitsPerEm());
     } else {
       unsigned char b = '?';
       WinAnsiByte(cp, b);
@@ -197,7 +197,7 @@ tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* wi
   if (!StampOf(url, &stamp)) return gdi_.loadImage(url, width, height);
   if (apart) {
     hold.lock();
-    decoded_.wait(hold, [&] { return !decoding_.count(url); });
+    decoded_.Wait(hold, [&] { return !decoding_.count(url); });
   }
   auto it = images_.find(url);
   if (it != images_.end() && it->second.stamp == stamp && !it->second.freed) {
@@ -217,12 +217,12 @@ tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* wi
     } catch (...) {
       hold.lock();
       decoding_.erase(url);
-      decoded_.notify_all();
+      decoded_.NotifyAll();
       throw;
     }
     hold.lock();
     decoding_.erase(url);
-    decoded_.notify_all();
+    decoded_.NotifyAll();
   } else {
     handle = gdi_.loadImage(url, &w, &h);
   }

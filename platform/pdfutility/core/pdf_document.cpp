@@ -81,7 +81,8 @@ uint32_t DocumentWriter::NamePool::Intern(std::string_view name) {
 }
 
 bool DocumentWriter::NamePool::Find(std::string_view name, uint32_t* id) const {
-  return slots_.Find(Hash(name), [&](uint32_t i) { return Name(i) == name; }, id);
+  return slots_.Find(
+      Hash(name), [&](uint32_t i) { return Name(i) == name; }, id);
 }
 
 LinkTarget LinkTarget::Named(const std::string& name) {
@@ -101,11 +102,10 @@ LinkTarget LinkTarget::PageAt(int page, double top) {
 
 // ---------------------------------------------------------------- Page
 
-Page::Page(double width, double height)
-    : width_(width), height_(height), fill_(1, "0 0 0 ") {}
+Page::Page(double width, double height) : width_(width), height_(height), fill_(1, "0 0 0 ") {}
 
 void Page::Trim() {
-  for (UsedFont& u : used_fonts_) std::vector<uint64_t>().swap(u.seen);
+  for (UsedFont& u : usedFonts_) std::vector<uint64_t>().swap(u.seen);
 }
 
 bool Page::Pack() {
@@ -185,16 +185,16 @@ double Page::ShowText(int font, double size, double x, double y, const std::stri
 double Page::ShowText(int font, double size, double x, double y, const char32_t* text, size_t n) {
   if (!writer_ || font < 0 || font >= static_cast<int>(writer_->fonts_.size()) || n == 0) return 0;
   int used = -1;
-  for (size_t i = 0; i < used_fonts_.size() && used < 0; ++i)
-    if (used_fonts_[i].writer_font == font) used = static_cast<int>(i);
+  for (size_t i = 0; i < usedFonts_.size() && used < 0; ++i)
+    if (usedFonts_[i].writer_font == font) used = static_cast<int>(i);
   if (used < 0) {
     const DocumentWriter::FontEntry& entry = writer_->fonts_[font];
     UsedFont u;
     u.font = entry.font;
     u.style = entry.style;
     u.writer_font = font;
-    used_fonts_.push_back(std::move(u));
-    used = static_cast<int>(used_fonts_.size() - 1);
+    usedFonts_.push_back(std::move(u));
+    used = static_cast<int>(usedFonts_.size() - 1);
   }
   return ShowTextIn(used, size, x, y, text, n);
 }
@@ -202,30 +202,29 @@ double Page::ShowText(int font, double size, double x, double y, const char32_t*
 int Page::UseFont(std::shared_ptr<const TrueTypeFont> font, SyntheticStyle style) {
   if (font && font->embedding() == TrueTypeFont::Embedding::kForbidden) font = nullptr;
   if (!font) style = SyntheticStyle();
-  for (size_t i = 0; i < used_fonts_.size(); ++i) {
-    const UsedFont& u = used_fonts_[i];
-    if (u.writer_font < 0 && u.font == font && u.style.bold == style.bold &&
-        u.style.italic == style.italic)
+  for (size_t i = 0; i < usedFonts_.size(); ++i) {
+    const UsedFont& u = usedFonts_[i];
+    if (u.writer_font < 0 && u.font == font && u.style.bold == style.bold && u.style.italic == style.italic)
       return static_cast<int>(i);
   }
   UsedFont u;
   u.font = std::move(font);
   u.style = style;
-  used_fonts_.push_back(std::move(u));
-  return static_cast<int>(used_fonts_.size() - 1);
+  usedFonts_.push_back(std::move(u));
+  return static_cast<int>(usedFonts_.size() - 1);
 }
 
-void Page::BindFont(int used_font, int writer_font) {
-  if (used_font >= 0 && used_font < used_font_count()) used_fonts_[used_font].writer_font = writer_font;
+void Page::BindFont(int usedFont, int writerFont) {
+  if (usedFont >= 0 && usedFont < UsedFontCount()) usedFonts_[usedFont].writer_font = writerFont;
 }
 
 double Page::ShowTextIn(int used, double size, double x, double y, const char32_t* text, size_t n) {
-  if (used < 0 || used >= used_font_count() || n == 0) return 0;
-  UsedFont& entry = used_fonts_[used];
+  if (used < 0 || used >= UsedFontCount() || n == 0) return 0;
+  UsedFont& entry = usedFonts_[used];
   const SyntheticStyle style = entry.style;
   // The operators go straight into the content: pages hold thousands of runs.
   std::string& out = content_;
-  auto font_op = [&]() {
+  auto fontOp = [&]() {
     out += "BT /F";
     out += std::to_string(used + 1);
     out += ' ';
@@ -242,7 +241,7 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
       bytes += static_cast<char>(b);
       units += HelveticaWidth(b);
     }
-    font_op();
+    fontOp();
     FormatNumber(out, x);
     out += ' ';
     FormatNumber(out, y);
@@ -252,7 +251,7 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
     return units * size / 1000;
   }
   const TrueTypeFont& ttf = *entry.font;
-  const size_t run_start = out.size();
+  const size_t runStart = out.size();
   if (style.bold) {
     // Outlines stroked in the fill colour, a thirtieth of the size wide;
     // q/Q keep the stroke settings from leaking into later drawing.
@@ -262,7 +261,7 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
     FormatNumber(out, size / 30);
     out += " w ";
   }
-  font_op();
+  fontOp();
   if (style.italic) {
     // About 12 degrees of slant, as GDI's simulated italic.
     out += "1 0 0.2126 1 ";
@@ -314,40 +313,39 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
       actual += kHex[b & 15];
     }
     actual += ">>> BDC ";
-    out.insert(run_start, actual);
+    out.insert(runStart, actual);
     out += " EMC";
   }
   out += '\n';
   if (missing && warnings_.size() < 100)
-    warnings_.push_back("the font " + ttf.postscript_name() + " lacks characters of \"" +
+    warnings_.push_back("the font " + ttf.PostscriptName() + " lacks characters of \"" +
                         EncodeUtf8(std::u32string(text, n)) + "\"");
-  return units * size / ttf.units_per_em();
+  return units * size / ttf.UnitsPerEm();
 }
 
 void Page::DrawImage(int image, double x, double y, double w, double h) {
   if (image < 0 || (writer_ && image >= static_cast<int>(writer_->images_.size()))) return;
   int used = -1;
-  for (size_t i = 0; i < used_images_.size() && used < 0; ++i)
-    if (used_images_[i].tag < 0 && used_images_[i].writer_image == image) used = static_cast<int>(i);
+  for (size_t i = 0; i < usedImages_.size() && used < 0; ++i)
+    if (usedImages_[i].tag < 0 && usedImages_[i].writer_image == image) used = static_cast<int>(i);
   if (used < 0) {
-    used_images_.push_back(UsedImage{-1, image});
-    used = static_cast<int>(used_images_.size() - 1);
+    usedImages_.push_back(UsedImage{-1, image});
+    used = static_cast<int>(usedImages_.size() - 1);
   }
   DrawUsedImage(used, x, y, w, h);
 }
 
 int Page::UseImage(int tag) {
-  used_images_.push_back(UsedImage{tag < 0 ? 0 : tag, -1});
-  return static_cast<int>(used_images_.size() - 1);
+  usedImages_.push_back(UsedImage{tag < 0 ? 0 : tag, -1});
+  return static_cast<int>(usedImages_.size() - 1);
 }
 
-void Page::BindImage(int used_image, int writer_image) {
-  if (used_image >= 0 && used_image < used_image_count())
-    used_images_[used_image].writer_image = writer_image;
+void Page::BindImage(int usedImage, int writerImage) {
+  if (usedImage >= 0 && usedImage < UsedImageCount()) usedImages_[usedImage].writer_image = writerImage;
 }
 
 void Page::DrawUsedImage(int used, double x, double y, double w, double h) {
-  if (used < 0 || used >= used_image_count()) return;
+  if (used < 0 || used >= UsedImageCount()) return;
   content_ += "q ";
   FormatNumber(content_, w);
   content_ += " 0 0 ";
@@ -379,9 +377,7 @@ void Page::DefineDestination(const std::string& name, double x, double top) {
 
 // ---------------------------------------------------------------- DocumentWriter
 
-DocumentWriter::DocumentWriter(const WriterOptions& options) : options_(options) {
-  outline_.resize(1);
-}
+DocumentWriter::DocumentWriter(const WriterOptions& options) : options_(options) { outline_.resize(1); }
 
 DocumentWriter::~DocumentWriter() {
   if (open_) Abort();
@@ -467,8 +463,8 @@ bool DocumentWriter::WriteStream(int number, Object dict, const std::string& dat
 
 SyntheticStyle SyntheticStyle::For(const TrueTypeFont& font, int weight, bool italic) {
   SyntheticStyle style;
-  style.bold = weight >= 600 && font.weight() < 600;
-  style.italic = italic && !font.italic();
+  style.bold = weight >= 600 && font.Weight() < 600;
+  style.italic = italic && !font.Italic();
   return style;
 }
 
@@ -479,7 +475,7 @@ int DocumentWriter::AddFont(std::shared_ptr<const TrueTypeFont> font, std::strin
     return -1;
   }
   if (font->embedding() == TrueTypeFont::Embedding::kForbidden) {
-    if (error) *error = "the licence of " + font->postscript_name() + " does not allow embedding";
+    if (error) *error = "the licence of " + font->PostscriptName() + " does not allow embedding";
     return -1;
   }
   FontEntry entry;
@@ -496,11 +492,11 @@ int DocumentWriter::AddFont(std::shared_ptr<const TrueTypeFont> font, std::strin
 }
 
 int DocumentWriter::AddStandardFont() {
-  if (standard_font_ < 0) {
+  if (standardFont_ < 0) {
     fonts_.push_back(FontEntry());
-    standard_font_ = static_cast<int>(fonts_.size() - 1);
+    standardFont_ = static_cast<int>(fonts_.size() - 1);
   }
-  return standard_font_;
+  return standardFont_;
 }
 
 const TrueTypeFont* DocumentWriter::font(int id) const {
@@ -521,7 +517,7 @@ double DocumentWriter::TextWidth(int font, double size, const std::string& utf8)
   }
   long long units = 0;
   for (char32_t cp : DecodeUtf8(utf8)) units += ttf->AdvanceWidth(ttf->GlyphForCodePoint(cp));
-  return units * size / ttf->units_per_em();
+  return units * size / ttf->UnitsPerEm();
 }
 
 int DocumentWriter::FontObject(int font) {
@@ -530,12 +526,10 @@ int DocumentWriter::FontObject(int font) {
   return entry.object;
 }
 
-std::string DocumentWriter::ImageKey(const std::string& kind, const std::string& a,
-                                     const std::string* b) {
+std::string DocumentWriter::ImageKey(const std::string& kind, const std::string& a, const std::string* b) {
   // Two independent 64-bit digests and the sizes: a false match would need
   // a 128-bit collision between two images of one document.
-  std::string key = kind + ':' + std::to_string(a.size()) + ':' +
-                    std::to_string(b ? b->size() : 0) + ':';
+  std::string key = kind + ':' + std::to_string(a.size()) + ':' + std::to_string(b ? b->size() : 0) + ':';
   for (uint64_t seed : {kHashSeed, uint64_t(0x9E3779B97F4A7C15ull)}) {
     uint64_t h = Hash(seed, a);
     if (b) h = Hash(h, *b);
@@ -548,8 +542,8 @@ int DocumentWriter::AddJpeg(const std::string& jpeg, std::string* error) {
   JpegInfo info;
   if (!ReadJpegInfo(jpeg, info, error) || failed_) return -1;
   std::string key = ImageKey("jpeg", jpeg, nullptr);
-  auto known = image_keys_.find(key);
-  if (known != image_keys_.end()) return known->second;
+  auto known = imageKeys_.find(key);
+  if (known != imageKeys_.end()) return known->second;
   Object dict = Object::Dictionary();
   dict.Set("Type", Object::Name("XObject"))
       .Set("Subtype", Object::Name("Image"))
@@ -569,12 +563,12 @@ int DocumentWriter::AddJpeg(const std::string& jpeg, std::string* error) {
   int number = Allocate();
   if (!WriteStream(number, dict, jpeg, false)) return -1;
   images_.push_back(number);
-  image_keys_[key] = static_cast<int>(images_.size() - 1);
+  imageKeys_[key] = static_cast<int>(images_.size() - 1);
   return static_cast<int>(images_.size() - 1);
 }
 
-int DocumentWriter::AddRgbImage(int width, int height, const std::string& rgb,
-                                const std::string* alpha, std::string* error) {
+int DocumentWriter::AddRgbImage(int width, int height, const std::string& rgb, const std::string* alpha,
+                                std::string* error) {
   if (width <= 0 || height <= 0 || width > 65535 || height > 65535 ||
       rgb.size() != static_cast<size_t>(width) * height * 3 ||
       (alpha && alpha->size() != static_cast<size_t>(width) * height)) {
@@ -583,8 +577,8 @@ int DocumentWriter::AddRgbImage(int width, int height, const std::string& rgb,
   }
   if (failed_) return -1;
   std::string key = ImageKey("rgb" + std::to_string(width), rgb, alpha);
-  auto known = image_keys_.find(key);
-  if (known != image_keys_.end()) return known->second;
+  auto known = imageKeys_.find(key);
+  if (known != imageKeys_.end()) return known->second;
   Object dict = Object::Dictionary();
   dict.Set("Type", Object::Name("XObject"))
       .Set("Subtype", Object::Name("Image"))
@@ -600,19 +594,19 @@ int DocumentWriter::AddRgbImage(int width, int height, const std::string& rgb,
         .Set("Height", Object::Integer(height))
         .Set("ColorSpace", Object::Name("DeviceGray"))
         .Set("BitsPerComponent", Object::Integer(8));
-    int mask_number = Allocate();
-    if (!WriteStream(mask_number, mask, *alpha, true)) return -1;
-    dict.Set("SMask", Object::Ref(mask_number));
+    int maskNumber = Allocate();
+    if (!WriteStream(maskNumber, mask, *alpha, true)) return -1;
+    dict.Set("SMask", Object::Ref(maskNumber));
   }
   int number = Allocate();
   if (!WriteStream(number, dict, rgb, true)) return -1;
   images_.push_back(number);
-  image_keys_[key] = static_cast<int>(images_.size() - 1);
+  imageKeys_[key] = static_cast<int>(images_.size() - 1);
   return static_cast<int>(images_.size() - 1);
 }
 
-int DocumentWriter::AddBgraImage(int width, int height, const void* pixels, size_t stride,
-                                 bool premultiplied, std::string* error) {
+int DocumentWriter::AddBgraImage(int width, int height, const void* pixels, size_t stride, bool premultiplied,
+                                 std::string* error) {
   if (!pixels || width <= 0 || height <= 0 || width > 65535 || height > 65535 ||
       stride < static_cast<size_t>(width) * 4) {
     if (error) *error = "image data does not match its size";
@@ -646,20 +640,20 @@ Page& DocumentWriter::BeginPage(Page&& painted) {
 
 Page& DocumentWriter::StartPage(std::unique_ptr<Page> page) {
   if (page_) EndPage();
-  last_width_ = Clamp(page->width_, kMinPage, kMaxPage);
-  last_height_ = Clamp(page->height_, kMinPage, kMaxPage);
+  lastWidth_ = Clamp(page->width_, kMinPage, kMaxPage);
+  lastHeight_ = Clamp(page->height_, kMinPage, kMaxPage);
   page->writer_ = this;
   page->index_ = page_count();
-  page->width_ = last_width_;
-  page->height_ = last_height_;
+  page->width_ = lastWidth_;
+  page->height_ = lastHeight_;
   page_ = std::move(page);
-  if (page_objects_.size() % kFanOut == 0) page_nodes_.push_back(Allocate());
-  page_objects_.push_back(Allocate());
+  if (pageObjects_.size() % kFanOut == 0) pageNodes_.push_back(Allocate());
+  pageObjects_.push_back(Allocate());
   return *page_;
 }
 
 int DocumentWriter::EmptyImage() {
-  if (empty_image_ >= 0 || failed_) return empty_image_;
+  if (emptyImage_ >= 0 || failed_) return emptyImage_;
   // A form that draws nothing, in the place of an image that could not be
   // added: the page's content still names something.
   Object dict = Object::Dictionary();
@@ -669,8 +663,8 @@ int DocumentWriter::EmptyImage() {
   int number = Allocate();
   if (!WriteStream(number, dict, std::string(), false)) return -1;
   images_.push_back(number);
-  empty_image_ = static_cast<int>(images_.size() - 1);
-  return empty_image_;
+  emptyImage_ = static_cast<int>(images_.size() - 1);
+  return emptyImage_;
 }
 
 int DocumentWriter::WriteUriAnnotation(const Page::PendingUri& uri) {
@@ -709,14 +703,14 @@ struct DocumentWriter::PendingStream {
 };
 
 bool DocumentWriter::WritePendingStream() {
-  std::shared_ptr<PendingStream> ps = std::move(pending_streams_.front());
-  pending_streams_.pop_front();
+  std::shared_ptr<PendingStream> ps = std::move(pendingStreams_.front());
+  pendingStreams_.pop_front();
   if (failed_) return false;
   if (!ps->early) {
     if (!options_.compress) return WriteStream(ps->number, Object::Dictionary(), ps->data, false);
     if (post_) {
       std::unique_lock<Mutex> hold(ps->lock);
-      ps->finished.wait(hold, [&] { return ps->done; });
+      ps->finished.Wait(hold, [&] { return ps->done; });
     } else {
       ps->ok = deflater_.Pack(ps->data, ps->packed);
     }
@@ -741,9 +735,9 @@ bool DocumentWriter::EndPage() {
   while (page->fill_.size() > 1) page->RestoreState();  // states left saved
   // The page's fonts: the glyphs it showed join their writer font's, in the
   // order met, so the first character met for a glyph is the document's.
-  Object font_resources = Object::Dictionary();
-  for (size_t i = 0; i < page->used_fonts_.size(); ++i) {
-    Page::UsedFont& u = page->used_fonts_[i];
+  Object fontResources = Object::Dictionary();
+  for (size_t i = 0; i < page->usedFonts_.size(); ++i) {
+    Page::UsedFont& u = page->usedFonts_[i];
     int f = u.writer_font;
     if (f < 0 || f >= static_cast<int>(fonts_.size())) f = u.font ? AddFont(u.font, nullptr, u.style) : -1;
     if (f < 0) f = AddStandardFont();
@@ -758,14 +752,14 @@ bool DocumentWriter::EndPage() {
         if (g.first != 0) entry.unicode.emplace(g.first, g.second);
       }
     }
-    font_resources.Set("F" + std::to_string(i + 1), Object::Ref(FontObject(f)));
+    fontResources.Set("F" + std::to_string(i + 1), Object::Ref(FontObject(f)));
   }
   for (const std::string& w : page->warnings_) Warn(w);
-  Object image_resources = Object::Dictionary();
-  for (size_t i = 0; i < page->used_images_.size(); ++i) {
-    int id = page->used_images_[i].writer_image;
+  Object imageResources = Object::Dictionary();
+  for (size_t i = 0; i < page->usedImages_.size(); ++i) {
+    int id = page->usedImages_[i].writer_image;
     if (id < 0 || id >= static_cast<int>(images_.size())) id = EmptyImage();
-    if (id >= 0) image_resources.Set("Im" + std::to_string(i + 1), Object::Ref(images_[id]));
+    if (id >= 0) imageResources.Set("Im" + std::to_string(i + 1), Object::Ref(images_[id]));
   }
   for (const Page::PendingDestination& d : page->destinations_) {
     // The first definition of a name counts.
@@ -773,11 +767,11 @@ bool DocumentWriter::EndPage() {
     if (id >= destinations_.size()) destinations_.resize(id + 1);
     if (destinations_[id].page >= 0) continue;
     destinations_[id] = Destination{page->index_, d.x, d.top};
-    ++destination_count_;
+    ++destinationCount_;
   }
-  std::vector<int> uri_annotations;
+  std::vector<int> uriAnnotations;
   if (!failed_)
-    for (const Page::PendingUri& u : page->uris_) uri_annotations.push_back(WriteUriAnnotation(u));
+    for (const Page::PendingUri& u : page->uris_) uriAnnotations.push_back(WriteUriAnnotation(u));
   int content = Allocate();
   {
     auto ps = std::make_shared<PendingStream>();
@@ -803,28 +797,28 @@ bool DocumentWriter::EndPage() {
         ps->packed = std::move(packed);
         ps->ok = ok;
         ps->done = true;
-        ps->finished.notify_all();
+        ps->finished.NotifyAll();
       });
     }
-    pending_streams_.push_back(std::move(ps));
-    while (pending_streams_.size() > kStreamLag)
+    pendingStreams_.push_back(std::move(ps));
+    while (pendingStreams_.size() > kStreamLag)
       if (!WritePendingStream()) return false;
   }
 
   Object resources = Object::Dictionary();
-  if (!page->used_fonts_.empty()) resources.Set("Font", font_resources);
-  if (!page->used_images_.empty()) resources.Set("XObject", image_resources);
+  if (!page->usedFonts_.empty()) resources.Set("Font", fontResources);
+  if (!page->usedImages_.empty()) resources.Set("XObject", imageResources);
   Object dict = Object::Dictionary();
   dict.Set("Type", Object::Name("Page"))
-      .Set("Parent", Object::Ref(page_nodes_[page->index_ / kFanOut]))
+      .Set("Parent", Object::Ref(pageNodes_[page->index_ / kFanOut]))
       .Set("MediaBox", Object::Rect(0, 0, page->width_, page->height_))
       .Set("Resources", resources)
       .Set("Contents", Object::Ref(content));
   if (!page->links_.empty()) {
     // Whether a link's target exists is known only at the end: the page
     // refers to an annotation array written then.
-    DeferredAnnotations d{Allocate(), page->index_, std::move(uri_annotations),
-                          deferred_links_.size(), deferred_links_.size() + page->links_.size()};
+    DeferredAnnotations d{Allocate(), page->index_, std::move(uriAnnotations), deferredLinks_.size(),
+                          deferredLinks_.size() + page->links_.size()};
     for (const Page::PendingLink& link : page->links_) {
       DeferredLink l;
       std::copy(link.rect, link.rect + 4, l.rect);
@@ -832,25 +826,24 @@ bool DocumentWriter::EndPage() {
       l.page = link.target.page;
       l.top = link.target.top;
       l.name = link.target.kind == LinkTarget::Kind::kNamed ? names_.Intern(link.target.name) : 0;
-      deferred_links_.push_back(l);
+      deferredLinks_.push_back(l);
     }
     std::vector<Page::PendingLink>().swap(page->links_);
     dict.Set("Annots", Object::Ref(d.array_object));
     deferred_.push_back(std::move(d));
-  } else if (!uri_annotations.empty()) {
+  } else if (!uriAnnotations.empty()) {
     Object annots = Object::Array();
-    for (int a : uri_annotations) annots.Push(Object::Ref(a));
+    for (int a : uriAnnotations) annots.Push(Object::Ref(a));
     dict.Set("Annots", annots);
   }
-  return WriteObject(page_objects_[page->index_], dict);
+  return WriteObject(pageObjects_[page->index_], dict);
 }
 
-int DocumentWriter::AddOutlineItem(int parent, const std::string& title_utf8,
-                                   const LinkTarget& target) {
+int DocumentWriter::AddOutlineItem(int parent, const std::string& titleUtf8, const LinkTarget& target) {
   if (parent < 0 || parent >= static_cast<int>(outline_.size())) parent = 0;
   OutlineItem item;
   item.parent = parent;
-  item.title = title_utf8;
+  item.title = titleUtf8;
   item.target = target;
   int id = static_cast<int>(outline_.size());
   OutlineItem& p = outline_[parent];
@@ -898,9 +891,11 @@ bool DocumentWriter::ResolveTarget(const DeferredLink& target, Object& dest) {
   }
   if (page < 0 || page >= page_count()) return false;
   dest = Object::Array();
-  dest.Push(Object::Ref(page_objects_[page])).Push(Object::Name("XYZ")).Push(Object::Real(x));
-  if (top < 0) dest.Push(Object::Null());
-  else dest.Push(Object::Real(top));
+  dest.Push(Object::Ref(pageObjects_[page])).Push(Object::Name("XYZ")).Push(Object::Real(x));
+  if (top < 0)
+    dest.Push(Object::Null());
+  else
+    dest.Push(Object::Real(top));
   dest.Push(Object::Null());
   return true;
 }
@@ -919,11 +914,11 @@ bool DocumentWriter::WriteFont(FontEntry& entry) {
   FontSubset subset;
   std::string error;
   if (!ttf.Subset(entry.glyphs, whole, subset, &error, whole ? nullptr : &entry.unicode)) {
-    Fail("Cannot embed the font " + ttf.postscript_name() + ": " + error);
+    Fail("Cannot embed the font " + ttf.PostscriptName() + ": " + error);
     return false;
   }
   // Subset tag: six capitals that change with the glyph set.
-  std::string base = ttf.postscript_name();
+  std::string base = ttf.PostscriptName();
   if (!whole) {
     uint64_t h = Hash(kHashSeed, base);
     for (uint16_t g : entry.glyphs) h = Hash(h, std::string{char(g >> 8), char(g & 0xFF)});
@@ -931,28 +926,27 @@ bool DocumentWriter::WriteFont(FontEntry& entry) {
     for (int i = 0; i < 6; ++i, h /= 26) tag += static_cast<char>('A' + h % 26);
     base = tag + "+" + base;
   }
-  double scale = 1000.0 / ttf.units_per_em();
+  double scale = 1000.0 / ttf.UnitsPerEm();
 
-  int file = Allocate(), map = Allocate(), descriptor = Allocate(), cid = Allocate(),
-      tounicode = Allocate();
-  Object file_dict = Object::Dictionary();
-  file_dict.Set("Length1", Object::Integer(static_cast<long long>(subset.data.size())));
-  if (!WriteStream(file, file_dict, subset.data, true)) return false;
+  int file = Allocate(), map = Allocate(), descriptor = Allocate(), cid = Allocate(), tounicode = Allocate();
+  Object fileDict = Object::Dictionary();
+  fileDict.Set("Length1", Object::Integer(static_cast<long long>(subset.data.size())));
+  if (!WriteStream(file, fileDict, subset.data, true)) return false;
 
   // CIDs are the font's own glyph ids; the map leads them to the subset's.
-  uint16_t max_cid = entry.glyphs.empty() ? 0 : *entry.glyphs.rbegin();
-  std::string gid_map(2u * (max_cid + 1u), '\0');
+  uint16_t maxCid = entry.glyphs.empty() ? 0 : *entry.glyphs.rbegin();
+  std::string gidMap(2u * (maxCid + 1u), '\0');
   for (const auto& m : subset.new_glyph) {
-    if (m.first > max_cid) break;
-    gid_map[2 * m.first] = static_cast<char>(m.second >> 8);
-    gid_map[2 * m.first + 1] = static_cast<char>(m.second & 0xFF);
+    if (m.first > maxCid) break;
+    gidMap[2 * m.first] = static_cast<char>(m.second >> 8);
+    gidMap[2 * m.first + 1] = static_cast<char>(m.second & 0xFF);
   }
-  if (!WriteStream(map, Object::Dictionary(), gid_map, true)) return false;
+  if (!WriteStream(map, Object::Dictionary(), gidMap, true)) return false;
 
   int flags = 4;  // symbolic: glyphs are reached through the CID map, not a standard encoding
-  if (ttf.fixed_pitch()) flags |= 1;
+  if (ttf.FixedPitch()) flags |= 1;
   if (ttf.italic_angle() != 0) flags |= 64;
-  const int* bb = ttf.bbox();
+  const int* bb = ttf.Bbox();
   Object fd = Object::Dictionary();
   fd.Set("Type", Object::Name("FontDescriptor"))
       .Set("FontName", Object::Name(base))
@@ -962,21 +956,21 @@ bool DocumentWriter::WriteFont(FontEntry& entry) {
       .Set("Ascent", Object::Real(ttf.ascent() * scale, 2))
       .Set("Descent", Object::Real(ttf.descent() * scale, 2))
       .Set("CapHeight", Object::Real(ttf.cap_height() * scale, 2))
-      .Set("StemV", Object::Integer(ttf.weight() >= 600 ? 120 : 80))
+      .Set("StemV", Object::Integer(ttf.Weight() >= 600 ? 120 : 80))
       .Set("FontFile2", Object::Ref(file));
   if (!WriteObject(descriptor, fd)) return false;
 
   Object widths = Object::Array();
   Object run;
-  int run_end = -2;
+  int runEnd = -2;
   for (uint16_t g : entry.glyphs) {
-    if (g != run_end + 1 || run.size() >= 4000) {
+    if (g != runEnd + 1 || run.size() >= 4000) {
       if (run.size()) widths.Push(run);
       widths.Push(Object::Integer(g));
       run = Object::Array();
     }
     run.Push(Object::Real(ttf.AdvanceWidth(g) * scale, 2));
-    run_end = g;
+    runEnd = g;
   }
   if (run.kind() == Object::Kind::kArray && run.size()) widths.Push(run);
   Object info = Object::Dictionary();
@@ -1028,12 +1022,12 @@ bool DocumentWriter::WriteFont(FontEntry& entry) {
   return WriteObject(entry.object, type0);
 }
 
-bool DocumentWriter::WriteOutline(int& outline_root) {
-  outline_root = 0;
+bool DocumentWriter::WriteOutline(int& outlineRoot) {
+  outlineRoot = 0;
   if (outline_.size() < 2) return true;
   std::vector<int> numbers(outline_.size());
   for (size_t i = 0; i < outline_.size(); ++i) numbers[i] = Allocate();
-  outline_root = numbers[0];
+  outlineRoot = numbers[0];
   const OutlineItem& root = outline_[0];
   Object dict = Object::Dictionary();
   dict.Set("Type", Object::Name("Outlines"))
@@ -1080,10 +1074,10 @@ int DocumentWriter::WritePageTree() {
     long long count;
   };
   std::vector<std::vector<Node>> levels(1);
-  for (size_t leaf = 0; leaf < page_nodes_.size(); ++leaf) {
-    Node node{page_nodes_[leaf], Object::Array(), 0};
-    for (size_t p = leaf * kFanOut; p < page_objects_.size() && p < (leaf + 1) * kFanOut; ++p) {
-      node.kids.Push(Object::Ref(page_objects_[p]));
+  for (size_t leaf = 0; leaf < pageNodes_.size(); ++leaf) {
+    Node node{pageNodes_[leaf], Object::Array(), 0};
+    for (size_t p = leaf * kFanOut; p < pageObjects_.size() && p < (leaf + 1) * kFanOut; ++p) {
+      node.kids.Push(Object::Ref(pageObjects_[p]));
       ++node.count;
     }
     levels[0].push_back(node);
@@ -1112,7 +1106,7 @@ int DocumentWriter::WritePageTree() {
 }
 
 int DocumentWriter::WriteDestinations() {
-  if (destination_count_ == 0) return 0;
+  if (destinationCount_ == 0) return 0;
   // A name tree: leaves of kFanOut names in byte order, as the format asks,
   // then nodes of kFanOut kids; every node below the root carries the first
   // and last name under it. Help files name tens of thousands of
@@ -1123,7 +1117,7 @@ int DocumentWriter::WriteDestinations() {
     std::string first, last;
   };
   std::vector<uint32_t> sorted;
-  sorted.reserve(destination_count_);
+  sorted.reserve(destinationCount_);
   for (uint32_t id = 0; id < destinations_.size(); ++id)
     if (destinations_[id].page >= 0) sorted.push_back(id);
   std::sort(sorted.begin(), sorted.end(),
@@ -1133,18 +1127,18 @@ int DocumentWriter::WriteDestinations() {
     const std::string name(names_.Name(*it));
     Node node{"/Names [", name, name};
     for (size_t n = 0; n < kFanOut && it != sorted.end(); ++n, ++it) {
-      const std::string_view name_n = names_.Name(*it);
+      const std::string_view nameN = names_.Name(*it);
       const Destination& d = destinations_[*it];
       if (n) node.body += ' ';
-      AppendLiteral(node.body, std::string(name_n.data(), name_n.size()));
+      AppendLiteral(node.body, std::string(nameN.data(), nameN.size()));
       node.body += " [";
-      node.body += std::to_string(page_objects_[d.page]);
+      node.body += std::to_string(pageObjects_[d.page]);
       node.body += " 0 R /XYZ ";
       FormatNumber(node.body, d.x, 4);
       node.body += ' ';
       FormatNumber(node.body, d.top, 4);
       node.body += " null]";
-      node.last.assign(name_n.data(), name_n.size());
+      node.last.assign(nameN.data(), nameN.size());
     }
     node.body += ']';
     level.push_back(std::move(node));
@@ -1190,11 +1184,11 @@ int DocumentWriter::WriteDestinations() {
 bool DocumentWriter::Close() {
   if (!open_) return false;
   EndPage();
-  if (page_objects_.empty() && !failed_) {
-    BeginPage(last_width_, last_height_);
+  if (pageObjects_.empty() && !failed_) {
+    BeginPage(lastWidth_, lastHeight_);
     EndPage();
   }
-  while (!pending_streams_.empty()) WritePendingStream();
+  while (!pendingStreams_.empty()) WritePendingStream();
   for (FontEntry& entry : fonts_)
     if (entry.object && !failed_) WriteFont(entry);
 
@@ -1214,7 +1208,7 @@ bool DocumentWriter::Close() {
     }
     Object dest;
     for (size_t i = d.first_link; i < d.end_link; ++i) {
-      const DeferredLink& link = deferred_links_[i];
+      const DeferredLink& link = deferredLinks_[i];
       if (!ResolveTarget(link, dest)) {
         Warn("a link on page " + std::to_string(d.page + 1) + " leads nowhere and was left out");
         continue;
@@ -1226,19 +1220,19 @@ bool DocumentWriter::Close() {
     if (BeginObject(d.array_object)) Emit(annots);
   }
 
-  int outline_root = 0;
-  if (!failed_) WriteOutline(outline_root);
+  int outlineRoot = 0;
+  if (!failed_) WriteOutline(outlineRoot);
 
-  int pages_root = WritePageTree();
-  int dests_root = WriteDestinations();
+  int pagesRoot = WritePageTree();
+  int destsRoot = WriteDestinations();
   Object catalog = Object::Dictionary();
-  catalog.Set("Type", Object::Name("Catalog")).Set("Pages", Object::Ref(pages_root));
-  if (outline_root) {
-    catalog.Set("Outlines", Object::Ref(outline_root)).Set("PageMode", Object::Name("UseOutlines"));
+  catalog.Set("Type", Object::Name("Catalog")).Set("Pages", Object::Ref(pagesRoot));
+  if (outlineRoot) {
+    catalog.Set("Outlines", Object::Ref(outlineRoot)).Set("PageMode", Object::Name("UseOutlines"));
   }
-  if (dests_root) catalog.Set("Names", Object::Dictionary().Set("Dests", Object::Ref(dests_root)));
-  int catalog_number = Allocate();
-  WriteObject(catalog_number, catalog);
+  if (destsRoot) catalog.Set("Names", Object::Dictionary().Set("Dests", Object::Ref(destsRoot)));
+  int catalogNumber = Allocate();
+  WriteObject(catalogNumber, catalog);
 
   Object info = Object::Dictionary();
   const std::pair<const char*, const std::string*> fields[] = {
@@ -1258,10 +1252,10 @@ bool DocumentWriter::Close() {
       h = Hash(h, date);
     }
   }
-  int info_number = 0;
+  int infoNumber = 0;
   if (info.size()) {
-    info_number = Allocate();
-    WriteObject(info_number, info);
+    infoNumber = Allocate();
+    WriteObject(infoNumber, info);
   }
 
   // Anything allocated but never written would break the table: write it
@@ -1273,8 +1267,7 @@ bool DocumentWriter::Close() {
   std::string table = "xref\n0 " + std::to_string(offsets_.size()) + "\n0000000000 65535 f \n";
   for (size_t i = 1; i < offsets_.size(); ++i) {
     char line[24];
-    std::snprintf(line, sizeof line, "%010llu 00000 n \n",
-                  static_cast<unsigned long long>(offsets_[i]));
+    std::snprintf(line, sizeof line, "%010llu 00000 n \n", static_cast<unsigned long long>(offsets_[i]));
     table += line;
   }
   h = Hash(h, std::to_string(xref) + '/' + std::to_string(page_count()));
@@ -1285,8 +1278,8 @@ bool DocumentWriter::Close() {
   }
   Object trailer = Object::Dictionary();
   trailer.Set("Size", Object::Integer(static_cast<long long>(offsets_.size())))
-      .Set("Root", Object::Ref(catalog_number));
-  if (info_number) trailer.Set("Info", Object::Ref(info_number));
+      .Set("Root", Object::Ref(catalogNumber));
+  if (infoNumber) trailer.Set("Info", Object::Ref(infoNumber));
   trailer.Set("ID", Object::Array().Push(Object::HexString(id)).Push(Object::HexString(id)));
   table += "trailer\n" + trailer.ToString() + "\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
   Emit(table);
@@ -1307,7 +1300,7 @@ bool DocumentWriter::Close() {
 void DocumentWriter::Abort() {
   open_ = false;
   page_.reset();
-  pending_streams_.clear();  // a stream still being compressed is dropped by its task
+  pendingStreams_.clear();  // a stream still being compressed is dropped by its task
   if (file_) file_->Discard();
 }
 

@@ -144,22 +144,22 @@ class Page {
   // the standard font (so is a font whose licence forbids embedding). The
   // same font and style give the same number.
   int UseFont(std::shared_ptr<const TrueTypeFont> font, SyntheticStyle style = SyntheticStyle());
-  double ShowTextIn(int used_font, double size, double x, double y, const char32_t* text, size_t n);
+  double ShowTextIn(int usedFont, double size, double x, double y, const char32_t* text, size_t n);
   // The page's own images: |tag| tells the page's painter which image it
   // is; it is bound to a writer image before the page ends (one left
   // unbound draws nothing).
   int UseImage(int tag);
-  void DrawUsedImage(int used_image, double x, double y, double w, double h);
+  void DrawUsedImage(int usedImage, double x, double y, double w, double h);
 
   // What a taken page uses, for binding before it ends. A font left
   // unbound is added to the writer as it is.
-  int used_font_count() const { return static_cast<int>(used_fonts_.size()); }
-  const std::shared_ptr<const TrueTypeFont>& used_font(int i) const { return used_fonts_[i].font; }
-  SyntheticStyle used_font_style(int i) const { return used_fonts_[i].style; }
-  void BindFont(int used_font, int writer_font);
-  int used_image_count() const { return static_cast<int>(used_images_.size()); }
-  int used_image_tag(int i) const { return used_images_[i].tag; }
-  void BindImage(int used_image, int writer_image);
+  int UsedFontCount() const { return static_cast<int>(usedFonts_.size()); }
+  const std::shared_ptr<const TrueTypeFont>& used_font(int i) const { return usedFonts_[i].font; }
+  SyntheticStyle UsedFontStyle(int i) const { return usedFonts_[i].style; }
+  void BindFont(int usedFont, int writerFont);
+  int UsedImageCount() const { return static_cast<int>(usedImages_.size()); }
+  int UsedImageTag(int i) const { return usedImages_[i].tag; }
+  void BindImage(int usedImage, int writerImage);
 
   // Link areas (x0, y0 lower left; x1, y1 upper right).
   void AddUriLink(double x0, double y0, double x1, double y1, const std::string& uri);
@@ -175,21 +175,21 @@ class Page {
   int index_ = -1;
   double width_, height_;
   std::string content_;
-  PackedParts packed_;  // content compressed before content_ (Pack)
+  PackedParts packed_;             // content compressed before content_ (Pack)
   std::vector<std::string> fill_;  // fill colour operands per saved state
   struct UsedFont {
     std::shared_ptr<const TrueTypeFont> font;  // null: the standard font
     SyntheticStyle style;
     int writer_font = -1;
-    std::vector<uint64_t> seen;  // by glyph id: met on this page
+    std::vector<uint64_t> seen;                         // by glyph id: met on this page
     std::vector<std::pair<uint16_t, char32_t>> glyphs;  // in the order met, with their first character
   };
-  std::vector<UsedFont> used_fonts_;  // named /F1, /F2, ... in this order
+  std::vector<UsedFont> usedFonts_;  // named /F1, /F2, ... in this order
   struct UsedImage {
     int tag;
     int writer_image;
   };
-  std::vector<UsedImage> used_images_;  // named /Im1, /Im2, ...
+  std::vector<UsedImage> usedImages_;  // named /Im1, /Im2, ...
   struct PendingUri {
     double rect[4];
     std::string uri;
@@ -221,11 +221,11 @@ class DocumentWriter {
   bool Open(OutputStage& output);
 
   // Attributes.
-  bool failed() const { return failed_; }
-  const std::string& error() const { return error_; }
-  const std::vector<std::string>& warnings() const { return warnings_; }
-  int page_count() const { return static_cast<int>(page_objects_.size()); }
-  uint64_t bytes_written() const { return counter_ ? counter_->count() : 0; }
+  bool Failed() const { return failed_; }
+  const std::string& Error() const { return error_; }
+  const std::vector<std::string>& Warnings() const { return warnings_; }
+  int page_count() const { return static_cast<int>(pageObjects_.size()); }
+  uint64_t BytesWritten() const { return counter_ ? counter_->count() : 0; }
 
   // Fonts. Refuses (-1, with |error|) a font whose licence forbids
   // embedding; the caller then picks another font. The same font added
@@ -261,7 +261,7 @@ class DocumentWriter {
   // Takes a page painted away from the writer as the next page; it can be
   // drawn on further (headers, links) until it ends.
   Page& BeginPage(Page&& painted);
-  Page* current_page() { return page_.get(); }
+  Page* CurrentPage() { return page_.get(); }
   bool EndPage();
 
   // A page's content stream is written kStreamLag pages after the page
@@ -272,8 +272,7 @@ class DocumentWriter {
   void SetPacker(std::function<void(std::function<void()>)> post) { post_ = std::move(post); }
 
   // Outline: items under |parent| (0 = top level) in the order added.
-  int AddOutlineItem(int parent, const std::string& title_utf8,
-                     const LinkTarget& target = LinkTarget());
+  int AddOutlineItem(int parent, const std::string& titleUtf8, const LinkTarget& target = LinkTarget());
   void SetOutlineTarget(int item, const LinkTarget& target);
 
   void SetInfo(const DocumentInfo& info) { info_ = info; }
@@ -323,9 +322,9 @@ class DocumentWriter {
   // A link of a written page, its target resolved at Close.
   struct DeferredLink {
     double rect[4];
-    double top;         // kPage
-    int page;           // kPage
-    uint32_t name;      // kNamed: in names_
+    double top;     // kPage
+    int page;       // kPage
+    uint32_t name;  // kNamed: in names_
     LinkTarget::Kind kind;
   };
   struct OutlineItem {
@@ -356,7 +355,7 @@ class DocumentWriter {
   bool ResolveTarget(const LinkTarget& target, Object& dest);
   bool ResolveTarget(const DeferredLink& target, Object& dest);
   bool WriteFont(FontEntry& entry);
-  bool WriteOutline(int& outline_root);
+  bool WriteOutline(int& outlineRoot);
   static std::string ImageKey(const std::string& kind, const std::string& a, const std::string* b);
   int WritePageTree();
   int WriteDestinations();
@@ -370,22 +369,22 @@ class DocumentWriter {
   std::string error_;
   std::vector<std::string> warnings_;
   std::vector<uint64_t> offsets_;  // by object number; 0 = not written yet
-  std::vector<int> page_objects_;
-  std::vector<int> page_nodes_;  // the page tree's lowest nodes, one per kFanOut pages
-  double last_width_ = 595.276, last_height_ = 841.89;
+  std::vector<int> pageObjects_;
+  std::vector<int> pageNodes_;  // the page tree's lowest nodes, one per kFanOut pages
+  double lastWidth_ = 595.276, lastHeight_ = 841.89;
   std::unique_ptr<Page> page_;
-  std::deque<std::shared_ptr<PendingStream>> pending_streams_;  // oldest first
+  std::deque<std::shared_ptr<PendingStream>> pendingStreams_;  // oldest first
   std::function<void(std::function<void()>)> post_;
   std::vector<FontEntry> fonts_;
-  std::vector<int> images_;  // image id -> object number
-  int standard_font_ = -1;   // AddStandardFont's
-  int empty_image_ = -1;     // what an unbound image of a page shows
-  std::map<std::string, int> image_keys_;  // content digest -> image id
+  std::vector<int> images_;               // image id -> object number
+  int standardFont_ = -1;                 // AddStandardFont's
+  int emptyImage_ = -1;                   // what an unbound image of a page shows
+  std::map<std::string, int> imageKeys_;  // content digest -> image id
   NamePool names_;
   std::vector<Destination> destinations_;  // by name number
-  size_t destination_count_ = 0;           // names with a position
+  size_t destinationCount_ = 0;            // names with a position
   std::vector<DeferredAnnotations> deferred_;
-  std::vector<DeferredLink> deferred_links_;
+  std::vector<DeferredLink> deferredLinks_;
   std::vector<OutlineItem> outline_;  // [0] is the root
   DocumentInfo info_;
 };

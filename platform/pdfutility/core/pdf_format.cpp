@@ -21,8 +21,10 @@ void FormatNumber(std::string& out, double value, int decimals) {
   const double r = value * static_cast<double>(scale);
   long long scaled = static_cast<long long>(r);
   const double rest = r - static_cast<double>(scaled);
-  if (rest >= 0.5) ++scaled;
-  else if (rest <= -0.5) --scaled;
+  if (rest >= 0.5)
+    ++scaled;
+  else if (rest <= -0.5)
+    --scaled;
   if (scaled == 0) {
     out += '0';
     return;
@@ -63,9 +65,8 @@ static const char kHexDigits[] = "0123456789ABCDEF";
 void AppendName(std::string& out, const std::string& name) {
   out += '/';
   for (unsigned char c : name) {
-    bool regular = c > 0x20 && c < 0x7F && c != '#' && c != '/' && c != '%' && c != '(' &&
-                   c != ')' && c != '<' && c != '>' && c != '[' && c != ']' && c != '{' &&
-                   c != '}';
+    bool regular = c > 0x20 && c < 0x7F && c != '#' && c != '/' && c != '%' && c != '(' && c != ')' &&
+                   c != '<' && c != '>' && c != '[' && c != ']' && c != '{' && c != '}';
     if (regular) {
       out += static_cast<char>(c);
     } else {
@@ -80,11 +81,21 @@ void AppendLiteral(std::string& out, const std::string& bytes) {
   out += '(';
   for (unsigned char c : bytes) {
     switch (c) {
-      case '(': out += "\\("; break;
-      case ')': out += "\\)"; break;
-      case '\\': out += "\\\\"; break;
-      case '\r': out += "\\r"; break;  // a bare CR would be read back as LF
-      case '\n': out += "\\n"; break;
+      case '(':
+        out += "\\(";
+        break;
+      case ')':
+        out += "\\)";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\r':
+        out += "\\r";
+        break;  // a bare CR would be read back as LF
+      case '\n':
+        out += "\\n";
+        break;
       default:
         if (c < 0x20 || c >= 0x7F) {
           out += '\\';
@@ -121,11 +132,14 @@ std::u32string DecodeUtf8(const std::string& utf8) {
       ++i;
       continue;
     } else if ((c & 0xE0) == 0xC0) {
-      cp = c & 0x1F; extra = 1;
+      cp = c & 0x1F;
+      extra = 1;
     } else if ((c & 0xF0) == 0xE0) {
-      cp = c & 0x0F; extra = 2;
+      cp = c & 0x0F;
+      extra = 2;
     } else if ((c & 0xF8) == 0xF0) {
-      cp = c & 0x07; extra = 3;
+      cp = c & 0x07;
+      extra = 3;
     } else {
       out += 0xFFFD;
       ++i;
@@ -135,8 +149,10 @@ std::u32string DecodeUtf8(const std::string& utf8) {
     bool ok = i + extra < n;
     for (int k = 0; ok && k < extra; ++k, ++j) {
       unsigned char d = static_cast<unsigned char>(utf8[j]);
-      if ((d & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (d & 0x3F);
+      if ((d & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (d & 0x3F);
     }
     static const char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
     if (!ok || cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {

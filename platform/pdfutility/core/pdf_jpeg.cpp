@@ -27,8 +27,7 @@ bool ReadJpegInfo(const std::string& data, JpegInfo& info, std::string* error) {
     if (length < 2 || pos + 2 + length > data.size()) return fail("cut-off JPEG marker");
     size_t seg = pos + 4;
     if (marker == 0xEE && length >= 7 && data.compare(seg, 5, "Adobe") == 0) info.adobe = true;
-    bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-               marker != 0xCC;
+    bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (sof) {
       // Lossless and arithmetic-coded frames are beyond DCTDecode readers.
       if (marker != 0xC0 && marker != 0xC1 && marker != 0xC2)

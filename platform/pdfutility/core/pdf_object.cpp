@@ -51,10 +51,10 @@ Object Object::HexString(const std::string& bytes) {
 
 Object Object::Text(const std::string& utf8) { return String(TextStringBytes(utf8)); }
 
-Object Object::Ref(int object_number) {
+Object Object::Ref(int objectNumber) {
   Object o;
   o.kind_ = Kind::kReference;
-  o.int_ = object_number;
+  o.int_ = objectNumber;
   return o;
 }
 
@@ -104,13 +104,27 @@ size_t Object::size() const {
 
 void Object::AppendTo(std::string& out) const {
   switch (kind_) {
-    case Kind::kNull: out += "null"; break;
-    case Kind::kBool: out += int_ ? "true" : "false"; break;
-    case Kind::kInteger: out += std::to_string(int_); break;
-    case Kind::kReal: FormatNumber(out, real_, decimals_); break;
-    case Kind::kName: AppendName(out, text_); break;
-    case Kind::kString: AppendLiteral(out, text_); break;
-    case Kind::kHexString: AppendHex(out, text_); break;
+    case Kind::kNull:
+      out += "null";
+      break;
+    case Kind::kBool:
+      out += int_ ? "true" : "false";
+      break;
+    case Kind::kInteger:
+      out += std::to_string(int_);
+      break;
+    case Kind::kReal:
+      FormatNumber(out, real_, decimals_);
+      break;
+    case Kind::kName:
+      AppendName(out, text_);
+      break;
+    case Kind::kString:
+      AppendLiteral(out, text_);
+      break;
+    case Kind::kHexString:
+      AppendHex(out, text_);
+      break;
     case Kind::kReference:
       out += std::to_string(int_);
       out += " 0 R";

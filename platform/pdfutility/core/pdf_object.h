@@ -21,8 +21,18 @@ namespace twpdf {
 
 class Object {
  public:
-  enum class Kind { kNull, kBool, kInteger, kReal, kName, kString, kHexString, kArray,
-                    kDictionary, kReference };
+  enum class Kind {
+    kNull,
+    kBool,
+    kInteger,
+    kReal,
+    kName,
+    kString,
+    kHexString,
+    kArray,
+    kDictionary,
+    kReference
+  };
 
   Object() = default;
   static Object Null() { return Object(); }
@@ -36,7 +46,7 @@ class Object {
   static Object HexString(const std::string& bytes);
   // A text string (document information, outline titles) from UTF-8.
   static Object Text(const std::string& utf8);
-  static Object Ref(int object_number);
+  static Object Ref(int objectNumber);
   static Object Array();
   static Object Dictionary();
   // Array of reals / integers, the common shapes of rectangles and matrices.

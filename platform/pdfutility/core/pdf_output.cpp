@@ -179,9 +179,9 @@ bool PackedParts::Add(const std::string& in) {
   // parts are kept while the page waits, and a bound's worth of room each
   // would be as large as what was packed.
   static PerThread<std::string> scratches;
-  std::string* scratch_of_thread = scratches.Get();
-  if (!scratch_of_thread) return false;
-  std::string& scratch = *scratch_of_thread;
+  std::string* scratchOfThread = scratches.Get();
+  if (!scratchOfThread) return false;
+  std::string& scratch = *scratchOfThread;
   scratch.clear();
   if (!PackBlocks(in, false, scratch)) return false;
   blocks_ += scratch;

@@ -46,39 +46,34 @@ PageGeometry ComputeGeometry(const PageSetup& setup) {
   return g;
 }
 
-void DecoratePage(DocumentWriter& writer, Page& page, const PageSetup& setup,
-                  const PageGeometry& g, int font, double size) {
-  double top_band = g.height - g.top, bottom_band = g.bottom;
+void DecoratePage(DocumentWriter& writer, Page& page, const PageSetup& setup, const PageGeometry& g, int font,
+                  double size) {
+  double topBand = g.height - g.top, bottomBand = g.bottom;
   // Baselines centred in their margins; a band too narrow for the text
   // keeps the text on the page.
-  double header_y = g.height - std::max(top_band, 2 * size) / 2 - 0.35 * size;
-  double footer_y = std::max(bottom_band, 2 * size) / 2 - 0.35 * size;
-  auto row = [&](double y, const std::string& left, const std::string& centre,
-                 const std::string& right) {
+  double headerY = g.height - std::max(topBand, 2 * size) / 2 - 0.35 * size;
+  double footerY = std::max(bottomBand, 2 * size) / 2 - 0.35 * size;
+  auto row = [&](double y, const std::string& left, const std::string& centre, const std::string& right) {
     if (!left.empty()) page.ShowText(font, size, g.left, y, left);
     if (!centre.empty())
-      page.ShowText(font, size, (g.left + g.right - writer.TextWidth(font, size, centre)) / 2, y,
-                    centre);
-    if (!right.empty())
-      page.ShowText(font, size, g.right - writer.TextWidth(font, size, right), y, right);
+      page.ShowText(font, size, (g.left + g.right - writer.TextWidth(font, size, centre)) / 2, y, centre);
+    if (!right.empty()) page.ShowText(font, size, g.right - writer.TextWidth(font, size, right), y, right);
   };
-  bool header = !setup.header_left.empty() || !setup.header_center.empty() ||
-                !setup.header_right.empty();
-  bool footer = !setup.footer_left.empty() || !setup.footer_center.empty() ||
-                !setup.footer_right.empty();
+  bool header = !setup.header_left.empty() || !setup.header_center.empty() || !setup.header_right.empty();
+  bool footer = !setup.footer_left.empty() || !setup.footer_center.empty() || !setup.footer_right.empty();
   if (!header && !footer && !setup.header_separator && !setup.footer_separator) return;
   page.SaveState();
   page.SetFillColor(0, 0, 0);
   page.SetStrokeColor(0, 0, 0);
   page.SetLineWidth(0.5);
-  if (header) row(header_y, setup.header_left, setup.header_center, setup.header_right);
-  if (footer) row(footer_y, setup.footer_left, setup.footer_center, setup.footer_right);
+  if (header) row(headerY, setup.header_left, setup.header_center, setup.header_right);
+  if (footer) row(footerY, setup.footer_left, setup.footer_center, setup.footer_right);
   if (setup.header_separator) {
-    double y = header_y - 0.4 * size;
+    double y = headerY - 0.4 * size;
     page.StrokeLine(g.left, y, g.right, y);
   }
   if (setup.footer_separator) {
-    double y = footer_y + 1.05 * size;
+    double y = footerY + 1.05 * size;
     page.StrokeLine(g.left, y, g.right, y);
   }
   page.RestoreState();

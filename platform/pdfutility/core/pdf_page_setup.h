@@ -30,8 +30,7 @@ struct PageSetup {
   double width_in = 0;
   double height_in = 0;
   bool landscape = false;
-  double margin_left_in = 0.5, margin_top_in = 0.5, margin_right_in = 0.5,
-         margin_bottom_in = 0.5;
+  double margin_left_in = 0.5, margin_top_in = 0.5, margin_right_in = 0.5, margin_bottom_in = 0.5;
   bool header_separator = false;
   bool footer_separator = false;
   std::string header_left, header_center, header_right;
@@ -46,7 +45,7 @@ struct PageGeometry {
 PageGeometry ComputeGeometry(const PageSetup& setup);
 
 // |font| is a font id of |writer|; nothing is drawn for empty fields.
-void DecoratePage(DocumentWriter& writer, Page& page, const PageSetup& setup,
-                  const PageGeometry& geometry, int font, double font_size = 9);
+void DecoratePage(DocumentWriter& writer, Page& page, const PageSetup& setup, const PageGeometry& geometry,
+                  int font, double fontSize = 9);
 
 }  // namespace twpdf

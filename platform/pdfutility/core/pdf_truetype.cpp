@@ -41,8 +41,8 @@ uint32_t Checksum(const std::string& s) {
 }
 
 uint32_t Tag(const char* t) {
-  return (uint32_t(uint8_t(t[0])) << 24) | (uint32_t(uint8_t(t[1])) << 16) |
-         (uint32_t(uint8_t(t[2])) << 8) | uint32_t(uint8_t(t[3]));
+  return (uint32_t(uint8_t(t[0])) << 24) | (uint32_t(uint8_t(t[1])) << 16) | (uint32_t(uint8_t(t[2])) << 8) |
+         uint32_t(uint8_t(t[3]));
 }
 
 // Composite glyph flags.
@@ -66,9 +66,12 @@ bool ComponentOffsets(const std::string& glyph, std::vector<uint32_t>& offsets) 
     offsets.push_back(pos + 2);
     pos += 4;
     pos += (flags & kArgsAreWords) ? 4 : 2;
-    if (flags & kHaveScale) pos += 2;
-    else if (flags & kHaveXYScale) pos += 4;
-    else if (flags & kHaveTwoByTwo) pos += 8;
+    if (flags & kHaveScale)
+      pos += 2;
+    else if (flags & kHaveXYScale)
+      pos += 4;
+    else if (flags & kHaveTwoByTwo)
+      pos += 8;
     if (pos > glyph.size()) return false;
     if (!(flags & kMoreComponents)) return true;
   }
@@ -92,9 +95,7 @@ uint16_t TrueTypeFont::U16(uint32_t off) const {
   return static_cast<uint16_t>((uint8_t(d[off]) << 8) | uint8_t(d[off + 1]));
 }
 
-uint32_t TrueTypeFont::U32(uint32_t off) const {
-  return (uint32_t(U16(off)) << 16) | U16(off + 2);
-}
+uint32_t TrueTypeFont::U32(uint32_t off) const { return (uint32_t(U16(off)) << 16) | U16(off + 2); }
 
 const TrueTypeFont::Table& TrueTypeFont::table(const char* tag) const {
   static const Table kMissing;
@@ -118,8 +119,8 @@ int TrueTypeFont::FaceCount(const std::string& data) {
   return 0;
 }
 
-std::shared_ptr<const TrueTypeFont> TrueTypeFont::Parse(std::shared_ptr<const std::string> data,
-                                                        int face, std::string* error) {
+std::shared_ptr<const TrueTypeFont> TrueTypeFont::Parse(std::shared_ptr<const std::string> data, int face,
+                                                        std::string* error) {
   std::string dummy;
   if (!error) error = &dummy;
   if (!data) {
@@ -182,59 +183,59 @@ bool TrueTypeFont::ReadTables(int face, std::string* error) {
     *error = "the font's head, hhea or maxp table is too short";
     return false;
   }
-  units_per_em_ = U16(head.offset + 18);
-  if (units_per_em_ < 16 || units_per_em_ > 16384) {
+  unitsPerEm_ = U16(head.offset + 18);
+  if (unitsPerEm_ < 16 || unitsPerEm_ > 16384) {
     *error = "the font's units per em are out of range";
     return false;
   }
   for (int i = 0; i < 4; ++i) bbox_[i] = static_cast<int16_t>(U16(head.offset + 36 + 2 * i));
-  long_loca_ = static_cast<int16_t>(U16(head.offset + 50)) != 0;
+  longLoca_ = static_cast<int16_t>(U16(head.offset + 50)) != 0;
   italic_ = (U16(head.offset + 44) & 2) != 0;  // macStyle
-  glyph_count_ = U16(maxp.offset + 4);
+  glyphCount_ = U16(maxp.offset + 4);
   const Table& loca = table("loca");
-  uint32_t loca_entries = loca.length / (long_loca_ ? 4 : 2);
-  if (loca_entries < 1) {
+  uint32_t locaEntries = loca.length / (longLoca_ ? 4 : 2);
+  if (locaEntries < 1) {
     *error = "the font's loca table is empty";
     return false;
   }
-  glyph_count_ = std::min<int>(glyph_count_, static_cast<int>(loca_entries) - 1);
-  if (glyph_count_ < 1) {
+  glyphCount_ = std::min<int>(glyphCount_, static_cast<int>(locaEntries) - 1);
+  if (glyphCount_ < 1) {
     *error = "the font has no glyphs";
     return false;
   }
   ascent_ = static_cast<int16_t>(U16(hhea.offset + 4));
   descent_ = static_cast<int16_t>(U16(hhea.offset + 6));
-  line_gap_ = std::max(0, static_cast<int>(static_cast<int16_t>(U16(hhea.offset + 8))));
-  metric_count_ = std::min<int>(U16(hhea.offset + 34), glyph_count_);
-  metric_count_ = std::min<int>(metric_count_, static_cast<int>(table("hmtx").length / 4));
-  hmtx_offset_ = table("hmtx").offset;
-  if (metric_count_ < 1) {
+  lineGap_ = std::max(0, static_cast<int>(static_cast<int16_t>(U16(hhea.offset + 8))));
+  metricCount_ = std::min<int>(U16(hhea.offset + 34), glyphCount_);
+  metricCount_ = std::min<int>(metricCount_, static_cast<int>(table("hmtx").length / 4));
+  hmtxOffset_ = table("hmtx").offset;
+  if (metricCount_ < 1) {
     *error = "the font has no horizontal metrics";
     return false;
   }
-  cap_height_ = ascent_;
+  capHeight_ = ascent_;
   const Table& os2 = table("OS/2");
   if (os2.present && os2.length >= 10) {
     weight_ = U16(os2.offset + 4);
-    fs_type_ = U16(os2.offset + 8);
+    fsType_ = U16(os2.offset + 8);
     if (os2.length >= 64) italic_ = (U16(os2.offset + 62) & 1) != 0;
     if (U16(os2.offset) >= 2 && os2.length >= 90) {
       int cap = static_cast<int16_t>(U16(os2.offset + 88));
-      if (cap > 0) cap_height_ = cap;
+      if (cap > 0) capHeight_ = cap;
     }
   }
   const Table& post = table("post");
   if (post.present && post.length >= 16) {
-    italic_angle_ = static_cast<int32_t>(U32(post.offset + 4)) / 65536.0;
-    fixed_pitch_ = U32(post.offset + 12) != 0;
-    italic_ = italic_ || italic_angle_ != 0;
+    italicAngle_ = static_cast<int32_t>(U32(post.offset + 4)) / 65536.0;
+    fixedPitch_ = U32(post.offset + 12) != 0;
+    italic_ = italic_ || italicAngle_ != 0;
   }
   if (!ReadCmap()) {
     *error = "the font has no Unicode character map";
     return false;
   }
   // Text is mostly Latin-1: its glyphs are looked up once, here.
-  for (char32_t cp = 0; cp < kLatinGlyphs; ++cp) latin_glyphs_[cp] = LookUpGlyph(cp);
+  for (char32_t cp = 0; cp < kLatinGlyphs; ++cp) latinGlyphs_[cp] = LookUpGlyph(cp);
   ReadNames();
   return true;
 }
@@ -244,7 +245,7 @@ bool TrueTypeFont::ReadCmap() {
   uint16_t count = U16(cmap.offset + 2);
   if (4 + uint64_t(count) * 8 > cmap.length) count = static_cast<uint16_t>((cmap.length - 4) / 8);
   // Best subtable first: full Unicode, then the BMP, then a symbol map.
-  int best_rank = 0;
+  int bestRank = 0;
   uint32_t best = 0;
   for (uint16_t i = 0; i < count; ++i) {
     uint32_t rec = cmap.offset + 4 + 8u * i;
@@ -253,25 +254,29 @@ bool TrueTypeFont::ReadCmap() {
     if (off >= cmap.length) continue;
     uint16_t format = U16(cmap.offset + off);
     int rank = 0;
-    if (format == 12 && (platform == 3 && encoding == 10)) rank = 6;
-    else if (format == 12 && platform == 0) rank = 5;
-    else if (format == 4 && platform == 3 && encoding == 1) rank = 4;
-    else if (format == 4 && platform == 0) rank = 3;
-    else if (format == 4 && platform == 3 && encoding == 0) rank = 2;
-    if (rank > best_rank) {
-      best_rank = rank;
+    if (format == 12 && (platform == 3 && encoding == 10))
+      rank = 6;
+    else if (format == 12 && platform == 0)
+      rank = 5;
+    else if (format == 4 && platform == 3 && encoding == 1)
+      rank = 4;
+    else if (format == 4 && platform == 0)
+      rank = 3;
+    else if (format == 4 && platform == 3 && encoding == 0)
+      rank = 2;
+    if (rank > bestRank) {
+      bestRank = rank;
       best = cmap.offset + off;
     }
   }
-  if (best_rank == 0) return false;
-  symbol_cmap_ = best_rank == 2;
-  uint32_t end_of_table = cmap.offset + cmap.length;
+  if (bestRank == 0) return false;
+  symbolCmap_ = bestRank == 2;
+  uint32_t endOfTable = cmap.offset + cmap.length;
   if (U16(best) == 4) {
-    uint32_t seg_x2 = U16(best + 6);
-    uint32_t ends = best + 14, starts = ends + seg_x2 + 2, deltas = starts + seg_x2,
-             ranges = deltas + seg_x2;
-    if (ranges + seg_x2 > end_of_table) return false;
-    for (uint32_t i = 0; i < seg_x2 / 2; ++i) {
+    uint32_t segX2 = U16(best + 6);
+    uint32_t ends = best + 14, starts = ends + segX2 + 2, deltas = starts + segX2, ranges = deltas + segX2;
+    if (ranges + segX2 > endOfTable) return false;
+    for (uint32_t i = 0; i < segX2 / 2; ++i) {
       Segment s;
       s.last = U16(ends + 2 * i);
       s.first = U16(starts + 2 * i);
@@ -290,7 +295,7 @@ bool TrueTypeFont::ReadCmap() {
   } else {
     uint32_t groups = U32(best + 12);
     uint32_t length = U32(best + 4);
-    uint64_t limit = std::min<uint64_t>(length, end_of_table - best);
+    uint64_t limit = std::min<uint64_t>(length, endOfTable - best);
     if (limit < 16) return false;
     groups = static_cast<uint32_t>(std::min<uint64_t>(groups, (limit - 16) / 12));
     for (uint32_t i = 0; i < groups; ++i) {
@@ -316,19 +321,22 @@ void TrueTypeFont::ReadNames() {
   if (name.present && name.length >= 6) {
     uint16_t count = U16(name.offset + 2);
     uint32_t strings = name.offset + U16(name.offset + 4);
-    int best_rank = 0;
+    int bestRank = 0;
     for (uint16_t i = 0; i < count && 6 + 12u * (i + 1) <= name.length; ++i) {
       uint32_t rec = name.offset + 6 + 12u * i;
-      uint16_t platform = U16(rec), encoding = U16(rec + 2), language = U16(rec + 4),
-               id = U16(rec + 6), length = U16(rec + 8), off = U16(rec + 10);
+      uint16_t platform = U16(rec), encoding = U16(rec + 2), language = U16(rec + 4), id = U16(rec + 6),
+               length = U16(rec + 8), off = U16(rec + 10);
       if (uint64_t(strings) + off + length > uint64_t(name.offset) + name.length) continue;
       int rank = 0;
       bool wide = platform == 3 || platform == 0;
-      if (id == 6) rank = (platform == 3 && language == 0x409) ? 6 : wide ? 5 : 4;
-      else if (id == 4) rank = wide ? 3 : 2;
-      else if (id == 1) rank = 1;
+      if (id == 6)
+        rank = (platform == 3 && language == 0x409) ? 6 : wide ? 5 : 4;
+      else if (id == 4)
+        rank = wide ? 3 : 2;
+      else if (id == 1)
+        rank = 1;
       if (platform == 1 && encoding != 0) rank = 0;
-      if (rank <= best_rank) continue;
+      if (rank <= bestRank) continue;
       std::string text;
       if (wide) {
         for (uint32_t k = 0; k + 1 < length; k += 2) {
@@ -340,24 +348,24 @@ void TrueTypeFont::ReadNames() {
       }
       text = SanitisePostScriptName(text);
       if (text.empty()) continue;
-      best_rank = rank;
+      bestRank = rank;
       found = text;
     }
   }
-  postscript_name_ = found.empty() ? "TrueTypeFont" : found;
+  postscriptName_ = found.empty() ? "TrueTypeFont" : found;
 }
 
 TrueTypeFont::Embedding TrueTypeFont::embedding() const {
   // Bit 1 alone is the restricted licence; fonts that also set the preview
   // or editable bit grant the less restrictive of them.
-  if ((fs_type_ & 0x000F) == 0x0002) return Embedding::kForbidden;
-  if (fs_type_ & 0x0200) return Embedding::kForbidden;  // bitmap embedding only
-  if (fs_type_ & 0x0100) return Embedding::kWholeFont;
+  if ((fsType_ & 0x000F) == 0x0002) return Embedding::kForbidden;
+  if (fsType_ & 0x0200) return Embedding::kForbidden;  // bitmap embedding only
+  if (fsType_ & 0x0100) return Embedding::kWholeFont;
   return Embedding::kSubset;
 }
 
 uint16_t TrueTypeFont::GlyphForCodePoint(char32_t cp) const {
-  return cp < kLatinGlyphs ? latin_glyphs_[cp] : LookUpGlyph(cp);
+  return cp < kLatinGlyphs ? latinGlyphs_[cp] : LookUpGlyph(cp);
 }
 
 uint16_t TrueTypeFont::LookUpGlyph(char32_t cp) const {
@@ -368,30 +376,32 @@ uint16_t TrueTypeFont::LookUpGlyph(char32_t cp) const {
     --it;
     if (c > it->last) return 0;
     switch (it->kind) {
-      case 0: return (c + static_cast<uint32_t>(it->delta)) & 0xFFFF;
+      case 0:
+        return (c + static_cast<uint32_t>(it->delta)) & 0xFFFF;
       case 1: {
         uint16_t g = U16(it->array_offset + 2 * (c - it->first));
         return g == 0 ? 0 : ((g + static_cast<uint32_t>(it->delta)) & 0xFFFF);
       }
-      default: return static_cast<uint32_t>(it->delta) + (c - it->first);
+      default:
+        return static_cast<uint32_t>(it->delta) + (c - it->first);
     }
   };
   uint32_t g = lookup(cp);
-  if (g == 0 && symbol_cmap_ && cp < 0x100) g = lookup(0xF000 + cp);
-  return g < static_cast<uint32_t>(glyph_count_) ? static_cast<uint16_t>(g) : 0;
+  if (g == 0 && symbolCmap_ && cp < 0x100) g = lookup(0xF000 + cp);
+  return g < static_cast<uint32_t>(glyphCount_) ? static_cast<uint16_t>(g) : 0;
 }
 
 int TrueTypeFont::AdvanceWidth(uint16_t glyph) const {
-  if (glyph >= glyph_count_) glyph = 0;
-  int index = std::min<int>(glyph, metric_count_ - 1);
-  return U16(hmtx_offset_ + 4 * index);
+  if (glyph >= glyphCount_) glyph = 0;
+  int index = std::min<int>(glyph, metricCount_ - 1);
+  return U16(hmtxOffset_ + 4 * index);
 }
 
 bool TrueTypeFont::GlyphRange(uint16_t glyph, uint32_t& begin, uint32_t& end) const {
   const Table& loca = table("loca");
   const Table& glyf = table("glyf");
   uint32_t a, b;
-  if (long_loca_) {
+  if (longLoca_) {
     a = U32(loca.offset + 4u * glyph);
     b = U32(loca.offset + 4u * glyph + 4);
   } else {
@@ -419,8 +429,10 @@ static std::string BuildCmap(const std::map<char32_t, uint16_t>& map) {
     if (m.first >= 0xFFFF) break;
     uint16_t cp = static_cast<uint16_t>(m.first);
     int delta = static_cast<int>(m.second) - cp;
-    if (!runs.empty() && runs.back().last + 1 == cp && runs.back().delta == delta) runs.back().last = cp;
-    else runs.push_back({cp, cp, delta});
+    if (!runs.empty() && runs.back().last + 1 == cp && runs.back().delta == delta)
+      runs.back().last = cp;
+    else
+      runs.push_back({cp, cp, delta});
   }
   runs.push_back({0xFFFF, 0xFFFF, 1});
   size_t seg = runs.size();
@@ -452,16 +464,16 @@ static std::string BuildCmap(const std::map<char32_t, uint16_t>& map) {
   return t;
 }
 
-bool TrueTypeFont::Subset(const std::set<uint16_t>& glyphs, bool whole, FontSubset& out,
-                          std::string* error, const std::map<uint16_t, char32_t>* unicode) const {
+bool TrueTypeFont::Subset(const std::set<uint16_t>& glyphs, bool whole, FontSubset& out, std::string* error,
+                          const std::map<uint16_t, char32_t>* unicode) const {
   out = FontSubset();
   std::set<uint16_t> keep{0};
   if (whole) {
-    for (int g = 0; g < glyph_count_; ++g) keep.insert(static_cast<uint16_t>(g));
+    for (int g = 0; g < glyphCount_; ++g) keep.insert(static_cast<uint16_t>(g));
   } else {
     std::vector<uint16_t> work;
     for (uint16_t g : glyphs)
-      if (g < glyph_count_ && keep.insert(g).second) work.push_back(g);
+      if (g < glyphCount_ && keep.insert(g).second) work.push_back(g);
     work.push_back(0);
     std::vector<uint32_t> offsets;
     while (!work.empty()) {  // components of composites, to any depth
@@ -473,7 +485,7 @@ bool TrueTypeFont::Subset(const std::set<uint16_t>& glyphs, bool whole, FontSubs
       ComponentOffsets(data_->substr(begin, end - begin), offsets);
       for (uint32_t off : offsets) {
         uint16_t c = U16(begin + off);
-        if (c < glyph_count_ && keep.insert(c).second) work.push_back(c);
+        if (c < glyphCount_ && keep.insert(c).second) work.push_back(c);
       }
     }
   }
@@ -495,8 +507,10 @@ bool TrueTypeFont::Subset(const std::set<uint16_t>& glyphs, bool whole, FontSubs
         for (uint32_t off : offsets) {
           uint16_t c = static_cast<uint16_t>((uint8_t(bytes[off]) << 8) | uint8_t(bytes[off + 1]));
           auto it = out.new_glyph.find(c);
-          if (it == out.new_glyph.end()) ok = false;
-          else Put16(bytes, off, it->second);
+          if (it == out.new_glyph.end())
+            ok = false;
+          else
+            Put16(bytes, off, it->second);
         }
       }
       if (ok) {
@@ -507,10 +521,10 @@ bool TrueTypeFont::Subset(const std::set<uint16_t>& glyphs, bool whole, FontSubs
     }
     uint16_t advance = static_cast<uint16_t>(AdvanceWidth(g));
     uint16_t lsb = 0;
-    if (g < metric_count_) {
+    if (g < metricCount_) {
       lsb = U16(metrics.offset + 4u * g + 2);
     } else {
-      uint32_t off = 4u * metric_count_ + 2u * (g - metric_count_);
+      uint32_t off = 4u * metricCount_ + 2u * (g - metricCount_);
       if (off + 2 <= metrics.length) lsb = U16(metrics.offset + off);
     }
     Append16(hmtx, advance);
@@ -550,9 +564,8 @@ bool TrueTypeFont::Subset(const std::set<uint16_t>& glyphs, bool whole, FontSubs
   }
   // A small name table: some readers want one in every embedded font.
   {
-    const std::string& ps = postscript_name_;
-    const std::pair<uint16_t, std::string> names[] = {
-        {1, ps}, {2, "Regular"}, {3, ps}, {4, ps}, {6, ps}};
+    const std::string& ps = postscriptName_;
+    const std::pair<uint16_t, std::string> names[] = {{1, ps}, {2, "Regular"}, {3, ps}, {4, ps}, {6, ps}};
     std::string records, strings;
     for (const auto& n : names) {
       std::string wide;
@@ -596,20 +609,20 @@ bool TrueTypeFont::Subset(const std::set<uint16_t>& glyphs, bool whole, FontSubs
   Append16(font, log2);
   Append16(font, static_cast<uint16_t>(n * 16 - power * 16));
   uint32_t offset = 12 + 16u * n;
-  uint32_t head_offset = 0;
+  uint32_t headOffset = 0;
   for (const auto& t : tables) {
     font += t.first;
     Append32(font, Checksum(t.second));
     Append32(font, offset);
     Append32(font, static_cast<uint32_t>(t.second.size()));
-    if (t.first == "head") head_offset = offset;
+    if (t.first == "head") headOffset = offset;
     offset += static_cast<uint32_t>((t.second.size() + 3) & ~size_t(3));
   }
   for (const auto& t : tables) {
     font += t.second;
     while (font.size() % 4) font += '\0';
   }
-  Put32(font, head_offset + 8, 0xB1B0AFBAu - Checksum(font));
+  Put32(font, headOffset + 8, 0xB1B0AFBAu - Checksum(font));
   return true;
 }
 

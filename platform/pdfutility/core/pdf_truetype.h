@@ -24,7 +24,7 @@
 namespace twpdf {
 
 struct FontSubset {
-  std::string data;                // a complete TrueType font
+  std::string data;                        // a complete TrueType font
   std::map<uint16_t, uint16_t> new_glyph;  // old glyph id -> glyph id in |data|
 };
 
@@ -32,9 +32,9 @@ class TrueTypeFont {
  public:
   // What the font's licence (OS/2 fsType) lets a document do with it.
   enum class Embedding {
-    kSubset,      // embed, subsetting allowed
-    kWholeFont,   // embed only as the whole font (no-subsetting bit)
-    kForbidden,   // restricted licence, or bitmap embedding only
+    kSubset,     // embed, subsetting allowed
+    kWholeFont,  // embed only as the whole font (no-subsetting bit)
+    kForbidden,  // restricted licence, or bitmap embedding only
   };
 
   // The number of faces in |data|: n for a collection, 1 for a plain font,
@@ -43,25 +43,25 @@ class TrueTypeFont {
   // Reads face |face| of |data|. Null with a message in |error| when the
   // bytes are not a usable TrueType font (CFF outlines are refused too: the
   // writer embeds glyf outlines only).
-  static std::shared_ptr<const TrueTypeFont> Parse(std::shared_ptr<const std::string> data,
-                                                   int face, std::string* error);
+  static std::shared_ptr<const TrueTypeFont> Parse(std::shared_ptr<const std::string> data, int face,
+                                                   std::string* error);
 
   // Attributes (font units unless said otherwise).
-  int units_per_em() const { return units_per_em_; }
-  int glyph_count() const { return glyph_count_; }
+  int UnitsPerEm() const { return unitsPerEm_; }
+  int GlyphCount() const { return glyphCount_; }
   int ascent() const { return ascent_; }
-  int line_gap() const { return line_gap_; }  // never negative
+  int LineGap() const { return lineGap_; }  // never negative
   int descent() const { return descent_; }  // negative below the baseline
-  int cap_height() const { return cap_height_; }
-  const int* bbox() const { return bbox_; }  // xMin, yMin, xMax, yMax
-  double italic_angle() const { return italic_angle_; }
-  bool fixed_pitch() const { return fixed_pitch_; }
+  int cap_height() const { return capHeight_; }
+  const int* Bbox() const { return bbox_; }  // xMin, yMin, xMax, yMax
+  double italic_angle() const { return italicAngle_; }
+  bool FixedPitch() const { return fixedPitch_; }
   // The face is drawn slanted (OS/2 or head style bits, or a slant angle).
-  bool italic() const { return italic_; }
-  int weight() const { return weight_; }
-  uint16_t fs_type() const { return fs_type_; }
+  bool Italic() const { return italic_; }
+  int Weight() const { return weight_; }
+  uint16_t FsType() const { return fsType_; }
   Embedding embedding() const;
-  const std::string& postscript_name() const { return postscript_name_; }
+  const std::string& PostscriptName() const { return postscriptName_; }
 
   // Glyph of a Unicode code point; 0 (.notdef) when the font has none.
   uint16_t GlyphForCodePoint(char32_t cp) const;
@@ -85,7 +85,7 @@ class TrueTypeFont {
   };
   struct Segment {  // one run of the character map
     char32_t first, last;
-    int kind;          // 0: glyph = cp + delta; 1: glyph array; 2: glyph = start + (cp - first)
+    int kind;  // 0: glyph = cp + delta; 1: glyph array; 2: glyph = start + (cp - first)
     int32_t delta;
     uint32_t array_offset;  // kind 1: byte offset of the glyph for |first|
   };
@@ -102,23 +102,23 @@ class TrueTypeFont {
 
   std::shared_ptr<const std::string> data_;
   std::map<std::string, Table> tables_;
-  int units_per_em_ = 1000;
-  int glyph_count_ = 0;
-  int ascent_ = 0, descent_ = 0, line_gap_ = 0, cap_height_ = 0;
+  int unitsPerEm_ = 1000;
+  int glyphCount_ = 0;
+  int ascent_ = 0, descent_ = 0, lineGap_ = 0, capHeight_ = 0;
   int bbox_[4] = {0, 0, 0, 0};
-  double italic_angle_ = 0;
-  bool fixed_pitch_ = false;
+  double italicAngle_ = 0;
+  bool fixedPitch_ = false;
   bool italic_ = false;
   int weight_ = 400;
-  uint16_t fs_type_ = 0;
-  bool long_loca_ = false;
-  int metric_count_ = 0;
-  uint32_t hmtx_offset_ = 0;  // of the table "hmtx", read for every advance
-  bool symbol_cmap_ = false;
+  uint16_t fsType_ = 0;
+  bool longLoca_ = false;
+  int metricCount_ = 0;
+  uint32_t hmtxOffset_ = 0;  // of the table "hmtx", read for every advance
+  bool symbolCmap_ = false;
   std::vector<Segment> segments_;
   static const char32_t kLatinGlyphs = 256;
-  uint16_t latin_glyphs_[kLatinGlyphs] = {};  // GlyphForCodePoint of the first code points
-  std::string postscript_name_;
+  uint16_t latinGlyphs_[kLatinGlyphs] = {};  // GlyphForCodePoint of the first code points
+  std::string postscriptName_;
 };
 
 }  // namespace twpdf

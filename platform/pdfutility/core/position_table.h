@@ -31,13 +31,13 @@ class PositionTable {
   // Adds the last of the list's `count` entries; hash_of(position) gives
   // an entry's hash (all are placed again when the table grows).
   template <class HashOf>
-  void Add(size_t count, HashOf hash_of) {
+  void Add(size_t count, HashOf hashOf) {
     if (count * 2 > slots_.size()) {
       std::vector<uint32_t>(std::max<size_t>(64, slots_.size() * 2), 0).swap(slots_);
-      for (uint32_t i = 0; i < count; ++i) Place(hash_of(i), i);
+      for (uint32_t i = 0; i < count; ++i) Place(hashOf(i), i);
       return;
     }
-    Place(hash_of(uint32_t(count - 1)), uint32_t(count - 1));
+    Place(hashOf(uint32_t(count - 1)), uint32_t(count - 1));
   }
 
  private:
