@@ -65,15 +65,15 @@ double ScaleOf(const tw::html::Document& doc, const std::string& url, bool dump 
   twpdf::PdfLayoutHost host;
   tw::layout::HtmlLayout layout(host, options);
   layout.load(doc, url);
-  const double scale = layout.layoutForPrint(float(contentW));
+  const double scale = layout.LayoutForPrint(float(contentW));
   if (dump && scale < 1) {
     // what made it wider than the paper
     layout.layout(float(contentW));
-    printf("at the paper's width, %.2f px wide:\n%s", layout.width(), layout.dumpBoxes().c_str());
-    layout.layoutForPrint(float(contentW));
+    printf("at the paper's width, %.2f px wide:\n%s", layout.width(), layout.DumpBoxes().c_str());
+    layout.LayoutForPrint(float(contentW));
   }
   if (dump) {
-    printf("scale=%.3f\n%s", scale, layout.dumpBoxes().c_str());
+    printf("scale=%.3f\n%s", scale, layout.DumpBoxes().c_str());
     for (const tw::layout::PageSlice& s : layout.paginate(float((g.top - g.bottom) * 96.0 / 72.0 / scale)))
       printf("page %g-%g\n", s.top, s.bottom);
   }

@@ -224,11 +224,11 @@ TEST(GdiPaint, FillsTextImagesAndClips) {
   DisplayList d;
   d.width = 100;
   d.height = 60;
-  d.background = Color::rgb(255, 255, 255);
+  d.background = Color::Rgb(255, 255, 255);
   DisplayItem fill;
   fill.kind = ItemKind::Fill;
   fill.rect = {10, 10, 20, 10};
-  fill.color = Color::rgb(255, 0, 0);
+  fill.color = Color::Rgb(255, 0, 0);
   d.items.push_back(fill);
   layout::DisplayImage di;
   di.url = "blue.bmp";
@@ -238,7 +238,7 @@ TEST(GdiPaint, FillsTextImagesAndClips) {
   DisplayItem im;
   im.kind = ItemKind::Image;
   im.rect = {40, 10, 8, 8};  // scaled 2x
-  im.image = d.addImage(di);
+  im.image = d.AddImage(di);
   d.items.push_back(im);
   DisplayItem clip;
   clip.kind = ItemKind::ClipBegin;
@@ -246,7 +246,7 @@ TEST(GdiPaint, FillsTextImagesAndClips) {
   d.items.push_back(clip);
   DisplayItem clipped = fill;
   clipped.rect = {0, 25, 100, 20};
-  clipped.color = Color::rgb(0, 128, 0);
+  clipped.color = Color::Rgb(0, 128, 0);
   d.items.push_back(clipped);
   DisplayItem end;
   end.kind = ItemKind::ClipEnd;
@@ -257,8 +257,8 @@ TEST(GdiPaint, FillsTextImagesAndClips) {
   DisplayItem text;
   text.kind = ItemKind::Text;
   text.font = d.addFont(fd);
-  text.color = Color::rgb(0, 0, 0);
-  d.setText(text, u"Hi");
+  text.color = Color::Rgb(0, 0, 0);
+  d.SetText(text, u"Hi");
   text.baseline = 56;
   text.rect = {60, 42, 20, 18};
   d.items.push_back(text);
@@ -299,12 +299,12 @@ TEST(GdiPaint, RoundedFillsAndBands) {
   DisplayItem round;
   round.kind = ItemKind::RoundFill;
   round.rect = {10, 10, 40, 40};
-  round.color = Color::rgb(255, 0, 0);
+  round.color = Color::Rgb(255, 0, 0);
   for (float& r : round.radii) r = 20;
   d.items.push_back(round);
   DisplayItem band = round;
   band.rect = {60, 10, 30, 30};
-  band.color = Color::rgb(0, 0, 255);
+  band.color = Color::Rgb(0, 0, 255);
   for (float& r : band.radii) r = 6;
   band.hole = {63, 13, 24, 24};
   d.items.push_back(band);

@@ -59,7 +59,7 @@ std::string layoutDump(const std::string& html) {
   layout::HtmlLayout l(host, options);
   l.load(*doc, "file:///C:/t/page.htm");
   l.layout(width);
-  std::string dump = l.dumpBoxes();
+  std::string dump = l.DumpBoxes();
   if (html.find("<!-- paint order -->") != std::string::npos) {
     layout::DisplayList d = l.paint();
     for (const layout::DisplayItem& it : d.items) {
@@ -69,7 +69,7 @@ std::string layoutDump(const std::string& html) {
                  it.rect.h, it.color.r, it.color.g, it.color.b);
       } else if (it.kind == layout::ItemKind::Text) {
         std::string text;
-        for (char16_t c : d.textOf(it)) text += c < 128 ? char(c) : '?';
+        for (char16_t c : d.TextOf(it)) text += c < 128 ? char(c) : '?';
         snprintf(line, sizeof line, "paint text %g,%g \"%s\"\n", it.rect.x, it.rect.y, text.c_str());
       } else if (it.kind == layout::ItemKind::ClipBegin) {
         snprintf(line, sizeof line, "paint clip %g,%g %gx%g\n", it.rect.x, it.rect.y, it.rect.w, it.rect.h);
@@ -136,8 +136,8 @@ TEST(Geometry, CollapsedWhiteSpaceBetweenBlocksMakesNoBoxes) {
     layout::HtmlLayout l(host);
     l.load(*doc, "file:///C:/t/page.htm");
     l.layout(400);
-    *boxes = l.boxCount();
-    return l.dumpBoxes();
+    *boxes = l.BoxCount();
+    return l.DumpBoxes();
   };
   for (const auto& c : cases) {
     size_t spacedBoxes = 0, compactBoxes = 0;

@@ -51,8 +51,8 @@ TEST(Paint, NestedInlineBackgroundsPaintOuterFirst) {
   int outer = -1, inner = -1;
   for (size_t i = 0; i < d.items.size(); ++i) {
     if (d.items[i].kind != ItemKind::Fill) continue;
-    if (d.items[i].color == layout::Color::rgb(0xe8, 0xe8, 0xe8)) outer = int(i);
-    if (d.items[i].color == layout::Color::rgb(0xd8, 0xd8, 0xd8)) inner = int(i);
+    if (d.items[i].color == layout::Color::Rgb(0xe8, 0xe8, 0xe8)) outer = int(i);
+    if (d.items[i].color == layout::Color::Rgb(0xd8, 0xd8, 0xd8)) inner = int(i);
   }
   ASSERT_GE(outer, 0);
   ASSERT_GE(inner, 0);
@@ -69,7 +69,7 @@ TEST(Paint, BoxShadowOutsideTheBox) {
   float area = 0;
   for (const auto& it : d.items) {
     if (it.kind != ItemKind::Fill) continue;
-    EXPECT_EQ(it.color, layout::Color::rgb(128, 128, 128));
+    EXPECT_EQ(it.color, layout::Color::Rgb(128, 128, 128));
     EXPECT_TRUE(it.rect.x >= 100 || it.rect.y >= 20) << it.rect.x << "," << it.rect.y;  // never under the box
     EXPECT_LE(it.rect.right(), 104);
     EXPECT_LE(it.rect.bottom(), 24);
@@ -98,9 +98,9 @@ TEST(Paint, BorderRadiusRoundsBackgroundsAndBorders) {
   }
   ASSERT_EQ(round.size(), 4u);
   // the first box: its background, then its border as one band around a hole
-  EXPECT_EQ(round[0]->color, layout::Color::rgb(0xee, 0xee, 0xee));
+  EXPECT_EQ(round[0]->color, layout::Color::Rgb(0xee, 0xee, 0xee));
   EXPECT_TRUE(round[0]->hole.empty());
-  EXPECT_EQ(round[1]->color, layout::Color::rgb(0, 0, 255));
+  EXPECT_EQ(round[1]->color, layout::Color::Rgb(0, 0, 255));
   const float first[4] = {6, 4, 6, 4};
   for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(round[1]->radii[i], first[i]);
   EXPECT_FLOAT_EQ(round[1]->hole.x, 2);
@@ -127,8 +127,8 @@ TEST(Paint, CollapsedBordersKeepTheirCellsColour) {
   for (const auto& it : d.items)
     if (it.kind == ItemKind::Fill) {
       const layout::Color& c = it.color;
-      fills[c == layout::Color::rgb(0, 0, 255) ? "blue" : c == layout::Color::rgb(255, 0, 0) ? "red"
-                                                         : c == layout::Color::rgb(0, 128, 0) ? "green" : "other"] = it.rect;
+      fills[c == layout::Color::Rgb(0, 0, 255) ? "blue" : c == layout::Color::Rgb(255, 0, 0) ? "red"
+                                                         : c == layout::Color::Rgb(0, 128, 0) ? "green" : "other"] = it.rect;
     }
   ASSERT_EQ(fills.count("blue"), 1u);
   EXPECT_FLOAT_EQ(fills["blue"].w, 3);
@@ -144,8 +144,8 @@ TEST(Paint, TextsOfSiblingsWithTheSameStyleStayRunsOfTheirOwn) {
   const DisplayList d = p.l->paint();  // (texts() points into it)
   auto t = texts(d);
   ASSERT_EQ(t.size(), 2u);
-  EXPECT_EQ(utf8(d.textOf(*t[0])), "ab");
-  EXPECT_EQ(utf8(d.textOf(*t[1])), "cd");
+  EXPECT_EQ(utf8(d.TextOf(*t[0])), "ab");
+  EXPECT_EQ(utf8(d.TextOf(*t[1])), "cd");
 }
 
 TEST(Paint, TextRunsFontsLinksAnchorsAndMarkers) {
@@ -154,18 +154,18 @@ TEST(Paint, TextRunsFontsLinksAnchorsAndMarkers) {
   DisplayList d = p.l->paint();
   auto t = texts(d);
   ASSERT_GE(t.size(), 5u);
-  EXPECT_EQ(utf8(d.textOf(*t[0])), "plain");
+  EXPECT_EQ(utf8(d.TextOf(*t[0])), "plain");
   EXPECT_EQ(t[0]->rect.x, 0);
   EXPECT_EQ(t[0]->rect.w, 40);
   EXPECT_FLOAT_EQ(t[0]->baseline, 13);  // a whole-pixel ascent
   EXPECT_EQ(d.fonts[t[0]->font].weight, 400);
-  EXPECT_EQ(utf8(d.textOf(*t[1])), "bold");
+  EXPECT_EQ(utf8(d.TextOf(*t[1])), "bold");
   EXPECT_EQ(d.fonts[t[1]->font].weight, 700);
   EXPECT_EQ(t[1]->rect.x, 48);
   EXPECT_EQ(d.fonts[t[1]->font].face, "serif");
   bool marker = false;
   for (auto* x : t)
-    if (utf8(d.textOf(*x)) == "1.") {
+    if (utf8(d.TextOf(*x)) == "1.") {
       marker = true;
       EXPECT_LT(x->rect.right(), 40);  // outside, left of the item's content
     }
@@ -179,16 +179,16 @@ TEST(Paint, TextRunsFontsLinksAnchorsAndMarkers) {
   ASSERT_TRUE(d.findAnchor("top"));
   EXPECT_EQ(d.findAnchor("top")->x, 88);
   float ax, ay;
-  ASSERT_TRUE(p.l->anchorPosition("sec", &ax, &ay));
+  ASSERT_TRUE(p.l->AnchorPosition("sec", &ax, &ay));
   EXPECT_GT(ay, 30);
-  EXPECT_FALSE(p.l->anchorPosition("nothing", &ax, &ay));
+  EXPECT_FALSE(p.l->AnchorPosition("nothing", &ax, &ay));
   // underline of the link: a fill under its text
   bool underline = false;
   for (auto& it : d.items)
     if (it.kind == ItemKind::Fill && it.rect.x == 88 && it.rect.h <= 2) underline = true;
   EXPECT_TRUE(underline);
-  EXPECT_NE(d.linkAt(100, 5), nullptr);
-  EXPECT_EQ(d.linkAt(5, 5), nullptr);
+  EXPECT_NE(d.LinkAt(100, 5), nullptr);
+  EXPECT_EQ(d.LinkAt(5, 5), nullptr);
 }
 
 // Disc, circle and square markers are shapes left of the item's content,
@@ -199,7 +199,7 @@ TEST(Paint, SymbolMarkersAreShapes) {
       <li style="list-style-type:circle">circle</li><li style="list-style-type:square">square</li></ul></body>)",
          400);
   DisplayList d = p.l->paint();
-  for (auto* x : texts(d)) EXPECT_NE(x->rect.right(), 40) << utf8(d.textOf(*x));
+  for (auto* x : texts(d)) EXPECT_NE(x->rect.right(), 40) << utf8(d.TextOf(*x));
   EXPECT_EQ(texts(d).size(), 3u);
   std::vector<const layout::DisplayItem*> shapes;
   for (auto& it : d.items)
@@ -226,15 +226,15 @@ TEST(Paint, BackgroundsBordersAndCanvas) {
   Laid p(R"(<body bgcolor=yellow style="margin:0"><div style="background:red;border:2px dotted blue;height:10px"></div>
       <table cellspacing=0><tr bgcolor=lime><td>x</td></tr></table></body>)", 200);
   DisplayList d = p.l->paint();
-  EXPECT_TRUE(d.background == layout::Color::rgb(255, 255, 0));
+  EXPECT_TRUE(d.background == layout::Color::Rgb(255, 255, 0));
   int red = 0, dotted = 0, lime = 0;
   for (auto& it : d.items) {
-    if (it.kind == ItemKind::Fill && it.color == layout::Color::rgb(255, 0, 0)) {
+    if (it.kind == ItemKind::Fill && it.color == layout::Color::Rgb(255, 0, 0)) {
       ++red;
       EXPECT_EQ(it.rect.h, 14);
     }
     if (it.kind == ItemKind::Border && it.dash == layout::BorderDash::Dotted) ++dotted;
-    if (it.kind == ItemKind::Fill && it.color == layout::Color::rgb(0, 255, 0)) ++lime;
+    if (it.kind == ItemKind::Fill && it.color == layout::Color::Rgb(0, 255, 0)) ++lime;
   }
   EXPECT_EQ(red, 1);
   EXPECT_EQ(dotted, 4);
@@ -273,7 +273,7 @@ TEST(Paginate, LongPageBreaksBetweenLinesAndCoversEverything) {
   DisplayList d = p.l->paint();
   expectBreaksBetweenLines(d, pages);
   // every text run lands on exactly one page
-  auto pageLists = p.l->paintPages(300);
+  auto pageLists = p.l->PaintPages(300);
   ASSERT_EQ(pageLists.size(), pages.size());
   size_t runs = 0;
   for (auto& pl : pageLists) {
@@ -316,13 +316,13 @@ TEST(Paginate, FixedOnEveryPageOffCanvasNowhere) {
   auto pages = p.l->paginate(200);
   ASSERT_GE(pages.size(), 3u);
   for (auto& pg : pages) EXPECT_GT(pg.bottom - pg.top, 150);  // the tall box holds no break back
-  auto lists = p.l->paintPages(pages);
+  auto lists = p.l->PaintPages(pages);
   ASSERT_EQ(lists.size(), pages.size());
   size_t lines = 0;
   for (auto& pl : lists) {
     int bars = 0;
     for (auto* t : texts(pl)) {
-      std::string w = utf8(pl.textOf(*t));
+      std::string w = utf8(pl.TextOf(*t));
       EXPECT_NE(w, "hidden") << "off-canvas text on a page";
       EXPECT_NE(w, "menu");
       if (w == "bar") {
@@ -337,7 +337,7 @@ TEST(Paginate, FixedOnEveryPageOffCanvasNowhere) {
   // the flow starts at the top: the positioned boxes took no room
   DisplayList d = p.l->paint();
   for (auto* t : texts(d))
-    if (utf8(d.textOf(*t)).rfind("line", 0) == 0) {
+    if (utf8(d.TextOf(*t)).rfind("line", 0) == 0) {
       EXPECT_NEAR(t->rect.y, 0, 1);
       break;
     }
@@ -349,16 +349,16 @@ TEST(Paginate, ShadowSlicedWithItsBox) {
   Laid p("<body style='margin:0'><div style='height:200px;box-shadow:0 6px 0 #888'></div>"
          "<p style='margin:0'>next</p>", 300);
   std::vector<layout::PageSlice> pages = {{0, 200}, {200, 400}};
-  auto lists = p.l->paintPages(pages);
+  auto lists = p.l->PaintPages(pages);
   ASSERT_EQ(lists.size(), 2u);
   for (auto& it : lists[1].items)
-    EXPECT_FALSE(it.kind == ItemKind::Fill && it.color == layout::Color::rgb(0x88, 0x88, 0x88))
+    EXPECT_FALSE(it.kind == ItemKind::Fill && it.color == layout::Color::Rgb(0x88, 0x88, 0x88))
         << "shadow on the next page at " << it.rect.y;
   // on screen (one long page) the whole shadow is drawn
   DisplayList d = p.l->paint();
   bool band = false;
   for (auto& it : d.items)
-    if (it.kind == ItemKind::Fill && it.color == layout::Color::rgb(0x88, 0x88, 0x88) && it.rect.y >= 200) band = true;
+    if (it.kind == ItemKind::Fill && it.color == layout::Color::Rgb(0x88, 0x88, 0x88) && it.rect.y >= 200) band = true;
   EXPECT_TRUE(band);
 }
 
@@ -373,14 +373,14 @@ TEST(Paginate, TableHeaderRowsRepeatOnEveryPage) {
   Laid p(s, 300);
   auto pages = p.l->paginate(200);
   ASSERT_GE(pages.size(), 5u);
-  auto lists = p.l->paintPages(pages);
+  auto lists = p.l->PaintPages(pages);
   std::map<std::string, int> seen;
   for (size_t i = 0; i < lists.size(); ++i) {
     EXPECT_LE(lists[i].height, 200.01f);
     int heads = 0;
     float headY = -1, firstRowY = 1e9f;
     for (auto* t : texts(lists[i])) {
-      std::string w = utf8(lists[i].textOf(*t));
+      std::string w = utf8(lists[i].TextOf(*t));
       ++seen[w];
       if (w == "Head") ++heads, headY = t->rect.y;
       if (w.rfind("row", 0) == 0) {
@@ -417,7 +417,7 @@ TEST(Paginate, TableFooterRowsRepeatBelowEachPagesRows) {
     Laid p(s, 300);
     auto pages = p.l->paginate(200);
     ASSERT_GE(pages.size(), 5u);
-    auto lists = p.l->paintPages(pages);
+    auto lists = p.l->PaintPages(pages);
     std::map<std::string, int> seen;
     int lastRow = -1;
     for (size_t i = 0; i < lists.size(); ++i) {
@@ -425,7 +425,7 @@ TEST(Paginate, TableFooterRowsRepeatBelowEachPagesRows) {
       int feet = 0;
       float footY = -1, rowsBottom = -1;
       for (auto* t : texts(lists[i])) {
-        std::string w = utf8(lists[i].textOf(*t));
+        std::string w = utf8(lists[i].TextOf(*t));
         ++seen[w];
         if (w == "Foot") ++feet, footY = t->rect.y;
         if (w.rfind("row", 0) == 0) {
@@ -499,7 +499,7 @@ TEST(Paginate, ForcedBreaksAvoidAndTableRows) {
   DisplayList d = p.l->paint();
   float chapterTop = -1, keptTop = -1, keptBottom = -1, lastTop = -1;
   for (auto* t : texts(d)) {
-    std::string x = utf8(d.textOf(*t));
+    std::string x = utf8(d.TextOf(*t));
     if (x == "Chapter") chapterTop = t->rect.y;
     if (x.rfind("kept line 0", 0) == 0) keptTop = t->rect.y;
     if (x.rfind("kept line 7", 0) == 0) keptBottom = t->rect.bottom();
@@ -574,7 +574,7 @@ TEST(Paginate, RoundedBorderKeepsItsHoleOnLaterPages) {
   Laid p(R"(<body style="margin:0"><div style="height:250px"></div>
       <div style="height:20px;border:1px solid blue;border-bottom:0;border-radius:4px 4px 0 0"></div></body>)",
          200);
-  auto lists = p.l->paintPages(200);
+  auto lists = p.l->PaintPages(200);
   ASSERT_EQ(lists.size(), 2u);
   const layout::DisplayItem* band = nullptr;
   for (auto& it : lists[1].items)
@@ -611,12 +611,12 @@ TEST(Paginate, TallBlockIsCutAtThePageBottom) {
   }
   // the colour fills the first page to its bottom and the second from its top
   Laid p("<body style='margin:0'><div style='height:500px;background:#c03030'>&nbsp;</div>", 300);
-  auto lists = p.l->paintPages(200);
+  auto lists = p.l->PaintPages(200);
   ASSERT_EQ(lists.size(), 3u);
   for (size_t i = 0; i < 2; ++i) {
     bool filled = false;
     for (auto& it : lists[i].items)
-      if (it.kind == ItemKind::Fill && it.color == layout::Color::rgb(0xc0, 0x30, 0x30))
+      if (it.kind == ItemKind::Fill && it.color == layout::Color::Rgb(0xc0, 0x30, 0x30))
         filled = filled || (it.rect.y <= 0.5f && it.rect.bottom() >= 199.5f);
     EXPECT_TRUE(filled) << "page " << i;
   }
@@ -627,7 +627,7 @@ TEST(Paginate, ContentTallerThanAPageIsCut) {
   auto pages = p.l->paginate(300);
   ASSERT_EQ(pages.size(), 4u);
   EXPECT_EQ(pages[1].top, 300);
-  auto lists = p.l->paintPages(300);
+  auto lists = p.l->PaintPages(300);
   int images = 0;
   for (auto& l : lists)
     for (auto& it : l.items)
@@ -688,11 +688,11 @@ TEST(Extent, PrintScalesWideContentDownOnlySoFar) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Laid p("<body style='margin:0'>" + c.body + "</body>", 400);
-    EXPECT_FLOAT_EQ(p.l->layoutForPrint(400), c.scale);
+    EXPECT_FLOAT_EQ(p.l->LayoutForPrint(400), c.scale);
     const DisplayList d = p.l->paint();
     float line = 0;
     for (const layout::DisplayItem* t : texts(d))
-      if (utf8(d.textOf(*t)).rfind("word", 0) == 0) {
+      if (utf8(d.TextOf(*t)).rfind("word", 0) == 0) {
         line = t->rect.w;
         break;
       }
@@ -723,12 +723,12 @@ TEST(Paginate, AllPagesInOnePassMatchOnePageAtATime) {
   const DisplayList whole = p.l->paint();
   const std::vector<DisplayList> all = layout::sliceDisplayListPages(whole, slices, p.l->width());
   ASSERT_EQ(all.size(), slices.size());
-  const std::vector<DisplayList> streamed = p.l->paintPages(slices);
+  const std::vector<DisplayList> streamed = p.l->PaintPages(slices);
   ASSERT_EQ(streamed.size(), slices.size());
   auto key = [](const DisplayList& l, const layout::DisplayItem& it) {
     std::string k = std::to_string(int(it.kind)) + ":" + std::to_string(it.rect.x) + "," +
                     std::to_string(it.rect.y) + "," + std::to_string(it.rect.w) + "," +
-                    std::to_string(it.rect.h) + ":" + std::to_string(it.hole.y) + ":" + utf8(l.textOf(it));
+                    std::to_string(it.rect.h) + ":" + std::to_string(it.hole.y) + ":" + utf8(l.TextOf(it));
     if (it.font >= 0) k += ":" + l.fonts[size_t(it.font)].face + std::to_string(l.fonts[size_t(it.font)].weight);
     if (it.image >= 0) k += ":" + l.images[size_t(it.image)].url;
     return k;
@@ -746,7 +746,7 @@ TEST(Paginate, AllPagesInOnePassMatchOnePageAtATime) {
     std::vector<std::string> a, b;
     for (const layout::DisplayItem& it : whole.items) {
       if (it.kind == ItemKind::ClipBegin || it.kind == ItemKind::ClipEnd) continue;
-      if (it.kind == ItemKind::Text ? !(it.baseline >= top && it.baseline < bottom) : !it.rect.intersects(band))
+      if (it.kind == ItemKind::Text ? !(it.baseline >= top && it.baseline < bottom) : !it.rect.Intersects(band))
         continue;
       layout::DisplayItem c = it;
       c.rect.y -= top;
@@ -767,7 +767,7 @@ TEST(Paginate, AllPagesInOnePassMatchOnePageAtATime) {
     EXPECT_EQ(all[i].height, bottom - top);
     std::vector<std::string> links, anchors;
     for (const layout::DisplayLink& l : whole.links)
-      if (l.rect.intersects(band)) links.push_back(l.href + "@" + std::to_string(l.rect.y - top));
+      if (l.rect.Intersects(band)) links.push_back(l.href + "@" + std::to_string(l.rect.y - top));
     for (const layout::DisplayAnchor& an : whole.anchors)
       if (an.y >= top && an.y < bottom) anchors.push_back(an.name);
     std::vector<std::string> gotLinks, gotAnchors;
@@ -801,7 +801,7 @@ std::string describe(const DisplayList& d) {
   for (const layout::DisplayItem& it : d.items) {
     o += std::to_string(int(it.kind)) + " " + std::to_string(it.rect.x) + "," + std::to_string(it.rect.y) + " " +
          std::to_string(it.rect.w) + "x" + std::to_string(it.rect.h) + " #" + std::to_string(it.color.r) + "." +
-         std::to_string(it.color.g) + "." + std::to_string(it.color.b) + " \"" + utf8(d.textOf(it)) + "\"";
+         std::to_string(it.color.g) + "." + std::to_string(it.color.b) + " \"" + utf8(d.TextOf(it)) + "\"";
     if (it.font >= 0) o += " " + d.fonts[size_t(it.font)].face + std::to_string(d.fonts[size_t(it.font)].weight);
     if (it.image >= 0) o += " " + d.images[size_t(it.image)].url;
     o += "\n";
@@ -857,12 +857,12 @@ KeptResult layOutKeptPage(bool dropDocument) {
   }
   l.layout(600);
   KeptResult r;
-  r.boxes = l.dumpBoxes();
+  r.boxes = l.DumpBoxes();
   r.whole = l.paint();
-  for (const DisplayList& page : l.paintPages(120)) r.pages += describe(page) + "--\n";
+  for (const DisplayList& page : l.PaintPages(120)) r.pages += describe(page) + "--\n";
   for (const char* name : {"sec", "top", "inl", "note", "x", ""}) {
     float x = -1, y = -1;
-    const bool found = l.anchorPosition(name, &x, &y);
+    const bool found = l.AnchorPosition(name, &x, &y);
     r.positions += std::string(name) + (found ? " at " + std::to_string(x) + "," + std::to_string(y) : " none") + "\n";
   }
   return r;
@@ -882,7 +882,7 @@ TEST(Paint, SameListsOnceTheDocumentIsGone) {
   EXPECT_NE(alive.boxes.find("    block x-note 0,128.84 "), std::string::npos) << alive.boxes;
   // the columns: 120 px, two of 40 from the colgroup's span, then 30
   std::map<std::string, float> cellX;
-  for (const layout::DisplayItem* t : texts(alive.whole)) cellX[utf8(alive.whole.textOf(*t))] = t->rect.x;
+  for (const layout::DisplayItem* t : texts(alive.whole)) cellX[utf8(alive.whole.TextOf(*t))] = t->rect.x;
   EXPECT_EQ(cellX["b"], 120);
   EXPECT_EQ(cellX["c"], 160);
   EXPECT_EQ(cellX["d"], 200);

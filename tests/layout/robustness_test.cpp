@@ -27,7 +27,7 @@ struct Laid {
   }
   bool hasText(const std::u16string& s) const {
     for (auto& it : d.items)
-      if (it.kind == layout::ItemKind::Text && d.textOf(it).find(s) != std::u16string::npos) return true;
+      if (it.kind == layout::ItemKind::Text && d.TextOf(it).find(s) != std::u16string::npos) return true;
     return false;
   }
 };
@@ -69,7 +69,7 @@ TEST(BadInput, SelectorsThatWalkEverySibling) {
          "<style>p {color:#0000ff}</style><p>last</p>");
   bool blue = false;
   for (auto& it : r.d.items)
-    if (it.kind == layout::ItemKind::Text && r.d.textOf(it) == u"last") blue = it.color.b == 255 && it.color.r == 0;
+    if (it.kind == layout::ItemKind::Text && r.d.TextOf(it) == u"last") blue = it.color.b == 255 && it.color.r == 0;
   EXPECT_TRUE(blue);
   EXPECT_TRUE(r.hasText(u"x"));
 }

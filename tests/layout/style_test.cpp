@@ -23,15 +23,15 @@ struct Styled {
     doc = html::ParseHtmlUtf8(page);
     engine = std::make_unique<layout::StyleEngine>(&host, url);
   }
-  void compute() { engine->computeStyles(*doc, 200); }
+  void compute() { engine->ComputeStyles(*doc, 200); }
   const ComputedStyle& of(const char* id) {
     html::Element* e = doc->GetElementById(id);
     EXPECT_TRUE(e) << id;
-    return engine->styleOf(e);
+    return engine->StyleOf(e);
   }
 };
 
-bool same(Color a, uint8_t r, uint8_t g, uint8_t b) { return a == Color::rgb(r, g, b); }
+bool same(Color a, uint8_t r, uint8_t g, uint8_t b) { return a == Color::Rgb(r, g, b); }
 
 TEST(Cascade, SpecificityOrderImportanceAndStyleAttribute) {
   Styled s(R"(<style>
@@ -167,21 +167,21 @@ TEST(Cascade, AlikeSiblingsShareAStyleUnlessARuleLooksAtNeighbours) {
     size_t first;
     Color colours[2];
   };
-  const Color black = Color::rgb(0, 0, 0);
+  const Color black = Color::Rgb(0, 0, 0);
   const Case cases[] = {
-      {0, {Color::rgb(255, 0, 0), black}},
-      {2, {Color::rgb(0, 0, 255), Color::rgb(0, 0, 255)}},
-      {4, {black, Color::rgb(0, 128, 0)}},
-      {6, {Color::rgb(128, 128, 0), black}},
-      {8, {Color::rgb(0, 255, 0), black}},
+      {0, {Color::Rgb(255, 0, 0), black}},
+      {2, {Color::Rgb(0, 0, 255), Color::Rgb(0, 0, 255)}},
+      {4, {black, Color::Rgb(0, 128, 0)}},
+      {6, {Color::Rgb(128, 128, 0), black}},
+      {8, {Color::Rgb(0, 255, 0), black}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(e.styleOf(p[c.first]).color, c.colours[0]) << c.first;
-    EXPECT_EQ(e.styleOf(p[c.first + 1]).color, c.colours[1]) << c.first + 1;
+    EXPECT_EQ(e.StyleOf(p[c.first]).color, c.colours[0]) << c.first;
+    EXPECT_EQ(e.StyleOf(p[c.first + 1]).color, c.colours[1]) << c.first + 1;
   }
-  EXPECT_EQ(&e.styleOf(p[2]), &e.styleOf(p[3]));
-  EXPECT_NE(e.pseudoStyle(p[2], layout::PseudoElement::After), nullptr);
-  EXPECT_EQ(e.pseudoStyle(p[2], layout::PseudoElement::After), e.pseudoStyle(p[3], layout::PseudoElement::After));
+  EXPECT_EQ(&e.StyleOf(p[2]), &e.StyleOf(p[3]));
+  EXPECT_NE(e.PseudoStyle(p[2], layout::PseudoElement::After), nullptr);
+  EXPECT_EQ(e.PseudoStyle(p[2], layout::PseudoElement::After), e.PseudoStyle(p[3], layout::PseudoElement::After));
 }
 
 // More distinct style= texts than the engine keeps parsed: the styles of
@@ -221,15 +221,15 @@ TEST(Cascade, SheetSharedBetweenDocumentsFollowsEachOnesMedium) {
     layout::MediaContext media;
     media.type = type;
     layout::StyleEngine engine(&host, "file:///C:/t/page.htm", media);
-    engine.computeStyles(*doc, 200);
+    engine.ComputeStyles(*doc, 200);
     const html::Element* p = doc->GetElementById("p");
     const html::Element* q = doc->GetElementById("q");
-    EXPECT_EQ(engine.styleOf(p).fontSize, 11);
-    EXPECT_TRUE(type == Type::Print ? same(engine.styleOf(p).color, 255, 0, 0)
-                                    : same(engine.styleOf(p).color, 0, 0, 255));
-    EXPECT_EQ(engine.pseudoStyle(p, layout::PseudoElement::Before) != nullptr, type == Type::Print);
-    EXPECT_NE(engine.pseudoStyle(p, layout::PseudoElement::After), nullptr);
-    EXPECT_EQ(engine.pseudoStyle(q, layout::PseudoElement::After), nullptr);  // not of the class
+    EXPECT_EQ(engine.StyleOf(p).fontSize, 11);
+    EXPECT_TRUE(type == Type::Print ? same(engine.StyleOf(p).color, 255, 0, 0)
+                                    : same(engine.StyleOf(p).color, 0, 0, 255));
+    EXPECT_EQ(engine.PseudoStyle(p, layout::PseudoElement::Before) != nullptr, type == Type::Print);
+    EXPECT_NE(engine.PseudoStyle(p, layout::PseudoElement::After), nullptr);
+    EXPECT_EQ(engine.PseudoStyle(q, layout::PseudoElement::After), nullptr);  // not of the class
   }
 }
 
@@ -314,7 +314,7 @@ TEST(Cascade, PresentationalAttributesAndTheirRank) {
   EXPECT_EQ(img.height.unit, layout::Length::Percent);
   EXPECT_EQ(s.of("hr").height.value, 3);
   EXPECT_EQ(s.of("ol").listType, layout::ListType::UpperRoman);
-  const ComputedStyle& body = s.engine->styleOf(s.doc->body());
+  const ComputedStyle& body = s.engine->StyleOf(s.doc->body());
   EXPECT_TRUE(same(body.backgroundColor, 0x10, 0x20, 0x30));
   EXPECT_TRUE(same(body.color, 255, 255, 255));
 }
@@ -382,10 +382,10 @@ TEST(Cascade, HostSuppliedSheetsAreUsedAsGivenAndTheirImportsFollowed) {
     host.texts["file:///C:/t/css/main.css"] = "#a { color: blue }";  // must not be read
     host.texts["file:///C:/t/css/more.css"] = "#a { font-size: 21px } #b { color: lime }";
     layout::StyleEngine engine(&host, "file:///C:/t/page.htm");
-    engine.computeStyles(*doc, 200);
-    EXPECT_TRUE(same(engine.styleOf(doc->GetElementById("a")).color, 255, 0, 0));
-    EXPECT_EQ(engine.styleOf(doc->GetElementById("a")).fontSize, 21);
-    EXPECT_TRUE(same(engine.styleOf(doc->GetElementById("b")).color, 0, 255, 0));
+    engine.ComputeStyles(*doc, 200);
+    EXPECT_TRUE(same(engine.StyleOf(doc->GetElementById("a")).color, 255, 0, 0));
+    EXPECT_EQ(engine.StyleOf(doc->GetElementById("a")).fontSize, 21);
+    EXPECT_TRUE(same(engine.StyleOf(doc->GetElementById("b")).color, 0, 255, 0));
     EXPECT_EQ(host.asked, (std::vector<std::string>{"file:///C:/t/css/main.css", "file:///C:/t/css/more.css",
                                                     "file:///C:/t/css/gone.css"}));
     // Only the imports the host did not supply are read as text.
@@ -426,7 +426,7 @@ TEST(Cascade, BrokenCssRecovers) {
   EXPECT_EQ(s.of("p").fontSize, 20);
   EXPECT_FALSE(same(s.of("p").color, 255, 0, 0));
   EXPECT_EQ(s.of("m").margin[0].value, 8);
-  EXPECT_TRUE(s.of("q").width.isAuto());
+  EXPECT_TRUE(s.of("q").width.IsAuto());
   EXPECT_TRUE(same(s.of("d").color, 0, 128, 0));  // an unclosed block still applies
 }
 
@@ -447,19 +447,19 @@ TEST(Css, TokenizerEscapesCommentsAndStrings) {
 TEST(Css, Colours) {
   Color c;
   EXPECT_TRUE(layout::parseColor("#abc", &c));
-  EXPECT_TRUE(c == Color::rgb(0xAA, 0xBB, 0xCC));
+  EXPECT_TRUE(c == Color::Rgb(0xAA, 0xBB, 0xCC));
   EXPECT_TRUE(layout::parseColor("ABCDEF", &c));
-  EXPECT_TRUE(c == Color::rgb(0xAB, 0xCD, 0xEF));
+  EXPECT_TRUE(c == Color::Rgb(0xAB, 0xCD, 0xEF));
   EXPECT_TRUE(layout::parseColor("LightSteelBlue", &c));
   EXPECT_TRUE(layout::parseColor("rgb(100%, 0, 50%)", &c));
-  EXPECT_TRUE(c == Color::rgb(255, 0, 128));
+  EXPECT_TRUE(c == Color::Rgb(255, 0, 128));
   // partly transparent: as it shows over white paper
   EXPECT_TRUE(layout::parseColor("rgba(0, 0, 0, 0.05)", &c));
-  EXPECT_TRUE(c == Color::rgb(242, 242, 242));
+  EXPECT_TRUE(c == Color::Rgb(242, 242, 242));
   EXPECT_TRUE(layout::parseColor("rgba(255, 0, 0, 50%)", &c));
-  EXPECT_TRUE(c == Color::rgb(255, 128, 128));
+  EXPECT_TRUE(c == Color::Rgb(255, 128, 128));
   EXPECT_TRUE(layout::parseColor("rgba(1, 2, 3, 0)", &c));
-  EXPECT_TRUE(c.isTransparent());
+  EXPECT_TRUE(c.IsTransparent());
   EXPECT_FALSE(layout::parseColor("notacolour", &c));
 }
 

@@ -98,21 +98,21 @@ TEST(Svg, PaintTextAndWhatIsLeftOut) {
       "<text x=\"10\" y=\"20\" font-size=\"12\" font-family=\"Arial\" text-anchor=\"middle\">A &amp; <tspan>B</tspan></text>"
       "</g>");
   ASSERT_EQ(d.shapes.size(), 4u);  // the filtered and the empty rectangle are left out
-  EXPECT_EQ(d.shapes[0].fillColor, layout::Color::rgb(0, 0, 255));
+  EXPECT_EQ(d.shapes[0].fillColor, layout::Color::Rgb(0, 0, 255));
   EXPECT_TRUE(d.shapes[0].stroke);
-  EXPECT_EQ(d.shapes[0].strokeColor, layout::Color::rgb(0, 255, 0));
+  EXPECT_EQ(d.shapes[0].strokeColor, layout::Color::Rgb(0, 255, 0));
   EXPECT_EQ(d.shapes[0].strokeWidth, 2);
-  EXPECT_EQ(d.shapes[1].fillColor, layout::Color::rgb(0x53, 0x73, 0xB4));  // the gradient's first stop
+  EXPECT_EQ(d.shapes[1].fillColor, layout::Color::Rgb(0x53, 0x73, 0xB4));  // the gradient's first stop
   EXPECT_FALSE(d.shapes[2].fill);
   EXPECT_EQ(d.shapes[2].strokeWidth, 3);
-  EXPECT_EQ(d.shapes[3].fillColor, layout::Color::rgb(128, 128, 128));  // half black over white
+  EXPECT_EQ(d.shapes[3].fillColor, layout::Color::Rgb(128, 128, 128));  // half black over white
   EXPECT_FALSE(d.shapes[3].stroke);
   ASSERT_EQ(d.texts.size(), 1u);
   EXPECT_EQ(d.texts[0].text, "A & B");
   EXPECT_EQ(d.texts[0].size, 12);
   EXPECT_EQ(d.texts[0].anchor, 1);
   EXPECT_EQ(d.texts[0].family, "Arial");
-  EXPECT_EQ(d.texts[0].color, layout::Color::rgb(0, 0, 255));
+  EXPECT_EQ(d.texts[0].color, layout::Color::Rgb(0, 0, 255));
   EXPECT_EQ(d.order.size(), 5u);
   EXPECT_EQ(d.order.back(), -1);  // the text is painted last
 }

@@ -350,7 +350,7 @@ void CHtmlView::Relayout() {
     CRect rc;
     GetClientRect(&rc);
     int nWidth = std::max(rc.Width(), 1);
-    bool bRestyle = st.layout->mediaAnswersDifferUnder(ScreenMedia(m_hWnd));
+    bool bRestyle = st.layout->MediaAnswersDifferUnder(ScreenMedia(m_hWnd));
     if (nWidth != st.layoutWidth || bRestyle) {
         st.layoutWidth = nWidth;
         try {
@@ -526,7 +526,7 @@ void CHtmlView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 
 CString CHtmlView::GetLinkAt(CPoint ptClient) const {
     const tw::layout::DisplayLink* pLink =
-        m_pState->display.linkAt((float)(ptClient.x + m_pState->scroll.x), (float)(ptClient.y + m_pState->scroll.y));
+        m_pState->display.LinkAt((float)(ptClient.x + m_pState->scroll.x), (float)(ptClient.y + m_pState->scroll.y));
     if (pLink == NULL) return CString();
     const std::string& target = pLink->url.empty() ? pLink->href : pLink->url;
     // the layout's urls are UTF-8: escape what is not ASCII
@@ -661,7 +661,7 @@ void CHtmlView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
         st.printLayout.reset(new HtmlLayout(st.host, options));
         st.printLayout->load(*st.doc, st.url.kind == CHtmlViewUrl::File ? st.url.base : std::string("about:blank"));
         st.printLayout->layout(st.printContentW);
-        st.printPages = st.printLayout->paintPages(st.printContentH);
+        st.printPages = st.printLayout->PaintPages(st.printContentH);
     }
     if (st.printPages.empty()) st.printPages.push_back(DisplayList());
     st.printPageCount = (int)st.printPages.size();

@@ -90,8 +90,8 @@ HFONT DevicePainter::Font(int i) {
 }
 
 void DevicePainter::Text(const DisplayItem& it) {
-  const std::u16string_view text = list_.textOf(it);
-  if (text.empty() || !it.rect.intersects(clip_)) return;
+  const std::u16string_view text = list_.TextOf(it);
+  if (text.empty() || !it.rect.Intersects(clip_)) return;
   SelectScope sf(dc_, Font(it.font));
   SetTextColor(dc_, Ref(it.color));
   const wchar_t* s = reinterpret_cast<const wchar_t*>(text.data());
@@ -154,7 +154,7 @@ void DevicePainter::Text(const DisplayItem& it) {
 void DevicePainter::Image(const DisplayItem& it) {
   if (it.image < 0 || size_t(it.image) >= list_.images.size()) return;
   const GdiImage* img = GdiHost::Image(list_.images[size_t(it.image)].handle);
-  if (!img || !img->bitmap || !it.rect.intersects(clip_)) return;
+  if (!img || !img->bitmap || !it.rect.Intersects(clip_)) return;
   HDC mem = CreateCompatibleDC(dc_);
   if (!mem) return;
   HGDIOBJ old = SelectObject(mem, img->bitmap);
@@ -246,7 +246,7 @@ void DevicePainter::Dashed(const DisplayItem& it) {
 }
 
 void DevicePainter::RoundFill(const DisplayItem& it) {
-  if (it.color.isTransparent() || !it.rect.intersects(clip_)) return;
+  if (it.color.IsTransparent() || !it.rect.Intersects(clip_)) return;
   // The outline as a GDI path, filled by the even-odd (alternate) rule.
   class Outline : public OutlineSink {
    public:
@@ -304,10 +304,10 @@ void DevicePainter::Run() {
   for (const DisplayItem& it : list_.items) {
     switch (it.kind) {
       case ItemKind::Fill:
-        if (it.rect.intersects(clip_)) FillRect(Dev(it.rect), it.color);
+        if (it.rect.Intersects(clip_)) FillRect(Dev(it.rect), it.color);
         break;
       case ItemKind::Border:
-        if (it.rect.intersects(clip_)) Dashed(it);
+        if (it.rect.Intersects(clip_)) Dashed(it);
         break;
       case ItemKind::RoundFill:
         RoundFill(it);

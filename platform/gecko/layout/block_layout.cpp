@@ -73,7 +73,7 @@ FontEntry* FontCache::get(const ComputedStyle& s) {
   return f;
 }
 
-float FontCache::charWidth(FontEntry* f, char16_t c) {
+float FontCache::CharWidth(FontEntry* f, char16_t c) {
   if (c < 128) {
     if (f->ascii[c] < 0) {
       // fill the whole printable ASCII range in one call
@@ -110,12 +110,12 @@ float FontCache::width(FontEntry* f, const char16_t* s, size_t n) {
       ++i;
       continue;
     }
-    w += charWidth(f, c);
+    w += CharWidth(f, c);
   }
   return w;
 }
 
-void FontCache::resetDisplayIndexes() {
+void FontCache::ResetDisplayIndexes() {
   for (auto& f : fonts_) f.second->displayIndex = -1;
 }
 
@@ -137,7 +137,7 @@ float edgeSlack(float y) { return 0.01f + std::fabs(y) * 4e-7f; }
 
 }  // namespace
 
-void FloatManager::available(float y, float h, float left, float right, float* l, float* r) const {
+void FloatManager::Available(float y, float h, float left, float right, float* l, float* r) const {
   *l = left;
   *r = right;
   const float slack = edgeSlack(y);
@@ -152,17 +152,17 @@ void FloatManager::available(float y, float h, float left, float right, float* l
 void FloatManager::place(float w, float h, bool left, float y, float left0, float right0, float* outX, float* outY,
                          ClearKind clear) {
   // A float's top is no higher than any earlier float's (9.5.1 rule 5).
-  y = std::max({y, maxTop_, clearance(clear)});
+  y = std::max({y, maxTop_, Clearance(clear)});
   *outX = left0;
   *outY = y;
   for (size_t guard = 0; guard <= floats_.size() + 1; ++guard) {
     float l, r;
-    available(y, h, left0, right0, &l, &r);
+    Available(y, h, left0, right0, &l, &r);
     *outX = left ? l : r - w;
     *outY = y;
     if (r - l >= w || (l <= left0 && r >= right0)) break;
     // move below the highest float that narrows this band
-    float next = nextBottom(y, h);
+    float next = NextBottom(y, h);
     if (next <= y) break;
     y = next;
   }
@@ -179,7 +179,7 @@ void FloatManager::place(float w, float h, bool left, float y, float left0, floa
   }
 }
 
-float FloatManager::nextBottom(float y, float h) const {
+float FloatManager::NextBottom(float y, float h) const {
   float next = -1;
   const float slack = edgeSlack(y);
   float y1 = y + std::max(h, 0.01f);
@@ -188,7 +188,7 @@ float FloatManager::nextBottom(float y, float h) const {
   return next;
 }
 
-float FloatManager::clearance(ClearKind c) const {
+float FloatManager::Clearance(ClearKind c) const {
   if (c == ClearKind::Both) return std::max(clearLeft_, clearRight_);
   if (c == ClearKind::Left) return clearLeft_;
   if (c == ClearKind::Right) return clearRight_;
@@ -197,7 +197,7 @@ float FloatManager::clearance(ClearKind c) const {
 
 float FloatManager::bottom() const { return bottom_; }
 
-void FloatManager::prune(float y) {
+void FloatManager::Prune(float y) {
   if (y < pruneY_ || floats_.size() < 32) return;
   pruneY_ = y;
   // keep the floats still reaching y (the last float's top bounds later
@@ -238,14 +238,14 @@ bool collapsesTop(const Box* b) {
 }
 bool collapsesBottom(const Box* b) {
   return b->kind == BoxKind::Block && !establishesBfc(b) && b->border[2] == 0 && b->padding[2] == 0 &&
-         b->style->height.isAuto() && b->style->minHeight.value == 0;
+         b->style->height.IsAuto() && b->style->minHeight.value == 0;
 }
 
 void widthBlock(Box* b, float cbWidth);
 
 Box* firstInFlow(Box* b) {
   for (Box* c : b->children)
-    if (!c->isFloat() && !c->isOutOfFlow()) {
+    if (!c->IsFloat() && !c->IsOutOfFlow()) {
       if (c->kind == BoxKind::Lines && c->items.empty()) continue;
       return c;
     }
@@ -254,7 +254,7 @@ Box* firstInFlow(Box* b) {
 
 // The top margin of b combined with those of its first descendants that
 // adjoin it. Depth is bounded by the box tree's.
-bool isBody(const Box* b) { return b->element && b->element->is(html::Tag::Body); }
+bool isBody(const Box* b) { return b->element && b->element->Is(html::Tag::Body); }
 
 MarginPair topChain(Box* b, bool quirks) {
   MarginPair m;
@@ -263,8 +263,8 @@ MarginPair topChain(Box* b, bool quirks) {
   Box* c = firstInFlow(b);
   if (!c || c->kind == BoxKind::Lines) return m;
   if (c->kind == BoxKind::Block || c->kind == BoxKind::Image || c->kind == BoxKind::Table) {
-    resolveBoxEdges(c, b->contentW());
-    if (c->kind == BoxKind::Block) widthBlock(c, b->contentW());
+    resolveBoxEdges(c, b->ContentW());
+    if (c->kind == BoxKind::Block) widthBlock(c, b->ContentW());
     m.add(topChain(c, quirks));
   }
   return m;
@@ -274,7 +274,7 @@ MarginPair topChain(Box* b, bool quirks) {
 // are resolved: under box-sizing: border-box the length holds the padding
 // and the border too.
 float contentSize(const Box* b, const Length& l, float cb, bool horizontal) {
-  float v = l.resolve(cb);
+  float v = l.Resolve(cb);
   if (!b->style->borderBox) return v;
   float edges = horizontal ? b->border[1] + b->border[3] + b->padding[1] + b->padding[3]
                            : b->border[0] + b->border[2] + b->padding[0] + b->padding[2];
@@ -287,20 +287,20 @@ void widthBlock(Box* b, float cb) {
   resolveBoxEdges(b, cb);
   const ComputedStyle& s = *b->style;
   float mbpH = b->border[1] + b->border[3] + b->padding[1] + b->padding[3];
-  bool autoL = s.margin[3].isAuto(), autoR = s.margin[1].isAuto();
+  bool autoL = s.margin[3].IsAuto(), autoR = s.margin[1].IsAuto();
   float content;
-  if (s.width.isAuto()) {
+  if (s.width.IsAuto()) {
     if (autoL) b->margin[3] = 0;
     if (autoR) b->margin[1] = 0;
     content = cb - b->margin[1] - b->margin[3] - mbpH;
   } else {
     content = contentSize(b, s.width, cb, true);
   }
-  if (!s.maxWidth.isAuto()) content = std::min(content, contentSize(b, s.maxWidth, cb, true));
+  if (!s.maxWidth.IsAuto()) content = std::min(content, contentSize(b, s.maxWidth, cb, true));
   content = std::max(content, contentSize(b, s.minWidth, cb, true));
   content = clampf(content, 0, kMaxLength);
   b->w = content + mbpH;
-  if (!s.width.isAuto() || !s.maxWidth.isAuto()) {
+  if (!s.width.IsAuto() || !s.maxWidth.IsAuto()) {
     float rest = cb - b->w;
     if (autoL && autoR) {
       b->margin[3] = b->margin[1] = std::max(0.0f, rest / 2);
@@ -320,8 +320,8 @@ void widthBlock(Box* b, float cb) {
 void resolveBoxEdges(Box* b, float cb) {
   const ComputedStyle& s = *b->style;
   for (int i = 0; i < 4; ++i) {
-    b->margin[i] = s.margin[i].resolve(cb, 0);
-    b->padding[i] = clampf(s.padding[i].resolve(cb, 0), 0, kMaxLength);
+    b->margin[i] = s.margin[i].Resolve(cb, 0);
+    b->padding[i] = clampf(s.padding[i].Resolve(cb, 0), 0, kMaxLength);
     b->border[i] = b->collapsedBorders ? b->cborder[i] : s.borderWidth[i];
   }
   if (b->kind == BoxKind::Lines) {
@@ -355,8 +355,8 @@ void imageSize(Box* b, float cb, float* w, float* h) {
   float iw = float(b->imageW), ih = float(b->imageH);
   bool known = b->image != 0;
   if (!known) iw = ih = 0;
-  bool hasW = !s.width.isAuto(), hasH = !s.height.isAuto() && s.height.unit == Length::Px;
-  float W = hasW ? s.width.resolve(cb) : iw, H = hasH ? s.height.value : ih;
+  bool hasW = !s.width.IsAuto(), hasH = !s.height.IsAuto() && s.height.unit == Length::Px;
+  float W = hasW ? s.width.Resolve(cb) : iw, H = hasH ? s.height.value : ih;
   if (hasW && !hasH && known && iw > 0) H = W * ih / iw;
   if (hasH && !hasW && known && ih > 0) W = H * iw / ih;
   if (!known && !hasW && !hasH) W = H = 20;  // a placeholder frame for a missing image
@@ -366,18 +366,18 @@ void imageSize(Box* b, float cb, float* w, float* h) {
   // image's ratio when min or max limits move it. For intrinsic widths (no
   // containing block yet) a percentage maximum limits nothing.
   bool ratio = known && iw > 0 && ih > 0;
-  bool maxWKnown = !s.maxWidth.isAuto() && (cb > 0 || s.maxWidth.unit == Length::Px);
-  if (maxWKnown && W > s.maxWidth.resolve(cb)) {
-    W = s.maxWidth.resolve(cb);
+  bool maxWKnown = !s.maxWidth.IsAuto() && (cb > 0 || s.maxWidth.unit == Length::Px);
+  if (maxWKnown && W > s.maxWidth.Resolve(cb)) {
+    W = s.maxWidth.Resolve(cb);
     if (ratio && !hasH) H = W * ih / iw;
   }
-  if (W < s.minWidth.resolve(cb)) {
-    W = s.minWidth.resolve(cb);
+  if (W < s.minWidth.Resolve(cb)) {
+    W = s.minWidth.Resolve(cb);
     if (ratio && !hasH) H = W * ih / iw;
   }
-  if (!s.maxHeight.isAuto() && s.maxHeight.unit == Length::Px && H > s.maxHeight.value) {
+  if (!s.maxHeight.IsAuto() && s.maxHeight.unit == Length::Px && H > s.maxHeight.value) {
     H = s.maxHeight.value;
-    if (ratio && !hasW) W = std::max(H * iw / ih, s.minWidth.resolve(cb));
+    if (ratio && !hasW) W = std::max(H * iw / ih, s.minWidth.Resolve(cb));
   }
   *w = clampf(W, 0, kMaxLength);
   *h = clampf(H, 0, kMaxLength);
@@ -396,7 +396,7 @@ void intrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
         FontEntry* f = ctx.fonts->get(*it.style);
         bool wrap = it.style->whiteSpace == WhiteSpace::Normal || it.style->whiteSpace == WhiteSpace::PreWrap ||
                     it.style->whiteSpace == WhiteSpace::PreLine;
-        const std::u16string_view t = lb->textOf(it);
+        const std::u16string_view t = lb->TextOf(it);
         size_t i = 0;
         while (i < t.size()) {
           size_t j = i;
@@ -516,7 +516,7 @@ void computeIntrinsic(Box* b, LayoutContext& ctx) {
   }
   static const std::vector<Box*> kCounted;
   for (Box* c : s.grid || flexRow ? kCounted : b->children) {
-    if (c->isOutOfFlow()) continue;  // adds nothing to its parent's widths
+    if (c->IsOutOfFlow()) continue;  // adds nothing to its parent's widths
     computeIntrinsic(c, ctx);
     float m = c->kind == BoxKind::Lines ? 0 : marginsH(c);
     mn = std::max(mn, c->minW + m);
@@ -532,7 +532,7 @@ void computeIntrinsic(Box* b, LayoutContext& ctx) {
     mn = std::max(mn, content(s.width.value));
     mx = std::max(mn, content(s.width.value));
   }
-  if (!s.maxWidth.isAuto() && s.maxWidth.unit == Length::Px)
+  if (!s.maxWidth.IsAuto() && s.maxWidth.unit == Length::Px)
     mx = std::min(mx, content(s.maxWidth.value)), mn = std::min(mn, mx);
   if (s.minWidth.unit == Length::Px) mn = std::max(mn, content(s.minWidth.value)), mx = std::max(mx, mn);
   mx = std::max(mx, mn);
@@ -549,7 +549,7 @@ void layoutAtomic(Box* b, float cb, LayoutContext& ctx) {
   float mbpH = b->border[1] + b->border[3] + b->padding[1] + b->padding[3];
   float mbpV = b->border[0] + b->border[2] + b->padding[0] + b->padding[2];
   for (int i = 0; i < 4; ++i)
-    if (s.margin[i].isAuto()) b->margin[i] = 0;
+    if (s.margin[i].IsAuto()) b->margin[i] = 0;
   if (b->kind == BoxKind::Image) {
     float w, h;
     imageSize(b, cb, &w, &h);
@@ -562,14 +562,14 @@ void layoutAtomic(Box* b, float cb, LayoutContext& ctx) {
     return;
   }
   float content;
-  if (!s.width.isAuto()) {
+  if (!s.width.IsAuto()) {
     content = contentSize(b, s.width, cb, true);
   } else {
     computeIntrinsic(b, ctx);
     float avail = cb - b->margin[1] - b->margin[3];
     content = std::min(std::max(b->minW, avail), b->maxW) - mbpH;
   }
-  if (!s.maxWidth.isAuto()) content = std::min(content, contentSize(b, s.maxWidth, cb, true));
+  if (!s.maxWidth.IsAuto()) content = std::min(content, contentSize(b, s.maxWidth, cb, true));
   content = std::max(content, contentSize(b, s.minWidth, cb, true));
   b->w = clampf(content, 0, kMaxLength) + mbpH;
   FloatManager fm;
@@ -605,7 +605,7 @@ float paddingBoxWidth(const Box* cb, float layoutWidth) {
 void layoutOutOfFlow(Box* b, float staticX, float staticY, LayoutContext& ctx) {
   const ComputedStyle& s = *b->style;
   const float cbw = paddingBoxWidth(containingBlockOf(b), ctx.layoutWidth);
-  const bool stretch = s.width.isAuto() && !s.inset[1].isAuto() && !s.inset[3].isAuto() &&
+  const bool stretch = s.width.IsAuto() && !s.inset[1].IsAuto() && !s.inset[3].IsAuto() &&
                        b->kind != BoxKind::Image && b->kind != BoxKind::Table;
   if (!stretch) {
     layoutAtomic(b, cbw, ctx);
@@ -613,10 +613,10 @@ void layoutOutOfFlow(Box* b, float staticX, float staticY, LayoutContext& ctx) {
     // left and right given: the width is what they leave
     resolveBoxEdges(b, cbw);
     for (int i = 0; i < 4; ++i)
-      if (s.margin[i].isAuto()) b->margin[i] = 0;
+      if (s.margin[i].IsAuto()) b->margin[i] = 0;
     float mbpH = b->border[1] + b->border[3] + b->padding[1] + b->padding[3];
-    float content = cbw - s.inset[1].resolve(cbw) - s.inset[3].resolve(cbw) - b->margin[1] - b->margin[3] - mbpH;
-    if (!s.maxWidth.isAuto()) content = std::min(content, contentSize(b, s.maxWidth, cbw, true));
+    float content = cbw - s.inset[1].Resolve(cbw) - s.inset[3].Resolve(cbw) - b->margin[1] - b->margin[3] - mbpH;
+    if (!s.maxWidth.IsAuto()) content = std::min(content, contentSize(b, s.maxWidth, cbw, true));
     content = std::max(content, contentSize(b, s.minWidth, cbw, true));
     b->w = clampf(content, 0, kMaxLength) + mbpH;
     FloatManager fm;
@@ -640,10 +640,10 @@ void placeOutOfFlow(Box* c, float X, float Y, const Area& cb, const Area& page) 
   const ComputedStyle& s = *c->style;
   const Area& a = s.position == Position::Fixed ? page : cb;
   float x = X + c->x, y = Y + c->y;  // the static position
-  if (!s.inset[3].isAuto()) x = a.x + s.inset[3].resolve(a.w) + c->margin[3];
-  else if (!s.inset[1].isAuto()) x = a.x + a.w - s.inset[1].resolve(a.w) - c->w - c->margin[1];
-  if (!s.inset[0].isAuto()) y = a.y + s.inset[0].resolve(a.h) + c->margin[0];
-  else if (!s.inset[2].isAuto()) y = a.y + a.h - s.inset[2].resolve(a.h) - c->h - c->margin[2];
+  if (!s.inset[3].IsAuto()) x = a.x + s.inset[3].Resolve(a.w) + c->margin[3];
+  else if (!s.inset[1].IsAuto()) x = a.x + a.w - s.inset[1].Resolve(a.w) - c->w - c->margin[1];
+  if (!s.inset[0].IsAuto()) y = a.y + s.inset[0].Resolve(a.h) + c->margin[0];
+  else if (!s.inset[2].IsAuto()) y = a.y + a.h - s.inset[2].Resolve(a.h) - c->h - c->margin[2];
   c->x = clampf(x - X, -kMaxLength, kMaxLength);
   c->y = clampf(y - Y, -kMaxLength, kMaxLength);
 }
@@ -659,11 +659,11 @@ void placeIn(Box* b, float X, float Y, const Area& cb, const Area& page, int dep
   if (depth > 2000) return;
   for (Box* c : b->children) {
     const ComputedStyle& s = *c->style;
-    if (c->kind != BoxKind::Lines && c->isOutOfFlow()) {
+    if (c->kind != BoxKind::Lines && c->IsOutOfFlow()) {
       placeOutOfFlow(c, X, Y, cb, page);
     } else if (c->kind != BoxKind::Lines && s.position == Position::Relative) {
-      float dx = !s.inset[3].isAuto() ? s.inset[3].resolve(cb.w) : !s.inset[1].isAuto() ? -s.inset[1].resolve(cb.w) : 0;
-      float dy = !s.inset[0].isAuto() ? s.inset[0].resolve(cb.h) : !s.inset[2].isAuto() ? -s.inset[2].resolve(cb.h) : 0;
+      float dx = !s.inset[3].IsAuto() ? s.inset[3].Resolve(cb.w) : !s.inset[1].IsAuto() ? -s.inset[1].Resolve(cb.w) : 0;
+      float dy = !s.inset[0].IsAuto() ? s.inset[0].Resolve(cb.h) : !s.inset[2].IsAuto() ? -s.inset[2].Resolve(cb.h) : 0;
       c->x = clampf(c->x + dx, -kMaxLength, kMaxLength);
       c->y = clampf(c->y + dy, -kMaxLength, kMaxLength);
     }
@@ -706,7 +706,7 @@ bool isBlankLines(const Box* c) {
   if (c->kind != BoxKind::Lines) return false;
   for (const InlineItem& it : c->items) {
     if (it.kind != InlineItem::Text) return false;
-    for (char16_t ch : c->textOf(it))
+    for (char16_t ch : c->TextOf(it))
       if (ch != u' ' && ch != u'\n' && ch != u'\t' && ch != u'\r') return false;
   }
   return true;
@@ -720,7 +720,7 @@ std::vector<Box*> gridItems(Box* b) {
   std::vector<Box*> items;
   bool ordered = false;
   for (Box* c : b->children)
-    if (!c->isOutOfFlow() && !isBlankLines(c)) {
+    if (!c->IsOutOfFlow() && !isBlankLines(c)) {
       items.push_back(c);
       ordered |= orderOf(c) != 0;
     }
@@ -1020,7 +1020,7 @@ std::vector<float> gridColumnWidths(const std::vector<GridTrack>& tracks, const 
   for (size_t i = 0; i < n; ++i) {
     base[i] = resolve(tracks[i].min, i, false);
     limit[i] = resolve(tracks[i].max, i, true);
-    if (tracks[i].fitContent) limit[i] = std::min(limit[i], std::max(base[i], tracks[i].limit.resolve(W)));
+    if (tracks[i].fitContent) limit[i] = std::min(limit[i], std::max(base[i], tracks[i].limit.Resolve(W)));
     if (tracks[i].max.kind != TrackBreadth::Fr) limit[i] = std::max(limit[i], base[i]);
   }
   auto used = [&] {
@@ -1094,7 +1094,7 @@ std::vector<float> gridRowHeights(const std::vector<GridTrack>& tracks, const st
     const GridTrack& t = tracks[r];
     float base = resolve(t.min, r);
     float limit = t.max.kind == TrackBreadth::Fr ? base : resolve(t.max, r);
-    if (t.fitContent) limit = std::min(content[r], t.limit.resolve(H >= 0 ? H : content[r]));
+    if (t.fitContent) limit = std::min(content[r], t.limit.Resolve(H >= 0 ? H : content[r]));
     size[r] = std::max(base, std::min(content[r], limit));
   }
   for (size_t i = 0; i < cells.size(); ++i) {
@@ -1185,7 +1185,7 @@ float firstBaseline(const Box* b, int depth = 0) {
   }
   if (depth > 200 || b->kind == BoxKind::Image) return -1;
   for (const Box* c : b->children) {
-    if (c->isFloat() || c->isOutOfFlow()) continue;
+    if (c->IsFloat() || c->IsOutOfFlow()) continue;
     const float f = firstBaseline(c, depth + 1);
     if (f >= 0) return c->y + f;
   }
@@ -1203,8 +1203,8 @@ uint8_t alignOf(const Box* c, const ComputedStyle& container) {
 
 float layoutGrid(Box* b, float top, LayoutContext& ctx) {
   const ComputedStyle& s = *b->style;
-  const float cw = std::max(0.0f, b->contentW()), cx = b->contentX();
-  const float colGap = clampf(s.columnGap.resolve(cw), 0, cw), rowGap = clampf(s.rowGap.resolve(cw), 0, kMaxLength);
+  const float cw = std::max(0.0f, b->ContentW()), cx = b->ContentX();
+  const float colGap = clampf(s.columnGap.Resolve(cw), 0, cw), rowGap = clampf(s.rowGap.Resolve(cw), 0, kMaxLength);
   std::vector<Box*> items = gridItems(b);
   int cols = 0, rows = explicitGridRows(s);
   std::vector<GridTrack> tracks = gridColumnTracks(s, cw, colGap, &cols);
@@ -1240,17 +1240,17 @@ float layoutGrid(Box* b, float top, LayoutContext& ctx) {
       if (c->kind == BoxKind::Table) {
         resolveBoxEdges(c, w);
         layoutTable(c, w, ctx);
-      } else if (c->kind == BoxKind::Image || (justify != 0 && cs.width.isAuto())) {
+      } else if (c->kind == BoxKind::Image || (justify != 0 && cs.width.IsAuto())) {
         layoutAtomic(c, w, ctx);
       } else {
         widthBlock(c, w);
         for (int k = 0; k < 4; k += 2)
-          if (cs.margin[k].isAuto()) c->margin[k] = 0;
+          if (cs.margin[k].IsAuto()) c->margin[k] = 0;
         layoutBlock(c, w, 0, 0, &fm, ctx);
       }
       c->x = x + c->margin[3];
       if (justify == 2 || justify == 3) {
-        const float outer = c->w + c->margin[3] + cs.margin[1].resolve(w, 0);
+        const float outer = c->w + c->margin[3] + cs.margin[1].Resolve(w, 0);
         c->x += std::max(0.0f, justify == 2 ? (w - outer) / 2 : w - outer);
       }
     }
@@ -1275,14 +1275,14 @@ float layoutGrid(Box* b, float top, LayoutContext& ctx) {
     Box* c = g.box;
     const float areaH = rowTop[size_t(g.row1)] - rowGap - rowBetween - rowTop[size_t(g.row0)];
     const uint8_t align = alignOf(c, s);
-    if (align == 0 && c->kind == BoxKind::Block && c->style->height.isAuto())
+    if (align == 0 && c->kind == BoxKind::Block && c->style->height.IsAuto())
       c->h = std::max(c->h, areaH - c->margin[0] - c->margin[2]);
     const float outer = c->h + (c->kind == BoxKind::Lines ? 0 : c->margin[0] + c->margin[2]);
     const float dy = align == 2 ? (areaH - outer) / 2 : align == 3 ? areaH - outer : 0;
     c->y = rowTop[size_t(g.row0)] + std::max(0.0f, dy) + (c->kind == BoxKind::Lines ? 0 : c->margin[0]);
   }
   for (Box* c : b->children)
-    if (c->isOutOfFlow()) layoutOutOfFlow(c, cx, top, ctx);
+    if (c->IsOutOfFlow()) layoutOutOfFlow(c, cx, top, ctx);
   return rows ? rowTop[size_t(rows)] - rowGap - rowBetween : top;
 }
 
@@ -1311,10 +1311,10 @@ float flexBasisOf(Box* c, float cw, LayoutContext& ctx, float* minOut, float* ed
   resolveBoxEdges(c, cw);
   const float e = c->border[1] + c->border[3] + c->padding[1] + c->padding[3];
   *edges = m + e;
-  const Length& basis = !s.flexBasis.isAuto() ? s.flexBasis : s.width;
-  if (!basis.isAuto() && c->kind != BoxKind::Image) {
+  const Length& basis = !s.flexBasis.IsAuto() ? s.flexBasis : s.width;
+  if (!basis.IsAuto() && c->kind != BoxKind::Image) {
     float v = contentSize(c, basis, cw, true) + e;
-    if (!s.minWidth.isAuto()) *minOut = std::min(*minOut, contentSize(c, s.minWidth, cw, true) + e + m);
+    if (!s.minWidth.IsAuto()) *minOut = std::min(*minOut, contentSize(c, s.minWidth, cw, true) + e + m);
     return v + m;
   }
   return c->maxW + m;
@@ -1326,11 +1326,11 @@ float flexBasisOf(Box* c, float cw, LayoutContext& ctx, float* minOut, float* ed
 // their content) and, with wrap, go on in the next column.
 float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
   const ComputedStyle& s = *b->style;
-  const float cw = std::max(0.0f, b->contentW()), cx = b->contentX();
-  const float gap = clampf(s.rowGap.resolve(cw), 0, kMaxLength), lineGap = clampf(s.columnGap.resolve(cw), 0, cw);
+  const float cw = std::max(0.0f, b->ContentW()), cx = b->ContentX();
+  const float gap = clampf(s.rowGap.Resolve(cw), 0, kMaxLength), lineGap = clampf(s.columnGap.Resolve(cw), 0, cw);
   float H = -1;  // the given height, if any
   if (s.height.unit == Length::Px) H = contentSize(b, s.height, 0, false);
-  if (H >= 0 && !s.maxHeight.isAuto() && s.maxHeight.unit == Length::Px)
+  if (H >= 0 && !s.maxHeight.IsAuto() && s.maxHeight.unit == Length::Px)
     H = std::min(H, contentSize(b, s.maxHeight, 0, false));
   if (H >= 0 && s.minHeight.unit == Length::Px) H = std::max(H, contentSize(b, s.minHeight, 0, false));
   const bool wrap = s.flexWrap && H >= 0;
@@ -1351,18 +1351,18 @@ float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
       layoutAtomic(c, cw, ctx);
     } else {
       const ComputedStyle& cs = *c->style;
-      if (cs.margin[1].isAuto() && cs.margin[3].isAuto()) stretch = false;  // auto margins centre it
-      if (stretch || !cs.width.isAuto()) {
+      if (cs.margin[1].IsAuto() && cs.margin[3].IsAuto()) stretch = false;  // auto margins centre it
+      if (stretch || !cs.width.IsAuto()) {
         widthBlock(c, cw);
-        if (cs.width.isAuto())
+        if (cs.width.IsAuto())
           for (int k = 1; k < 4; k += 2)
-            if (cs.margin[k].isAuto()) c->margin[k] = 0;
+            if (cs.margin[k].IsAuto()) c->margin[k] = 0;
         for (int k = 0; k < 4; k += 2)
-          if (cs.margin[k].isAuto()) c->margin[k] = 0;
+          if (cs.margin[k].IsAuto()) c->margin[k] = 0;
         layoutBlock(c, cw, 0, 0, &fm, ctx);
       } else {
         layoutAtomic(c, cw, ctx);
-        if (cs.margin[1].isAuto() && cs.margin[3].isAuto())
+        if (cs.margin[1].IsAuto() && cs.margin[3].IsAuto())
           c->margin[1] = c->margin[3] = std::max(0.0f, (cw - c->w) / 2);
       }
     }
@@ -1372,10 +1372,10 @@ float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
     if (!lines) {
       const ComputedStyle& cs = *c->style;
       const float ev = c->border[0] + c->border[2] + c->padding[0] + c->padding[2];
-      const bool ownBasis = !cs.flexBasis.isAuto() && (cs.flexBasis.unit == Length::Px || H >= 0);
+      const bool ownBasis = !cs.flexBasis.IsAuto() && (cs.flexBasis.unit == Length::Px || H >= 0);
       const Length& basis = ownBasis ? cs.flexBasis : cs.height;
-      if (!basis.isAuto() && (basis.unit == Length::Px || H >= 0) && c->kind == BoxKind::Block) {
-        float v = (cs.borderBox ? std::max(0.0f, basis.resolve(H) - ev) : basis.resolve(H)) + ev + mv;
+      if (!basis.IsAuto() && (basis.unit == Length::Px || H >= 0) && c->kind == BoxKind::Block) {
+        float v = (cs.borderBox ? std::max(0.0f, basis.Resolve(H) - ev) : basis.Resolve(H)) + ev + mv;
         it.base = v;
         it.minH = std::min(it.minH, v);
       }
@@ -1449,7 +1449,7 @@ float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
     int autoMargins = 0;
     for (size_t i = first; i < end; ++i)
       if (items[i].box->kind != BoxKind::Lines)
-        autoMargins += items[i].box->style->margin[0].isAuto() + items[i].box->style->margin[2].isAuto();
+        autoMargins += items[i].box->style->margin[0].IsAuto() + items[i].box->style->margin[2].IsAuto();
     if (free > 0.01f && autoMargins) {
       autoMargin = free / float(autoMargins);  // auto margins above and below take the room left
     } else {
@@ -1465,12 +1465,12 @@ float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
       const float ml = lines ? 0 : c->margin[3], mr = lines ? 0 : c->margin[1];
       if (!lines) c->h = std::max(0.0f, items[i].size - mt - mb);
       const uint8_t align = alignOf(c, s);
-      if (align == 0 && wrap && c->kind == BoxKind::Block && c->style->width.isAuto())
+      if (align == 0 && wrap && c->kind == BoxKind::Block && c->style->width.IsAuto())
         c->w = std::max(c->w, lineW - ml - mr);
       const float outerW = c->w + ml + mr;
       const float dx = align == 2 ? (lineW - outerW) / 2 : align == 3 ? lineW - outerW : 0;
       c->x = lineX + std::max(0.0f, dx) + ml;
-      const bool autoTop = !lines && c->style->margin[0].isAuto(), autoBottom = !lines && c->style->margin[2].isAuto();
+      const bool autoTop = !lines && c->style->margin[0].IsAuto(), autoBottom = !lines && c->style->margin[2].IsAuto();
       if (autoTop) y += autoMargin;
       c->y = y + mt;
       if (s.flexReverse) c->y = 2 * top + mainSize - (y + items[i].size) + mt;  // from the bottom
@@ -1488,7 +1488,7 @@ float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
       c->x = 2 * cx + cw - (c->x - ml) - (c->w + ml + mr) + ml;
     }
   for (Box* c : b->children)
-    if (c->isOutOfFlow()) layoutOutOfFlow(c, cx, top, ctx);
+    if (c->IsOutOfFlow()) layoutOutOfFlow(c, cx, top, ctx);
   return bottom;
 }
 
@@ -1497,8 +1497,8 @@ float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
 float layoutFlex(Box* b, float top, LayoutContext& ctx) {
   const ComputedStyle& s = *b->style;
   if (s.flexColumn) return layoutFlexColumn(b, top, ctx);
-  const float cw = std::max(0.0f, b->contentW()), cx = b->contentX();
-  const float gap = clampf(s.columnGap.resolve(cw), 0, cw), rowGap = clampf(s.rowGap.resolve(cw), 0, kMaxLength);
+  const float cw = std::max(0.0f, b->ContentW()), cx = b->ContentX();
+  const float gap = clampf(s.columnGap.Resolve(cw), 0, cw), rowGap = clampf(s.rowGap.Resolve(cw), 0, kMaxLength);
   std::vector<FlexItem> items;
   for (Box* c : gridItems(b)) {
     FlexItem it{c, 0, 0, 0, 0};
@@ -1553,7 +1553,7 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
     int autoMargins = 0;
     for (size_t i = first; i < end; ++i)
       if (items[i].box->kind != BoxKind::Lines)
-        autoMargins += items[i].box->style->margin[1].isAuto() + items[i].box->style->margin[3].isAuto();
+        autoMargins += items[i].box->style->margin[1].IsAuto() + items[i].box->style->margin[3].IsAuto();
     if (free > 0.01f && autoMargins) {
       autoMargin = free / float(autoMargins);
     } else {
@@ -1575,7 +1575,7 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
       } else {
         resolveBoxEdges(c, cw);
         for (int k = 0; k < 4; ++k)
-          if (c->style->margin[k].isAuto()) c->margin[k] = 0;
+          if (c->style->margin[k].IsAuto()) c->margin[k] = 0;
         c->w = w;
         layoutBlock(c, cw, 0, 0, &fm, ctx);
       }
@@ -1595,7 +1595,7 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
       maxBelow = std::max(maxBelow, outer - baseline[i - first]);
     }
     lineH = std::max(lineH, maxAbove + maxBelow);
-    if (!s.height.isAuto() && s.height.unit == Length::Px && !s.flexWrap)
+    if (!s.height.IsAuto() && s.height.unit == Length::Px && !s.flexWrap)
       lineH = std::max(lineH, contentSize(b, s.height, 0, false));
     if (s.minHeight.unit == Length::Px && !s.flexWrap) lineH = std::max(lineH, contentSize(b, s.minHeight, 0, false));
     float x = cx + offset;
@@ -1604,8 +1604,8 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
       const bool lines = c->kind == BoxKind::Lines;
       const float mt = lines ? 0 : c->margin[0], mb = lines ? 0 : c->margin[2];
       const uint8_t align = alignOf(c, s);
-      const bool autoTop = !lines && c->style->margin[0].isAuto(), autoBottom = !lines && c->style->margin[2].isAuto();
-      if (align == 0 && c->kind == BoxKind::Block && c->style->height.isAuto() && !autoTop && !autoBottom)
+      const bool autoTop = !lines && c->style->margin[0].IsAuto(), autoBottom = !lines && c->style->margin[2].IsAuto();
+      if (align == 0 && c->kind == BoxKind::Block && c->style->height.IsAuto() && !autoTop && !autoBottom)
         c->h = std::max(c->h, lineH - mt - mb);
       float dy = align == 2 ? (lineH - c->h - mt - mb) / 2 : align == 3 ? lineH - c->h - mt - mb : 0;
       if (align == 4) dy = maxAbove - baseline[i - first];
@@ -1614,11 +1614,11 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
         const float room = lineH - c->h - mt - mb;
         dy = autoTop && autoBottom ? room / 2 : autoTop ? room : 0;
       }
-      if (!lines && c->style->margin[3].isAuto()) x += autoMargin;
+      if (!lines && c->style->margin[3].IsAuto()) x += autoMargin;
       c->x = x + (lines ? 0 : c->margin[3]);
       c->y = y + mt + std::max(0.0f, dy);
       x += items[i].size + between;
-      if (!lines && c->style->margin[1].isAuto()) x += autoMargin;
+      if (!lines && c->style->margin[1].IsAuto()) x += autoMargin;
       if (s.flexReverse) {
         // from the right edge: the line mirrored
         const float ml = lines ? 0 : c->margin[3], mr = lines ? 0 : c->margin[1];
@@ -1644,8 +1644,8 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
         c->y += shift;
         if (c->kind == BoxKind::Lines || grow <= 0) continue;
         const uint8_t align = alignOf(c, s);
-        if (align == 0 && c->kind == BoxKind::Block && c->style->height.isAuto() && !c->style->margin[0].isAuto() &&
-            !c->style->margin[2].isAuto())
+        if (align == 0 && c->kind == BoxKind::Block && c->style->height.IsAuto() && !c->style->margin[0].IsAuto() &&
+            !c->style->margin[2].IsAuto())
           c->h += grow;
         else if (align == 2)
           c->y += grow / 2;
@@ -1665,7 +1665,7 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
     }
   }
   for (Box* c : b->children)
-    if (c->isOutOfFlow()) layoutOutOfFlow(c, cx, top, ctx);
+    if (c->IsOutOfFlow()) layoutOutOfFlow(c, cx, top, ctx);
   return y;
 }
 
@@ -1688,11 +1688,11 @@ template <class Fits>
 float besideFloats(const FloatManager& fm, float y, float h, float cx0, float foy, float cw, float* l, float* r,
                    Fits fits) {
   for (int guard = 0;; ++guard) {
-    fm.available(foy + y, h, cx0, cx0 + cw, l, r);
+    fm.Available(foy + y, h, cx0, cx0 + cw, l, r);
     *l -= cx0;
     *r -= cx0;
     if ((*l <= 0 && *r >= cw) || fits(*r - *l) || guard > 1000) return y;
-    float next = fm.nextBottom(foy + y, h);
+    float next = fm.NextBottom(foy + y, h);
     if (next <= foy + y) return y;
     y = next - foy;
   }
@@ -1711,9 +1711,9 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
     fm = &ownFm;
     fox = foy = 0;
   }
-  const float cw = std::max(0.0f, b->contentW());
-  const float cx = b->contentX();
-  const float top = b->contentY();
+  const float cw = std::max(0.0f, b->ContentW());
+  const float cx = b->ContentX();
+  const float top = b->ContentY();
   float cursor = top;
   MarginPair ms;
   bool first = true;
@@ -1731,11 +1731,11 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
   }
   static const std::vector<Box*> kLaidOut;
   for (Box* c : s.grid || s.flex ? kLaidOut : b->children) {
-    if (c->isOutOfFlow()) {
+    if (c->IsOutOfFlow()) {
       layoutOutOfFlow(c, cx, cursor + ms.value(), ctx);
       continue;
     }
-    if (c->isFloat()) {
+    if (c->IsFloat()) {
       layoutAtomic(c, cw, ctx);
       float mw = c->w + c->margin[1] + c->margin[3], mh = c->h + c->margin[0] + c->margin[2];
       float px, py;
@@ -1749,7 +1749,7 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
       if (c->items.empty()) continue;
       c->x = cx;
       c->y = cursor + ms.value();
-      fm->prune(foy + c->y);
+      fm->Prune(foy + c->y);
       layoutLines(c, cw, fox + c->x, foy + c->y, fm, ctx, firstLines);
       firstLines = false;
       if (c->h > 0 || !c->lines.empty()) {
@@ -1779,14 +1779,14 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
     if (!(first && absorbTop)) m.add(top);
     float y = cursor + m.value();
     if (c->style->clear != ClearKind::None) {
-      float cl = fm->clearance(c->style->clear) - foy;
+      float cl = fm->Clearance(c->style->clear) - foy;
       if (cl > y) y = cl;
     }
     if (c->kind == BoxKind::Table) {
       // tables sit beside floats where they fit (an auto width shrinks to
       // the room, down to the table's minimum), else below them
       layoutTable(c, cw, ctx);
-      const bool autoWidth = c->style->width.isAuto();
+      const bool autoWidth = c->style->width.IsAuto();
       if (autoWidth) computeIntrinsic(c, ctx);
       float l, r;
       y = besideFloats(*fm, y, std::max(c->h, 1.0f), fox + cx, foy, cw, &l, &r, [&](float room) {
@@ -1798,8 +1798,8 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
       const ComputedStyle& ts = *c->style;
       float mx = l + c->margin[3];
       float rest = room - c->w - c->margin[1] - c->margin[3];
-      if (ts.margin[3].isAuto() && ts.margin[1].isAuto()) mx = l + std::max(0.0f, (room - c->w) / 2);
-      else if (ts.margin[3].isAuto()) mx = l + std::max(0.0f, room - c->w - c->margin[1]);
+      if (ts.margin[3].IsAuto() && ts.margin[1].IsAuto()) mx = l + std::max(0.0f, (room - c->w) / 2);
+      else if (ts.margin[3].IsAuto()) mx = l + std::max(0.0f, room - c->w - c->margin[1]);
       else if (b->style->blockAlign && rest > 0) mx += b->style->blockAlign == 1 ? rest / 2 : rest;
       c->x = cx + mx;
       c->y = y;
@@ -1813,7 +1813,7 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
         // a formatting-context root next to floats is narrowed by them;
         // one of a given width that does not fit moves below them
         float l, r;
-        const float need = c->style->width.isAuto() ? 0 : c->w + c->margin[1] + c->margin[3];
+        const float need = c->style->width.IsAuto() ? 0 : c->w + c->margin[1] + c->margin[3];
         y = besideFloats(*fm, y, 1, fox + cx, foy, cw, &l, &r, [&](float room) { return need <= room; });
         c->y = y;
         if (l > 0 || r < cw) {
@@ -1822,7 +1822,7 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
           c->x = cx + l + c->margin[3];
         }
       }
-      fm->prune(foy + y);
+      fm->Prune(foy + y);
       layoutBlock(c, cw, fox + c->x, foy + c->y, fm, ctx);
     }
     if (c->emptyCollapsible) {
@@ -1857,7 +1857,7 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
   contentH = std::max(0.0f, contentH);
   if (b->kind != BoxKind::Cell) {  // the table sizes its cells
     if (s.height.unit == Length::Px) contentH = contentSize(b, s.height, 0, false);
-    if (!s.maxHeight.isAuto() && s.maxHeight.unit == Length::Px)
+    if (!s.maxHeight.IsAuto() && s.maxHeight.unit == Length::Px)
       contentH = std::min(contentH, contentSize(b, s.maxHeight, 0, false));
     if (s.minHeight.unit == Length::Px) contentH = std::max(contentH, contentSize(b, s.minHeight, 0, false));
   }

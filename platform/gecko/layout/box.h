@@ -73,7 +73,7 @@ struct ElementInfo {
     uint32_t nameSize = 0;     // the tag name, when not tagNameOf(tag)
     uint32_t columnCount = 0;  // a table's <col>/<colgroup>, in order
     const ColumnWidth* columns() const { return reinterpret_cast<const ColumnWidth*>(this + 1); }
-    const char* chars() const { return reinterpret_cast<const char*>(columns() + columnCount); }
+    const char* Chars() const { return reinterpret_cast<const char*>(columns() + columnCount); }
   };
   struct Columns {
     const ColumnWidth* first;
@@ -86,18 +86,18 @@ struct ElementInfo {
   bool link = false;                // an <a href> (the href may be empty)
   const Extras* extras = nullptr;
 
-  bool is(html::Tag t) const { return tag == t; }
+  bool Is(html::Tag t) const { return tag == t; }
   // The name a fragment finds it by ("" for none).
   std::string_view anchor() const {
-    return extras ? std::string_view(extras->chars(), extras->anchorSize) : std::string_view();
+    return extras ? std::string_view(extras->Chars(), extras->anchorSize) : std::string_view();
   }
-  std::string_view href() const {
-    return extras ? std::string_view(extras->chars() + extras->anchorSize, extras->hrefSize) : std::string_view();
+  std::string_view Href() const {
+    return extras ? std::string_view(extras->Chars() + extras->anchorSize, extras->hrefSize) : std::string_view();
   }
   // Lower-case tag name, for dumps.
   std::string_view name() const {
     if (!extras || !extras->nameSize) return html::TagNameOf(tag);
-    return std::string_view(extras->chars() + extras->anchorSize + extras->hrefSize, extras->nameSize);
+    return std::string_view(extras->Chars() + extras->anchorSize + extras->hrefSize, extras->nameSize);
   }
   Columns columns() const {
     if (!extras) return Columns{nullptr, nullptr};
@@ -128,8 +128,8 @@ class FontCache {
   // The font for a style (family list, size, weight, italic).
   FontEntry* get(const ComputedStyle& s);
   float width(FontEntry* f, const char16_t* s, size_t n);
-  float charWidth(FontEntry* f, char16_t c);
-  void resetDisplayIndexes();
+  float CharWidth(FontEntry* f, char16_t c);
+  void ResetDisplayIndexes();
 
  private:
   LayoutHost* host_;
@@ -232,14 +232,14 @@ struct Box {
   float collapsedBottomPos = 0, collapsedBottomNeg = 0;
   bool emptyCollapsible = false;   // no lines, no height: margins collapse through
 
-  bool isFloat() const { return style && style->floating != FloatKind::None && kind != BoxKind::Lines; }
-  bool isOutOfFlow() const { return style && style->isOutOfFlow() && kind != BoxKind::Lines; }
-  float contentX() const { return border[3] + padding[3]; }
-  float contentY() const { return border[0] + padding[0]; }
-  float contentW() const { return w - border[1] - border[3] - padding[1] - padding[3]; }
-  float contentH() const { return h - border[0] - border[2] - padding[0] - padding[2]; }
+  bool IsFloat() const { return style && style->floating != FloatKind::None && kind != BoxKind::Lines; }
+  bool IsOutOfFlow() const { return style && style->IsOutOfFlow() && kind != BoxKind::Lines; }
+  float ContentX() const { return border[3] + padding[3]; }
+  float ContentY() const { return border[0] + padding[0]; }
+  float ContentW() const { return w - border[1] - border[3] - padding[1] - padding[3]; }
+  float ContentH() const { return h - border[0] - border[2] - padding[0] - padding[2]; }
   // The text of one of its items (Lines).
-  std::u16string_view textOf(const InlineItem& it) const {
+  std::u16string_view TextOf(const InlineItem& it) const {
     return std::u16string_view(text.data() + it.textStart, it.textLen);
   }
 };
@@ -266,7 +266,7 @@ class BoxArena {
   // their strings): objects made here must not need destructors.
   void* allocate(size_t bytes) { return memory_.allocate(bytes); }
   // Styles made by the layout itself (anonymous boxes, markers).
-  const ComputedStyle* keep(std::shared_ptr<const ComputedStyle> s) {
+  const ComputedStyle* Keep(std::shared_ptr<const ComputedStyle> s) {
     styles_.push_back(std::move(s));
     return styles_.back().get();
   }

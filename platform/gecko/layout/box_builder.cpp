@@ -120,7 +120,7 @@ class Builder {
   Builder(const StyleEngine& st, BoxArena& a, LayoutHost& h, int maxDepth, std::vector<ImageHandle>* images)
       : styles_(st), arena_(a), host_(h), maxDepth_(maxDepth), images_(images) {}
 
-  Box* build(const html::Document& doc);
+  Box* Build(const html::Document& doc);
 
  private:
   struct Frame {
@@ -139,7 +139,7 @@ class Builder {
 
   // The widths a table's <col> and <colgroup> children give (a colgroup
   // without cols gives its own), as many as there can be columns.
-  static void readColumns(const html::Element* table, std::vector<ColumnWidth>* out) {
+  static void ReadColumns(const html::Element* table, std::vector<ColumnWidth>* out) {
     int cols = 0;
     auto add = [&](const html::Element* e) {
       ColumnWidth c;
@@ -178,7 +178,7 @@ class Builder {
 
   // The record the boxes keep of e, in the box arena; its column widths
   // (of a table box: `table`) and strings follow it in one block.
-  const ElementInfo* record(const html::Element* e, bool table) {
+  const ElementInfo* Record(const html::Element* e, bool table) {
     ElementInfo* r = new (arena_.allocate(sizeof(ElementInfo))) ElementInfo();
     r->tag = e->tag();
     r->link = e->is(Tag::A) && e->hasAttribute("href");
@@ -187,7 +187,7 @@ class Builder {
     std::string_view href = r->link ? e->getAttribute("href") : std::string_view();
     std::string_view name = e->TagName() == html::TagNameOf(e->tag()) ? std::string_view() : e->TagName();
     columns_.clear();
-    if (table) readColumns(e, &columns_);
+    if (table) ReadColumns(e, &columns_);
     if (anchor.empty() && href.empty() && name.empty() && columns_.empty()) return r;
     // (sizes are kept in 32 bits: a longer value is cut, as nothing real has one)
     const size_t kMax = std::numeric_limits<uint32_t>::max();
@@ -211,7 +211,7 @@ class Builder {
   }
 
   // True when e has a text child: the text's items name e as their owner.
-  static bool hasText(const html::Element* e) {
+  static bool HasText(const html::Element* e) {
     for (const html::Node* c = e->FirstChild(); c; c = c->NextSibling())
       if (c->IsText()) return true;
     return false;
@@ -219,17 +219,17 @@ class Builder {
 
   // An anonymous box takes the inherited properties of the box it is made
   // in, as an element does.
-  const ComputedStyle* anonStyle(const ComputedStyle& parent, Display d) {
+  const ComputedStyle* AnonStyle(const ComputedStyle& parent, Display d) {
     auto s = std::make_shared<ComputedStyle>(inheritFrom(parent));
     s->display = d;
-    return arena_.keep(s);
+    return arena_.Keep(s);
   }
 
-  static bool isTableInner(const Box* b) {
+  static bool IsTableInner(const Box* b) {
     return b->kind == BoxKind::Table || b->kind == BoxKind::RowGroup || b->kind == BoxKind::Row;
   }
 
-  void addChild(Box* parent, Box* child) {
+  void AddChild(Box* parent, Box* child) {
     if (parent == blankIn_) blankIn_ = nullptr;
     child->parent = parent;
     parent->children.push_back(child);
@@ -237,46 +237,46 @@ class Builder {
 
   // The box that receives a child of kind `k` appended to `c`, creating the
   // anonymous table boxes needed in between.
-  Box* containerFor(Box* c, BoxKind k) {
+  Box* ContainerFor(Box* c, BoxKind k) {
     if (k == BoxKind::Cell) {
       if (c->kind == BoxKind::Row) return c;
-      Box* g = containerFor(c, BoxKind::Row);
+      Box* g = ContainerFor(c, BoxKind::Row);
       if (!g->children.empty() && g->children.back()->kind == BoxKind::Row && !g->children.back()->element)
         return g->children.back();
-      Box* r = arena_.make(BoxKind::Row, anonStyle(*g->style, Display::TableRow), nullptr);
+      Box* r = arena_.make(BoxKind::Row, AnonStyle(*g->style, Display::TableRow), nullptr);
       r->link = g->link;
-      addChild(g, r);
+      AddChild(g, r);
       return r;
     }
     if (k == BoxKind::Row) {
       if (c->kind == BoxKind::RowGroup) return c;
       if (c->kind == BoxKind::Row) c = c->parent ? c->parent : c;
       if (c->kind == BoxKind::RowGroup) return c;
-      Box* t = containerFor(c, BoxKind::RowGroup);
+      Box* t = ContainerFor(c, BoxKind::RowGroup);
       if (!t->children.empty() && t->children.back()->kind == BoxKind::RowGroup && !t->children.back()->element)
         return t->children.back();
-      Box* g = arena_.make(BoxKind::RowGroup, anonStyle(*t->style, Display::TableRowGroup), nullptr);
+      Box* g = arena_.make(BoxKind::RowGroup, AnonStyle(*t->style, Display::TableRowGroup), nullptr);
       g->link = t->link;
-      addChild(t, g);
+      AddChild(t, g);
       return g;
     }
     if (k == BoxKind::RowGroup) {  // also captions
       if (c->kind == BoxKind::Table) return c;
-      if ((c->kind == BoxKind::Row || c->kind == BoxKind::RowGroup) && c->parent) return containerFor(c->parent, k);
-      Box* t = arena_.make(BoxKind::Table, anonStyle(*c->style, Display::Table), nullptr);
+      if ((c->kind == BoxKind::Row || c->kind == BoxKind::RowGroup) && c->parent) return ContainerFor(c->parent, k);
+      Box* t = arena_.make(BoxKind::Table, AnonStyle(*c->style, Display::Table), nullptr);
       t->link = c->link;
-      appendBlockLevel(c, t);
+      AppendBlockLevel(c, t);
       return t;
     }
     // block-level content inside a table part: wrap it in an anonymous cell
-    if (isTableInner(c)) {
-      Box* r = containerFor(c, BoxKind::Cell);
+    if (IsTableInner(c)) {
+      Box* r = ContainerFor(c, BoxKind::Cell);
       // consecutive non-table content shares one anonymous cell (17.2.1)
       if (!r->children.empty() && r->children.back()->kind == BoxKind::Cell && !r->children.back()->element)
         return r->children.back();
-      Box* cell = arena_.make(BoxKind::Cell, anonStyle(*r->style, Display::TableCell), nullptr);
+      Box* cell = arena_.make(BoxKind::Cell, AnonStyle(*r->style, Display::TableCell), nullptr);
       cell->link = r->link;
-      addChild(r, cell);
+      AddChild(r, cell);
       return cell;
     }
     return c;
@@ -284,27 +284,27 @@ class Builder {
 
   // True when inline content of c has begun a line: text that shows, an
   // inline-block, an open inline box.
-  bool inLine(const Box* c) const {
-    if (isTableInner(c) || c->children.empty() || c->children.back()->kind != BoxKind::Lines) return false;
+  bool InLine(const Box* c) const {
+    if (IsTableInner(c) || c->children.empty() || c->children.back()->kind != BoxKind::Lines) return false;
     const Box* lines = c->children.back();
     for (const InlineItem& it : lines->items) {
       if (it.kind == InlineItem::Atomic || it.kind == InlineItem::Open) return true;
       if (it.kind == InlineItem::Text)
-        for (char16_t ch : lines->textOf(it))
+        for (char16_t ch : lines->TextOf(it))
           if (ch != u' ') return true;
     }
     return false;
   }
 
-  void appendBlockLevel(Box* c, Box* b) {
-    Box* p = containerFor(c, BoxKind::Block);
-    addChild(p, b);
+  void AppendBlockLevel(Box* c, Box* b) {
+    Box* p = ContainerFor(c, BoxKind::Block);
+    AddChild(p, b);
   }
 
   // True when text s would start a new line container of c and collapse
   // away in it entirely: white space that collapses, with no inline box
   // continuing there.
-  bool collapsesAway(const Box* c, std::string_view s, WhiteSpace ws) const {
+  bool CollapsesAway(const Box* c, std::string_view s, WhiteSpace ws) const {
     if (ws != WhiteSpace::Normal && ws != WhiteSpace::Nowrap) return false;
     if (!c->children.empty() && c->children.back()->kind == BoxKind::Lines) return false;
     for (char ch : s)
@@ -314,12 +314,12 @@ class Builder {
   }
 
   // The line container that receives inline content of block container c.
-  Box* linesOf(Box* c) {
-    c = containerFor(c, BoxKind::Block);
+  Box* LinesOf(Box* c) {
+    c = ContainerFor(c, BoxKind::Block);
     if (!c->children.empty() && c->children.back()->kind == BoxKind::Lines) return c->children.back();
     Box* l = arena_.make(BoxKind::Lines, c->style, nullptr);
     l->link = c->link;
-    addChild(c, l);
+    AddChild(c, l);
     // inline boxes still open around a block that split them continue here
     auto it = openInline_.find(c);
     if (it != openInline_.end())
@@ -329,20 +329,20 @@ class Builder {
 
   // The style of an element's ::before or ::after when it shows text.
   const ComputedStyle* generated(const html::Element* e, PseudoElement which) const {
-    const ComputedStyle* st = e ? styles_.pseudoStyle(e, which) : nullptr;
+    const ComputedStyle* st = e ? styles_.PseudoStyle(e, which) : nullptr;
     return st && !st->content.empty() ? st : nullptr;
   }
   // The text of an element's ::before or ::after, as inline content of c;
   // owner is the element's record.
-  void generatedText(Box* c, const html::Element* e, const ElementInfo* owner, PseudoElement which,
+  void GeneratedText(Box* c, const html::Element* e, const ElementInfo* owner, PseudoElement which,
                      const ElementInfo* link, float shift) {
-    if (const ComputedStyle* st = generated(e, which)) appendText(c, st->content, st, owner, link, shift);
+    if (const ComputedStyle* st = generated(e, which)) AppendText(c, st->content, st, owner, link, shift);
   }
 
-  bool lastIsSpace(const Box* lines) const {
+  bool LastIsSpace(const Box* lines) const {
     for (size_t i = lines->items.size(); i-- > 0;) {
       const InlineItem& it = lines->items[i];
-      if (it.kind == InlineItem::Text) return it.textLen == 0 || lines->textOf(it).back() == u' ';
+      if (it.kind == InlineItem::Text) return it.textLen == 0 || lines->TextOf(it).back() == u' ';
       if (it.kind == InlineItem::Atomic) return false;
       if (it.kind == InlineItem::Break) return true;
     }
@@ -351,7 +351,7 @@ class Builder {
 
   // A text item, its text already the last of the container's: it joins
   // the item before it when that one is text of the same kind.
-  void addItem(Box* lines, const InlineItem& it) {
+  void AddItem(Box* lines, const InlineItem& it) {
     if (it.kind == InlineItem::Text && !lines->items.empty()) {
       InlineItem& last = lines->items.back();
       if (last.kind == InlineItem::Text && last.style == it.style && last.element == it.element &&
@@ -363,29 +363,29 @@ class Builder {
     lines->items.push_back(it);
   }
 
-  void appendText(Box* c, std::string_view s, const ComputedStyle* st, const ElementInfo* owner,
+  void AppendText(Box* c, std::string_view s, const ComputedStyle* st, const ElementInfo* owner,
                   const ElementInfo* link, float shift) {
-    if (isTableInner(c)) {
+    if (IsTableInner(c)) {
       bool blank = true;
       for (char ch : s)
         if ((unsigned char)ch > ' ') blank = false;
       if (blank) return;
     }
-    if (collapsesAway(c, s, st->whiteSpace)) {
+    if (CollapsesAway(c, s, st->whiteSpace)) {
       // Nothing to show: the line container it would start (one between
       // every two blocks of a page) is made only if a float comes next,
       // which goes into it.
       blankIn_ = c;
       return;
     }
-    Box* lines = linesOf(c);
+    Box* lines = LinesOf(c);
     WhiteSpace ws = st->whiteSpace;
     bool collapse = ws == WhiteSpace::Normal || ws == WhiteSpace::Nowrap || ws == WhiteSpace::PreLine;
     bool keepNewlines = ws == WhiteSpace::Pre || ws == WhiteSpace::PreWrap || ws == WhiteSpace::PreLine;
     std::u16string out;
-    bool space = collapse && lastIsSpace(lines);
+    bool space = collapse && LastIsSpace(lines);
     bool capNext = true;
-    if (st->textTransform == TextTransform::Capitalize && !lastIsSpace(lines)) capNext = false;
+    if (st->textTransform == TextTransform::Capitalize && !LastIsSpace(lines)) capNext = false;
     auto flush = [&]() {
       if (out.empty()) return;
       InlineItem it;
@@ -398,7 +398,7 @@ class Builder {
       it.textLen = uint32_t(out.size());
       lines->text += out;
       out.clear();
-      addItem(lines, it);
+      AddItem(lines, it);
     };
     if (colLines_ != lines) colLines_ = lines, col_ = 0;
     size_t i = 0;
@@ -452,21 +452,21 @@ class Builder {
     flush();
   }
 
-  static bool needsSpan(const html::Element* e, const ComputedStyle& s) {
+  static bool NeedsSpan(const html::Element* e, const ComputedStyle& s) {
     if (e->is(Tag::A) && (e->hasAttribute("href") || e->hasAttribute("name"))) return true;
     if (!e->Id().empty()) return true;
-    if (!s.backgroundColor.isTransparent()) return true;
+    if (!s.backgroundColor.IsTransparent()) return true;
     for (int i = 0; i < 4; ++i)
       if (s.borderWidth[i] > 0 || s.padding[i].value != 0) return true;
     return s.margin[1].value != 0 || s.margin[3].value != 0;
   }
 
-  Box* makeImage(const html::Element* e, const ElementInfo* info, const ComputedStyle* st) {
+  Box* MakeImage(const html::Element* e, const ElementInfo* info, const ComputedStyle* st) {
     Box* b = arena_.make(BoxKind::Image, st, info);
     std::string src(e->getAttribute("src"));
     while (!src.empty() && (unsigned char)src.back() <= ' ') src.pop_back();
     if (!src.empty()) {
-      b->imageUrl = resolveUrl(styles_.baseUrl(), src);
+      b->imageUrl = resolveUrl(styles_.BaseUrl(), src);
       int w = 0, h = 0;
       ImageHandle img = host_.loadImage(b->imageUrl, &w, &h);
       if (img && w > 0 && h > 0) {
@@ -481,7 +481,7 @@ class Builder {
     return b;
   }
 
-  void setMarker(Box* li, const html::Element* e) {
+  void SetMarker(Box* li, const html::Element* e) {
     const ComputedStyle& s = *li->style;
     int n = 1;
     if (e) {
@@ -498,11 +498,11 @@ class Builder {
     }
     if (!s.listImage.empty()) {
       // list-style-image: a small replaced box used as the marker
-      std::string url = resolveUrl(styles_.baseUrl(), s.listImage);
+      std::string url = resolveUrl(styles_.BaseUrl(), s.listImage);
       int w = 0, h = 0;
       ImageHandle img = host_.loadImage(url, &w, &h);
       if (img && w > 0 && h > 0) {
-        Box* m = arena_.make(BoxKind::Image, anonStyle(s, Display::Inline), nullptr);
+        Box* m = arena_.make(BoxKind::Image, AnonStyle(s, Display::Inline), nullptr);
         m->image = img;
         m->imageW = std::min(w, 1000);
         m->imageH = std::min(h, 1000);
@@ -531,11 +531,11 @@ class Builder {
   Box* blankIn_ = nullptr;
 };
 
-Box* Builder::build(const html::Document& doc) {
+Box* Builder::Build(const html::Document& doc) {
   const html::Element* rootEl = doc.DocumentElement();
-  const ComputedStyle* rootStyle = &styles_.styleOf(rootEl);
+  const ComputedStyle* rootStyle = &styles_.StyleOf(rootEl);
   if (!rootEl) return arena_.make(BoxKind::Block, rootStyle, nullptr);
-  Box* root = arena_.make(BoxKind::Block, rootStyle, record(rootEl, false));
+  Box* root = arena_.make(BoxKind::Block, rootStyle, Record(rootEl, false));
 
   std::vector<Frame> stack;
   for (const html::Node* c = rootEl->LastChild(); c; c = c->PreviousSibling())
@@ -545,35 +545,35 @@ Box* Builder::build(const html::Document& doc) {
     stack.pop_back();
     if (f.exit) {
       const html::Element* e = f.node->AsElement();
-      if (f.content) generatedText(f.content, e, f.owner, PseudoElement::After, f.link, f.shift);
+      if (f.content) GeneratedText(f.content, e, f.owner, PseudoElement::After, f.link, f.shift);
       if (f.openedInline) {
-        Box* lines = linesOf(f.container);
+        Box* lines = LinesOf(f.container);
         InlineItem it;
         it.kind = InlineItem::Close;
         it.element = f.owner;
-        it.style = &styles_.styleOf(e);
+        it.style = &styles_.StyleOf(e);
         it.link = f.link;
         lines->items.push_back(it);
-        auto& open = openInline_[containerFor(f.container, BoxKind::Block)];
+        auto& open = openInline_[ContainerFor(f.container, BoxKind::Block)];
         if (!open.empty()) open.pop_back();
       }
       continue;
     }
     if (const html::Text* t = f.node->AsText()) {
       const html::Element* pe = t->ParentElement();
-      appendText(f.container, t->data(), pe ? &styles_.styleOf(pe) : rootStyle, f.owner, f.link, f.shift);
+      AppendText(f.container, t->data(), pe ? &styles_.StyleOf(pe) : rootStyle, f.owner, f.link, f.shift);
       continue;
     }
     const html::Element* e = f.node->AsElement();
     if (!e) continue;
-    const ComputedStyle* st = &styles_.styleOf(e);
+    const ComputedStyle* st = &styles_.StyleOf(e);
     if (st->display == Display::None) continue;
     // e's record, made on first need: when e gets a box or inline items,
     // is a link, or has text of its own
     const ElementInfo* self = nullptr;
     const bool table = st->display == Display::Table || st->display == Display::InlineTable;
     auto info = [&]() {
-      if (!self) self = record(e, table);
+      if (!self) self = Record(e, table);
       return self;
     };
     const ElementInfo* link = f.link;
@@ -581,7 +581,7 @@ Box* Builder::build(const html::Document& doc) {
     const bool flat = f.depth > maxDepth_;
 
     if (e->is(Tag::Br)) {
-      Box* lines = linesOf(f.container);
+      Box* lines = LinesOf(f.container);
       InlineItem br;
       br.kind = InlineItem::Break;
       br.style = st;
@@ -589,15 +589,15 @@ Box* Builder::build(const html::Document& doc) {
       continue;
     }
     if (e->is(Tag::Img)) {
-      Box* img = makeImage(e, info(), st);
+      Box* img = MakeImage(e, info(), st);
       img->link = link;
       std::string_view alt = e->getAttribute("alt");
       if (!img->image && !alt.empty()) {
         // an image that cannot be shown gives way to its text, as in browsers
-        appendText(f.container, alt, st, info(), link, f.shift);
+        AppendText(f.container, alt, st, info(), link, f.shift);
         continue;
       }
-      if (flat || (st->floating == FloatKind::None && !st->isBlockLevel())) {
+      if (flat || (st->floating == FloatKind::None && !st->IsBlockLevel())) {
         InlineItem it;
         it.kind = InlineItem::Atomic;
         it.box = img;
@@ -605,7 +605,7 @@ Box* Builder::build(const html::Document& doc) {
         it.element = info();
         it.link = link;
         it.shift = f.shift;
-        Box* lines = linesOf(f.container);
+        Box* lines = LinesOf(f.container);
         img->parent = lines;
         lines->items.push_back(it);
       } else if (st->floating != FloatKind::None) {
@@ -613,17 +613,17 @@ Box* Builder::build(const html::Document& doc) {
         it.kind = InlineItem::Float;
         it.box = img;
         it.style = st;
-        Box* lines = linesOf(f.container);
+        Box* lines = LinesOf(f.container);
         img->parent = lines;
         lines->items.push_back(it);
       } else {
-        appendBlockLevel(f.container, img);
+        AppendBlockLevel(f.container, img);
       }
       continue;
     }
     auto pushChildren = [&](Box* container, float shift) {
       // (a record already made serves; else one is made for texts only)
-      const ElementInfo* owner = self ? self : hasText(e) ? info() : nullptr;
+      const ElementInfo* owner = self ? self : HasText(e) ? info() : nullptr;
       for (const html::Node* c = e->LastChild(); c; c = c->PreviousSibling())
         stack.push_back(Frame{c, container, link, shift, f.depth + 1, false, false, nullptr, owner});
     };
@@ -638,12 +638,12 @@ Box* Builder::build(const html::Document& doc) {
       if (st->verticalAlign == VAlign::Sub) shift -= st->fontSize * 0.3f;
       else if (st->verticalAlign == VAlign::Super) shift += st->fontSize * 0.45f;
       else if (st->verticalAlign == VAlign::Length) shift += st->verticalAlignPx;
-      bool span = needsSpan(e, *st);
+      bool span = NeedsSpan(e, *st);
       // (the exit's Close item and ::after text name e as the rest does)
-      if (span || hasText(e) || generated(e, PseudoElement::After)) info();
+      if (span || HasText(e) || generated(e, PseudoElement::After)) info();
       stack.push_back(Frame{e, f.container, link, shift, f.depth, true, span, f.container, self});
       if (span) {
-        Box* lines = linesOf(f.container);
+        Box* lines = LinesOf(f.container);
         InlineItem it;
         it.kind = InlineItem::Open;
         it.element = self;
@@ -651,10 +651,10 @@ Box* Builder::build(const html::Document& doc) {
         it.link = link;
         it.shift = shift;
         lines->items.push_back(it);
-        openInline_[containerFor(f.container, BoxKind::Block)].push_back(it);
+        openInline_[ContainerFor(f.container, BoxKind::Block)].push_back(it);
       }
       if (const ComputedStyle* before = generated(e, PseudoElement::Before))
-        appendText(f.container, before->content, before, info(), link, shift);
+        AppendText(f.container, before->content, before, info(), link, shift);
       pushChildren(f.container, shift);
       continue;
     }
@@ -674,18 +674,18 @@ Box* Builder::build(const html::Document& doc) {
       b->colspan = int(parseIntAttr(e->getAttribute("colspan"), 1, 1, 1000));
       b->rowspan = int(parseIntAttr(e->getAttribute("rowspan"), 1, 0, 65534));
     }
-    if (d == Display::ListItem) setMarker(b, e);
+    if (d == Display::ListItem) SetMarker(b, e);
     if (kind == BoxKind::Cell || kind == BoxKind::Row || kind == BoxKind::RowGroup) {
-      Box* p = containerFor(f.container, kind);
-      addChild(p, b);
+      Box* p = ContainerFor(f.container, kind);
+      AddChild(p, b);
     } else if (d == Display::TableCaption) {
-      Box* p = containerFor(f.container, BoxKind::RowGroup);
-      addChild(p, b);
+      Box* p = ContainerFor(f.container, BoxKind::RowGroup);
+      AddChild(p, b);
     } else if (st->floating != FloatKind::None) {
       Box* lines = nullptr;
-      Box* c = containerFor(f.container, BoxKind::Block);
+      Box* c = ContainerFor(f.container, BoxKind::Block);
       if (!c->children.empty() && c->children.back()->kind == BoxKind::Lines) lines = c->children.back();
-      else if (c == blankIn_) lines = linesOf(c);
+      else if (c == blankIn_) lines = LinesOf(c);
       if (lines) {
         InlineItem it;
         it.kind = InlineItem::Float;
@@ -694,10 +694,10 @@ Box* Builder::build(const html::Document& doc) {
         b->parent = lines;
         lines->items.push_back(it);
       } else {
-        addChild(c, b);
+        AddChild(c, b);
       }
     } else if (d == Display::InlineBlock || d == Display::InlineTable) {
-      Box* lines = linesOf(f.container);
+      Box* lines = LinesOf(f.container);
       InlineItem it;
       it.kind = InlineItem::Atomic;
       it.box = b;
@@ -707,9 +707,9 @@ Box* Builder::build(const html::Document& doc) {
       it.shift = f.shift;
       b->parent = lines;
       lines->items.push_back(it);
-    } else if (st->isOutOfFlow() && inLine(f.container)) {
+    } else if (st->IsOutOfFlow() && InLine(f.container)) {
       // an absolute or fixed box within a line of text leaves the line whole
-      Box* lines = linesOf(f.container);
+      Box* lines = LinesOf(f.container);
       InlineItem it;
       it.kind = InlineItem::Positioned;
       it.box = b;
@@ -717,10 +717,10 @@ Box* Builder::build(const html::Document& doc) {
       b->parent = lines;
       lines->items.push_back(it);
     } else {
-      appendBlockLevel(f.container, b);
+      AppendBlockLevel(f.container, b);
     }
     if (d == Display::ListItem && st->listInside && !b->text.empty()) {
-      Box* lines = linesOf(b);
+      Box* lines = LinesOf(b);
       InlineItem it;
       it.kind = InlineItem::Text;
       it.style = st;
@@ -732,7 +732,7 @@ Box* Builder::build(const html::Document& doc) {
       b->text.clear();
     }
     stack.push_back(Frame{e, f.container, link, f.shift, f.depth, true, false, b, self});
-    generatedText(b, e, self, PseudoElement::Before, link, 0);
+    GeneratedText(b, e, self, PseudoElement::Before, link, 0);
     pushChildren(b, 0);
   }
   return root;
@@ -743,7 +743,7 @@ Box* Builder::build(const html::Document& doc) {
 Box* buildBoxes(const html::Document& doc, const StyleEngine& styles, BoxArena& arena, LayoutHost& host,
                 int maxDepth, std::vector<ImageHandle>* images) {
   Builder b(styles, arena, host, maxDepth, images);
-  return b.build(doc);
+  return b.Build(doc);
 }
 
 }  // namespace layout

@@ -13,17 +13,17 @@ int DisplayList::addFont(const FontDesc& f) {
   return int(fonts.size() - 1);
 }
 
-int DisplayList::addImage(const DisplayImage& img) {
+int DisplayList::AddImage(const DisplayImage& img) {
   for (size_t i = 0; i < images.size(); ++i)
     if (images[i].handle == img.handle && images[i].url == img.url) return int(i);
   images.push_back(img);
   return int(images.size() - 1);
 }
 
-const DisplayLink* DisplayList::linkAt(float x, float y) const {
+const DisplayLink* DisplayList::LinkAt(float x, float y) const {
   // Later links are painted above earlier ones: search from the end.
   for (size_t i = links.size(); i-- > 0;)
-    if (links[i].rect.contains(x, y)) return &links[i];
+    if (links[i].rect.Contains(x, y)) return &links[i];
   return nullptr;
 }
 
@@ -80,24 +80,24 @@ const DisplayAnchor* DisplayList::findAnchor(const std::string& name) const {
 
 DisplayList sliceDisplayList(const DisplayList& whole, const PageSlice& slice, float width) {
   PageCutter cutter({slice}, width, whole.background);
-  for (const DisplayItem& it : whole.items) cutter.add(it, whole.textOf(it), whole);
+  for (const DisplayItem& it : whole.items) cutter.add(it, whole.TextOf(it), whole);
   return std::move(cutter.finish(whole).front());
 }
 
 std::vector<DisplayList> sliceDisplayListPages(const DisplayList& whole,
                                                const std::vector<PageSlice>& slices, float width) {
-  if (!PageCutter::inOrder(slices)) {
+  if (!PageCutter::InOrder(slices)) {
     std::vector<DisplayList> pages;
     pages.reserve(slices.size());
     for (const PageSlice& s : slices) pages.push_back(sliceDisplayList(whole, s, width));
     return pages;
   }
   PageCutter cutter(slices, width, whole.background);
-  for (const DisplayItem& it : whole.items) cutter.add(it, whole.textOf(it), whole);
+  for (const DisplayItem& it : whole.items) cutter.add(it, whole.TextOf(it), whole);
   return cutter.finish(whole);
 }
 
-bool PageCutter::inOrder(const std::vector<PageSlice>& slices) {
+bool PageCutter::InOrder(const std::vector<PageSlice>& slices) {
   for (size_t p = 1; p < slices.size(); ++p)
     if (!(slices[p].top >= slices[p - 1].top && slices[p].bottom >= slices[p - 1].bottom)) return false;
   return true;
@@ -109,8 +109,8 @@ PageCutter::PageCutter(const std::vector<PageSlice>& slices, float width, Color 
   for (size_t p = 0; p < pages_.size(); ++p) {
     const PageSlice& sl = slices_[p];
     const float band = sl.bottom - sl.top;
-    if (sl.header > 0) repeat(p, sl.headerTop, sl.header, sl.headerLeft, sl.headerRight, 0);
-    if (sl.footer > 0) repeat(p, sl.footerTop, sl.footer, sl.footerLeft, sl.footerRight, sl.header + band);
+    if (sl.header > 0) Repeat(p, sl.headerTop, sl.header, sl.headerLeft, sl.headerRight, 0);
+    if (sl.footer > 0) Repeat(p, sl.footerTop, sl.footer, sl.footerLeft, sl.footerRight, sl.header + band);
     DisplayList& page = pages_[p];
     page.width = width;
     page.height = band + sl.header + sl.footer;
@@ -128,7 +128,7 @@ PageCutter::PageCutter(const std::vector<PageSlice>& slices, float width, Color 
 
 // Page p shows the band [top, top + height) between left and right again,
 // `at` px below its top.
-void PageCutter::repeat(size_t p, float top, float height, float left, float right, float at) {
+void PageCutter::Repeat(size_t p, float top, float height, float left, float right, float at) {
   // (a table's pages follow one another: its band is among the last made)
   RepeatedBand* band = nullptr;
   for (size_t i = bands_.size(); i-- > 0 && bands_.size() - i <= 2;)
@@ -142,7 +142,7 @@ void PageCutter::repeat(size_t p, float top, float height, float left, float rig
 }
 
 // The first slice whose band could hold y, by the bottoms.
-size_t PageCutter::firstBelow(float y) const {
+size_t PageCutter::FirstBelow(float y) const {
   size_t lo = 0, hi = slices_.size();
   while (lo < hi) {
     const size_t mid = (lo + hi) / 2;
@@ -170,16 +170,16 @@ void PageCutter::place(size_t p, DisplayItem c, std::u16string_view text, const 
   if (c.image >= 0 && size_t(c.image) < whole.images.size()) {
     std::vector<int>& m = imageMap_[p];
     if (m.size() < whole.images.size()) m.resize(whole.images.size(), -1);
-    if (m[c.image] < 0) m[c.image] = pages_[p].addImage(whole.images[c.image]);
+    if (m[c.image] < 0) m[c.image] = pages_[p].AddImage(whole.images[c.image]);
     c.image = m[c.image];
   }
-  pages_[p].setText(c, text);
+  pages_[p].SetText(c, text);
   pages_[p].items.push_back(c);
 }
 
 // Page p is about to get an item: the clips open around it that the page
 // does not have yet come first.
-void PageCutter::enter(size_t p, const DisplayList& whole) {
+void PageCutter::Enter(size_t p, const DisplayList& whole) {
   for (size_t level = depth_[p]; level < open_.size(); ++level) {
     place(p, open_[level].item, std::u16string_view(), whole);
     open_[level].pages.push_back(p);
@@ -187,7 +187,7 @@ void PageCutter::enter(size_t p, const DisplayList& whole) {
   depth_[p] = open_.size();
 }
 
-void PageCutter::closeClip() {
+void PageCutter::CloseClip() {
   DisplayItem end;
   end.kind = ItemKind::ClipEnd;
   for (size_t p : open_.back().pages) {
@@ -203,23 +203,23 @@ void PageCutter::add(const DisplayItem& it, std::u16string_view text, const Disp
     return;
   }
   if (it.kind == ItemKind::ClipEnd) {
-    if (!open_.empty()) closeClip();
+    if (!open_.empty()) CloseClip();
     return;
   }
   const size_t n = slices_.size();
   targets_.clear();
   if (it.kind == ItemKind::Text) {
     // A run belongs to the page that holds its baseline.
-    for (size_t p = firstBelow(it.baseline); p < n && slices_[p].top <= it.baseline; ++p)
+    for (size_t p = FirstBelow(it.baseline); p < n && slices_[p].top <= it.baseline; ++p)
       if (it.baseline >= slices_[p].top && it.baseline < slices_[p].bottom) targets_.push_back(p);
   } else {
-    for (size_t p = firstBelow(it.rect.y); p < n && slices_[p].top < it.rect.y + it.rect.h; ++p) {
+    for (size_t p = FirstBelow(it.rect.y); p < n && slices_[p].top < it.rect.y + it.rect.h; ++p) {
       const PageSlice& s = slices_[p];
-      if (it.rect.intersects(RectF{-1e9f, s.top, 2e9f, s.bottom - s.top})) targets_.push_back(p);
+      if (it.rect.Intersects(RectF{-1e9f, s.top, 2e9f, s.bottom - s.top})) targets_.push_back(p);
     }
   }
   for (size_t p : targets_) {
-    enter(p, whole);
+    Enter(p, whole);
     place(p, it, text, whole);
   }
   if (bands_.empty()) return;
@@ -232,13 +232,13 @@ void PageCutter::add(const DisplayItem& it, std::u16string_view text, const Disp
     RepeatedBand& h = *band;
     const bool in = it.kind == ItemKind::Text
                         ? it.baseline >= h.top && it.baseline < h.bottom && it.rect.right() > h.left && it.rect.x < h.right
-                        : it.rect.intersects(RectF{h.left, h.top, h.right - h.left, h.bottom - h.top});
+                        : it.rect.Intersects(RectF{h.left, h.top, h.right - h.left, h.bottom - h.top});
     if (in) h.items.emplace_back(it, std::u16string(text));
   }
 }
 
 std::vector<DisplayList> PageCutter::finish(const DisplayList& whole) {
-  while (!open_.empty()) closeClip();
+  while (!open_.empty()) CloseClip();
   const size_t n = slices_.size();
   DisplayItem end;
   end.kind = ItemKind::ClipEnd;
@@ -254,15 +254,15 @@ std::vector<DisplayList> PageCutter::finish(const DisplayList& whole) {
       pages_[p].items.push_back(end);
     }
   for (const DisplayLink& l : whole.links)
-    for (size_t p = firstBelow(l.rect.y); p < n && slices_[p].top < l.rect.y + l.rect.h; ++p) {
+    for (size_t p = FirstBelow(l.rect.y); p < n && slices_[p].top < l.rect.y + l.rect.h; ++p) {
       const PageSlice& s = slices_[p];
-      if (!l.rect.intersects(RectF{-1e9f, s.top, 2e9f, s.bottom - s.top})) continue;
+      if (!l.rect.Intersects(RectF{-1e9f, s.top, 2e9f, s.bottom - s.top})) continue;
       DisplayLink c = l;
       c.rect.y -= s.top - s.header;
       pages_[p].links.push_back(std::move(c));
     }
   for (const DisplayAnchor& a : whole.anchors)
-    for (size_t p = firstBelow(a.y); p < n && slices_[p].top <= a.y; ++p)
+    for (size_t p = FirstBelow(a.y); p < n && slices_[p].top <= a.y; ++p)
       if (a.y >= slices_[p].top && a.y < slices_[p].bottom) {
         DisplayAnchor c = a;
         c.y -= slices_[p].top - slices_[p].header;

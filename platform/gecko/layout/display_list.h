@@ -40,8 +40,8 @@ struct RectF {
   float right() const { return x + w; }
   float bottom() const { return y + h; }
   bool empty() const { return !(w > 0 && h > 0); }
-  bool contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
-  bool intersects(const RectF& o) const {
+  bool Contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+  bool Intersects(const RectF& o) const {
     return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
   }
 };
@@ -49,9 +49,9 @@ struct RectF {
 // Straight sRGB colour; a = 255 opaque, 0 transparent (never emitted).
 struct Color {
   uint8_t r = 0, g = 0, b = 0, a = 255;
-  static Color rgb(uint8_t r, uint8_t g, uint8_t b) { return Color{r, g, b, 255}; }
-  static Color transparent() { return Color{0, 0, 0, 0}; }
-  bool isTransparent() const { return a == 0; }
+  static Color Rgb(uint8_t r, uint8_t g, uint8_t b) { return Color{r, g, b, 255}; }
+  static Color Transparent() { return Color{0, 0, 0, 0}; }
+  bool IsTransparent() const { return a == 0; }
   bool operator==(const Color& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
   bool operator!=(const Color& o) const { return !(*this == o); }
 };
@@ -145,7 +145,7 @@ struct DisplayAnchor {
 
 struct DisplayList {
   float width = 0, height = 0;                   // extent of the surface in px
-  Color background = Color::rgb(255, 255, 255);  // canvas colour (from body/html)
+  Color background = Color::Rgb(255, 255, 255);  // canvas colour (from body/html)
   std::vector<FontDesc> fonts;
   std::vector<DisplayImage> images;
   std::vector<DisplayItem> items;
@@ -156,11 +156,11 @@ struct DisplayList {
   std::u16string text;
 
   // A text item's text.
-  std::u16string_view textOf(const DisplayItem& it) const {
+  std::u16string_view TextOf(const DisplayItem& it) const {
     return std::u16string_view(text.data() + it.textStart, it.textLen);
   }
   // Gives `it` the text s, added to the list's text.
-  void setText(DisplayItem& it, std::u16string_view s) {
+  void SetText(DisplayItem& it, std::u16string_view s) {
     it.textStart = uint32_t(text.size());
     it.textLen = uint32_t(s.size());
     text.append(s.data(), s.size());
@@ -169,9 +169,9 @@ struct DisplayList {
   // Adds a font (or finds an equal one) and returns its index.
   int addFont(const FontDesc& f);
   // Adds an image reference (or finds one with the same handle/url).
-  int addImage(const DisplayImage& img);
+  int AddImage(const DisplayImage& img);
   // The link under a point, or nullptr.
-  const DisplayLink* linkAt(float x, float y) const;
+  const DisplayLink* LinkAt(float x, float y) const;
   // The anchor of that name (first one), or nullptr.
   const DisplayAnchor* findAnchor(const std::string& name) const;
 };
@@ -237,7 +237,7 @@ class PageCutter {
  public:
   // The slices must come in order down the document (inOrder()).
   PageCutter(const std::vector<PageSlice>& slices, float width, Color background);
-  static bool inOrder(const std::vector<PageSlice>& slices);
+  static bool InOrder(const std::vector<PageSlice>& slices);
   const std::vector<PageSlice>& slices() const { return slices_; }
 
   // The next item of the document, in painting order, with its text (the
@@ -251,9 +251,9 @@ class PageCutter {
   void place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole);
   // ... moved up by `top`
   void place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole, float top);
-  void enter(size_t p, const DisplayList& whole);
-  void closeClip();
-  size_t firstBelow(float y) const;
+  void Enter(size_t p, const DisplayList& whole);
+  void CloseClip();
+  size_t FirstBelow(float y) const;
 
   std::vector<PageSlice> slices_;
   std::vector<DisplayList> pages_;
@@ -276,7 +276,7 @@ class PageCutter {
     std::vector<std::pair<size_t, float>> pages;
     std::vector<std::pair<DisplayItem, std::u16string>> items;
   };
-  void repeat(size_t p, float top, float height, float left, float right, float at);
+  void Repeat(size_t p, float top, float height, float left, float right, float at);
   std::vector<RepeatedBand> bands_;  // by their tops
   float tallestBand_ = 0;
 };

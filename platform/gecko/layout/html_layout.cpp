@@ -15,22 +15,22 @@ HtmlLayout::HtmlLayout(LayoutHost& host, LayoutOptions options) : host_(host), o
 HtmlLayout::~HtmlLayout() {
   arena_.reset();
   fonts_.reset();
-  releaseImages();
+  ReleaseImages();
 }
 
-void HtmlLayout::releaseImages() {
+void HtmlLayout::ReleaseImages() {
   for (ImageHandle h : images_) host_.releaseImage(h);
   images_.clear();
   bgImages_.clear();
 }
 
-size_t HtmlLayout::boxCount() const { return arena_ ? arena_->size() : 0; }
+size_t HtmlLayout::BoxCount() const { return arena_ ? arena_->size() : 0; }
 
 void HtmlLayout::load(const html::Document& doc, const std::string& docUrl) {
   root_ = nullptr;
   arena_.reset();
   fonts_.reset();
-  releaseImages();
+  ReleaseImages();
   anchorsValid_ = false;
   docUrl_ = docUrl;
   quirks_ = isQuirksMode(doc);
@@ -38,26 +38,26 @@ void HtmlLayout::load(const html::Document& doc, const std::string& docUrl) {
   stats::count(stats::Count::Pages);
   stats::StageTimer styleTime(stats::Stage::Style);
   styles_ = std::make_unique<StyleEngine>(&host_, docUrl, options_.media);
-  if (!options_.extraCss.empty()) styles_->addAuthorSheet(options_.extraCss, docUrl);
+  if (!options_.extraCss.empty()) styles_->AddAuthorSheet(options_.extraCss, docUrl);
   int depth = std::max(8, std::min(options_.maxDepth, 1000));
-  styles_->computeStyles(doc, depth);
+  styles_->ComputeStyles(doc, depth);
   styleTime.stop();
   stats::StageTimer boxTime(stats::Stage::Boxes);
   arena_ = std::make_unique<BoxArena>();
   fonts_ = std::make_unique<FontCache>(&host_);
   root_ = buildBoxes(doc, *styles_, *arena_, host_, depth, &images_);
   // The canvas takes the root's background, else the body's (CSS 2.1 14.2).
-  canvas_ = Color::rgb(255, 255, 255);
+  canvas_ = Color::Rgb(255, 255, 255);
   const ComputedStyle& rs = *root_->style;
-  if (!rs.backgroundColor.isTransparent()) {
+  if (!rs.backgroundColor.IsTransparent()) {
     canvas_ = rs.backgroundColor;
   } else if (doc.body()) {
-    const ComputedStyle& bs = styles_->styleOf(doc.body());
-    if (!bs.backgroundColor.isTransparent()) canvas_ = bs.backgroundColor;
+    const ComputedStyle& bs = styles_->StyleOf(doc.body());
+    if (!bs.backgroundColor.IsTransparent()) canvas_ = bs.backgroundColor;
   }
   // The boxes hold every style they use: the look-ups by element go with
   // the document.
-  styles_->keepStylesOnly();
+  styles_->KeepStylesOnly();
   docWidth_ = docHeight_ = 0;
 }
 
@@ -100,7 +100,7 @@ void HtmlLayout::layout(float width) {
   docWidth_ = std::min(std::max({width, root_->x + root_->w + root_->margin[1], contentRight(root_)}), 10 * kMaxLength);
 }
 
-float HtmlLayout::layoutForPrint(float pageWidth) {
+float HtmlLayout::LayoutForPrint(float pageWidth) {
   // A browser's print shrinks a wide page by at most this much: a few
   // over-long preformatted lines would otherwise bring the whole page down
   // to unreadable text.
@@ -114,19 +114,19 @@ float HtmlLayout::layoutForPrint(float pageWidth) {
 
 DisplayList HtmlLayout::paint() const {
   DisplayList out;
-  paintInto(&out, nullptr);
+  PaintInto(&out, nullptr);
   return out;
 }
 
-std::vector<DisplayList> HtmlLayout::paintPages(const std::vector<PageSlice>& slices) const {
-  if (!PageCutter::inOrder(slices)) return sliceDisplayListPages(paint(), slices, docWidth_);
+std::vector<DisplayList> HtmlLayout::PaintPages(const std::vector<PageSlice>& slices) const {
+  if (!PageCutter::InOrder(slices)) return sliceDisplayListPages(paint(), slices, docWidth_);
   DisplayList rest;
   PageCutter cutter(slices, docWidth_, canvas_);
-  paintInto(&rest, &cutter);
+  PaintInto(&rest, &cutter);
   return cutter.finish(rest);
 }
 
-void HtmlLayout::paintInto(DisplayList* out, PageCutter* cutter) const {
+void HtmlLayout::PaintInto(DisplayList* out, PageCutter* cutter) const {
   out->width = docWidth_;
   out->height = docHeight_;
   out->background = canvas_;
@@ -150,7 +150,7 @@ void HtmlLayout::paintInto(DisplayList* out, PageCutter* cutter) const {
     auto ins = bgImages_.emplace(url, img).first;
     return ins->second.handle ? &ins->second : nullptr;
   };
-  paintDocument(root_, out, cutter, *fonts_, styles_->baseUrl(), bg);
+  paintDocument(root_, out, cutter, *fonts_, styles_->BaseUrl(), bg);
 }
 
 namespace {
@@ -305,11 +305,11 @@ std::vector<PageSlice> HtmlLayout::paginate(float pageHeight) const {
   return pages;
 }
 
-std::vector<DisplayList> HtmlLayout::paintPages(float pageHeight) const {
-  return paintPages(paginate(pageHeight));
+std::vector<DisplayList> HtmlLayout::PaintPages(float pageHeight) const {
+  return PaintPages(paginate(pageHeight));
 }
 
-bool HtmlLayout::anchorPosition(const std::string& name, float* x, float* y) const {
+bool HtmlLayout::AnchorPosition(const std::string& name, float* x, float* y) const {
   if (!anchorsValid_) {
     anchors_ = paint().anchors;
     anchorsValid_ = true;
@@ -323,7 +323,7 @@ bool HtmlLayout::anchorPosition(const std::string& name, float* x, float* y) con
   return false;
 }
 
-std::string HtmlLayout::dumpBoxes() const { return dumpBoxTree(root_); }
+std::string HtmlLayout::DumpBoxes() const { return dumpBoxTree(root_); }
 
 }  // namespace layout
 }  // namespace tw

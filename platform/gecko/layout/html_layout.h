@@ -59,7 +59,7 @@ class HtmlLayout {
   // box as wide as the content, but at most 1.5 times the page, and the
   // result (<= 1) scales that box down to the page; whatever is wider still
   // is cut off at the page's edge rather than shrinking the text further.
-  float layoutForPrint(float pageWidth);
+  float LayoutForPrint(float pageWidth);
 
   // Extent of the laid-out document: at least the layout width, wider when
   // content overflows it (wide tables, long words, nowrap and pre lines;
@@ -82,35 +82,35 @@ class HtmlLayout {
   std::vector<PageSlice> paginate(float pageHeight) const;
 
   // paint() cut into the pages of paginate(); each page is `width()` wide.
-  std::vector<DisplayList> paintPages(float pageHeight) const;
+  std::vector<DisplayList> PaintPages(float pageHeight) const;
   // paint() cut into the given pages (as sliceDisplayListPages cuts), made
   // page by page without the whole document's list of items.
-  std::vector<DisplayList> paintPages(const std::vector<PageSlice>& slices) const;
+  std::vector<DisplayList> PaintPages(const std::vector<PageSlice>& slices) const;
 
   // Position of a named anchor (<a name>, or id=) in document px; false
   // when the document has none of that name.
-  bool anchorPosition(const std::string& name, float* x, float* y) const;
+  bool AnchorPosition(const std::string& name, float* x, float* y) const;
 
   // The box tree as text, one box a line, for tests:
   //   <kind> [tag] x,y wxh       (absolute, px, rounded to 0.01)
   //     line x,y wxh "text"      each line of a line container
-  std::string dumpBoxes() const;
+  std::string DumpBoxes() const;
 
   // Whether the document was styled under media queries that answer
   // otherwise under `media` (then it is loaded again with that medium).
-  bool mediaAnswersDifferUnder(const MediaContext& media) const {
-    return styles_ && styles_->mediaAnswersDifferUnder(media);
+  bool MediaAnswersDifferUnder(const MediaContext& media) const {
+    return styles_ && styles_->MediaAnswersDifferUnder(media);
   }
 
   // The styles the boxes use. Once load() returns the engine has dropped
   // its look-ups by element (see StyleEngine::keepStylesOnly()).
   const StyleEngine* styles() const { return styles_.get(); }
   // Number of boxes (diagnostics, benchmarks).
-  size_t boxCount() const;
+  size_t BoxCount() const;
 
  private:
-  void releaseImages();
-  void paintInto(DisplayList* out, PageCutter* cutter) const;
+  void ReleaseImages();
+  void PaintInto(DisplayList* out, PageCutter* cutter) const;
 
   LayoutHost& host_;
   LayoutOptions options_;
@@ -126,7 +126,7 @@ class HtmlLayout {
   mutable std::vector<DisplayAnchor> anchors_;
   mutable bool anchorsValid_ = false;
   float docWidth_ = 0, docHeight_ = 0;
-  Color canvas_ = Color::rgb(255, 255, 255);
+  Color canvas_ = Color::Rgb(255, 255, 255);
 };
 
 }  // namespace layout

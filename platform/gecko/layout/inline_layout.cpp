@@ -66,7 +66,7 @@ bool wraps(WhiteSpace ws) { return ws == WhiteSpace::Normal || ws == WhiteSpace:
 bool collapses(WhiteSpace ws) { return ws == WhiteSpace::Normal || ws == WhiteSpace::Nowrap || ws == WhiteSpace::PreLine; }
 
 float edgeOf(const ComputedStyle& s, int side, float cb) {
-  return std::max(0.0f, s.borderWidth[side]) + s.padding[side].resolve(cb, 0) + s.margin[side].resolve(cb, 0);
+  return std::max(0.0f, s.borderWidth[side]) + s.padding[side].Resolve(cb, 0) + s.margin[side].Resolve(cb, 0);
 }
 
 // Distance from the top of block b's border box to the baseline of its last
@@ -76,7 +76,7 @@ float lastBaseline(const Box* b) {
   if (b->kind != BoxKind::Block || b->style->overflowHidden) return -1;
   for (size_t i = b->children.size(); i-- > 0;) {
     const Box* c = b->children[i];
-    if (c->isFloat()) continue;
+    if (c->IsFloat()) continue;
     if (c->kind == BoxKind::Lines) {
       for (size_t k = c->lines.size(); k-- > 0;)
         if (c->lines[k].height > 0) return c->y + c->lines[k].y + c->lines[k].baseline;
@@ -101,17 +101,17 @@ class LineBuilder {
   void run();
 
  private:
-  void startLine();
-  void placeGroup();
+  void StartLine();
+  void PlaceGroup();
   // forced: ended by a forced break; last: the last line of the container
   // (neither is justified)
-  void finishLine(bool forced, bool last = false);
-  void addToGroup(Fragment f) {
+  void FinishLine(bool forced, bool last = false);
+  void AddToGroup(Fragment f) {
     f.x = groupW_;
     groupW_ += f.w;
     group_.push_back(f);
   }
-  void addText(uint32_t item, size_t b, size_t e, float w, bool space) {
+  void AddText(uint32_t item, size_t b, size_t e, float w, bool space) {
     Fragment f;
     f.kind = Fragment::Text;
     f.item = item;
@@ -119,14 +119,14 @@ class LineBuilder {
     f.len = uint32_t(e - b);
     f.w = w;
     f.space = space;
-    addToGroup(f);
+    AddToGroup(f);
   }
-  bool lineHasContent() const {
+  bool LineHasContent() const {
     for (const Fragment& f : cur_)
       if (!f.space || f.kind != Fragment::Text) return true;
     return false;
   }
-  void placeFloat(Box* box);
+  void PlaceFloat(Box* box);
 
   Box* lb_;
   float width_, ox_, oy_;
@@ -149,16 +149,16 @@ class LineBuilder {
   std::vector<uint32_t> openItems_;  // inline boxes open at the start of the current line
 };
 
-void LineBuilder::startLine() {
+void LineBuilder::StartLine() {
   if (lineStarted_) return;
   lineStarted_ = true;
-  fm_->available(oy_ + y_, strut_, ox_, ox_ + width_, &left_, &right_);
+  fm_->Available(oy_ + y_, strut_, ox_, ox_ + width_, &left_, &right_);
   left_ -= ox_;
   right_ -= ox_;
   x_ = firstLine_ ? indent_ : 0;
 }
 
-void LineBuilder::placeFloat(Box* box) {
+void LineBuilder::PlaceFloat(Box* box) {
   layoutAtomic(box, width_, ctx_);
   float mw = box->w + box->margin[1] + box->margin[3], mh = box->h + box->margin[0] + box->margin[2];
   float px, py;
@@ -168,14 +168,14 @@ void LineBuilder::placeFloat(Box* box) {
   box->y = py - oy_ + box->margin[0];
 }
 
-void LineBuilder::placeGroup() {
+void LineBuilder::PlaceGroup() {
   if (group_.empty()) return;
-  startLine();
-  if (lineHasContent() && x_ + groupW_ > right_ - left_ + 0.01f) {
-    finishLine(false);
-    startLine();
+  StartLine();
+  if (LineHasContent() && x_ + groupW_ > right_ - left_ + 0.01f) {
+    FinishLine(false);
+    StartLine();
   }
-  if (!lineHasContent()) {
+  if (!LineHasContent()) {
     // collapsible white space at the start of a line goes away
     bool allSpace = true;
     for (const Fragment& f : group_)
@@ -187,15 +187,15 @@ void LineBuilder::placeGroup() {
     }
   }
   // a line narrowed by floats that cannot take the group moves below them
-  for (int guard = 0; guard < 1000 && !lineHasContent() && x_ + groupW_ > right_ - left_ + 0.01f &&
+  for (int guard = 0; guard < 1000 && !LineHasContent() && x_ + groupW_ > right_ - left_ + 0.01f &&
                       (left_ > 0 || right_ < width_);
        ++guard) {
-    float next = fm_->nextBottom(oy_ + y_, strut_);
+    float next = fm_->NextBottom(oy_ + y_, strut_);
     if (next >= 0) next -= oy_;
     if (next <= y_) break;
     y_ = next;
     lineStarted_ = false;
-    startLine();
+    StartLine();
   }
   for (Fragment& f : group_) {
     f.x += x_;
@@ -206,8 +206,8 @@ void LineBuilder::placeGroup() {
   groupW_ = 0;
 }
 
-void LineBuilder::finishLine(bool forced, bool last) {
-  startLine();
+void LineBuilder::FinishLine(bool forced, bool last) {
+  StartLine();
   // trailing collapsible white space
   while (!cur_.empty() && cur_.back().kind == Fragment::Text && cur_.back().space &&
          collapses(lb_->items[cur_.back().item].style->whiteSpace)) {
@@ -402,7 +402,7 @@ void LineBuilder::finishLine(bool forced, bool last) {
   x_ = 0;
   lineStarted_ = false;
   firstLine_ = false;
-  for (Box* f : pendingFloats_) placeFloat(f);
+  for (Box* f : pendingFloats_) PlaceFloat(f);
   pendingFloats_.clear();
 }
 
@@ -415,7 +415,7 @@ void LineBuilder::run() {
         const ComputedStyle& s = *it.style;
         FontEntry* f = ctx_.fonts->get(s);
         bool wrap = wraps(s.whiteSpace);
-        const std::u16string_view t = lb_->textOf(it);
+        const std::u16string_view t = lb_->TextOf(it);
         size_t p = 0;
         while (p < t.size()) {
           size_t q = p;
@@ -423,20 +423,20 @@ void LineBuilder::run() {
           while (q < t.size() && (t[q] == u' ') == sp) ++q;
           if (sp && wrap) {
             float w = ctx_.fonts->width(f, t.data() + p, q - p);
-            placeGroup();
-            addText(i, p, q, w, true);
-            placeGroup();
+            PlaceGroup();
+            AddText(i, p, q, w, true);
+            PlaceGroup();
           } else if (!sp && wrap) {
             // break opportunities inside the word (ideographs, kana)
             size_t a = p;
             for (size_t k = p + 1; k <= q; ++k) {
               if (k < q && !breakBetween(k >= 2 ? t[k - 2] : 0, t[k - 1], t[k])) continue;
-              addText(i, a, k, ctx_.fonts->width(f, t.data() + a, k - a), false);
-              if (k < q) placeGroup();
+              AddText(i, a, k, ctx_.fonts->width(f, t.data() + a, k - a), false);
+              if (k < q) PlaceGroup();
               a = k;
             }
           } else {
-            addText(i, p, q, ctx_.fonts->width(f, t.data() + p, q - p), sp);
+            AddText(i, p, q, ctx_.fonts->width(f, t.data() + p, q - p), sp);
           }
           p = q;
         }
@@ -447,27 +447,27 @@ void LineBuilder::run() {
         f.kind = it.kind == InlineItem::Open ? Fragment::Open : Fragment::Close;
         f.item = i;
         f.w = edgeOf(*it.style, it.kind == InlineItem::Open ? 3 : 1, width_);
-        addToGroup(f);
+        AddToGroup(f);
         break;
       }
       case InlineItem::Atomic: {
         layoutAtomic(it.box, width_, ctx_);
         bool wrap = wraps(lb_->style->whiteSpace) && wraps(it.style->whiteSpace);
-        if (wrap) placeGroup();
+        if (wrap) PlaceGroup();
         Fragment f;
         f.kind = Fragment::Atomic;
         f.item = i;
         f.w = it.box->w + it.box->margin[1] + it.box->margin[3];
-        addToGroup(f);
-        if (wrap) placeGroup();
+        AddToGroup(f);
+        if (wrap) PlaceGroup();
         break;
       }
       case InlineItem::Break:
-        placeGroup();
-        finishLine(true);
+        PlaceGroup();
+        FinishLine(true);
         if (it.style && it.style->clear != ClearKind::None) {
           // <br clear=...>: the next line starts below the floats
-          float below = fm_->clearance(it.style->clear) - oy_;
+          float below = fm_->Clearance(it.style->clear) - oy_;
           if (below > y_) y_ = below;
         }
         break;
@@ -477,12 +477,12 @@ void LineBuilder::run() {
         positioned_.push_back(it.box);
         break;
       case InlineItem::Float:
-        placeGroup();
-        if (!lineHasContent()) {
-          placeFloat(it.box);
+        PlaceGroup();
+        if (!LineHasContent()) {
+          PlaceFloat(it.box);
           lineStarted_ = false;  // the room of this line changed
           float keepX = x_;
-          startLine();
+          StartLine();
           x_ = std::max(x_, keepX);
         } else {
           pendingFloats_.push_back(it.box);
@@ -490,9 +490,9 @@ void LineBuilder::run() {
         break;
     }
   }
-  placeGroup();
-  if (!cur_.empty()) finishLine(false, true);
-  for (Box* f : pendingFloats_) placeFloat(f);
+  PlaceGroup();
+  if (!cur_.empty()) FinishLine(false, true);
+  for (Box* f : pendingFloats_) PlaceFloat(f);
   pendingFloats_.clear();
 }
 

@@ -33,18 +33,18 @@ class FloatManager {
     bool left;
   };
   // Horizontal room [*l, *r] for a band [y, y + h) within [left, right].
-  void available(float y, float h, float left, float right, float* l, float* r) const;
+  void Available(float y, float h, float left, float right, float* l, float* r) const;
   // Places a float of margin-box size w x h no higher than y (and below the
   // floats it clears); returns its top-left (margin box).
   void place(float w, float h, bool left, float y, float left0, float right0, float* outX, float* outY,
              ClearKind clear = ClearKind::None);
-  float clearance(ClearKind c) const;  // bottom of the floats to clear, or -inf
+  float Clearance(ClearKind c) const;  // bottom of the floats to clear, or -inf
   float bottom() const;                // bottom of every float (0 when none)
   // The nearest bottom below y of the floats that meet [y, y + h); -1 when
   // none does.
-  float nextBottom(float y, float h) const;
+  float NextBottom(float y, float h) const;
   // Forgets floats that end above y (the flow only moves down).
-  void prune(float y);
+  void Prune(float y);
 
   // At most this many floats are kept for placement (float chains of any
   // length lay out in linear time); the oldest that ended go first.

@@ -28,14 +28,14 @@ class Painter {
           const std::function<const DisplayImage*(const std::string&)>& bgImage)
       : out_(out), cutter_(cutter), fonts_(fonts), baseUrl_(baseUrl), bgImage_(bgImage) {}
 
-  void paintBox(const Box* b, float X, float Y, const ElementInfo* parentLink);
+  void PaintBox(const Box* b, float X, float Y, const ElementInfo* parentLink);
   // A box that starts a stacking context (the root, a positioned box or a
   // flex or grid item with a z-index, a fixed box): its background, then
   // its layers of negative z-index, its flow, and its other layers in z
   // order (the document's order among equals). Its layers are the
   // positioned boxes inside it that no nested context holds, each painted
   // whole over what comes before.
-  void paintContext(const Box* b, float X, float Y, const ElementInfo* parentLink);
+  void PaintContext(const Box* b, float X, float Y, const ElementInfo* parentLink);
 
  private:
   struct Layer {
@@ -53,29 +53,29 @@ class Painter {
     size_t forAbsolute = 0;
   };
   // Positioned boxes, and flex and grid items with a z-index.
-  static bool isLayer(const Box* b) {
-    return b->kind != BoxKind::Lines && (b->style->position != Position::Static || (!b->style->zAuto && isItem(b)));
+  static bool IsLayer(const Box* b) {
+    return b->kind != BoxKind::Lines && (b->style->position != Position::Static || (!b->style->zAuto && IsItem(b)));
   }
-  static bool isItem(const Box* b) {
+  static bool IsItem(const Box* b) {
     return b->parent && b->parent->kind != BoxKind::Lines && (b->parent->style->flex || b->parent->style->grid);
   }
-  static bool isContext(const Box* b) {
-    return !b->parent || (isLayer(b) && (b->style->position == Position::Fixed || !b->style->zAuto));
+  static bool IsContext(const Box* b) {
+    return !b->parent || (IsLayer(b) && (b->style->position == Position::Fixed || !b->style->zAuto));
   }
-  void collectLayers(const Box* b, float X, float Y, std::vector<Layer>& out, ClipState& clip);
-  void addLayer(const Box* c, float X, float Y, const ElementInfo* link, std::vector<Layer>& out,
+  void CollectLayers(const Box* b, float X, float Y, std::vector<Layer>& out, ClipState& clip);
+  void AddLayer(const Box* c, float X, float Y, const ElementInfo* link, std::vector<Layer>& out,
                 const ClipState& clip);
-  static bool clips(const Box* b) { return b->style->overflowHidden && b->kind != BoxKind::Table && b->parent; }
-  void paintLayer(const Box* b, float X, float Y, const ElementInfo* parentLink);
+  static bool Clips(const Box* b) { return b->style->overflowHidden && b->kind != BoxKind::Table && b->parent; }
+  void PaintLayer(const Box* b, float X, float Y, const ElementInfo* parentLink);
   // A layer inside the clips that hold it.
-  void paintClipped(const Layer& l) {
+  void PaintClipped(const Layer& l) {
     for (const RectF& r : l.clips) {
       DisplayItem c;
       c.kind = ItemKind::ClipBegin;
       c.rect = r;
       emit(std::move(c));
     }
-    paintPositioned(l.box, l.X, l.Y, l.link);
+    PaintPositioned(l.box, l.X, l.Y, l.link);
     for (size_t i = 0; i < l.clips.size(); ++i) {
       DisplayItem c;
       c.kind = ItemKind::ClipEnd;
@@ -84,8 +84,8 @@ class Painter {
   }
   const Box* contextRoot_ = nullptr;        // the stacking context being painted
   const std::vector<Layer>* layers_ = nullptr;  // and its layers
-  void paintPositioned(const Box* b, float X, float Y, const ElementInfo* parentLink);
-  bool offCanvas(const Box* b, float X, float Y) const;
+  void PaintPositioned(const Box* b, float X, float Y, const ElementInfo* parentLink);
+  bool OffCanvas(const Box* b, float X, float Y) const;
   bool inFixed_ = false;  // painting a fixed box's subtree once for each page
   float fillTop_ = -1e30f, fillBottom_ = 1e30f;  // fills are cut to this band (a shadow's pages)
   // The next item in painting order, with its text: into the list, or
@@ -95,14 +95,14 @@ class Painter {
       cutter_->add(it, text, *out_);
       return;
     }
-    out_->setText(it, text);
+    out_->SetText(it, text);
     out_->items.push_back(it);
   }
   void fill(float x, float y, float w, float h, Color c) {
     float y1 = std::min(y + h, fillBottom_);
     y = std::max(y, fillTop_);
     h = y1 - y;
-    if (c.isTransparent() || !(w > 0) || !(h > 0)) return;
+    if (c.IsTransparent() || !(w > 0) || !(h > 0)) return;
     DisplayItem it;
     it.kind = ItemKind::Fill;
     it.rect = RectF{x, y, w, h};
@@ -110,7 +110,7 @@ class Painter {
     emit(std::move(it));
   }
   // The part of rect a outside rect hole, as up to four fills.
-  void fillOutside(RectF a, RectF hole, Color c) {
+  void FillOutside(RectF a, RectF hole, Color c) {
     float top = std::max(a.y, std::min(a.bottom(), hole.y));
     float bottom = std::min(a.bottom(), std::max(a.y, hole.bottom()));
     fill(a.x, a.y, a.w, top - a.y, c);
@@ -122,7 +122,7 @@ class Painter {
   }
   // A box's outer shadow, outside its border box: the blur is drawn as a
   // paler band around a core of the shadow's colour.
-  void shadow(const ComputedStyle& s, RectF r) {
+  void Shadow(const ComputedStyle& s, RectF r) {
     // On paper the shadow is sliced with its box: none of it goes onto a
     // page the box is not on.
     if (cutter_ && !cutter_->slices().empty()) {
@@ -137,11 +137,11 @@ class Painter {
       for (const PageSlice& p : pages)
         if (p.top < r.bottom() && r.bottom() <= p.bottom) fillBottom_ = p.bottom;
     }
-    shadowBands(s, r);
+    ShadowBands(s, r);
     fillTop_ = -1e30f;
     fillBottom_ = 1e30f;
   }
-  void shadowBands(const ComputedStyle& s, RectF r) {
+  void ShadowBands(const ComputedStyle& s, RectF r) {
     float dx = s.shadow[0], dy = s.shadow[1], blur = std::max(0.0f, s.shadow[2]), spread = s.shadow[3];
     RectF core{r.x + dx - spread + blur / 2, r.y + dy - spread + blur / 2, r.w + 2 * spread - blur,
                r.h + 2 * spread - blur};
@@ -149,19 +149,19 @@ class Painter {
       const Color& c = s.shadowColor;
       auto pale = [](uint8_t v) { return uint8_t((int(v) + 255) / 2); };
       RectF band{core.x - blur / 2, core.y - blur / 2, core.w + blur, core.h + blur};
-      fillOutside(band, core, Color::rgb(pale(c.r), pale(c.g), pale(c.b)));
+      FillOutside(band, core, Color::Rgb(pale(c.r), pale(c.g), pale(c.b)));
     }
-    fillOutside(core, r, s.shadowColor);
+    FillOutside(core, r, s.shadowColor);
   }
   // A box's border-radius fitted to its border box r; false when square.
-  bool cornerRadii(const ComputedStyle& s, RectF r, float radii[4]) {
+  bool CornerRadii(const ComputedStyle& s, RectF r, float radii[4]) {
     bool round = false;
-    for (int i = 0; i < 4; ++i) round |= (radii[i] = s.borderRadius[i].resolve(r.w)) > 0;
+    for (int i = 0; i < 4; ++i) round |= (radii[i] = s.borderRadius[i].Resolve(r.w)) > 0;
     if (round) fitCornerRadii(r, radii);
     return round;
   }
   void roundFill(RectF r, const float radii[4], Color c, RectF hole = RectF{}) {
-    if (c.isTransparent() || r.empty()) return;
+    if (c.IsTransparent() || r.empty()) return;
     DisplayItem it;
     it.kind = ItemKind::RoundFill;
     it.rect = r;
@@ -171,17 +171,17 @@ class Painter {
     emit(std::move(it));
   }
   // r filled in c, with the corners of s's border-radius.
-  void fillCorners(const ComputedStyle& s, RectF r, Color c) {
+  void FillCorners(const ComputedStyle& s, RectF r, Color c) {
     float radii[4];
-    if (cornerRadii(s, r, radii)) roundFill(r, radii, c);
+    if (CornerRadii(s, r, radii)) roundFill(r, radii, c);
     else fill(r.x, r.y, r.w, r.h, c);
   }
   // Borders of widths bw around r drawn with s's rounded corners: one band
   // when every side drawn is solid in one colour; false (nothing drawn) when
   // the corners are square or the sides differ.
-  bool roundBorders(const ComputedStyle& s, const float bw[4], RectF r) {
+  bool RoundBorders(const ComputedStyle& s, const float bw[4], RectF r) {
     float radii[4];
-    if (!cornerRadii(s, r, radii)) return false;
+    if (!CornerRadii(s, r, radii)) return false;
     const Color* color = nullptr;
     for (int side = 0; side < 4; ++side) {
       if (!(bw[side] > 0)) continue;
@@ -193,13 +193,13 @@ class Painter {
     return true;
   }
   void background(const Box* b, const ComputedStyle& s, RectF r) {
-    fillCorners(s, r, s.backgroundColor);
+    FillCorners(s, r, s.backgroundColor);
     if (!s.backgroundImage.empty()) {
       const DisplayImage* img = bgImage_(resolveUrl(baseUrl_, s.backgroundImage));
       if (img && img->handle) {
         DisplayItem it;
         it.kind = ItemKind::Image;
-        it.image = out_->addImage(*img);
+        it.image = out_->AddImage(*img);
         it.tiled = true;
         it.tileX = r.x;
         it.tileY = r.y;
@@ -214,14 +214,14 @@ class Painter {
     }
   }
   void borders(const float bw[4], const BorderStyle* bs, const Color* bc, RectF r);
-  void paintLines(const Box* lb, float X, float Y);
+  void PaintLines(const Box* lb, float X, float Y);
   void marker(const Box* li, float X, float Y);
-  void symbolMarker(ListType type, float right, float baseline, float ascent, Color c);
+  void SymbolMarker(ListType type, float right, float baseline, float ascent, Color c);
   void link(const ElementInfo* a, RectF r) {
     if (!a || r.empty()) return;
     DisplayLink l;
     l.rect = r;
-    l.href = std::string(a->href());
+    l.href = std::string(a->Href());
     // A link broken over lines paints a rectangle per line, and pages link
     // the same targets again and again: each href is resolved once.
     auto known = resolved_.find(l.href);
@@ -235,7 +235,7 @@ class Painter {
     if (!e || e->anchor().empty()) return;
     out_->anchors.push_back(DisplayAnchor{std::string(e->anchor()), x, y});
   }
-  int fontIndex(FontEntry* f) {
+  int FontIndex(FontEntry* f) {
     if (f->displayIndex < 0) {
       FontDesc d;
       d.face = f->metrics.face;
@@ -246,7 +246,7 @@ class Painter {
     }
     return f->displayIndex;
   }
-  void imageBox(const Box* b, float X, float Y);
+  void ImageBox(const Box* b, float X, float Y);
 
   DisplayList* out_;
   PageCutter* cutter_;
@@ -261,7 +261,7 @@ void Painter::borders(const float bw[4], const BorderStyle* bs, const Color* bc,
     float w = bw[side];
     if (!(w > 0) || bs[side] == BorderStyle::None || bs[side] == BorderStyle::Hidden) continue;
     Color c = bc[side];
-    if (c.isTransparent()) continue;
+    if (c.IsTransparent()) continue;
     RectF band;
     switch (side) {
       case 0: band = RectF{r.x, r.y, r.w, w}; break;
@@ -335,8 +335,8 @@ void Painter::borders(const float bw[4], const BorderStyle* bs, const Color* bc,
   }
 }
 
-void Painter::imageBox(const Box* b, float X, float Y) {
-  RectF content{X + b->contentX(), Y + b->contentY(), b->contentW(), b->contentH()};
+void Painter::ImageBox(const Box* b, float X, float Y) {
+  RectF content{X + b->ContentX(), Y + b->ContentY(), b->ContentW(), b->ContentH()};
   if (content.empty()) return;
   if (b->image) {
     DisplayImage img;
@@ -347,11 +347,11 @@ void Painter::imageBox(const Box* b, float X, float Y) {
     DisplayItem it;
     it.kind = ItemKind::Image;
     it.rect = content;
-    it.image = out_->addImage(img);
+    it.image = out_->AddImage(img);
     emit(std::move(it));
   } else {
     // an image that could not be shown: a thin frame keeps its place visible
-    Color g = Color::rgb(160, 160, 160);
+    Color g = Color::Rgb(160, 160, 160);
     float bw[4] = {1, 1, 1, 1};
     BorderStyle bs[4] = {BorderStyle::Solid, BorderStyle::Solid, BorderStyle::Solid, BorderStyle::Solid};
     Color bc[4] = {g, g, g, g};
@@ -362,7 +362,7 @@ void Painter::imageBox(const Box* b, float X, float Y) {
 // A disc, a circle or a square drawn as a shape, as browsers draw them: a
 // third of the font's ascent wide, its right edge at `right`, centred a
 // little above the baseline. Shapes put nothing in the text layer.
-void Painter::symbolMarker(ListType type, float right, float baseline, float ascent, Color c) {
+void Painter::SymbolMarker(ListType type, float right, float baseline, float ascent, Color c) {
   float d = std::max(2.0f, ascent / 3);
   RectF r{right - d, baseline - ascent * 0.3f - d / 2, d, d};
   if (type == ListType::Square) {
@@ -384,7 +384,7 @@ void Painter::marker(const Box* li, float X, float Y) {
   for (int guard = 0; guard < 1000 && b; ++guard) {
     const Box* next = nullptr;
     for (const Box* c : b->children) {
-      if (c->isFloat()) continue;
+      if (c->IsFloat()) continue;
       if (c->kind == BoxKind::Lines) {
         if (!c->lines.empty() && c->lines[0].height > 0) {
           baseline = ay + c->y + c->lines[0].y + c->lines[0].baseline;
@@ -402,8 +402,8 @@ void Painter::marker(const Box* li, float X, float Y) {
   }
   const ComputedStyle& s = *li->style;
   FontEntry* f = fonts_.get(s);
-  if (baseline < 0) baseline = Y + li->contentY() + f->metrics.ascent;
-  float left = X + li->contentX();
+  if (baseline < 0) baseline = Y + li->ContentY() + f->metrics.ascent;
+  float left = X + li->ContentX();
   if (li->markerBox) {
     const Box* m = li->markerBox;
     float w = m->w, h = m->h;
@@ -415,28 +415,28 @@ void Painter::marker(const Box* li, float X, float Y) {
     img.width = m->imageW;
     img.height = m->imageH;
     img.handle = m->image;
-    it.image = out_->addImage(img);
+    it.image = out_->AddImage(img);
     emit(std::move(it));
     return;
   }
   if (s.listType == ListType::Disc || s.listType == ListType::Circle || s.listType == ListType::Square) {
-    symbolMarker(s.listType, left - f->size * 0.5f, baseline, f->metrics.ascent, s.color);
+    SymbolMarker(s.listType, left - f->size * 0.5f, baseline, f->metrics.ascent, s.color);
     return;
   }
   float w = fonts_.width(f, li->text.data(), li->text.size());
   DisplayItem it;
   it.kind = ItemKind::Text;
-  it.font = fontIndex(f);
+  it.font = FontIndex(f);
   it.color = s.color;
   it.baseline = baseline;
   it.rect = RectF{left - w - f->size * 0.5f, baseline - f->metrics.ascent, w, f->metrics.ascent + f->metrics.descent};
   emit(std::move(it), li->text);
 }
 
-void Painter::paintLines(const Box* lb, float X, float Y) {
+void Painter::PaintLines(const Box* lb, float X, float Y) {
   // floats met in the text
   for (const InlineItem& it : lb->items)
-    if (it.kind == InlineItem::Float && it.box) paintBox(it.box, X + it.box->x, Y + it.box->y, lb->link);
+    if (it.kind == InlineItem::Float && it.box) PaintBox(it.box, X + it.box->x, Y + it.box->y, lb->link);
   for (const LineBox& line : lb->lines) {
     float ly = Y + line.y;
     float base = ly + line.baseline;
@@ -445,20 +445,20 @@ void Painter::paintLines(const Box* lb, float X, float Y) {
       const InlineItem& it = lb->items[sp.item];
       const ComputedStyle& s = *it.style;
       FontEntry* f = fonts_.get(s);
-      float ml = sp.first ? s.margin[3].resolve(lb->w, 0) : 0;
-      float mr = sp.last ? s.margin[1].resolve(lb->w, 0) : 0;
+      float ml = sp.first ? s.margin[3].Resolve(lb->w, 0) : 0;
+      float mr = sp.last ? s.margin[1].Resolve(lb->w, 0) : 0;
       float top = base - it.shift - f->metrics.ascent, bottom = base - it.shift + f->metrics.descent;
-      float pt = s.padding[0].resolve(lb->w, 0), pb = s.padding[2].resolve(lb->w, 0);
+      float pt = s.padding[0].Resolve(lb->w, 0), pb = s.padding[2].Resolve(lb->w, 0);
       RectF r{X + sp.x0 + ml, top - pt - s.borderWidth[0], sp.x1 - sp.x0 - ml - mr,
               bottom - top + pt + pb + s.borderWidth[0] + s.borderWidth[2]};
       if (s.visible) {
         // corners round only where the box is not broken over lines
         const bool whole = sp.first && sp.last;
-        if (whole) fillCorners(s, r, s.backgroundColor);
+        if (whole) FillCorners(s, r, s.backgroundColor);
         else fill(r.x, r.y, r.w, r.h, s.backgroundColor);
         float bw[4] = {s.borderWidth[0], sp.last ? s.borderWidth[1] : 0, s.borderWidth[2],
                        sp.first ? s.borderWidth[3] : 0};
-        if (!whole || !roundBorders(s, bw, r)) borders(bw, s.borderStyle, s.borderColor, r);
+        if (!whole || !RoundBorders(s, bw, r)) borders(bw, s.borderStyle, s.borderColor, r);
       }
       if (it.element && it.element->link) link(it.element, RectF{r.x, top, r.w, bottom - top});
       if (sp.first) anchor(it.element, X + sp.x0, ly);
@@ -466,7 +466,7 @@ void Painter::paintLines(const Box* lb, float X, float Y) {
     for (const Fragment& fr : line.frags) {
       const InlineItem& it = lb->items[fr.item];
       if (fr.kind == Fragment::Atomic) {
-        paintBox(it.box, X + it.box->x, Y + it.box->y, lb->link);
+        PaintBox(it.box, X + it.box->x, Y + it.box->y, lb->link);
         if (it.link && it.link != lb->link) {
           const Box* b = it.box;
           link(it.link, RectF{X + b->x, Y + b->y, b->w, b->h});
@@ -481,10 +481,10 @@ void Painter::paintLines(const Box* lb, float X, float Y) {
       if (!fr.space) {
         DisplayItem t;
         t.kind = ItemKind::Text;
-        t.font = fontIndex(f);
+        t.font = FontIndex(f);
         t.color = s.color;
         t.baseline = bl;
-        std::u16string_view text = lb->textOf(it).substr(fr.start, fr.len);
+        std::u16string_view text = lb->TextOf(it).substr(fr.start, fr.len);
         // trailing spaces carry no ink: the run ends at its last glyph
         float w = fr.w;
         size_t keep = text.size();
@@ -511,23 +511,23 @@ void Painter::paintLines(const Box* lb, float X, float Y) {
 // page is off the canvas, as a menu slid out of view is: a browser shows
 // none of it, so it is not painted and none of its text reaches the page's
 // text. A fixed box shows at its place on every page of a printed document.
-void Painter::paintPositioned(const Box* b, float X, float Y, const ElementInfo* parentLink) {
-  if (offCanvas(b, X, Y)) return;
+void Painter::PaintPositioned(const Box* b, float X, float Y, const ElementInfo* parentLink) {
+  if (OffCanvas(b, X, Y)) return;
   if (b->style->position != Position::Fixed || inFixed_ || !cutter_ || cutter_->slices().empty()) {
-    paintLayer(b, X, Y, parentLink);
+    PaintLayer(b, X, Y, parentLink);
     return;
   }
   inFixed_ = true;
-  for (const PageSlice& page : cutter_->slices()) paintLayer(b, X, Y + page.top, parentLink);
+  for (const PageSlice& page : cutter_->slices()) PaintLayer(b, X, Y + page.top, parentLink);
   inFixed_ = false;
 }
 
-void Painter::paintLayer(const Box* b, float X, float Y, const ElementInfo* parentLink) {
-  if (isContext(b)) paintContext(b, X, Y, parentLink);
-  else paintBox(b, X, Y, parentLink);
+void Painter::PaintLayer(const Box* b, float X, float Y, const ElementInfo* parentLink) {
+  if (IsContext(b)) PaintContext(b, X, Y, parentLink);
+  else PaintBox(b, X, Y, parentLink);
 }
 
-void Painter::addLayer(const Box* c, float X, float Y, const ElementInfo* link, std::vector<Layer>& out,
+void Painter::AddLayer(const Box* c, float X, float Y, const ElementInfo* link, std::vector<Layer>& out,
                        const ClipState& clip) {
   Layer l{c, X, Y, link, c->style->zAuto ? 0 : c->style->zIndex, {}};
   // a relative box (or an item) is clipped as the flow around it is; an
@@ -539,22 +539,22 @@ void Painter::addLayer(const Box* c, float X, float Y, const ElementInfo* link, 
   out.push_back(std::move(l));
 }
 
-void Painter::collectLayers(const Box* b, float X, float Y, std::vector<Layer>& out, ClipState& clip) {
+void Painter::CollectLayers(const Box* b, float X, float Y, std::vector<Layer>& out, ClipState& clip) {
   const size_t depth = clip.clips.size(), forAbsolute = clip.forAbsolute;
   auto enter = [&](const Box* c, float cx, float cy) {
-    if (clips(c))
+    if (Clips(c))
       clip.clips.push_back(RectF{cx + c->border[3], cy + c->border[0], c->w - c->border[1] - c->border[3],
                                  c->h - c->border[0] - c->border[2]});
     if (c->kind != BoxKind::Lines && c->style->position != Position::Static) clip.forAbsolute = clip.clips.size();
-    collectLayers(c, cx, cy, out, clip);
+    CollectLayers(c, cx, cy, out, clip);
     clip.clips.resize(depth);
     clip.forAbsolute = forAbsolute;
   };
   for (const Box* c : b->children) {
     if (c->kind == BoxKind::Cell && c->col < 0) continue;  // a cell not laid out is not painted
-    if (isLayer(c)) {
-      addLayer(c, X + c->x, Y + c->y, b->link, out, clip);
-      if (isContext(c)) continue;  // its own layers go with it
+    if (IsLayer(c)) {
+      AddLayer(c, X + c->x, Y + c->y, b->link, out, clip);
+      if (IsContext(c)) continue;  // its own layers go with it
     }
     enter(c, X + c->x, Y + c->y);
   }
@@ -565,8 +565,8 @@ void Painter::collectLayers(const Box* b, float X, float Y, std::vector<Layer>& 
       const Box* c = it.box;
       if (!c) continue;
       if (it.kind == InlineItem::Positioned) {
-        addLayer(c, X + c->x, Y + c->y, b->link, out, clip);
-        if (isContext(c)) continue;
+        AddLayer(c, X + c->x, Y + c->y, b->link, out, clip);
+        if (IsContext(c)) continue;
       } else if (it.kind != InlineItem::Float && it.kind != InlineItem::Atomic) {
         continue;
       }
@@ -574,36 +574,36 @@ void Painter::collectLayers(const Box* b, float X, float Y, std::vector<Layer>& 
     }
 }
 
-void Painter::paintContext(const Box* b, float X, float Y, const ElementInfo* parentLink) {
+void Painter::PaintContext(const Box* b, float X, float Y, const ElementInfo* parentLink) {
   std::vector<Layer> layers;
   ClipState clip;
-  collectLayers(b, X, Y, layers, clip);
+  CollectLayers(b, X, Y, layers, clip);
   std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& c) { return a.z < c.z; });
   const Box* outerRoot = contextRoot_;
   const std::vector<Layer>* outerLayers = layers_;
   contextRoot_ = b;
   layers_ = &layers;
-  paintBox(b, X, Y, parentLink);
+  PaintBox(b, X, Y, parentLink);
   contextRoot_ = outerRoot;
   layers_ = outerLayers;
 }
 
-bool Painter::offCanvas(const Box* b, float X, float Y) const {
+bool Painter::OffCanvas(const Box* b, float X, float Y) const {
   return X + b->w + std::max(0.0f, b->margin[1]) <= 0 || Y + b->h <= 0;
 }
 
-void Painter::paintBox(const Box* b, float X, float Y, const ElementInfo* parentLink) {
+void Painter::PaintBox(const Box* b, float X, float Y, const ElementInfo* parentLink) {
   const ComputedStyle& s = *b->style;
   if (b->kind == BoxKind::Cell && b->col < 0) return;
   if (b->kind == BoxKind::Lines) {
-    paintLines(b, X, Y);
+    PaintLines(b, X, Y);
     return;
   }
   RectF border{X, Y, b->w, b->h};
   if (b->kind == BoxKind::Table) border = RectF{X, Y + b->gridY, b->w, b->gridH};
   bool isRoot = !b->parent;
-  bool isBody = b->element && b->element->is(html::Tag::Body);
-  if (s.visible && s.hasShadow && !isRoot) shadow(s, border);
+  bool isBody = b->element && b->element->Is(html::Tag::Body);
+  if (s.visible && s.hasShadow && !isRoot) Shadow(s, border);
   if (s.visible && b->kind != BoxKind::Row && b->kind != BoxKind::RowGroup && !isRoot && !isBody) {
     if (b->kind == BoxKind::Cell && b->parent) {
       // row and row-group backgrounds show through the cells
@@ -614,20 +614,20 @@ void Painter::paintBox(const Box* b, float X, float Y, const ElementInfo* parent
       }
     }
     background(b, s, border);
-  } else if (isBody && s.visible && b->parent && !b->parent->style->backgroundColor.isTransparent()) {
+  } else if (isBody && s.visible && b->parent && !b->parent->style->backgroundColor.IsTransparent()) {
     background(b, s, border);  // the canvas took the root's colour: the body paints its own
   }
-  if (s.visible && b->kind != BoxKind::Row && b->kind != BoxKind::RowGroup && !roundBorders(s, b->border, border)) {
+  if (s.visible && b->kind != BoxKind::Row && b->kind != BoxKind::RowGroup && !RoundBorders(s, b->border, border)) {
     borders(b->border, s.borderStyle, s.borderColor, border);
   }
   if (b->element) anchor(b->element, X, Y);
   if (b->link && b->link != parentLink && b->kind != BoxKind::Lines) link(b->link, RectF{X, Y, b->w, b->h});
   if (b->kind == BoxKind::Image) {
-    if (s.visible) imageBox(b, X, Y);
+    if (s.visible) ImageBox(b, X, Y);
     return;
   }
   if (s.visible) marker(b, X, Y);
-  bool clip = clips(b);
+  bool clip = Clips(b);
   if (clip) {
     DisplayItem c;
     c.kind = ItemKind::ClipBegin;
@@ -640,16 +640,16 @@ void Painter::paintBox(const Box* b, float X, float Y, const ElementInfo* parent
   const std::vector<Layer>* layers = b == contextRoot_ ? layers_ : nullptr;
   if (layers)
     for (const Layer& l : *layers)
-      if (l.z < 0) paintClipped(l);
+      if (l.z < 0) PaintClipped(l);
   for (const Box* c : b->children) {
-    if (c->isFloat() || isLayer(c)) continue;
-    paintBox(c, X + c->x, Y + c->y, b->link);
+    if (c->IsFloat() || IsLayer(c)) continue;
+    PaintBox(c, X + c->x, Y + c->y, b->link);
   }
   for (const Box* c : b->children)
-    if (c->isFloat() && !isLayer(c)) paintBox(c, X + c->x, Y + c->y, b->link);
+    if (c->IsFloat() && !IsLayer(c)) PaintBox(c, X + c->x, Y + c->y, b->link);
   if (layers)
     for (const Layer& l : *layers)
-      if (l.z >= 0) paintClipped(l);
+      if (l.z >= 0) PaintClipped(l);
   if (clip) {
     DisplayItem c;
     c.kind = ItemKind::ClipEnd;
@@ -662,9 +662,9 @@ void Painter::paintBox(const Box* b, float X, float Y, const ElementInfo* parent
 void paintDocument(const Box* root, DisplayList* out, PageCutter* cutter, FontCache& fonts,
                    const std::string& baseUrl,
                    const std::function<const DisplayImage*(const std::string&)>& bgImage) {
-  fonts.resetDisplayIndexes();
+  fonts.ResetDisplayIndexes();
   Painter p(out, cutter, fonts, baseUrl, bgImage);
-  p.paintContext(root, root->x, root->y, nullptr);
+  p.PaintContext(root, root->x, root->y, nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -728,7 +728,7 @@ void dumpBox(const Box* b, float X, float Y, int depth, std::string& o) {
       o += "line " + num(X + x0) + ',' + num(Y + l.y) + ' ' + num(x1 - x0) + 'x' + num(l.height) + " \"";
       for (const Fragment& f : l.frags) {
         const InlineItem& it = b->items[f.item];
-        if (f.kind == Fragment::Text) utf8(o, b->textOf(it).substr(f.start, f.len));
+        if (f.kind == Fragment::Text) utf8(o, b->TextOf(it).substr(f.start, f.len));
         else if (f.kind == Fragment::Atomic) o += "[" + std::string(kindName(it.box->kind)) + "]";
       }
       o += "\"\n";
@@ -763,8 +763,8 @@ namespace {
 
 bool isHeading(const Box* b) {
   const ElementInfo* e = b->element;
-  return e && (e->is(html::Tag::H1) || e->is(html::Tag::H2) || e->is(html::Tag::H3) || e->is(html::Tag::H4) ||
-               e->is(html::Tag::H5) || e->is(html::Tag::H6));
+  return e && (e->Is(html::Tag::H1) || e->Is(html::Tag::H2) || e->Is(html::Tag::H3) || e->Is(html::Tag::H4) ||
+               e->Is(html::Tag::H5) || e->Is(html::Tag::H6));
 }
 
 using Band = std::pair<float, float>;
@@ -808,7 +808,7 @@ struct BreakCollector {
           const Box* f = it.box;
           out->push_back(BreakCandidate{Y + f->y, false});
           out->push_back(BreakCandidate{Y + f->y + f->h, false});
-          keepFloat(f, Y + f->y);
+          KeepFloat(f, Y + f->y);
           walk(f, X + f->x, Y + f->y);
         }
       return;
@@ -819,13 +819,13 @@ struct BreakCollector {
     }
     for (const Box* c : b->children) {
       float cy = Y + c->y;
-      if (c->isOutOfFlow()) continue;  // breaks follow the flow
+      if (c->IsOutOfFlow()) continue;  // breaks follow the flow
       if (c->kind == BoxKind::Table) {
         tableHeader(c, X + c->x, cy);
         tableFooter(c, X + c->x, cy);
       }
-      if (c->isFloat()) {
-        keepFloat(c, cy);
+      if (c->IsFloat()) {
+        KeepFloat(c, cy);
         walk(c, X + c->x, cy);
         continue;
       }
@@ -836,7 +836,7 @@ struct BreakCollector {
         if (c->children.empty() && c->kind == BoxKind::Block && c->h > 0) emptyTops.push_back(cy);
         if (isHeading(c) || c->style->pageBreakAfter == PageBreak::Avoid) keepWithNext.push_back({cy, cy + c->h});
         if (c->style->pageBreakBefore == PageBreak::Avoid) keepAcross.push_back(cy);
-        if (c->kind == BoxKind::Block) openRoom(c, cy);
+        if (c->kind == BoxKind::Block) OpenRoom(c, cy);
       }
       // a table row breaks as any block does: between the lines of its
       // cells, unless it asks to be kept whole
@@ -848,11 +848,11 @@ struct BreakCollector {
   // A block taller than its content (a given height, a bottom padding):
   // the room below the content holds nothing to keep whole, and a page may
   // end anywhere in it, the box's decoration sliced there.
-  void openRoom(const Box* b, float y) {
+  void OpenRoom(const Box* b, float y) {
     if (!open) return;
     float end = b->border[0] + b->padding[0];
     for (const Box* c : b->children) {
-      if (c->isOutOfFlow()) continue;
+      if (c->IsOutOfFlow()) continue;
       float bottom = c->y + c->h + std::max(0.0f, c->margin[2]);
       if (c->kind == BoxKind::Lines)
         for (const InlineItem& it : c->items)
@@ -902,12 +902,12 @@ struct BreakCollector {
   // float's break-after does not reach the flow beside it, and a browser
   // leaves such a title at a page's foot rather than the rest of the page
   // blank.
-  void keepFloat(const Box* f, float y) {
+  void KeepFloat(const Box* f, float y) {
     if (f->style->pageBreakInsideAvoid) soft->push_back({y, y + f->h});
   }
 
   // Turns the kept bands into soft ones, now that every line is known.
-  void resolveKeeps() {
+  void ResolveKeeps() {
     std::vector<Band> lines(*hard);
     std::sort(lines.begin(), lines.end());
     // the bottom of the first line starting at or below y; -1 when none
@@ -958,7 +958,7 @@ void collectBreaks(const Box* root, std::vector<BreakCandidate>* out, std::vecto
   BreakCollector c{out, hard, soft, headers, footers, open, {}, {}, {}, {}};
   if (!root) return;
   c.walk(root, root->x, root->y);
-  c.resolveKeeps();
+  c.ResolveKeeps();
 }
 
 }  // namespace layout

@@ -100,11 +100,11 @@ bool parseHexColor(const std::string& h, Color* out) {
   for (char c : h)
     if (hexVal(c) < 0) return false;
   if (h.size() == 3) {
-    *out = Color::rgb(uint8_t(hexVal(h[0]) * 17), uint8_t(hexVal(h[1]) * 17), uint8_t(hexVal(h[2]) * 17));
+    *out = Color::Rgb(uint8_t(hexVal(h[0]) * 17), uint8_t(hexVal(h[1]) * 17), uint8_t(hexVal(h[2]) * 17));
     return true;
   }
   if (h.size() == 6) {
-    *out = Color::rgb(uint8_t(hexVal(h[0]) * 16 + hexVal(h[1])), uint8_t(hexVal(h[2]) * 16 + hexVal(h[3])),
+    *out = Color::Rgb(uint8_t(hexVal(h[0]) * 16 + hexVal(h[1])), uint8_t(hexVal(h[2]) * 16 + hexVal(h[3])),
                       uint8_t(hexVal(h[4]) * 16 + hexVal(h[5])));
     return true;
   }
@@ -114,7 +114,7 @@ bool parseHexColor(const std::string& h, Color* out) {
 bool namedColor(const std::string& n, Color* out) {
   for (const auto& c : kColors)
     if (n == c.name) {
-      *out = Color::rgb(uint8_t(c.rgb >> 16), uint8_t(c.rgb >> 8), uint8_t(c.rgb));
+      *out = Color::Rgb(uint8_t(c.rgb >> 16), uint8_t(c.rgb >> 8), uint8_t(c.rgb));
       return true;
     }
   return false;
@@ -128,7 +128,7 @@ bool parseColorTokens(const std::vector<CssToken>& v, Color* out) {
   if (t.type == TokType::Hash) return parseHexColor(t.text, out);
   if (t.type == TokType::Ident) {
     if (t.text == "transparent") {
-      *out = Color::transparent();
+      *out = Color::Transparent();
       return true;
     }
     return namedColor(t.text, out);
@@ -183,7 +183,7 @@ std::string resolveUrl(const std::string& base, const std::string& ref) {
 
 StyleEngine::StyleEngine(LayoutHost* host, std::string docUrl, MediaContext media)
     : host_(host), docUrl_(std::move(docUrl)), baseUrl_(docUrl_), media_(media) {
-  indexSheet(userAgentSheet(), 0);
+  IndexSheet(userAgentSheet(), 0);
   root_ = std::make_shared<ComputedStyle>();
 }
 
@@ -276,14 +276,14 @@ std::vector<int8_t> mediaBlocksApplying(const StyleSheet& sheet, const MediaCont
 
 }  // namespace
 
-bool StyleEngine::mediaAttributeMatches(const html::Element* e) {
+bool StyleEngine::MediaAttributeMatches(const html::Element* e) {
   std::string list(e->getAttribute("media"));
   bool matches = mediaListMatches(list, media_);
   if (!list.empty() && mediaAttributes_.size() < 4096) mediaAttributes_.emplace_back(std::move(list), matches);
   return matches;
 }
 
-bool StyleEngine::mediaAnswersDifferUnder(const MediaContext& media) const {
+bool StyleEngine::MediaAnswersDifferUnder(const MediaContext& media) const {
   for (const auto& attribute : mediaAttributes_)
     if (mediaListMatches(attribute.first, media) != attribute.second) return true;
   for (const IndexedSheet& indexed : indexed_)
@@ -291,7 +291,7 @@ bool StyleEngine::mediaAnswersDifferUnder(const MediaContext& media) const {
   return false;
 }
 
-void StyleEngine::indexSheet(const StyleSheet& sheet, uint8_t origin) {
+void StyleEngine::IndexSheet(const StyleSheet& sheet, uint8_t origin) {
   std::vector<int8_t> applies = mediaBlocksApplying(sheet, media_);
   std::shared_ptr<const RuleIndex> index;
   {
@@ -313,48 +313,48 @@ void StyleEngine::indexSheet(const StyleSheet& sheet, uint8_t origin) {
   ruleCount_ += uint32_t(index->rules.size());
 }
 
-void StyleEngine::parseAuthor(const std::string& css, const std::string& base, int depth) {
+void StyleEngine::ParseAuthor(const std::string& css, const std::string& base, int depth) {
   if (css.size() > bytesBudget_) return;
   auto sheet = std::make_shared<StyleSheet>();
   parseStyleSheet(css, sheet.get());
-  addAuthor(std::move(sheet), base, depth);
+  AddAuthor(std::move(sheet), base, depth);
 }
 
-void StyleEngine::addAuthor(std::shared_ptr<const StyleSheet> sheet, const std::string& base, int depth) {
+void StyleEngine::AddAuthor(std::shared_ptr<const StyleSheet> sheet, const std::string& base, int depth) {
   if (!sheet || sheet->sourceBytes > bytesBudget_) return;
   bytesBudget_ -= sheet->sourceBytes;
   for (const std::string& url : sheet->imports) {
     if (depth >= 4 || importBudget_ == 0) break;
     --importBudget_;
-    loadLinked(resolveUrl(base, url), depth + 1);
+    LoadLinked(resolveUrl(base, url), depth + 1);
   }
-  indexSheet(*sheet, 1);
+  IndexSheet(*sheet, 1);
   sheets_.push_back(std::move(sheet));
 }
 
-void StyleEngine::loadLinked(const std::string& url, int depth) {
+void StyleEngine::LoadLinked(const std::string& url, int depth) {
   if (!host_) return;
   if (std::shared_ptr<const StyleSheet> sheet = host_->loadStyleSheet(url)) {
-    addAuthor(std::move(sheet), url, depth);
+    AddAuthor(std::move(sheet), url, depth);
     return;
   }
   std::string text;
   if (!host_->loadText(url, &text)) return;
-  parseAuthor(text, url, depth);
+  ParseAuthor(text, url, depth);
 }
 
-void StyleEngine::addAuthorSheet(const std::string& css, const std::string& base) { parseAuthor(css, base, 0); }
+void StyleEngine::AddAuthorSheet(const std::string& css, const std::string& base) { ParseAuthor(css, base, 0); }
 
-int StyleEngine::matchBudget() const { return matchSteps_ >= 4096 ? 4096 : 16; }
+int StyleEngine::MatchBudget() const { return matchSteps_ >= 4096 ? 4096 : 16; }
 
-void StyleEngine::spendMatchSteps(int given, int left) const {
+void StyleEngine::SpendMatchSteps(int given, int left) const {
   if (matchSteps_ >= 4096) matchSteps_ -= given - std::max(left, 0);
 }
 
-void StyleEngine::computeStyles(const html::Document& doc, int maxDepth) {
+void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
   matchSteps_ = kDocumentMatchSteps;
   const html::Element* root = doc.DocumentElement();
-  if (isQuirksMode(doc)) indexSheet(quirksSheet(), 0);
+  if (isQuirksMode(doc)) IndexSheet(quirksSheet(), 0);
   // <base href>, then the sheets in document order.
   if (root) {
     for (const html::Node* n = root; n; n = n->NextInTree(root)) {
@@ -369,12 +369,12 @@ void StyleEngine::computeStyles(const html::Document& doc, int maxDepth) {
       const html::Element* e = n->AsElement();
       if (!e) continue;
       if (e->is(html::Tag::Style)) {
-        if (mediaAttributeMatches(e)) parseAuthor(e->TextContent(), baseUrl_, 0);
+        if (MediaAttributeMatches(e)) ParseAuthor(e->TextContent(), baseUrl_, 0);
       } else if (e->is(html::Tag::Link)) {
         if (hasWord(e->getAttribute("rel"), "stylesheet") && !hasWord(e->getAttribute("rel"), "alternate") &&
-            e->hasAttribute("href") && importBudget_ > 0 && mediaAttributeMatches(e)) {
+            e->hasAttribute("href") && importBudget_ > 0 && MediaAttributeMatches(e)) {
           --importBudget_;
-          loadLinked(resolveUrl(baseUrl_, std::string(e->getAttribute("href"))), 0);
+          LoadLinked(resolveUrl(baseUrl_, std::string(e->getAttribute("href"))), 0);
         }
       }
     }
@@ -426,7 +426,7 @@ void StyleEngine::computeStyles(const html::Document& doc, int maxDepth) {
       twin = it.prev;
       st = styles_[twin->Index()];
     } else {
-      StylePtr computed = computeStyle(it.e, *it.parent, true);
+      StylePtr computed = ComputeStyle(it.e, *it.parent, true);
       // A style shared_ holds is held there (and kept by keepStylesOnly()
       // or before shared_ is cleared); a style of its own is held here.
       if (computed.use_count() == 1) owned_.push_back(computed);
@@ -434,7 +434,7 @@ void StyleEngine::computeStyles(const html::Document& doc, int maxDepth) {
       st = computed.get();
     }
     styles_[it.e->Index()] = st;
-    if (it.depth <= maxDepth && !twin && st->display != Display::None && anyPseudo_) computePseudos(it.e, *st);
+    if (it.depth <= maxDepth && !twin && st->display != Display::None && anyPseudo_) ComputePseudos(it.e, *st);
     if (it.depth <= maxDepth) {
       if (lastAt.size() <= size_t(it.depth)) lastAt.resize(size_t(it.depth) + 1);
       // (a twin's flag is its sibling's: the same candidates)
@@ -455,7 +455,7 @@ void StyleEngine::computeStyles(const html::Document& doc, int maxDepth) {
   if (rootStyle) root_ = std::move(rootStyle);
 }
 
-void StyleEngine::keepStylesOnly() {
+void StyleEngine::KeepStylesOnly() {
   // Every style the boxes may point to, each once (elements share styles).
   std::vector<StylePtr> all = std::move(owned_);
   owned_ = std::vector<StylePtr>();
@@ -477,12 +477,12 @@ void StyleEngine::keepStylesOnly() {
   styledDoc_ = nullptr;
 }
 
-StylePtr StyleEngine::computeFor(const html::Element* e, const ComputedStyle& parent) const {
-  return computeStyle(e, parent, false);
+StylePtr StyleEngine::ComputeFor(const html::Element* e, const ComputedStyle& parent) const {
+  return ComputeStyle(e, parent, false);
 }
 
-StylePtr StyleEngine::computeStyle(const html::Element* e, const ComputedStyle& parent, bool share) const {
-  collectCandidates(e, false);
+StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& parent, bool share) const {
+  CollectCandidates(e, false);
   std::vector<Match>& matches = scratchMatches_;
   matches.clear();
   // Cascade levels: 0 UA normal, 1 presentational hints, 2 author normal,
@@ -493,10 +493,10 @@ StylePtr StyleEngine::computeStyle(const html::Element* e, const ComputedStyle& 
   };
   for (const Candidate& cand : scratchCandidates_) {
     const StyleRule& r = *cand.sheet->index->rules[cand.rule];
-    const int given = matchBudget();  // bounds backtracking over long descendant chains
+    const int given = MatchBudget();  // bounds backtracking over long descendant chains
     int budget = given;
     const bool matched = matchSelector(r.selector, 0, e, budget);
-    spendMatchSteps(given, budget);
+    SpendMatchSteps(given, budget);
     if (!matched) continue;
     for (const Declaration& d : cand.sheet->sheet->blocks[r.block]) {
       int level = cand.sheet->origin == 0 ? (d.important ? 6 : 0) : (d.important ? 4 : 2);
@@ -519,9 +519,9 @@ StylePtr StyleEngine::computeStyle(const html::Element* e, const ComputedStyle& 
   }
   std::string hintText = presentationalHints(*e, table);
   if (!hintText.empty())
-    for (const Declaration& d : cachedDeclarations(hintText)) push(d, 1, 0, 0);
+    for (const Declaration& d : CachedDeclarations(hintText)) push(d, 1, 0, 0);
   if (const html::Attribute* st = e->FindAttribute("style"))
-    for (const Declaration& d : cachedDeclarations(std::string(st->value()))) push(d, d.important ? 5 : 3, 0, 0);
+    for (const Declaration& d : CachedDeclarations(std::string(st->value()))) push(d, d.important ? 5 : 3, 0, 0);
   std::stable_sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) { return a.key < b.key; });
   const Declaration* win[size_t(Prop::Count)] = {};
   for (const Match& m : matches) win[size_t(m.d->prop)] = m.d;
@@ -558,14 +558,14 @@ StylePtr StyleEngine::computeStyle(const html::Element* e, const ComputedStyle& 
   // Fix-ups of computed values (CSS 2.1 9.7 and the border rules).
   for (int i = 0; i < 4; ++i)
     if (s->borderStyle[i] == BorderStyle::None || s->borderStyle[i] == BorderStyle::Hidden) s->borderWidth[i] = 0;
-  if (s->isOutOfFlow()) s->floating = FloatKind::None;  // absolute and fixed boxes do not float
+  if (s->IsOutOfFlow()) s->floating = FloatKind::None;  // absolute and fixed boxes do not float
   // (the children of a flex or grid container are its items: blocks that
   // do not float)
   const bool item = (parent.flex || parent.grid) && !isRoot;
   if (item) s->floating = FloatKind::None;
-  if (s->floating != FloatKind::None || s->isOutOfFlow() || item || isRoot) {
+  if (s->floating != FloatKind::None || s->IsOutOfFlow() || item || isRoot) {
     Display& d = s->display;
-    s->inlineOrigin = s->isOutOfFlow() && (d == Display::Inline || d == Display::InlineBlock || d == Display::InlineTable);
+    s->inlineOrigin = s->IsOutOfFlow() && (d == Display::Inline || d == Display::InlineBlock || d == Display::InlineTable);
     if (d == Display::Inline || d == Display::InlineBlock || d == Display::TableRowGroup || d == Display::TableRow ||
         d == Display::TableCell || d == Display::TableCaption || d == Display::TableHeaderGroup ||
         d == Display::TableFooterGroup || d == Display::TableColumn || d == Display::TableColumnGroup)
@@ -580,7 +580,7 @@ StylePtr StyleEngine::computeStyle(const html::Element* e, const ComputedStyle& 
   return s;
 }
 
-void StyleEngine::collectCandidates(const html::Element* e, bool pseudo) const {
+void StyleEngine::CollectCandidates(const html::Element* e, bool pseudo) const {
   std::vector<Candidate>& cand = scratchCandidates_;
   cand.clear();
   if (!pseudo) candidatesLookAtNeighbours_ = false;  // (the pseudo rules' candidates add to it)
@@ -633,8 +633,8 @@ void StyleEngine::collectCandidates(const html::Element* e, bool pseudo) const {
   }
 }
 
-void StyleEngine::computePseudos(const html::Element* e, const ComputedStyle& style) {
-  collectCandidates(e, true);
+void StyleEngine::ComputePseudos(const html::Element* e, const ComputedStyle& style) {
+  CollectCandidates(e, true);
   if (scratchCandidates_.empty()) return;
   for (PseudoElement which : {PseudoElement::Before, PseudoElement::After}) {
     // Sheet rules only (attributes style the element itself), in cascade order.
@@ -643,10 +643,10 @@ void StyleEngine::computePseudos(const html::Element* e, const ComputedStyle& st
     for (const Candidate& cand : scratchCandidates_) {
       const StyleRule& r = *cand.sheet->index->rules[cand.rule];
       if (r.selector.parts[0].pseudo != which) continue;
-      const int given = matchBudget();
+      const int given = MatchBudget();
       int budget = given;
       const bool matched = matchSelector(r.selector, 0, e, budget);
-      spendMatchSteps(given, budget);
+      SpendMatchSteps(given, budget);
       if (!matched) continue;
       for (const Declaration& d : cand.sheet->sheet->blocks[r.block]) {
         uint64_t level = cand.sheet->origin == 0 ? (d.important ? 6 : 0) : (d.important ? 4 : 2);
@@ -669,25 +669,25 @@ void StyleEngine::computePseudos(const html::Element* e, const ComputedStyle& st
   }
 }
 
-const ComputedStyle* StyleEngine::pseudoStyle(const html::Element* e, PseudoElement which) const {
+const ComputedStyle* StyleEngine::PseudoStyle(const html::Element* e, PseudoElement which) const {
   const auto& map = which == PseudoElement::Before ? before_ : after_;
   auto it = map.find(e);
   return it == map.end() ? nullptr : it->second.get();
 }
 
-const std::vector<Declaration>& StyleEngine::cachedDeclarations(const std::string& text) const {
+const std::vector<Declaration>& StyleEngine::CachedDeclarations(const std::string& text) const {
   auto it = declCache_.find(text);
   if (it != declCache_.end()) return it->second;
   return declCache_.emplace(text, parseDeclarations(text)).first->second;
 }
 
-const ComputedStyle* StyleEngine::storedStyle(const html::Element* e) const {
+const ComputedStyle* StyleEngine::StoredStyle(const html::Element* e) const {
   if (!e || !styledDoc_ || e->OwnerDocument() != styledDoc_ || e->Index() >= styles_.size()) return nullptr;
   return styles_[e->Index()];
 }
 
-const ComputedStyle& StyleEngine::styleOf(const html::Element* e) const {
-  const ComputedStyle* s = storedStyle(e);
+const ComputedStyle& StyleEngine::StyleOf(const html::Element* e) const {
+  const ComputedStyle* s = StoredStyle(e);
   return s ? *s : *root_;
 }
 

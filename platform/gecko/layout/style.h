@@ -35,11 +35,11 @@ struct Length {
   enum Unit : uint8_t { Auto, Px, Percent };
   float value = 0;
   Unit unit = Px;
-  static Length autoLen() { return Length{0, Auto}; }
+  static Length AutoLen() { return Length{0, Auto}; }
   static Length px(float v) { return Length{v, Px}; }
-  bool isAuto() const { return unit == Auto; }
+  bool IsAuto() const { return unit == Auto; }
   // Resolved against a base (percentages); auto resolves to `autoValue`.
-  float resolve(float base, float autoValue = 0) const {
+  float Resolve(float base, float autoValue = 0) const {
     return unit == Px ? value : unit == Percent ? base * value / 100.0f : autoValue;
   }
 };
@@ -81,7 +81,7 @@ struct GridLine {
   int16_t line = 0;  // 0: none
   int16_t span = 0;  // > 0: span this many tracks
   std::string name;
-  bool isAuto() const { return !line && !span && name.empty(); }
+  bool IsAuto() const { return !line && !span && name.empty(); }
 };
 // grid-template-areas: the named rectangles of a rows x columns grid (lines
 // counted from 0).
@@ -115,7 +115,7 @@ struct ComputedStyle {
   Display display = Display::Inline;
   FloatKind floating = FloatKind::None;
   Position position = Position::Static;
-  Length inset[4] = {Length::autoLen(), Length::autoLen(), Length::autoLen(), Length::autoLen()};  // top, right, bottom, left
+  Length inset[4] = {Length::AutoLen(), Length::AutoLen(), Length::AutoLen(), Length::AutoLen()};  // top, right, bottom, left
   ClearKind clear = ClearKind::None;
   bool overflowHidden = false;
   bool borderBox = false;       // box-sizing: border-box (width and height hold padding and border)
@@ -135,7 +135,7 @@ struct ComputedStyle {
   // 5 space-evenly, 6 normal (stretch)
   uint8_t justifyContent = 6, alignContent = 6;
   float flexGrow = 0, flexShrink = 1;
-  Length flexBasis = Length::autoLen();
+  Length flexBasis = Length::AutoLen();
   std::shared_ptr<const GridTemplate> gridColumns;  // null: one column
   std::shared_ptr<const GridTemplate> gridRows;     // null: rows as tall as their items
   std::shared_ptr<const GridAreas> gridAreas;
@@ -145,15 +145,15 @@ struct ComputedStyle {
   uint8_t justifySelf = kAlignAuto;
   GridLine gridLine[4];         // an item's row start, column start, row end, column end
   Length columnGap, rowGap;
-  Length width = Length::autoLen(), height = Length::autoLen();
+  Length width = Length::AutoLen(), height = Length::AutoLen();
   Length minWidth, minHeight;
-  Length maxWidth = Length::autoLen(), maxHeight = Length::autoLen();  // auto = none
+  Length maxWidth = Length::AutoLen(), maxHeight = Length::AutoLen();  // auto = none
   Length margin[4];   // top, right, bottom, left
   Length padding[4];
   float borderWidth[4] = {0, 0, 0, 0};   // 0 when the style is none/hidden
   BorderStyle borderStyle[4] = {BorderStyle::None, BorderStyle::None, BorderStyle::None, BorderStyle::None};
   Color borderColor[4];
-  Color backgroundColor = Color::transparent();
+  Color backgroundColor = Color::Transparent();
   std::string backgroundImage;  // url as written, "" = none
   uint8_t backgroundRepeat = 3; // bit 0: repeat-x, bit 1: repeat-y
   uint8_t textDecoration = 0;   // own decorations
@@ -177,7 +177,7 @@ struct ComputedStyle {
   int fontWeight = 400;
   bool italic = false;
   bool smallCaps = false;
-  Color color = Color::rgb(0, 0, 0);
+  Color color = Color::Rgb(0, 0, 0);
   TextAlign textAlign = TextAlign::Left;
   uint8_t blockAlign = 0;       // <center>/align=: 0 none, 1 center, 2 right (aligns child blocks too)
   float textIndent = 0;         // px (percent resolved at layout: see textIndentPct)
@@ -195,13 +195,13 @@ struct ComputedStyle {
   bool borderCollapse = false;
   float borderSpacingH = 0, borderSpacingV = 0;
 
-  bool isBlockLevel() const {
+  bool IsBlockLevel() const {
     return display == Display::Block || display == Display::ListItem || display == Display::Table;
   }
   // absolute and fixed boxes: out of the flow, placed against their
   // containing block
-  bool isOutOfFlow() const { return position == Position::Absolute || position == Position::Fixed; }
-  bool isTablePart() const { return display >= Display::TableRowGroup && display <= Display::TableCaption; }
+  bool IsOutOfFlow() const { return position == Position::Absolute || position == Position::Fixed; }
+  bool IsTablePart() const { return display >= Display::TableRowGroup && display <= Display::TableCaption; }
 };
 
 using StylePtr = std::shared_ptr<const ComputedStyle>;
@@ -221,37 +221,37 @@ class StyleEngine {
   // computes the style of every element. Elements deeper than maxDepth
   // take their parent's inherited style without matching (bounded work on
   // absurdly deep trees).
-  void computeStyles(const html::Document& doc, int maxDepth);
+  void ComputeStyles(const html::Document& doc, int maxDepth);
 
   // Adds an author sheet (before computeStyles): for tests and the host.
-  void addAuthorSheet(const std::string& css, const std::string& baseUrl);
+  void AddAuthorSheet(const std::string& css, const std::string& baseUrl);
 
   // The style of an element; the root style for elements without one, and
   // for every element after keepStylesOnly().
-  const ComputedStyle& styleOf(const html::Element* e) const;
-  const ComputedStyle& rootStyle() const { return *root_; }
+  const ComputedStyle& StyleOf(const html::Element* e) const;
+  const ComputedStyle& RootStyle() const { return *root_; }
 
   // Base url for relative references (the document's, or <base href>).
-  const std::string& baseUrl() const { return baseUrl_; }
+  const std::string& BaseUrl() const { return baseUrl_; }
 
   // The style of an element's ::before or ::after box; null when it has
   // none (no rule gives it content), and after keepStylesOnly().
-  const ComputedStyle* pseudoStyle(const html::Element* e, PseudoElement which) const;
+  const ComputedStyle* PseudoStyle(const html::Element* e, PseudoElement which) const;
 
   // Keeps every style computed so far alive (the boxes built from them
   // point to them) and drops the look-ups by element, which are as long as
   // the document, so that the document may go. The element pointers are
   // not read again: they may dangle.
-  void keepStylesOnly();
+  void KeepStylesOnly();
 
   // Whether a media query the styles were computed under (the @media
   // blocks of the sheets used, the media="" of <style> and <link>) answers
   // otherwise under `media`: the document then needs styling again (a view
   // resized across a breakpoint). Also after keepStylesOnly().
-  bool mediaAnswersDifferUnder(const MediaContext& media) const;
+  bool MediaAnswersDifferUnder(const MediaContext& media) const;
 
   // Exposed for tests: the computed style of an element given its parent's.
-  StylePtr computeFor(const html::Element* e, const ComputedStyle& parent) const;
+  StylePtr ComputeFor(const html::Element* e, const ComputedStyle& parent) const;
 
  private:
   // A sheet in cascade order: its index, shared with every engine that
@@ -267,24 +267,24 @@ class StyleEngine {
     const IndexedSheet* sheet;
     uint32_t rule;  // in the sheet's index
   };
-  void indexSheet(const StyleSheet& sheet, uint8_t origin);
+  void IndexSheet(const StyleSheet& sheet, uint8_t origin);
   // media="" of a <style> or <link>, noted with its answer.
-  bool mediaAttributeMatches(const html::Element* e);
+  bool MediaAttributeMatches(const html::Element* e);
   // The rules of every sheet whose subject may match e (by id, class, tag,
   // or none), for plain or for ::before/::after rules.
-  void collectCandidates(const html::Element* e, bool pseudo) const;
-  void loadLinked(const std::string& url, int depth);
-  void parseAuthor(const std::string& css, const std::string& baseUrl, int depth);
+  void CollectCandidates(const html::Element* e, bool pseudo) const;
+  void LoadLinked(const std::string& url, int depth);
+  void ParseAuthor(const std::string& css, const std::string& baseUrl, int depth);
   // Charges an author sheet to the byte budget, follows its @imports
   // (before its own rules) and indexes it; false when over the budget.
-  void addAuthor(std::shared_ptr<const StyleSheet> sheet, const std::string& baseUrl, int depth);
-  const std::vector<Declaration>& cachedDeclarations(const std::string& text) const;
+  void AddAuthor(std::shared_ptr<const StyleSheet> sheet, const std::string& baseUrl, int depth);
+  const std::vector<Declaration>& CachedDeclarations(const std::string& text) const;
   // The ::before and ::after styles of e from the pseudo-element rules.
-  void computePseudos(const html::Element* e, const ComputedStyle& style);
+  void ComputePseudos(const html::Element* e, const ComputedStyle& style);
   // computeFor; with |share|, an element that wins the same declarations
   // as an earlier one under the same parent style gets that element's style
   // (the parent must stay alive and unchanged while the engine's styles do).
-  StylePtr computeStyle(const html::Element* e, const ComputedStyle& parent, bool share) const;
+  StylePtr ComputeStyle(const html::Element* e, const ComputedStyle& parent, bool share) const;
 
   LayoutHost* host_;
   std::string docUrl_, baseUrl_;
@@ -303,7 +303,7 @@ class StyleEngine {
   mutable std::vector<StylePtr> owned_;
   const html::Document* styledDoc_ = nullptr;
   std::vector<StylePtr> kept_;  // keepStylesOnly(): each style once
-  const ComputedStyle* storedStyle(const html::Element* e) const;
+  const ComputedStyle* StoredStyle(const html::Element* e) const;
   StylePtr root_;
   mutable std::unordered_map<std::string, std::vector<Declaration>> declCache_;
   // Styles by parent style, element fix-ups and winning declarations (their
@@ -328,8 +328,8 @@ class StyleEngine {
   // them a match gets a few steps, enough for the usual selectors.
   static constexpr long kDocumentMatchSteps = 50000000;
   mutable long matchSteps_ = kDocumentMatchSteps;
-  int matchBudget() const;
-  void spendMatchSteps(int given, int left) const;
+  int MatchBudget() const;
+  void SpendMatchSteps(int given, int left) const;
   size_t importBudget_ = 32;
   size_t bytesBudget_ = 8u << 20;
 };

@@ -258,23 +258,23 @@ struct Computing {
   const std::string& k;            // the first's text
   float em;                        // the element's font size
 
-  void applyLayout(Prop p);
-  void applySize(Prop p);
-  void applyBorder(Prop p);
-  void applyFont(Prop p);
-  void applyText(Prop p);
-  void applyBackground(Prop p);
-  void applyList(Prop p);
-  void applyPaging(Prop p);
-  void applyTable(Prop p);
-  void applyGenerated(Prop p);
-  void applyGrid(Prop p);
-  void applyFlex(Prop p);
+  void ApplyLayout(Prop p);
+  void ApplySize(Prop p);
+  void ApplyBorder(Prop p);
+  void ApplyFont(Prop p);
+  void ApplyText(Prop p);
+  void ApplyBackground(Prop p);
+  void ApplyList(Prop p);
+  void ApplyPaging(Prop p);
+  void ApplyTable(Prop p);
+  void ApplyGenerated(Prop p);
+  void ApplyGrid(Prop p);
+  void ApplyFlex(Prop p);
 };
 
 // How the box is laid out and placed: display, position and its offsets,
 // floats, visibility, overflow, box sizing.
-void Computing::applyLayout(Prop p) {
+void Computing::ApplyLayout(Prop p) {
   Length len;
   switch (p) {
     case Prop::Display: {
@@ -306,7 +306,7 @@ void Computing::applyLayout(Prop p) {
       return;
     case Prop::Top: case Prop::Right: case Prop::Bottom: case Prop::Left: {
       Length& dst = s.inset[int(p) - int(Prop::Top)];
-      if (ident && k == "auto") dst = Length::autoLen();
+      if (ident && k == "auto") dst = Length::AutoLen();
       else if (toLength(t, em, &len, true, true)) dst = len;
       return;
     }
@@ -337,7 +337,7 @@ void Computing::applyLayout(Prop p) {
 }
 
 // Widths, heights, margins and padding.
-void Computing::applySize(Prop p) {
+void Computing::ApplySize(Prop p) {
   Length len;
   int side = 0;
   switch (p) {
@@ -346,7 +346,7 @@ void Computing::applySize(Prop p) {
       Length* dst = p == Prop::Width ? &s.width : p == Prop::Height ? &s.height : p == Prop::MinWidth ? &s.minWidth
                   : p == Prop::MinHeight ? &s.minHeight : p == Prop::MaxWidth ? &s.maxWidth : &s.maxHeight;
       if (ident && (k == "auto" || k == "none")) {
-        *dst = (p == Prop::MinWidth || p == Prop::MinHeight) ? Length::px(0) : Length::autoLen();
+        *dst = (p == Prop::MinWidth || p == Prop::MinHeight) ? Length::px(0) : Length::AutoLen();
         return;
       }
       if (toLength(t, em, &len, true, true) && len.value >= 0) *dst = len;
@@ -354,7 +354,7 @@ void Computing::applySize(Prop p) {
     }
     case Prop::MarginTop: case Prop::MarginRight: case Prop::MarginBottom: case Prop::MarginLeft:
       side = int(p) - int(Prop::MarginTop);
-      if (ident && k == "auto") s.margin[side] = Length::autoLen();
+      if (ident && k == "auto") s.margin[side] = Length::AutoLen();
       else if (toLength(t, em, &len, true, true)) s.margin[side] = len;
       return;
     case Prop::PaddingTop: case Prop::PaddingRight: case Prop::PaddingBottom: case Prop::PaddingLeft:
@@ -367,7 +367,7 @@ void Computing::applySize(Prop p) {
 }
 
 // Border widths, styles, colours and radii.
-void Computing::applyBorder(Prop p) {
+void Computing::ApplyBorder(Prop p) {
   Length len;
   int side = 0;
   switch (p) {
@@ -410,7 +410,7 @@ void Computing::applyBorder(Prop p) {
 }
 
 // The font; sizes relative to the parent's font.
-void Computing::applyFont(Prop p) {
+void Computing::ApplyFont(Prop p) {
   Length len;
   switch (p) {
     case Prop::FontFamily: {
@@ -464,12 +464,12 @@ void Computing::applyFont(Prop p) {
 }
 
 // Colour and the text properties.
-void Computing::applyText(Prop p) {
+void Computing::ApplyText(Prop p) {
   Length len;
   switch (p) {
     case Prop::Color: {
       Color col;
-      if (parseColorTokens(v, &col) && !col.isTransparent()) s.color = col;
+      if (parseColorTokens(v, &col) && !col.IsTransparent()) s.color = col;
       return;
     }
     case Prop::TextAlign:
@@ -552,7 +552,7 @@ void Computing::applyText(Prop p) {
 }
 
 // The background.
-void Computing::applyBackground(Prop p) {
+void Computing::ApplyBackground(Prop p) {
   switch (p) {
     case Prop::BackgroundColor: {
       Color col;
@@ -574,7 +574,7 @@ void Computing::applyBackground(Prop p) {
 }
 
 // List markers.
-void Computing::applyList(Prop p) {
+void Computing::ApplyList(Prop p) {
   switch (p) {
     case Prop::ListStyleType:
       if (ident) {
@@ -602,7 +602,7 @@ void Computing::applyList(Prop p) {
 }
 
 // Page breaks.
-void Computing::applyPaging(Prop p) {
+void Computing::ApplyPaging(Prop p) {
   switch (p) {
     case Prop::PageBreakBefore: case Prop::PageBreakAfter: {
       if (!ident) return;
@@ -624,7 +624,7 @@ void Computing::applyPaging(Prop p) {
 }
 
 // The borders and spacing of tables.
-void Computing::applyTable(Prop p) {
+void Computing::ApplyTable(Prop p) {
   Length len;
   switch (p) {
     case Prop::BorderCollapse:
@@ -640,7 +640,7 @@ void Computing::applyTable(Prop p) {
 }
 
 // Generated content and shadows.
-void Computing::applyGenerated(Prop p) {
+void Computing::ApplyGenerated(Prop p) {
   switch (p) {
     case Prop::BoxShadow: {
       // the first shadow of the list; inset shadows are not drawn
@@ -663,7 +663,7 @@ void Computing::applyGenerated(Prop p) {
             while (i + 1 < v.size() && v[i].type != TokType::RParen) ++i;
         }
       }
-      if (n < 2 || color.isTransparent()) return;
+      if (n < 2 || color.IsTransparent()) return;
       s.hasShadow = true;
       for (int i = 0; i < 4; ++i) s.shadow[i] = len[i];
       s.shadowColor = color;
@@ -695,7 +695,7 @@ void Computing::applyGenerated(Prop p) {
 }
 
 // The columns of grid containers and their gaps.
-void Computing::applyGrid(Prop p) {
+void Computing::ApplyGrid(Prop p) {
   Length len;
   switch (p) {
     case Prop::GridTemplateColumns: case Prop::GridTemplateRows:
@@ -747,7 +747,7 @@ void Computing::applyGrid(Prop p) {
 }
 
 // Flex containers and their items.
-void Computing::applyFlex(Prop p) {
+void Computing::ApplyFlex(Prop p) {
   Length len;
   switch (p) {
     case Prop::FlexDirection:
@@ -767,7 +767,7 @@ void Computing::applyFlex(Prop p) {
         (p == Prop::FlexGrow ? s.flexGrow : s.flexShrink) = float(std::min(t.num, 1e6));
       return;
     case Prop::FlexBasis:
-      if (ident && (k == "auto" || k == "content")) s.flexBasis = Length::autoLen();
+      if (ident && (k == "auto" || k == "content")) s.flexBasis = Length::AutoLen();
       else if (toLength(t, em, &len, true, true) && len.value >= 0) s.flexBasis = len;
       return;
     case Prop::AlignItems: case Prop::AlignSelf:
@@ -815,18 +815,18 @@ void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
   if (v.empty() || p >= Prop::Count) return;
   Computing in{*c.s, *c.parent, c.element, v, v[0], v[0].type == TokType::Ident, v[0].text, c.s->fontSize};
   switch (kPropKinds[size_t(p)]) {
-    case PropKind::Layout: return in.applyLayout(p);
-    case PropKind::Size: return in.applySize(p);
-    case PropKind::Border: return in.applyBorder(p);
-    case PropKind::Font: return in.applyFont(p);
-    case PropKind::Text: return in.applyText(p);
-    case PropKind::Background: return in.applyBackground(p);
-    case PropKind::List: return in.applyList(p);
-    case PropKind::Paging: return in.applyPaging(p);
-    case PropKind::Table: return in.applyTable(p);
-    case PropKind::Generated: return in.applyGenerated(p);
-    case PropKind::Grid: return in.applyGrid(p);
-    case PropKind::Flex: return in.applyFlex(p);
+    case PropKind::Layout: return in.ApplyLayout(p);
+    case PropKind::Size: return in.ApplySize(p);
+    case PropKind::Border: return in.ApplyBorder(p);
+    case PropKind::Font: return in.ApplyFont(p);
+    case PropKind::Text: return in.ApplyText(p);
+    case PropKind::Background: return in.ApplyBackground(p);
+    case PropKind::List: return in.ApplyList(p);
+    case PropKind::Paging: return in.ApplyPaging(p);
+    case PropKind::Table: return in.ApplyTable(p);
+    case PropKind::Generated: return in.ApplyGenerated(p);
+    case PropKind::Grid: return in.ApplyGrid(p);
+    case PropKind::Flex: return in.ApplyFlex(p);
   }
 }
 

@@ -26,7 +26,7 @@ struct Node {
   std::map<std::string, std::string> attrs;
   std::string text;  // character data directly inside
   std::vector<std::unique_ptr<Node>> children;
-  const std::string* attr(const char* n) const {
+  const std::string* Attr(const char* n) const {
     auto it = attrs.find(n);
     return it == attrs.end() ? nullptr : &it->second;
   }
@@ -177,12 +177,12 @@ float drawable(double v) {
 
 struct Matrix {
   double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-  SvgPoint apply(double x, double y) const { return {drawable(a * x + c * y + e), drawable(b * x + d * y + f)}; }
+  SvgPoint Apply(double x, double y) const { return {drawable(a * x + c * y + e), drawable(b * x + d * y + f)}; }
   Matrix times(const Matrix& m) const {  // this * m: m applies first
     return {a * m.a + c * m.b, b * m.a + d * m.b, a * m.c + c * m.d, b * m.c + d * m.d,
             a * m.e + c * m.f + e, b * m.e + d * m.f + f};
   }
-  double scale() const { return std::sqrt(std::fabs(a * d - b * c)); }
+  double Scale() const { return std::sqrt(std::fabs(a * d - b * c)); }
 };
 
 // Reads numbers from a list ("1,2 3e2-4"), advancing i; false at the end.
@@ -291,7 +291,7 @@ struct PathBuilder {
     x = nx;
     y = ny;
   }
-  void cubicTo(double x1, double y1, double x2, double y2, double nx, double ny) {
+  void CubicTo(double x1, double y1, double x2, double y2, double nx, double ny) {
     const int n = 12;
     for (int k = 1; k <= n; ++k) {
       double t = double(k) / n, u = 1 - t;
@@ -302,7 +302,7 @@ struct PathBuilder {
     y = ny;
   }
   // Elliptical arc (SVG's endpoint form) as line segments.
-  void arcTo(double rx, double ry, double angle, bool large, bool sweep, double nx, double ny) {
+  void ArcTo(double rx, double ry, double angle, bool large, bool sweep, double nx, double ny) {
     rx = std::fabs(rx);
     ry = std::fabs(ry);
     if (rx == 0 || ry == 0 || (nx == x && ny == y)) {
@@ -377,7 +377,7 @@ void parsePathData(std::string_view d, PathBuilder& p) {
       case 'C':
         if ((ok = read(6))) {
           cx2 = ox + v[2], cy2 = oy + v[3];
-          p.cubicTo(ox + v[0], oy + v[1], cx2, cy2, ox + v[4], oy + v[5]);
+          p.CubicTo(ox + v[0], oy + v[1], cx2, cy2, ox + v[4], oy + v[5]);
         }
         break;
       case 'S':
@@ -385,7 +385,7 @@ void parsePathData(std::string_view d, PathBuilder& p) {
           double x1 = last == 'C' || last == 'S' ? 2 * p.x - cx2 : p.x;
           double y1 = last == 'C' || last == 'S' ? 2 * p.y - cy2 : p.y;
           cx2 = ox + v[0], cy2 = oy + v[1];
-          p.cubicTo(x1, y1, cx2, cy2, ox + v[2], oy + v[3]);
+          p.CubicTo(x1, y1, cx2, cy2, ox + v[2], oy + v[3]);
         }
         break;
       case 'Q': case 'T': {
@@ -401,7 +401,7 @@ void parsePathData(std::string_view d, PathBuilder& p) {
         }
         double ex = ox + v[0], ey = oy + v[1];
         cx2 = qx, cy2 = qy;
-        p.cubicTo(p.x + 2.0 / 3 * (qx - p.x), p.y + 2.0 / 3 * (qy - p.y), ex + 2.0 / 3 * (qx - ex),
+        p.CubicTo(p.x + 2.0 / 3 * (qx - p.x), p.y + 2.0 / 3 * (qy - p.y), ex + 2.0 / 3 * (qx - ex),
                   ey + 2.0 / 3 * (qy - ey), ex, ey);
         break;
       }
@@ -414,7 +414,7 @@ void parsePathData(std::string_view d, PathBuilder& p) {
           if (i < d.size() && (d[i] == '0' || d[i] == '1')) flags[k] = d[i++] - '0';
           else ok = false;
         }
-        if (ok && (ok = read(2))) p.arcTo(r[0], r[1], r[2], flags[0] != 0, flags[1] != 0, ox + v[0], oy + v[1]);
+        if (ok && (ok = read(2))) p.ArcTo(r[0], r[1], r[2], flags[0] != 0, flags[1] != 0, ox + v[0], oy + v[1]);
         break;
       }
       default: ok = false;
@@ -428,12 +428,12 @@ void parsePathData(std::string_view d, PathBuilder& p) {
 
 struct Paint {
   bool none = false;
-  Color color = Color::rgb(0, 0, 0);
+  Color color = Color::Rgb(0, 0, 0);
 };
 
 struct State {
   Matrix m;
-  Paint fill, stroke{true, Color::rgb(0, 0, 0)};  // stroke: none unless asked for
+  Paint fill, stroke{true, Color::Rgb(0, 0, 0)};  // stroke: none unless asked for
   double strokeWidth = 1, opacity = 1, fillOpacity = 1, strokeOpacity = 1;
   double fontSize = 16;
   std::string family = "serif";
@@ -444,21 +444,21 @@ class Reader {
  public:
   explicit Reader(SvgDrawing* out) : out_(out) {}
 
-  void collectGradients(const Node& n) {
+  void CollectGradients(const Node& n) {
     if (n.name == "linearGradient" || n.name == "radialGradient") {
-      if (const std::string* id = n.attr("id")) {
+      if (const std::string* id = n.Attr("id")) {
         Gradient& g = gradients_[*id];
         for (const auto& c : n.children)
           if (c->name == "stop" && !g.hasStop) {
-            std::string color = presentation(*c, "stop-color");
+            std::string color = Presentation(*c, "stop-color");
             g.hasStop = !color.empty() && parseColor(color, &g.first);
           }
-        const std::string* href = n.attr("xlink:href");
-        if (!href) href = n.attr("href");
+        const std::string* href = n.Attr("xlink:href");
+        if (!href) href = n.Attr("href");
         if (href && !href->empty() && (*href)[0] == '#') g.href = href->substr(1);
       }
     }
-    for (const auto& c : n.children) collectGradients(*c);
+    for (const auto& c : n.children) CollectGradients(*c);
   }
 
   void walk(const Node& n, State st, int depth) {
@@ -468,16 +468,16 @@ class Reader {
     for (const char* s : kSkipped)
       if (n.name == s) return;
     if (depth > kMaxDepth) return;
-    if (n.attr("filter")) return;  // blurred shadows and the like: left out rather than drawn hard
-    applyPresentation(n, st);
-    if (const std::string* t = n.attr("transform")) st.m = st.m.times(parseTransform(*t));
+    if (n.Attr("filter")) return;  // blurred shadows and the like: left out rather than drawn hard
+    ApplyPresentation(n, st);
+    if (const std::string* t = n.Attr("transform")) st.m = st.m.times(parseTransform(*t));
     if (n.name == "text") {
-      addText(n, st);
+      AddText(n, st);
       return;
     }
     PathBuilder p;
     if (n.name == "path") {
-      if (const std::string* d = n.attr("d")) parsePathData(*d, p);
+      if (const std::string* d = n.Attr("d")) parsePathData(*d, p);
     } else if (n.name == "rect") {
       double x = number(n, "x"), y = number(n, "y"), w = number(n, "width"), h = number(n, "height");
       if (w > 0 && h > 0) {
@@ -493,15 +493,15 @@ class Reader {
       double ry = n.name == "circle" ? rx : number(n, "ry");
       if (rx > 0 && ry > 0) {
         p.moveTo(cx + rx, cy);
-        p.arcTo(rx, ry, 0, false, true, cx - rx, cy);
-        p.arcTo(rx, ry, 0, false, true, cx + rx, cy);
+        p.ArcTo(rx, ry, 0, false, true, cx - rx, cy);
+        p.ArcTo(rx, ry, 0, false, true, cx + rx, cy);
         p.close();
       }
     } else if (n.name == "line") {
       p.moveTo(number(n, "x1"), number(n, "y1"));
       p.lineTo(number(n, "x2"), number(n, "y2"));
     } else if (n.name == "polyline" || n.name == "polygon") {
-      if (const std::string* pts = n.attr("points")) {
+      if (const std::string* pts = n.Attr("points")) {
         size_t i = 0;
         double x, y;
         bool first = true;
@@ -513,7 +513,7 @@ class Reader {
         if (n.name == "polygon") p.close();
       }
     }
-    if (!p.subpaths.empty()) addShape(p, st, n.name != "line" && n.name != "polyline");
+    if (!p.subpaths.empty()) AddShape(p, st, n.name != "line" && n.name != "polyline");
     for (const auto& c : n.children) walk(*c, st, depth + 1);
   }
 
@@ -525,8 +525,8 @@ class Reader {
   };
 
   // A presentation attribute, or the same property in style="".
-  static std::string presentation(const Node& n, const char* name) {
-    if (const std::string* style = n.attr("style")) {
+  static std::string Presentation(const Node& n, const char* name) {
+    if (const std::string* style = n.Attr("style")) {
       size_t at = 0;
       const std::string key = name;
       while ((at = style->find(key, at)) != std::string::npos) {
@@ -543,13 +543,13 @@ class Reader {
         at += key.size();
       }
     }
-    const std::string* a = n.attr(name);
+    const std::string* a = n.Attr(name);
     return a ? *a : std::string();
   }
 
-  static double number(const Node& n, const char* name) { return lengthOf(n.attr(name), 0, 0); }
+  static double number(const Node& n, const char* name) { return lengthOf(n.Attr(name), 0, 0); }
 
-  bool paintOf(const std::string& v, Paint* p) {
+  bool PaintOf(const std::string& v, Paint* p) {
     if (v.empty() || v == "inherit") return false;
     if (v == "none" || v == "transparent") {
       p->none = true;
@@ -571,7 +571,7 @@ class Reader {
       return true;
     }
     if (v == "currentColor") {
-      *p = Paint{false, Color::rgb(0, 0, 0)};
+      *p = Paint{false, Color::Rgb(0, 0, 0)};
       return true;
     }
     Color c;
@@ -580,11 +580,11 @@ class Reader {
     return true;
   }
 
-  void applyPresentation(const Node& n, State& st) {
-    paintOf(presentation(n, "fill"), &st.fill);
-    paintOf(presentation(n, "stroke"), &st.stroke);
+  void ApplyPresentation(const Node& n, State& st) {
+    PaintOf(Presentation(n, "fill"), &st.fill);
+    PaintOf(Presentation(n, "stroke"), &st.stroke);
     auto num = [&](const char* name, double* out) {
-      std::string v = presentation(n, name);
+      std::string v = Presentation(n, name);
       size_t i = 0;
       double x;
       if (!v.empty() && nextNumber(v, i, &x)) *out = x;
@@ -595,41 +595,41 @@ class Reader {
     st.opacity *= std::max(0.0, std::min(1.0, op));
     num("fill-opacity", &st.fillOpacity);
     num("stroke-opacity", &st.strokeOpacity);
-    std::string fs = presentation(n, "font-size");
+    std::string fs = Presentation(n, "font-size");
     if (!fs.empty()) st.fontSize = lengthOf(&fs, st.fontSize, st.fontSize);
-    std::string ff = presentation(n, "font-family");
+    std::string ff = Presentation(n, "font-family");
     if (!ff.empty()) st.family = ff;
-    std::string fw = presentation(n, "font-weight");
+    std::string fw = Presentation(n, "font-weight");
     if (fw == "bold" || fw == "bolder") st.weight = 700;
     else if (fw == "normal") st.weight = 400;
     else if (!fw.empty() && fw[0] >= '1' && fw[0] <= '9') st.weight = atoi(fw.c_str());
-    std::string ta = presentation(n, "text-anchor");
+    std::string ta = Presentation(n, "text-anchor");
     if (ta == "middle") st.anchor = 1;
     else if (ta == "end") st.anchor = 2;
     else if (ta == "start") st.anchor = 0;
   }
 
   // Paint with the opacities folded in: nearly transparent paint is none.
-  static bool visible(const Paint& p, double opacity) { return !p.none && opacity > 0.05; }
+  static bool Visible(const Paint& p, double opacity) { return !p.none && opacity > 0.05; }
   // Translucent paint as the colour it takes over white paper.
-  static Color overWhite(Color c, double opacity) {
+  static Color OverWhite(Color c, double opacity) {
     auto mix = [&](uint8_t v) { return uint8_t(std::lround(v * opacity + 255 * (1 - opacity))); };
     opacity = std::max(0.0, std::min(1.0, opacity));
-    return Color::rgb(mix(c.r), mix(c.g), mix(c.b));
+    return Color::Rgb(mix(c.r), mix(c.g), mix(c.b));
   }
 
-  void addShape(const PathBuilder& p, const State& st, bool fillable) {
+  void AddShape(const PathBuilder& p, const State& st, bool fillable) {
     SvgShape s;
-    s.fill = fillable && visible(st.fill, st.opacity * st.fillOpacity);
-    s.stroke = visible(st.stroke, st.opacity * st.strokeOpacity) && st.strokeWidth > 0;
-    s.fillColor = overWhite(st.fill.color, st.opacity * st.fillOpacity);
-    s.strokeColor = overWhite(st.stroke.color, st.opacity * st.strokeOpacity);
-    s.strokeWidth = drawable(std::max(0.0, st.strokeWidth * st.m.scale()));
+    s.fill = fillable && Visible(st.fill, st.opacity * st.fillOpacity);
+    s.stroke = Visible(st.stroke, st.opacity * st.strokeOpacity) && st.strokeWidth > 0;
+    s.fillColor = OverWhite(st.fill.color, st.opacity * st.fillOpacity);
+    s.strokeColor = OverWhite(st.stroke.color, st.opacity * st.strokeOpacity);
+    s.strokeWidth = drawable(std::max(0.0, st.strokeWidth * st.m.Scale()));
     if (!s.fill && !s.stroke) return;
     for (size_t k = 0; k < p.subpaths.size(); ++k) {
       std::vector<SvgPoint> pts;
       pts.reserve(p.subpaths[k].size());
-      for (const SvgPoint& q : p.subpaths[k]) pts.push_back(st.m.apply(q.x, q.y));
+      for (const SvgPoint& q : p.subpaths[k]) pts.push_back(st.m.Apply(q.x, q.y));
       s.subpaths.push_back(std::move(pts));
       s.closed.push_back(p.closed[k]);
     }
@@ -637,7 +637,7 @@ class Reader {
     out_->shapes.push_back(std::move(s));
   }
 
-  void addText(const Node& n, const State& st) {
+  void AddText(const Node& n, const State& st) {
     std::string text = n.text;
     for (const auto& c : n.children)
       if (c->name == "tspan" && text.size() < 4096) text += " " + c->text;
@@ -650,15 +650,15 @@ class Reader {
       }
     }
     while (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
-    if (collapsed.empty() || !visible(st.fill, st.opacity * st.fillOpacity)) return;
+    if (collapsed.empty() || !Visible(st.fill, st.opacity * st.fillOpacity)) return;
     SvgText t;
     t.text = collapsed;
-    t.at = st.m.apply(number(n, "x"), number(n, "y"));
-    t.size = float(std::max(1.0, std::min(2000.0, st.fontSize * st.m.scale())));
+    t.at = st.m.Apply(number(n, "x"), number(n, "y"));
+    t.size = float(std::max(1.0, std::min(2000.0, st.fontSize * st.m.Scale())));
     t.family = st.family;
     t.weight = st.weight;
     t.anchor = st.anchor;
-    t.color = overWhite(st.fill.color, st.opacity * st.fillOpacity);
+    t.color = OverWhite(st.fill.color, st.opacity * st.fillOpacity);
     out_->order.push_back(-1 - int(out_->texts.size()));
     out_->texts.push_back(std::move(t));
   }
@@ -692,14 +692,14 @@ bool parseSvg(std::string_view text, SvgDrawing* out) {
   // The viewport: width and height, else the viewBox's size, else 300 x 150.
   double vb[4] = {0, 0, 0, 0};
   bool hasViewBox = false;
-  if (const std::string* v = svg->attr("viewBox")) {
+  if (const std::string* v = svg->Attr("viewBox")) {
     size_t i = 0;
     int n = 0;
     while (n < 4 && nextNumber(*v, i, &vb[n])) ++n;
     hasViewBox = n == 4 && vb[2] > 0 && vb[3] > 0;
   }
-  double w = lengthOf(svg->attr("width"), hasViewBox ? vb[2] : 300, hasViewBox ? vb[2] : 300);
-  double h = lengthOf(svg->attr("height"), hasViewBox ? vb[3] : 150, hasViewBox ? vb[3] : 150);
+  double w = lengthOf(svg->Attr("width"), hasViewBox ? vb[2] : 300, hasViewBox ? vb[2] : 300);
+  double h = lengthOf(svg->Attr("height"), hasViewBox ? vb[3] : 150, hasViewBox ? vb[3] : 150);
   if (!(w > 0) || !(h > 0)) return false;
   out->width = float(std::min(w, 10000.0));
   out->height = float(std::min(h, 10000.0));
@@ -711,7 +711,7 @@ bool parseSvg(std::string_view text, SvgDrawing* out) {
     st.m = Matrix{s, 0, 0, s, tx, ty};
   }
   Reader r(out);
-  r.collectGradients(*svg);
+  r.CollectGradients(*svg);
   r.walk(*svg, st, 0);
   return true;
 }

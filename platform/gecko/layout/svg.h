@@ -35,7 +35,7 @@ struct SvgShape {
   std::vector<std::vector<SvgPoint>> subpaths;
   std::vector<bool> closed;
   bool fill = true, stroke = false;
-  Color fillColor = Color::rgb(0, 0, 0), strokeColor = Color::rgb(0, 0, 0);
+  Color fillColor = Color::Rgb(0, 0, 0), strokeColor = Color::Rgb(0, 0, 0);
   float strokeWidth = 1;  // px, after the transform's scale
 };
 
@@ -46,7 +46,7 @@ struct SvgText {
   std::string family = "serif";
   int weight = 400;
   int anchor = 0;    // 0 start, 1 middle, 2 end
-  Color color = Color::rgb(0, 0, 0);
+  Color color = Color::Rgb(0, 0, 0);
 };
 
 struct SvgDrawing {

@@ -227,7 +227,7 @@ void layoutTable(Box* t, float cb, LayoutContext& ctx) {
   resolveBoxEdges(t, cb);
   const ComputedStyle& ts = *t->style;
   for (int i = 0; i < 4; ++i)
-    if (ts.margin[i].isAuto()) t->margin[i] = 0;
+    if (ts.margin[i].IsAuto()) t->margin[i] = 0;
   Grid g;
   buildGrid(t, g);
   if (g.collapse)
@@ -246,9 +246,9 @@ void layoutTable(Box* t, float cb, LayoutContext& ctx) {
   }
   float avail = std::max(0.0f, cb - t->margin[1] - t->margin[3]);
   float W;
-  bool specified = !ts.width.isAuto();
+  bool specified = !ts.width.IsAuto();
   if (!specified) maxTable = std::max(maxTable, widthForPercentColumns(g) + spacing + edges);
-  if (specified) W = std::max(ts.width.resolve(cb), minTable);
+  if (specified) W = std::max(ts.width.Resolve(cb), minTable);
   else W = std::max(std::min(avail, maxTable), minTable);
   W = std::min(W, kMaxLength);
   // --- distribute the width over the columns

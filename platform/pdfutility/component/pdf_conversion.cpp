@@ -733,7 +733,7 @@ void PdfConversion::LayOut(PendingPage& page) {
     StageTimer layoutTime(Stage::Layout);
     // Content wider than the page (wide tables, long preformatted lines) is
     // scaled down to the page's width, within limits, rather than cut off.
-    page.scale = layout.layoutForPrint(float(contentW));
+    page.scale = layout.LayoutForPrint(float(contentW));
     layoutTime.stop();
     StageTimer paginateTime(Stage::Paginate);
     const std::vector<tw::layout::PageSlice> slices = layout.paginate(float(contentH / page.scale));
@@ -741,7 +741,7 @@ void PdfConversion::LayOut(PendingPage& page) {
     // Painted straight into the PDF pages' lists: the whole page's list of
     // items is never made.
     StageTimer listTime(Stage::DisplayList);
-    page.parts = layout.paintPages(slices);
+    page.parts = layout.PaintPages(slices);
     listTime.stop();
     release.Now();
     Paint(page);

@@ -23,7 +23,7 @@ PdfPagePainter::PdfPagePainter(Resources& resources, PdfLayoutHost& host, Page& 
       page_(page),
       geometry_(geometry),
       k_(kPointsPerPx * scale),
-      fill_(1, tw::layout::Color::transparent()) {}
+      fill_(1, tw::layout::Color::Transparent()) {}
 
 void PdfPagePainter::SetFill(const tw::layout::Color& c) {
   if (fill_.back() == c) return;
@@ -51,8 +51,8 @@ void PdfPagePainter::Paint(const tw::layout::DisplayList& list) {
   Save();
   page_.Rectangle(g.left, g.bottom, g.right - g.left, g.top - g.bottom);
   page_.ClipToPath();
-  const tw::layout::Color white = tw::layout::Color::rgb(255, 255, 255);
-  if (!list.background.isTransparent() && list.background != white) {
+  const tw::layout::Color white = tw::layout::Color::Rgb(255, 255, 255);
+  if (!list.background.IsTransparent() && list.background != white) {
     SetFill(list.background);
     page_.FillRect(g.left, g.bottom, g.right - g.left, g.top - g.bottom);
   }
@@ -61,7 +61,7 @@ void PdfPagePainter::Paint(const tw::layout::DisplayList& list) {
     const tw::layout::RectF& r = it.rect;
     switch (it.kind) {
       case ItemKind::Fill:
-        if (r.empty() || it.color.isTransparent()) break;
+        if (r.empty() || it.color.IsTransparent()) break;
         SetFill(it.color);
         page_.FillRect(X(r.x), Y(r.bottom()), r.w * k_, r.h * k_);
         break;
@@ -97,7 +97,7 @@ void PdfPagePainter::Paint(const tw::layout::DisplayList& list) {
 
 void PdfPagePainter::PaintBorder(const tw::layout::DisplayItem& it) {
   const tw::layout::RectF& r = it.rect;
-  if (r.empty() || it.color.isTransparent()) return;
+  if (r.empty() || it.color.IsTransparent()) return;
   const bool across = r.w >= r.h;
   const double thick = across ? r.h : r.w, len = across ? r.w : r.h;
   const bool dotted = it.dash == tw::layout::BorderDash::Dotted;
@@ -122,7 +122,7 @@ void PdfPagePainter::PaintBorder(const tw::layout::DisplayItem& it) {
 }
 
 void PdfPagePainter::PaintRoundFill(const tw::layout::DisplayItem& it) {
-  if (it.rect.empty() || it.color.isTransparent()) return;
+  if (it.rect.empty() || it.color.IsTransparent()) return;
   // The outline in points, straight onto the page.
   class Outline : public tw::layout::OutlineSink {
    public:
@@ -144,7 +144,7 @@ void PdfPagePainter::PaintRoundFill(const tw::layout::DisplayItem& it) {
 }
 
 void PdfPagePainter::PaintText(const tw::layout::DisplayList& list, const tw::layout::DisplayItem& it) {
-  const std::u16string_view text = list.textOf(it);
+  const std::u16string_view text = list.TextOf(it);
   if (text.empty() || it.font < 0 || size_t(it.font) >= list.fonts.size()) return;
   tw::stats::count(tw::stats::Count::TextRuns);
   const tw::layout::FontDesc& fd = list.fonts[size_t(it.font)];
