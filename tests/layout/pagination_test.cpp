@@ -721,7 +721,7 @@ TEST(Paginate, AllPagesInOnePassMatchOnePageAtATime) {
   const auto slices = p.l->paginate(250);
   ASSERT_GT(slices.size(), 10u);
   const DisplayList whole = p.l->paint();
-  const std::vector<DisplayList> all = layout::sliceDisplayListPages(whole, slices, p.l->width());
+  const std::vector<DisplayList> all = layout::SliceDisplayListPages(whole, slices, p.l->width());
   ASSERT_EQ(all.size(), slices.size());
   const std::vector<DisplayList> streamed = p.l->PaintPages(slices);
   ASSERT_EQ(streamed.size(), slices.size());
@@ -777,7 +777,7 @@ TEST(Paginate, AllPagesInOnePassMatchOnePageAtATime) {
     EXPECT_EQ(gotAnchors, anchors);
     // One page cut alone, and the pages painted straight into their lists,
     // are the same again, clips and all.
-    const DisplayList one = layout::sliceDisplayList(whole, slices[i], p.l->width());
+    const DisplayList one = layout::SliceDisplayList(whole, slices[i], p.l->width());
     std::vector<std::string> c, d, e;
     for (const layout::DisplayItem& it : all[i].items) c.push_back(key(all[i], it));
     for (const layout::DisplayItem& it : streamed[i].items) d.push_back(key(streamed[i], it));

@@ -207,7 +207,7 @@ struct SharedSheetHost : layout::FixedHost {
 
 TEST(Cascade, SheetSharedBetweenDocumentsFollowsEachOnesMedium) {
   auto sheet = std::make_shared<layout::StyleSheet>();
-  layout::parseStyleSheet(R"(p { font-size: 11px }
+  layout::ParseStyleSheet(R"(p { font-size: 11px }
       @media print { p { color: red } .n::before { content: "P" } }
       @media screen { p { color: blue } }
       .n::after { content: "A" })", sheet.get());
@@ -371,7 +371,7 @@ TEST(Cascade, HostSuppliedSheetsAreUsedAsGivenAndTheirImportsFollowed) {
   };
   auto sheet = std::make_shared<layout::StyleSheet>();
   const std::string mainCss = "@import url(\"more.css\"); @import 'gone.css' print; #a { color: red }";
-  layout::parseStyleSheet(mainCss, sheet.get());
+  layout::ParseStyleSheet(mainCss, sheet.get());
   EXPECT_EQ(sheet->imports, (std::vector<std::string>{"more.css", "gone.css"}));
   EXPECT_EQ(sheet->sourceBytes, mainCss.size());
 
@@ -438,7 +438,7 @@ TEST(Css, TokenizerEscapesCommentsAndStrings) {
   ASSERT_GE(texts.size(), 8u);
   EXPECT_EQ(texts[1], "a1b");
   auto sheet = layout::StyleSheet();
-  layout::parseStyleSheet("h1 , .x > p#y[z], a:link {color:red}", &sheet);
+  layout::ParseStyleSheet("h1 , .x > p#y[z], a:link {color:red}", &sheet);
   ASSERT_EQ(sheet.rules.size(), 3u);
   EXPECT_EQ(sheet.rules[1].selector.specificity, 0x010101u + 0x100u);  // id, class + attribute, type
   EXPECT_EQ(sheet.rules[2].selector.specificity, 0x000101u);
@@ -446,32 +446,32 @@ TEST(Css, TokenizerEscapesCommentsAndStrings) {
 
 TEST(Css, Colours) {
   Color c;
-  EXPECT_TRUE(layout::parseColor("#abc", &c));
+  EXPECT_TRUE(layout::ParseColor("#abc", &c));
   EXPECT_TRUE(c == Color::Rgb(0xAA, 0xBB, 0xCC));
-  EXPECT_TRUE(layout::parseColor("ABCDEF", &c));
+  EXPECT_TRUE(layout::ParseColor("ABCDEF", &c));
   EXPECT_TRUE(c == Color::Rgb(0xAB, 0xCD, 0xEF));
-  EXPECT_TRUE(layout::parseColor("LightSteelBlue", &c));
-  EXPECT_TRUE(layout::parseColor("rgb(100%, 0, 50%)", &c));
+  EXPECT_TRUE(layout::ParseColor("LightSteelBlue", &c));
+  EXPECT_TRUE(layout::ParseColor("rgb(100%, 0, 50%)", &c));
   EXPECT_TRUE(c == Color::Rgb(255, 0, 128));
   // partly transparent: as it shows over white paper
-  EXPECT_TRUE(layout::parseColor("rgba(0, 0, 0, 0.05)", &c));
+  EXPECT_TRUE(layout::ParseColor("rgba(0, 0, 0, 0.05)", &c));
   EXPECT_TRUE(c == Color::Rgb(242, 242, 242));
-  EXPECT_TRUE(layout::parseColor("rgba(255, 0, 0, 50%)", &c));
+  EXPECT_TRUE(layout::ParseColor("rgba(255, 0, 0, 50%)", &c));
   EXPECT_TRUE(c == Color::Rgb(255, 128, 128));
-  EXPECT_TRUE(layout::parseColor("rgba(1, 2, 3, 0)", &c));
+  EXPECT_TRUE(layout::ParseColor("rgba(1, 2, 3, 0)", &c));
   EXPECT_TRUE(c.IsTransparent());
-  EXPECT_FALSE(layout::parseColor("notacolour", &c));
+  EXPECT_FALSE(layout::ParseColor("notacolour", &c));
 }
 
 TEST(Urls, ResolveAgainstBase) {
-  using layout::resolveUrl;
-  EXPECT_EQ(resolveUrl("file:///C:/a/b/page.htm", "img/x.gif"), "file:///C:/a/b/img/x.gif");
-  EXPECT_EQ(resolveUrl("file:///C:/a/b/page.htm", "../up.htm#n"), "file:///C:/a/up.htm#n");
-  EXPECT_EQ(resolveUrl("file:///C:/a/b/page.htm", "../../../../x.css"), "file:///C:/x.css");
-  EXPECT_EQ(resolveUrl("file:///C:/a/b/page.htm#old", "#frag"), "file:///C:/a/b/page.htm#frag");
-  EXPECT_EQ(resolveUrl("file:///C:/a/b/page.htm", "/root.htm"), "file:///C:/root.htm");
-  EXPECT_EQ(resolveUrl("file:///C:/a/b/page.htm", "http://example.org/x"), "http://example.org/x");
-  EXPECT_EQ(resolveUrl("file:///C:/a/b/page.htm", "sub\\win.htm"), "file:///C:/a/b/sub/win.htm");
+  using layout::ResolveUrl;
+  EXPECT_EQ(ResolveUrl("file:///C:/a/b/page.htm", "img/x.gif"), "file:///C:/a/b/img/x.gif");
+  EXPECT_EQ(ResolveUrl("file:///C:/a/b/page.htm", "../up.htm#n"), "file:///C:/a/up.htm#n");
+  EXPECT_EQ(ResolveUrl("file:///C:/a/b/page.htm", "../../../../x.css"), "file:///C:/x.css");
+  EXPECT_EQ(ResolveUrl("file:///C:/a/b/page.htm#old", "#frag"), "file:///C:/a/b/page.htm#frag");
+  EXPECT_EQ(ResolveUrl("file:///C:/a/b/page.htm", "/root.htm"), "file:///C:/root.htm");
+  EXPECT_EQ(ResolveUrl("file:///C:/a/b/page.htm", "http://example.org/x"), "http://example.org/x");
+  EXPECT_EQ(ResolveUrl("file:///C:/a/b/page.htm", "sub\\win.htm"), "file:///C:/a/b/sub/win.htm");
 }
 
 }  // namespace

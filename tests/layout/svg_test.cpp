@@ -12,7 +12,7 @@ namespace {
 
 SvgDrawing read(const std::string& body, const std::string& root = "width=\"100\" height=\"50\"") {
   SvgDrawing d;
-  EXPECT_TRUE(layout::parseSvg("<svg xmlns=\"http://www.w3.org/2000/svg\" " + root + ">" + body + "</svg>", &d));
+  EXPECT_TRUE(layout::ParseSvg("<svg xmlns=\"http://www.w3.org/2000/svg\" " + root + ">" + body + "</svg>", &d));
   return d;
 }
 
@@ -119,18 +119,18 @@ TEST(Svg, PaintTextAndWhatIsLeftOut) {
 
 TEST(Svg, BadInputIsRefusedOrBounded) {
   SvgDrawing d;
-  EXPECT_FALSE(layout::parseSvg("", &d));
-  EXPECT_FALSE(layout::parseSvg("<html><body>not a drawing</body></html>", &d));
-  EXPECT_FALSE(layout::parseSvg("<svg width=\"0\" height=\"10\"></svg>", &d));
-  EXPECT_TRUE(layout::parseSvg("<svg><path d=\"M 1 1 L x y Q\"/><rect width=\"1e30\" height=\"1\"/><g><g>", &d));
+  EXPECT_FALSE(layout::ParseSvg("", &d));
+  EXPECT_FALSE(layout::ParseSvg("<html><body>not a drawing</body></html>", &d));
+  EXPECT_FALSE(layout::ParseSvg("<svg width=\"0\" height=\"10\"></svg>", &d));
+  EXPECT_TRUE(layout::ParseSvg("<svg><path d=\"M 1 1 L x y Q\"/><rect width=\"1e30\" height=\"1\"/><g><g>", &d));
   std::string deep = "<svg>";
   for (int i = 0; i < 5000; ++i) deep += "<g>";
   deep += "<path d=\"M0 0 L1 1";
   for (int i = 0; i < 200000; ++i) deep += " L1 1";
   deep += "\"/>";
-  EXPECT_TRUE(layout::parseSvg(deep, &d));
-  EXPECT_TRUE(layout::looksLikeSvg("<?xml version=\"1.0\"?>\n<svg>"));
-  EXPECT_FALSE(layout::looksLikeSvg("GIF89a"));
+  EXPECT_TRUE(layout::ParseSvg(deep, &d));
+  EXPECT_TRUE(layout::LooksLikeSvg("<?xml version=\"1.0\"?>\n<svg>"));
+  EXPECT_FALSE(layout::LooksLikeSvg("GIF89a"));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ std::string Utf8(const std::wstring& w) {
 // in the link's URL for whoever follows it (its text is not compared).
 Target ThroughLayout(const std::string& href) {
   Target t;
-  std::string url = tw::layout::resolveUrl(kPage, href);
+  std::string url = tw::layout::ResolveUrl(kPage, href);
   t.file = tw::layout::GdiHost::PathFromUrl(url);
   t.ok = !t.file.empty();
   t.hasFragment = url.find('#') != std::string::npos;
@@ -45,7 +45,7 @@ Target ThroughLayout(const std::string& href) {
 // The page view: the layout's link URL, clicked.
 Target ThroughView(const std::string& href) {
   Target t;
-  CHtmlViewUrl url = ParseHtmlViewUrl(tw::layout::resolveUrl(kPage, href));
+  CHtmlViewUrl url = ParseHtmlViewUrl(tw::layout::ResolveUrl(kPage, href));
   t.ok = url.kind == CHtmlViewUrl::File;
   t.file = Utf8(url.path);
   t.hasFragment = url.hasFragment;
@@ -59,7 +59,7 @@ Target ThroughView(const std::string& href) {
 Target ThroughPdf(const std::string& href, const std::string& anchor) {
   Target t;
   std::string target;
-  if (twpdf::ClassifyLink(tw::layout::resolveUrl(kPage, href), &target) !=
+  if (twpdf::ClassifyLink(tw::layout::ResolveUrl(kPage, href), &target) !=
       twpdf::LinkKind::kInternal)
     return t;
   nsAutoString wide;
@@ -132,13 +132,13 @@ TEST(UrlLinks, AddressesThatNameNoFileAreFollowedNowhere) {
   for (const char* href : {"http://example.com/a%20b?c#d", "mailto:x@example.com", "javascript:go()",
                            "ms-its:other.chm::/a.htm", "file:///", "file:///C:/a%00b.htm"}) {
     SCOPED_TRACE(href);
-    std::string url = tw::layout::resolveUrl(kPage, href);
+    std::string url = tw::layout::ResolveUrl(kPage, href);
     EXPECT_EQ(tw::layout::GdiHost::PathFromUrl(url), "");
     EXPECT_NE(ParseHtmlViewUrl(url).kind, CHtmlViewUrl::File);
   }
   // External addresses go out as written.
   std::string target;
-  EXPECT_EQ(twpdf::ClassifyLink(tw::layout::resolveUrl(kPage, "http://Example.com/a%20b?c#d"), &target),
+  EXPECT_EQ(twpdf::ClassifyLink(tw::layout::ResolveUrl(kPage, "http://Example.com/a%20b?c#d"), &target),
             twpdf::LinkKind::kUri);
   EXPECT_EQ(target, "http://Example.com/a%20b?c#d");
 }

@@ -386,7 +386,7 @@ void PaintSvg(HDC dc, const SvgDrawing& d, double k, int w, int h, bool black, G
 ImageHandle GdiHost::LoadSvgImage(const std::string& url, int* width, int* height) {
   std::string bytes;
   SvgDrawing d;
-  if (!loadText(url, &bytes) || !looksLikeSvg(bytes) || !parseSvg(bytes, &d)) return 0;
+  if (!loadText(url, &bytes) || !LooksLikeSvg(bytes) || !ParseSvg(bytes, &d)) return 0;
   const int cssW = std::max(1, int(std::ceil(d.width))), cssH = std::max(1, int(std::ceil(d.height)));
   double k = 4;
   while (k > 1 && double(cssW) * k * double(cssH) * k > 4.0e6) k /= 2;
@@ -536,7 +536,7 @@ std::shared_ptr<const StyleSheet> GdiHost::loadStyleSheet(const std::string& url
   std::string bytes;
   if (!loadText(url, &bytes)) return nullptr;
   auto sheet = std::make_shared<StyleSheet>();
-  parseStyleSheet(bytes, sheet.get());
+  ParseStyleSheet(bytes, sheet.get());
   CachedSheet& c = sheets_[url];
   sheetBytes_ = sheetBytes_ - before + sheet->sourceBytes;
   // The stamp taken before the read: a file changed meanwhile is read again.

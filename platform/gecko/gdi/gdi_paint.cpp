@@ -280,7 +280,7 @@ void DevicePainter::RoundFill(const DisplayItem& it) {
     SelectScope sp(dc_, GetStockObject(NULL_PEN));
     const int mode = SetPolyFillMode(dc_, ALTERNATE);
     BeginPath(dc_);
-    traceRoundFill(it, outline);
+    TraceRoundFill(it, outline);
     EndPath(dc_);
     FillPath(dc_);
     SetPolyFillMode(dc_, mode);

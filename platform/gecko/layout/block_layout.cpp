@@ -25,7 +25,7 @@ namespace {
 // A browser sets lines with whole-pixel font heights: the ascent, descent
 // and line gap each rounded (a line's normal height is their sum), but for
 // a font too small for that.
-void wholePixelHeights(FontMetrics* m) {
+void WholePixelHeights(FontMetrics* m) {
   if (m->ascent < 3 || m->ascent + m->descent < 2) return;
   m->ascent = std::round(m->ascent);
   m->descent = std::round(m->descent);
@@ -64,7 +64,7 @@ FontEntry* FontCache::get(const ComputedStyle& s) {
     if (!(e->metrics.ascent > 0) || e->metrics.ascent > 10000) e->metrics.ascent = size * 0.8f;
     if (!(e->metrics.descent >= 0) || e->metrics.descent > 10000) e->metrics.descent = size * 0.2f;
     if (!(e->metrics.xHeight > 0) || e->metrics.xHeight > 10000) e->metrics.xHeight = size * 0.5f;
-    wholePixelHeights(&e->metrics);
+    WholePixelHeights(&e->metrics);
     for (float& a : e->ascii) a = -1;
     f = e.get();
     fonts_.emplace(k, std::move(e));
@@ -119,7 +119,7 @@ void FontCache::ResetDisplayIndexes() {
   for (auto& f : fonts_) f.second->displayIndex = -1;
 }
 
-float lineHeightOf(const ComputedStyle& s, FontEntry* f) {
+float LineHeightOf(const ComputedStyle& s, FontEntry* f) {
   if (s.lineHeight >= 0) return s.lineHeight;
   return f->metrics.ascent + f->metrics.descent + f->metrics.lineGap;
 }
@@ -133,14 +133,14 @@ namespace {
 // back to a child's (y = bottom - origin): rounding may leave such a y a
 // few units in the last place above the bottom, and the float would still
 // narrow the band there. A float meets a band only by more than this.
-float edgeSlack(float y) { return 0.01f + std::fabs(y) * 4e-7f; }
+float EdgeSlack(float y) { return 0.01f + std::fabs(y) * 4e-7f; }
 
 }  // namespace
 
 void FloatManager::Available(float y, float h, float left, float right, float* l, float* r) const {
   *l = left;
   *r = right;
-  const float slack = edgeSlack(y);
+  const float slack = EdgeSlack(y);
   float y1 = y + std::max(h, 0.01f);
   for (const Float& f : floats_) {
     if (f.r.y >= y1 - slack || f.r.bottom() <= y + slack) continue;
@@ -181,7 +181,7 @@ void FloatManager::place(float w, float h, bool left, float y, float left0, floa
 
 float FloatManager::NextBottom(float y, float h) const {
   float next = -1;
-  const float slack = edgeSlack(y);
+  const float slack = EdgeSlack(y);
   float y1 = y + std::max(h, 0.01f);
   for (const Float& f : floats_)
     if (f.r.y < y1 - slack && f.r.bottom() > y + slack && (next < 0 || f.r.bottom() < next)) next = f.r.bottom();
@@ -211,9 +211,9 @@ void FloatManager::Prune(float y) {
 
 namespace {
 
-float clampf(float v, float lo, float hi) { return std::max(lo, std::min(v, hi)); }
+float Clampf(float v, float lo, float hi) { return std::max(lo, std::min(v, hi)); }
 
-bool establishesBfc(const Box* b) {
+bool EstablishesBfc(const Box* b) {
   const ComputedStyle& s = *b->style;
   return b->kind == BoxKind::Cell || b->kind == BoxKind::Table || s.floating != FloatKind::None ||
          s.overflowHidden || s.display == Display::InlineBlock || s.grid || s.flex || !b->parent ||
@@ -233,17 +233,17 @@ struct MarginPair {
   float value() const { return pos + neg; }
 };
 
-bool collapsesTop(const Box* b) {
-  return b->kind == BoxKind::Block && !establishesBfc(b) && b->border[0] == 0 && b->padding[0] == 0;
+bool CollapsesTop(const Box* b) {
+  return b->kind == BoxKind::Block && !EstablishesBfc(b) && b->border[0] == 0 && b->padding[0] == 0;
 }
-bool collapsesBottom(const Box* b) {
-  return b->kind == BoxKind::Block && !establishesBfc(b) && b->border[2] == 0 && b->padding[2] == 0 &&
+bool CollapsesBottom(const Box* b) {
+  return b->kind == BoxKind::Block && !EstablishesBfc(b) && b->border[2] == 0 && b->padding[2] == 0 &&
          b->style->height.IsAuto() && b->style->minHeight.value == 0;
 }
 
-void widthBlock(Box* b, float cbWidth);
+void WidthBlock(Box* b, float cbWidth);
 
-Box* firstInFlow(Box* b) {
+Box* FirstInFlow(Box* b) {
   for (Box* c : b->children)
     if (!c->IsFloat() && !c->IsOutOfFlow()) {
       if (c->kind == BoxKind::Lines && c->items.empty()) continue;
@@ -254,18 +254,18 @@ Box* firstInFlow(Box* b) {
 
 // The top margin of b combined with those of its first descendants that
 // adjoin it. Depth is bounded by the box tree's.
-bool isBody(const Box* b) { return b->element && b->element->Is(html::Tag::Body); }
+bool IsBody(const Box* b) { return b->element && b->element->Is(html::Tag::Body); }
 
-MarginPair topChain(Box* b, bool quirks) {
+MarginPair TopChain(Box* b, bool quirks) {
   MarginPair m;
   m.add(b->margin[0]);
-  if (b->kind == BoxKind::Lines || !collapsesTop(b) || (quirks && isBody(b))) return m;
-  Box* c = firstInFlow(b);
+  if (b->kind == BoxKind::Lines || !CollapsesTop(b) || (quirks && IsBody(b))) return m;
+  Box* c = FirstInFlow(b);
   if (!c || c->kind == BoxKind::Lines) return m;
   if (c->kind == BoxKind::Block || c->kind == BoxKind::Image || c->kind == BoxKind::Table) {
-    resolveBoxEdges(c, b->ContentW());
-    if (c->kind == BoxKind::Block) widthBlock(c, b->ContentW());
-    m.add(topChain(c, quirks));
+    ResolveBoxEdges(c, b->ContentW());
+    if (c->kind == BoxKind::Block) WidthBlock(c, b->ContentW());
+    m.add(TopChain(c, quirks));
   }
   return m;
 }
@@ -273,7 +273,7 @@ MarginPair topChain(Box* b, bool quirks) {
 // The content size a width or height property gives once the box's edges
 // are resolved: under box-sizing: border-box the length holds the padding
 // and the border too.
-float contentSize(const Box* b, const Length& l, float cb, bool horizontal) {
+float ContentSize(const Box* b, const Length& l, float cb, bool horizontal) {
   float v = l.Resolve(cb);
   if (!b->style->borderBox) return v;
   float edges = horizontal ? b->border[1] + b->border[3] + b->padding[1] + b->padding[3]
@@ -283,8 +283,8 @@ float contentSize(const Box* b, const Length& l, float cb, bool horizontal) {
 
 // Resolves width, horizontal margins of a block-level non-replaced box in
 // normal flow (10.3.3), including min/max-width.
-void widthBlock(Box* b, float cb) {
-  resolveBoxEdges(b, cb);
+void WidthBlock(Box* b, float cb) {
+  ResolveBoxEdges(b, cb);
   const ComputedStyle& s = *b->style;
   float mbpH = b->border[1] + b->border[3] + b->padding[1] + b->padding[3];
   bool autoL = s.margin[3].IsAuto(), autoR = s.margin[1].IsAuto();
@@ -294,11 +294,11 @@ void widthBlock(Box* b, float cb) {
     if (autoR) b->margin[1] = 0;
     content = cb - b->margin[1] - b->margin[3] - mbpH;
   } else {
-    content = contentSize(b, s.width, cb, true);
+    content = ContentSize(b, s.width, cb, true);
   }
-  if (!s.maxWidth.IsAuto()) content = std::min(content, contentSize(b, s.maxWidth, cb, true));
-  content = std::max(content, contentSize(b, s.minWidth, cb, true));
-  content = clampf(content, 0, kMaxLength);
+  if (!s.maxWidth.IsAuto()) content = std::min(content, ContentSize(b, s.maxWidth, cb, true));
+  content = std::max(content, ContentSize(b, s.minWidth, cb, true));
+  content = Clampf(content, 0, kMaxLength);
   b->w = content + mbpH;
   if (!s.width.IsAuto() || !s.maxWidth.IsAuto()) {
     float rest = cb - b->w;
@@ -317,11 +317,11 @@ void widthBlock(Box* b, float cb) {
 
 }  // namespace
 
-void resolveBoxEdges(Box* b, float cb) {
+void ResolveBoxEdges(Box* b, float cb) {
   const ComputedStyle& s = *b->style;
   for (int i = 0; i < 4; ++i) {
     b->margin[i] = s.margin[i].Resolve(cb, 0);
-    b->padding[i] = clampf(s.padding[i].Resolve(cb, 0), 0, kMaxLength);
+    b->padding[i] = Clampf(s.padding[i].Resolve(cb, 0), 0, kMaxLength);
     b->border[i] = b->collapsedBorders ? b->cborder[i] : s.borderWidth[i];
   }
   if (b->kind == BoxKind::Lines) {
@@ -334,7 +334,7 @@ void resolveBoxEdges(Box* b, float cb) {
 
 namespace {
 
-float marginsH(const Box* b) {
+float MarginsH(const Box* b) {
   const ComputedStyle& s = *b->style;
   float m = 0;
   if (s.margin[1].unit == Length::Px) m += s.margin[1].value;
@@ -342,7 +342,7 @@ float marginsH(const Box* b) {
   return std::max(0.0f, m);
 }
 
-float mbpFixed(const Box* b) {
+float MbpFixed(const Box* b) {
   const ComputedStyle& s = *b->style;
   float v = b->collapsedBorders ? b->cborder[1] + b->cborder[3] : s.borderWidth[1] + s.borderWidth[3];
   if (s.padding[1].unit == Length::Px) v += s.padding[1].value;
@@ -350,7 +350,7 @@ float mbpFixed(const Box* b) {
   return v;
 }
 
-void imageSize(Box* b, float cb, float* w, float* h) {
+void ImageSize(Box* b, float cb, float* w, float* h) {
   const ComputedStyle& s = *b->style;
   float iw = float(b->imageW), ih = float(b->imageH);
   bool known = b->image != 0;
@@ -379,11 +379,11 @@ void imageSize(Box* b, float cb, float* w, float* h) {
     H = s.maxHeight.value;
     if (ratio && !hasW) W = std::max(H * iw / ih, s.minWidth.Resolve(cb));
   }
-  *w = clampf(W, 0, kMaxLength);
-  *h = clampf(H, 0, kMaxLength);
+  *w = Clampf(W, 0, kMaxLength);
+  *h = Clampf(H, 0, kMaxLength);
 }
 
-void intrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
+void IntrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
   auto wrapsText = [](WhiteSpace ws) {
     return ws == WhiteSpace::Normal || ws == WhiteSpace::PreWrap || ws == WhiteSpace::PreLine;
   };
@@ -412,7 +412,7 @@ void intrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
           } else {
             size_t a = i;
             for (size_t k = i + 1; k <= j; ++k) {
-              if (k < j && !(wrap && breakBetween(k >= 2 ? t[k - 2] : 0, t[k - 1], t[k]))) continue;
+              if (k < j && !(wrap && BreakBetween(k >= 2 ? t[k - 2] : 0, t[k - 1], t[k]))) continue;
               float w = ctx.fonts->width(f, t.data() + a, k - a);
               line += w;
               word += w;
@@ -437,8 +437,8 @@ void intrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
         break;
       }
       case InlineItem::Atomic: case InlineItem::Float: {
-        computeIntrinsic(it.box, ctx);
-        float m = marginsH(it.box);
+        ComputeIntrinsic(it.box, ctx);
+        float m = MarginsH(it.box);
         // in text that does not wrap, an inline block is part of the word
         // around it (as the lines lay it out)
         if (it.kind == InlineItem::Atomic &&
@@ -473,43 +473,43 @@ void intrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
 }  // namespace
 
 // Table intrinsic widths live in table_layout.cpp.
-void tableIntrinsic(Box* t, LayoutContext& ctx, float* mn, float* mx);
+void TableIntrinsic(Box* t, LayoutContext& ctx, float* mn, float* mx);
 
 namespace {
-std::vector<Box*> gridItems(Box* b);
-void gridIntrinsic(Box* b, LayoutContext& ctx, float* mn, float* mx);
+std::vector<Box*> GridItems(Box* b);
+void GridIntrinsic(Box* b, LayoutContext& ctx, float* mn, float* mx);
 }  // namespace
 
-void computeIntrinsic(Box* b, LayoutContext& ctx) {
+void ComputeIntrinsic(Box* b, LayoutContext& ctx) {
   if (b->intrinsicDone) return;
   b->intrinsicDone = true;
   const ComputedStyle& s = *b->style;
   if (b->kind == BoxKind::Image) {
     float w, h;
-    imageSize(b, 0, &w, &h);
-    float e = mbpFixed(b);
+    ImageSize(b, 0, &w, &h);
+    float e = MbpFixed(b);
     b->maxW = w + e;
     b->minW = s.width.unit == Length::Percent || s.maxWidth.unit == Length::Percent ? e : w + e;
     return;
   }
   if (b->kind == BoxKind::Table) {
-    tableIntrinsic(b, ctx, &b->minW, &b->maxW);
+    TableIntrinsic(b, ctx, &b->minW, &b->maxW);
     return;
   }
   if (b->kind == BoxKind::Lines) {
-    intrinsicLines(b, ctx, &b->minW, &b->maxW);
+    IntrinsicLines(b, ctx, &b->minW, &b->maxW);
     return;
   }
   float mn = 0, mx = 0;
-  if (s.grid) gridIntrinsic(b, ctx, &mn, &mx);
+  if (s.grid) GridIntrinsic(b, ctx, &mn, &mx);
   const bool flexRow = s.flex && !s.flexColumn;
   if (flexRow) {
     // the items side by side (one under the other at the narrowest when they wrap)
-    std::vector<Box*> items = gridItems(b);
+    std::vector<Box*> items = GridItems(b);
     const float gap = s.columnGap.unit == Length::Px ? s.columnGap.value : 0;
     for (size_t i = 0; i < items.size(); ++i) {
-      computeIntrinsic(items[i], ctx);
-      float m = items[i]->kind == BoxKind::Lines ? 0 : marginsH(items[i]);
+      ComputeIntrinsic(items[i], ctx);
+      float m = items[i]->kind == BoxKind::Lines ? 0 : MarginsH(items[i]);
       mn = s.flexWrap ? std::max(mn, items[i]->minW + m) : mn + items[i]->minW + m + (i ? gap : 0);
       mx += items[i]->maxW + m + (i ? gap : 0);
     }
@@ -517,13 +517,13 @@ void computeIntrinsic(Box* b, LayoutContext& ctx) {
   static const std::vector<Box*> kCounted;
   for (Box* c : s.grid || flexRow ? kCounted : b->children) {
     if (c->IsOutOfFlow()) continue;  // adds nothing to its parent's widths
-    computeIntrinsic(c, ctx);
-    float m = c->kind == BoxKind::Lines ? 0 : marginsH(c);
+    ComputeIntrinsic(c, ctx);
+    float m = c->kind == BoxKind::Lines ? 0 : MarginsH(c);
     mn = std::max(mn, c->minW + m);
     mx = std::max(mx, c->maxW + m);
   }
-  if (b->markerBox) computeIntrinsic(b->markerBox, ctx);
-  float e = mbpFixed(b);
+  if (b->markerBox) ComputeIntrinsic(b->markerBox, ctx);
+  float e = MbpFixed(b);
   // lengths as content widths (border-box lengths hold the fixed edges)
   auto content = [&](float v) { return s.borderBox ? std::max(0.0f, v - e) : v; };
   if (s.width.unit == Length::Px && b->kind != BoxKind::Cell) {
@@ -536,15 +536,15 @@ void computeIntrinsic(Box* b, LayoutContext& ctx) {
     mx = std::min(mx, content(s.maxWidth.value)), mn = std::min(mn, mx);
   if (s.minWidth.unit == Length::Px) mn = std::max(mn, content(s.minWidth.value)), mx = std::max(mx, mn);
   mx = std::max(mx, mn);
-  b->minW = clampf(mn + e, 0, kMaxLength);
-  b->maxW = clampf(mx + e, 0, kMaxLength);
+  b->minW = Clampf(mn + e, 0, kMaxLength);
+  b->maxW = Clampf(mx + e, 0, kMaxLength);
 }
 
 // ---------------------------------------------------------------------------
 // Atomic inlines, floats and images: shrink-to-fit (10.3.5, 10.3.9)
 
-void layoutAtomic(Box* b, float cb, LayoutContext& ctx) {
-  resolveBoxEdges(b, cb);
+void LayoutAtomic(Box* b, float cb, LayoutContext& ctx) {
+  ResolveBoxEdges(b, cb);
   const ComputedStyle& s = *b->style;
   float mbpH = b->border[1] + b->border[3] + b->padding[1] + b->padding[3];
   float mbpV = b->border[0] + b->border[2] + b->padding[0] + b->padding[2];
@@ -552,28 +552,28 @@ void layoutAtomic(Box* b, float cb, LayoutContext& ctx) {
     if (s.margin[i].IsAuto()) b->margin[i] = 0;
   if (b->kind == BoxKind::Image) {
     float w, h;
-    imageSize(b, cb, &w, &h);
+    ImageSize(b, cb, &w, &h);
     b->w = w + mbpH;
     b->h = h + mbpV;
     return;
   }
   if (b->kind == BoxKind::Table) {
-    layoutTable(b, cb, ctx);
+    LayoutTable(b, cb, ctx);
     return;
   }
   float content;
   if (!s.width.IsAuto()) {
-    content = contentSize(b, s.width, cb, true);
+    content = ContentSize(b, s.width, cb, true);
   } else {
-    computeIntrinsic(b, ctx);
+    ComputeIntrinsic(b, ctx);
     float avail = cb - b->margin[1] - b->margin[3];
     content = std::min(std::max(b->minW, avail), b->maxW) - mbpH;
   }
-  if (!s.maxWidth.IsAuto()) content = std::min(content, contentSize(b, s.maxWidth, cb, true));
-  content = std::max(content, contentSize(b, s.minWidth, cb, true));
-  b->w = clampf(content, 0, kMaxLength) + mbpH;
+  if (!s.maxWidth.IsAuto()) content = std::min(content, ContentSize(b, s.maxWidth, cb, true));
+  content = std::max(content, ContentSize(b, s.minWidth, cb, true));
+  b->w = Clampf(content, 0, kMaxLength) + mbpH;
   FloatManager fm;
-  layoutBlock(b, cb, 0, 0, &fm, ctx);
+  LayoutBlock(b, cb, 0, 0, &fm, ctx);
 }
 
 // ---------------------------------------------------------------------------
@@ -583,7 +583,7 @@ namespace {
 
 // The nearest ancestor that is positioned (relative, absolute or fixed); the
 // root when none is. A fixed box's is always the root (the page).
-const Box* containingBlockOf(const Box* b) {
+const Box* ContainingBlockOf(const Box* b) {
   const Box* p = b->parent;
   if (b->style->position != Position::Fixed)
     for (; p && p->parent; p = p->parent)
@@ -592,7 +592,7 @@ const Box* containingBlockOf(const Box* b) {
   return p;
 }
 
-float paddingBoxWidth(const Box* cb, float layoutWidth) {
+float PaddingBoxWidth(const Box* cb, float layoutWidth) {
   if (!cb || !cb->parent) return layoutWidth;  // the initial containing block
   return std::max(0.0f, cb->w - cb->border[1] - cb->border[3]);
 }
@@ -602,25 +602,25 @@ float paddingBoxWidth(const Box* cb, float layoutWidth) {
 // Lays an absolute or fixed box out against its containing block's width and
 // leaves it at its static position (x, y in its parent); placePositioned()
 // moves it to its offsets once every height is known.
-void layoutOutOfFlow(Box* b, float staticX, float staticY, LayoutContext& ctx) {
+void LayoutOutOfFlow(Box* b, float staticX, float staticY, LayoutContext& ctx) {
   const ComputedStyle& s = *b->style;
-  const float cbw = paddingBoxWidth(containingBlockOf(b), ctx.layoutWidth);
+  const float cbw = PaddingBoxWidth(ContainingBlockOf(b), ctx.layoutWidth);
   const bool stretch = s.width.IsAuto() && !s.inset[1].IsAuto() && !s.inset[3].IsAuto() &&
                        b->kind != BoxKind::Image && b->kind != BoxKind::Table;
   if (!stretch) {
-    layoutAtomic(b, cbw, ctx);
+    LayoutAtomic(b, cbw, ctx);
   } else {
     // left and right given: the width is what they leave
-    resolveBoxEdges(b, cbw);
+    ResolveBoxEdges(b, cbw);
     for (int i = 0; i < 4; ++i)
       if (s.margin[i].IsAuto()) b->margin[i] = 0;
     float mbpH = b->border[1] + b->border[3] + b->padding[1] + b->padding[3];
     float content = cbw - s.inset[1].Resolve(cbw) - s.inset[3].Resolve(cbw) - b->margin[1] - b->margin[3] - mbpH;
-    if (!s.maxWidth.IsAuto()) content = std::min(content, contentSize(b, s.maxWidth, cbw, true));
-    content = std::max(content, contentSize(b, s.minWidth, cbw, true));
-    b->w = clampf(content, 0, kMaxLength) + mbpH;
+    if (!s.maxWidth.IsAuto()) content = std::min(content, ContentSize(b, s.maxWidth, cbw, true));
+    content = std::max(content, ContentSize(b, s.minWidth, cbw, true));
+    b->w = Clampf(content, 0, kMaxLength) + mbpH;
     FloatManager fm;
-    layoutBlock(b, cbw, 0, 0, &fm, ctx);
+    LayoutBlock(b, cbw, 0, 0, &fm, ctx);
   }
   b->x = staticX + b->margin[3];
   b->y = staticY + b->margin[0];
@@ -636,7 +636,7 @@ struct Area {
 // theirs, walking down with each box's position in the document (X, Y).
 // An absolute or fixed box, at (X, Y) plus its static position, moved to
 // its offsets in its containing block.
-void placeOutOfFlow(Box* c, float X, float Y, const Area& cb, const Area& page) {
+void PlaceOutOfFlow(Box* c, float X, float Y, const Area& cb, const Area& page) {
   const ComputedStyle& s = *c->style;
   const Area& a = s.position == Position::Fixed ? page : cb;
   float x = X + c->x, y = Y + c->y;  // the static position
@@ -644,42 +644,42 @@ void placeOutOfFlow(Box* c, float X, float Y, const Area& cb, const Area& page) 
   else if (!s.inset[1].IsAuto()) x = a.x + a.w - s.inset[1].Resolve(a.w) - c->w - c->margin[1];
   if (!s.inset[0].IsAuto()) y = a.y + s.inset[0].Resolve(a.h) + c->margin[0];
   else if (!s.inset[2].IsAuto()) y = a.y + a.h - s.inset[2].Resolve(a.h) - c->h - c->margin[2];
-  c->x = clampf(x - X, -kMaxLength, kMaxLength);
-  c->y = clampf(y - Y, -kMaxLength, kMaxLength);
+  c->x = Clampf(x - X, -kMaxLength, kMaxLength);
+  c->y = Clampf(y - Y, -kMaxLength, kMaxLength);
 }
 
 // The padding box of a positioned box at (X, Y): the containing block of
 // the boxes it holds.
-Area paddingArea(const Box* c, float X, float Y) {
+Area PaddingArea(const Box* c, float X, float Y) {
   return Area{X + c->border[3], Y + c->border[0], std::max(0.0f, c->w - c->border[1] - c->border[3]),
               std::max(0.0f, c->h - c->border[0] - c->border[2])};
 }
 
-void placeIn(Box* b, float X, float Y, const Area& cb, const Area& page, int depth) {
+void PlaceIn(Box* b, float X, float Y, const Area& cb, const Area& page, int depth) {
   if (depth > 2000) return;
   for (Box* c : b->children) {
     const ComputedStyle& s = *c->style;
     if (c->kind != BoxKind::Lines && c->IsOutOfFlow()) {
-      placeOutOfFlow(c, X, Y, cb, page);
+      PlaceOutOfFlow(c, X, Y, cb, page);
     } else if (c->kind != BoxKind::Lines && s.position == Position::Relative) {
       float dx = !s.inset[3].IsAuto() ? s.inset[3].Resolve(cb.w) : !s.inset[1].IsAuto() ? -s.inset[1].Resolve(cb.w) : 0;
       float dy = !s.inset[0].IsAuto() ? s.inset[0].Resolve(cb.h) : !s.inset[2].IsAuto() ? -s.inset[2].Resolve(cb.h) : 0;
-      c->x = clampf(c->x + dx, -kMaxLength, kMaxLength);
-      c->y = clampf(c->y + dy, -kMaxLength, kMaxLength);
+      c->x = Clampf(c->x + dx, -kMaxLength, kMaxLength);
+      c->y = Clampf(c->y + dy, -kMaxLength, kMaxLength);
     }
     Area inner = cb;
-    if (c->kind != BoxKind::Lines && s.position != Position::Static) inner = paddingArea(c, X + c->x, Y + c->y);
-    placeIn(c, X + c->x, Y + c->y, inner, page, depth + 1);
+    if (c->kind != BoxKind::Lines && s.position != Position::Static) inner = PaddingArea(c, X + c->x, Y + c->y);
+    PlaceIn(c, X + c->x, Y + c->y, inner, page, depth + 1);
   }
   // floats, atomic and positioned boxes met in text
   if (b->kind == BoxKind::Lines)
     for (const InlineItem& it : b->items) {
       if (!it.box) continue;
       if (it.kind == InlineItem::Float || it.kind == InlineItem::Atomic) {
-        placeIn(it.box, X + it.box->x, Y + it.box->y, cb, page, depth + 1);
+        PlaceIn(it.box, X + it.box->x, Y + it.box->y, cb, page, depth + 1);
       } else if (it.kind == InlineItem::Positioned) {
-        placeOutOfFlow(it.box, X, Y, cb, page);
-        placeIn(it.box, X + it.box->x, Y + it.box->y, paddingArea(it.box, X + it.box->x, Y + it.box->y), page,
+        PlaceOutOfFlow(it.box, X, Y, cb, page);
+        PlaceIn(it.box, X + it.box->x, Y + it.box->y, PaddingArea(it.box, X + it.box->x, Y + it.box->y), page,
                 depth + 1);
       }
     }
@@ -687,10 +687,10 @@ void placeIn(Box* b, float X, float Y, const Area& cb, const Area& page, int dep
 
 }  // namespace
 
-void placePositioned(Box* root, float pageHeight, LayoutContext& ctx) {
+void PlacePositioned(Box* root, float pageHeight, LayoutContext& ctx) {
   if (!root) return;
   Area page{0, 0, ctx.layoutWidth, pageHeight > 0 ? pageHeight : root->y + root->h};
-  placeIn(root, root->x, root->y, page, page, 0);
+  PlaceIn(root, root->x, root->y, page, page, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -702,7 +702,7 @@ void placePositioned(Box* root, float pageHeight, LayoutContext& ctx) {
 
 namespace {
 
-bool isBlankLines(const Box* c) {
+bool IsBlankLines(const Box* c) {
   if (c->kind != BoxKind::Lines) return false;
   for (const InlineItem& it : c->items) {
     if (it.kind != InlineItem::Text) return false;
@@ -712,25 +712,25 @@ bool isBlankLines(const Box* c) {
   return true;
 }
 
-int orderOf(const Box* c) { return c->kind == BoxKind::Lines ? 0 : c->style->order; }
+int OrderOf(const Box* c) { return c->kind == BoxKind::Lines ? 0 : c->style->order; }
 
 // The items of a grid or flex container in their `order`, document order
 // among equals: in-flow children, blank text left out.
-std::vector<Box*> gridItems(Box* b) {
+std::vector<Box*> GridItems(Box* b) {
   std::vector<Box*> items;
   bool ordered = false;
   for (Box* c : b->children)
-    if (!c->IsOutOfFlow() && !isBlankLines(c)) {
+    if (!c->IsOutOfFlow() && !IsBlankLines(c)) {
       items.push_back(c);
-      ordered |= orderOf(c) != 0;
+      ordered |= OrderOf(c) != 0;
     }
-  if (ordered) std::stable_sort(items.begin(), items.end(), [](Box* a, Box* c) { return orderOf(a) < orderOf(c); });
+  if (ordered) std::stable_sort(items.begin(), items.end(), [](Box* a, Box* c) { return OrderOf(a) < OrderOf(c); });
   return items;
 }
 
 // The column tracks for a content width: auto-fill/auto-fit repeats as
 // many times as fit (at least once). None without a template.
-std::vector<GridTrack> gridTracks(const ComputedStyle& s, float width, float gap) {
+std::vector<GridTrack> GridTracks(const ComputedStyle& s, float width, float gap) {
   if (!s.gridColumns) return {};
   const GridTemplate& t = *s.gridColumns;
   if (t.autoRepeatAt < 0) return t.tracks;
@@ -765,7 +765,7 @@ struct GridCell {
 
 // One axis of an item's place: its first track and how many it spans.
 // False when the item is placed automatically along the axis (*span set).
-bool gridSpanOf(const GridLine& start, const GridLine& end, int explicitCount, const GridAreas* areas,
+bool GridSpanOf(const GridLine& start, const GridLine& end, int explicitCount, const GridAreas* areas,
                 const GridTemplate* tmpl, bool rows, int* first, int* span) {
   // the nth line named `name` (from the end when n < 0); -1 when none is
   auto named = [&](const std::string& name, int n) -> int {
@@ -828,7 +828,7 @@ bool gridSpanOf(const GridLine& start, const GridLine& end, int explicitCount, c
 // the first free cells). A grid that flows by column does the same with
 // rows and columns swapped. *cols and *rows grow from the explicit grid's
 // to hold every item.
-std::vector<GridCell> placeGridItems(const ComputedStyle& s, const std::vector<Box*>& items, int* cols, int* rows) {
+std::vector<GridCell> PlaceGridItems(const ComputedStyle& s, const std::vector<Box*>& items, int* cols, int* rows) {
   const GridAreas* areas = s.gridAreas.get();
   const int explicitCols = *cols, explicitRows = *rows;
   const bool byColumn = s.gridFlowColumn;
@@ -845,8 +845,8 @@ std::vector<GridCell> placeGridItems(const ComputedStyle& s, const std::vector<B
     Place& p = places[i];
     bool rowFixed, colFixed;
     int r = 0, rs = 1, c = 0, cs = 1;
-    rowFixed = gridSpanOf(g[0], g[2], explicitRows, areas, s.gridRows.get(), true, &r, &rs);
-    colFixed = gridSpanOf(g[1], g[3], explicitCols, areas, s.gridColumns.get(), false, &c, &cs);
+    rowFixed = GridSpanOf(g[0], g[2], explicitRows, areas, s.gridRows.get(), true, &r, &rs);
+    colFixed = GridSpanOf(g[1], g[3], explicitCols, areas, s.gridColumns.get(), false, &c, &cs);
     rs = std::min(rs, kMaxGridLines);
     cs = std::min(cs, kMaxGridLines);
     if (!rowFixed) r = 0;
@@ -925,7 +925,7 @@ std::vector<GridCell> placeGridItems(const ComputedStyle& s, const std::vector<B
 
 // Tracks past the template's take the sizes of grid-auto-rows or
 // grid-auto-columns in turn (auto without them), up to n.
-void addImplicitTracks(std::vector<GridTrack>& tracks, size_t n, const GridTemplate* sizes) {
+void AddImplicitTracks(std::vector<GridTrack>& tracks, size_t n, const GridTemplate* sizes) {
   const size_t first = tracks.size();
   for (size_t i = first; i < n; ++i)
     tracks.push_back(sizes && !sizes->tracks.empty() ? sizes->tracks[(i - first) % sizes->tracks.size()] : GridTrack{});
@@ -934,28 +934,28 @@ void addImplicitTracks(std::vector<GridTrack>& tracks, size_t n, const GridTempl
 // The explicit column tracks of a grid laid out at content width W, then
 // auto tracks for the columns its items add; *explicitCols is how many the
 // template and the areas give.
-std::vector<GridTrack> gridColumnTracks(const ComputedStyle& s, float W, float gap, int* explicitCols) {
-  std::vector<GridTrack> tracks = gridTracks(s, W, gap);
+std::vector<GridTrack> GridColumnTracks(const ComputedStyle& s, float W, float gap, int* explicitCols) {
+  std::vector<GridTrack> tracks = GridTracks(s, W, gap);
   int n = int(tracks.size());
   if (s.gridAreas) n = std::max(n, s.gridAreas->cols);
   *explicitCols = n;
   return tracks;
 }
 
-int explicitGridRows(const ComputedStyle& s) {
+int ExplicitGridRows(const ComputedStyle& s) {
   int n = s.gridRows ? int(s.gridRows->tracks.size()) : 0;
   if (s.gridAreas) n = std::max(n, s.gridAreas->rows);
   return n;
 }
 
-bool intrinsicBreadth(const TrackBreadth& b) {
+bool IntrinsicBreadth(const TrackBreadth& b) {
   return b.kind == TrackBreadth::Auto || b.kind == TrackBreadth::MinContent || b.kind == TrackBreadth::MaxContent;
 }
 
 // What the items need of each column, at least (minC) and at most (maxC):
 // an item of one column gives it its own widths; one spanning several gives
 // what its columns lack between them to their intrinsic columns, evenly.
-void gridColumnNeeds(const std::vector<GridTrack>& tracks, const std::vector<GridCell>& cells, float gap,
+void GridColumnNeeds(const std::vector<GridTrack>& tracks, const std::vector<GridCell>& cells, float gap,
                      LayoutContext& ctx, std::vector<float>* minC, std::vector<float>* maxC) {
   const size_t n = tracks.size();
   minC->assign(n, 0);
@@ -963,12 +963,12 @@ void gridColumnNeeds(const std::vector<GridTrack>& tracks, const std::vector<Gri
   std::vector<const GridCell*> spanning;
   for (const GridCell& g : cells) {
     Box* c = g.box;
-    computeIntrinsic(c, ctx);
+    ComputeIntrinsic(c, ctx);
     if (g.col1 - g.col0 > 1) {
       spanning.push_back(&g);
       continue;
     }
-    float m = c->kind == BoxKind::Lines ? 0 : marginsH(c);
+    float m = c->kind == BoxKind::Lines ? 0 : MarginsH(c);
     (*minC)[size_t(g.col0)] = std::max((*minC)[size_t(g.col0)], c->minW + m);
     (*maxC)[size_t(g.col0)] = std::max((*maxC)[size_t(g.col0)], c->maxW + m);
   }
@@ -979,14 +979,14 @@ void gridColumnNeeds(const std::vector<GridTrack>& tracks, const std::vector<Gri
     for (int i = g->col0; i < g->col1; ++i) flexible |= tracks[size_t(i)].max.kind == TrackBreadth::Fr;
     if (flexible) continue;  // the fr columns take it up
     Box* c = g->box;
-    float m = c->kind == BoxKind::Lines ? 0 : marginsH(c);
+    float m = c->kind == BoxKind::Lines ? 0 : MarginsH(c);
     auto spread = [&](std::vector<float>& need, float want, bool byMax) {
       float have = gap * float(g->col1 - g->col0 - 1);
       std::vector<size_t> growing;
       for (int i = g->col0; i < g->col1; ++i) {
         have += need[size_t(i)];
         const GridTrack& t = tracks[size_t(i)];
-        if (intrinsicBreadth(byMax ? t.max : t.min) || t.fitContent) growing.push_back(size_t(i));
+        if (IntrinsicBreadth(byMax ? t.max : t.min) || t.fitContent) growing.push_back(size_t(i));
       }
       if (want <= have || growing.empty()) return;
       for (size_t i : growing) need[i] += (want - have) / float(growing.size());
@@ -999,11 +999,11 @@ void gridColumnNeeds(const std::vector<GridTrack>& tracks, const std::vector<Gri
 // Column widths for the content width W: fixed breadths first, then the
 // intrinsic tracks grow to what their items want, then the fr tracks share
 // what is left, or else auto tracks stretch into it.
-std::vector<float> gridColumnWidths(const std::vector<GridTrack>& tracks, const std::vector<GridCell>& cells, float W,
+std::vector<float> GridColumnWidths(const std::vector<GridTrack>& tracks, const std::vector<GridCell>& cells, float W,
                                     float gap, bool stretch, LayoutContext& ctx) {
   const size_t n = tracks.size();
   std::vector<float> minC, maxC;
-  gridColumnNeeds(tracks, cells, gap, ctx, &minC, &maxC);
+  GridColumnNeeds(tracks, cells, gap, ctx, &minC, &maxC);
   const float room = std::max(0.0f, W - gap * float(n - 1));
   auto resolve = [&](const TrackBreadth& b, size_t i, bool isMax) -> float {
     switch (b.kind) {
@@ -1067,7 +1067,7 @@ std::vector<float> gridColumnWidths(const std::vector<GridTrack>& tracks, const 
       if (tracks[i].max.kind == TrackBreadth::Auto && !tracks[i].fitContent) autos.push_back(i);
     for (size_t i : autos) base[i] += free / float(autos.size());
   }
-  for (float& v : base) v = clampf(v, 0, kMaxLength);
+  for (float& v : base) v = Clampf(v, 0, kMaxLength);
   return base;
 }
 
@@ -1077,7 +1077,7 @@ std::vector<float> gridColumnWidths(const std::vector<GridTrack>& tracks, const 
 // intrinsic ones among them; fr rows share the container's given height
 // (H, < 0 when it has none) or else take the height their items need, in
 // proportion; auto rows stretch into a given height that is left.
-std::vector<float> gridRowHeights(const std::vector<GridTrack>& tracks, const std::vector<GridCell>& cells,
+std::vector<float> GridRowHeights(const std::vector<GridTrack>& tracks, const std::vector<GridCell>& cells,
                                   const std::vector<float>& outerH, float H, float gap, bool stretch) {
   const size_t n = tracks.size();
   std::vector<float> content(n, 0);
@@ -1105,7 +1105,7 @@ std::vector<float> gridRowHeights(const std::vector<GridTrack>& tracks, const st
     for (int r = g.row0; r < g.row1; ++r) {
       have += size[size_t(r)];
       const TrackBreadth& max = tracks[size_t(r)].max;
-      if (intrinsicBreadth(max)) growing.push_back(size_t(r));
+      if (IntrinsicBreadth(max)) growing.push_back(size_t(r));
       else if (max.kind == TrackBreadth::Fr) flexible.push_back(size_t(r));
     }
     if (growing.empty()) growing = flexible;
@@ -1133,23 +1133,23 @@ std::vector<float> gridRowHeights(const std::vector<GridTrack>& tracks, const st
       if (tracks[r].max.kind == TrackBreadth::Auto && !tracks[r].fitContent) autos.push_back(r);
     for (size_t r : autos) size[r] += (H - fixed) / float(autos.size());
   }
-  for (float& v : size) v = clampf(v, 0, kMaxLength);
+  for (float& v : size) v = Clampf(v, 0, kMaxLength);
   return size;
 }
 
 // The grid's intrinsic widths: its columns' side by side, each as wide as
 // its items need, or its fixed size.
-void gridIntrinsic(Box* b, LayoutContext& ctx, float* mn, float* mx) {
+void GridIntrinsic(Box* b, LayoutContext& ctx, float* mn, float* mx) {
   const ComputedStyle& s = *b->style;
-  std::vector<Box*> items = gridItems(b);
-  int cols = 0, rows = explicitGridRows(s);
-  std::vector<GridTrack> tracks = gridColumnTracks(s, 0, 0, &cols);
+  std::vector<Box*> items = GridItems(b);
+  int cols = 0, rows = ExplicitGridRows(s);
+  std::vector<GridTrack> tracks = GridColumnTracks(s, 0, 0, &cols);
   cols = std::max(cols, 1);
-  std::vector<GridCell> cells = placeGridItems(s, items, &cols, &rows);
-  addImplicitTracks(tracks, size_t(cols), s.gridAutoColumns.get());
+  std::vector<GridCell> cells = PlaceGridItems(s, items, &cols, &rows);
+  AddImplicitTracks(tracks, size_t(cols), s.gridAutoColumns.get());
   const float gap = s.columnGap.unit == Length::Px ? s.columnGap.value : 0;
   std::vector<float> cmn, cmx;
-  gridColumnNeeds(tracks, cells, gap, ctx, &cmn, &cmx);
+  GridColumnNeeds(tracks, cells, gap, ctx, &cmn, &cmx);
   *mn = *mx = gap * float(cols - 1);
   for (size_t i = 0; i < size_t(cols); ++i) {
     const TrackBreadth& t = tracks[i].max;
@@ -1162,7 +1162,7 @@ void gridIntrinsic(Box* b, LayoutContext& ctx, float* mn, float* mx) {
 // Where justify-content or align-content `how` puts n tracks, items or
 // lines in the room `free` left around them: the offset of the first and
 // the room added after each.
-void distribute(uint8_t how, float free, size_t n, float* offset, float* between) {
+void Distribute(uint8_t how, float free, size_t n, float* offset, float* between) {
   *offset = *between = 0;
   if (!(free > 0.01f) || n == 0) return;
   switch (how) {
@@ -1177,7 +1177,7 @@ void distribute(uint8_t how, float free, size_t n, float* offset, float* between
 
 // The baseline of a box's first line, from the top of its border box; < 0
 // when it has none.
-float firstBaseline(const Box* b, int depth = 0) {
+float FirstBaseline(const Box* b, int depth = 0) {
   if (b->kind == BoxKind::Lines) {
     for (const LineBox& l : b->lines)
       if (l.height > 0) return l.y + l.baseline;
@@ -1186,7 +1186,7 @@ float firstBaseline(const Box* b, int depth = 0) {
   if (depth > 200 || b->kind == BoxKind::Image) return -1;
   for (const Box* c : b->children) {
     if (c->IsFloat() || c->IsOutOfFlow()) continue;
-    const float f = firstBaseline(c, depth + 1);
+    const float f = FirstBaseline(c, depth + 1);
     if (f >= 0) return c->y + f;
   }
   return -1;
@@ -1194,30 +1194,30 @@ float firstBaseline(const Box* b, int depth = 0) {
 
 // An item's alignment across its row (flex: across its line): its own, or
 // its container's (0 stretch, 1 start, 2 centre, 3 end, 4 baseline).
-uint8_t alignOf(const Box* c, const ComputedStyle& container) {
+uint8_t AlignOf(const Box* c, const ComputedStyle& container) {
   if (c->kind == BoxKind::Lines || c->style->alignSelf == ComputedStyle::kAlignAuto) return container.alignItems;
   return c->style->alignSelf;
 }
 
 }  // namespace
 
-float layoutGrid(Box* b, float top, LayoutContext& ctx) {
+float LayoutGrid(Box* b, float top, LayoutContext& ctx) {
   const ComputedStyle& s = *b->style;
   const float cw = std::max(0.0f, b->ContentW()), cx = b->ContentX();
-  const float colGap = clampf(s.columnGap.Resolve(cw), 0, cw), rowGap = clampf(s.rowGap.Resolve(cw), 0, kMaxLength);
-  std::vector<Box*> items = gridItems(b);
-  int cols = 0, rows = explicitGridRows(s);
-  std::vector<GridTrack> tracks = gridColumnTracks(s, cw, colGap, &cols);
+  const float colGap = Clampf(s.columnGap.Resolve(cw), 0, cw), rowGap = Clampf(s.rowGap.Resolve(cw), 0, kMaxLength);
+  std::vector<Box*> items = GridItems(b);
+  int cols = 0, rows = ExplicitGridRows(s);
+  std::vector<GridTrack> tracks = GridColumnTracks(s, cw, colGap, &cols);
   cols = std::max(cols, 1);
-  std::vector<GridCell> cells = placeGridItems(s, items, &cols, &rows);
-  addImplicitTracks(tracks, size_t(cols), s.gridAutoColumns.get());
-  std::vector<float> widths = gridColumnWidths(tracks, cells, cw, colGap, s.justifyContent == 6, ctx);
+  std::vector<GridCell> cells = PlaceGridItems(s, items, &cols, &rows);
+  AddImplicitTracks(tracks, size_t(cols), s.gridAutoColumns.get());
+  std::vector<float> widths = GridColumnWidths(tracks, cells, cw, colGap, s.justifyContent == 6, ctx);
   std::vector<float> left(size_t(cols), 0);
   for (size_t i = 1; i < left.size(); ++i) left[i] = left[i - 1] + widths[i - 1] + colGap;
   {
     // the columns in the width they leave, by justify-content
     float offset = 0, between = 0;
-    distribute(s.justifyContent, cw - left.back() - widths.back(), left.size(), &offset, &between);
+    Distribute(s.justifyContent, cw - left.back() - widths.back(), left.size(), &offset, &between);
     for (size_t i = 0; i < left.size(); ++i) left[i] += offset + float(i) * between;
   }
   // each item at its columns' width, then the rows from their heights
@@ -1229,7 +1229,7 @@ float layoutGrid(Box* b, float top, LayoutContext& ctx) {
     const float x = cx + left[size_t(g.col0)];
     FloatManager fm;
     if (c->kind == BoxKind::Lines) {
-      layoutLines(c, w, 0, 0, &fm, ctx, true);
+      LayoutLines(c, w, 0, 0, &fm, ctx, true);
       c->w = w;
       c->x = x;
     } else {
@@ -1238,15 +1238,15 @@ float layoutGrid(Box* b, float top, LayoutContext& ctx) {
       const ComputedStyle& cs = *c->style;
       const uint8_t justify = cs.justifySelf != ComputedStyle::kAlignAuto ? cs.justifySelf : s.justifyItems;
       if (c->kind == BoxKind::Table) {
-        resolveBoxEdges(c, w);
-        layoutTable(c, w, ctx);
+        ResolveBoxEdges(c, w);
+        LayoutTable(c, w, ctx);
       } else if (c->kind == BoxKind::Image || (justify != 0 && cs.width.IsAuto())) {
-        layoutAtomic(c, w, ctx);
+        LayoutAtomic(c, w, ctx);
       } else {
-        widthBlock(c, w);
+        WidthBlock(c, w);
         for (int k = 0; k < 4; k += 2)
           if (cs.margin[k].IsAuto()) c->margin[k] = 0;
-        layoutBlock(c, w, 0, 0, &fm, ctx);
+        LayoutBlock(c, w, 0, 0, &fm, ctx);
       }
       c->x = x + c->margin[3];
       if (justify == 2 || justify == 3) {
@@ -1257,16 +1257,16 @@ float layoutGrid(Box* b, float top, LayoutContext& ctx) {
     outerH[i] = c->h + (c->kind == BoxKind::Lines ? 0 : c->margin[0] + c->margin[2]);
   }
   std::vector<GridTrack> rowTracks = s.gridRows ? s.gridRows->tracks : std::vector<GridTrack>();
-  addImplicitTracks(rowTracks, size_t(rows), s.gridAutoRows.get());
-  const float H = s.height.unit == Length::Px ? contentSize(b, s.height, 0, false) : -1;
-  std::vector<float> heights = gridRowHeights(rowTracks, cells, outerH, H, rowGap, s.alignContent == 6);
+  AddImplicitTracks(rowTracks, size_t(rows), s.gridAutoRows.get());
+  const float H = s.height.unit == Length::Px ? ContentSize(b, s.height, 0, false) : -1;
+  std::vector<float> heights = GridRowHeights(rowTracks, cells, outerH, H, rowGap, s.alignContent == 6);
   std::vector<float> rowTop(size_t(rows) + 1, top);
   for (size_t r = 0; r < size_t(rows); ++r) rowTop[r + 1] = rowTop[r] + heights[r] + rowGap;
   float rowBetween = 0;  // the room added between rows
   if (H >= 0 && rows > 0) {
     // the rows in the height they leave, by align-content
     float offset = 0;
-    distribute(s.alignContent, H - (rowTop[size_t(rows)] - rowGap - top), size_t(rows), &offset, &rowBetween);
+    Distribute(s.alignContent, H - (rowTop[size_t(rows)] - rowGap - top), size_t(rows), &offset, &rowBetween);
     for (size_t r = 0; r <= size_t(rows); ++r) rowTop[r] += offset + float(r) * rowBetween;
   }
   // items stretch to their area (their content stays at the top), or align in it
@@ -1274,7 +1274,7 @@ float layoutGrid(Box* b, float top, LayoutContext& ctx) {
     const GridCell& g = cells[i];
     Box* c = g.box;
     const float areaH = rowTop[size_t(g.row1)] - rowGap - rowBetween - rowTop[size_t(g.row0)];
-    const uint8_t align = alignOf(c, s);
+    const uint8_t align = AlignOf(c, s);
     if (align == 0 && c->kind == BoxKind::Block && c->style->height.IsAuto())
       c->h = std::max(c->h, areaH - c->margin[0] - c->margin[2]);
     const float outer = c->h + (c->kind == BoxKind::Lines ? 0 : c->margin[0] + c->margin[2]);
@@ -1282,7 +1282,7 @@ float layoutGrid(Box* b, float top, LayoutContext& ctx) {
     c->y = rowTop[size_t(g.row0)] + std::max(0.0f, dy) + (c->kind == BoxKind::Lines ? 0 : c->margin[0]);
   }
   for (Box* c : b->children)
-    if (c->IsOutOfFlow()) layoutOutOfFlow(c, cx, top, ctx);
+    if (c->IsOutOfFlow()) LayoutOutOfFlow(c, cx, top, ctx);
   return rows ? rowTop[size_t(rows)] - rowGap - rowBetween : top;
 }
 
@@ -1301,20 +1301,20 @@ struct FlexItem {
   float edges;             // margins, borders and padding across
 };
 
-float flexBasisOf(Box* c, float cw, LayoutContext& ctx, float* minOut, float* edges) {
+float FlexBasisOf(Box* c, float cw, LayoutContext& ctx, float* minOut, float* edges) {
   const ComputedStyle& s = *c->style;
-  computeIntrinsic(c, ctx);
-  float m = c->kind == BoxKind::Lines ? 0 : marginsH(c);
+  ComputeIntrinsic(c, ctx);
+  float m = c->kind == BoxKind::Lines ? 0 : MarginsH(c);
   *minOut = c->minW + m;
   *edges = m;
   if (c->kind == BoxKind::Lines) return c->maxW;
-  resolveBoxEdges(c, cw);
+  ResolveBoxEdges(c, cw);
   const float e = c->border[1] + c->border[3] + c->padding[1] + c->padding[3];
   *edges = m + e;
   const Length& basis = !s.flexBasis.IsAuto() ? s.flexBasis : s.width;
   if (!basis.IsAuto() && c->kind != BoxKind::Image) {
-    float v = contentSize(c, basis, cw, true) + e;
-    if (!s.minWidth.IsAuto()) *minOut = std::min(*minOut, contentSize(c, s.minWidth, cw, true) + e + m);
+    float v = ContentSize(c, basis, cw, true) + e;
+    if (!s.minWidth.IsAuto()) *minOut = std::min(*minOut, ContentSize(c, s.minWidth, cw, true) + e + m);
     return v + m;
   }
   return c->maxW + m;
@@ -1324,44 +1324,44 @@ float flexBasisOf(Box* c, float cw, LayoutContext& ctx, float* minOut, float* ed
 // width when it stretches, else at its content's; its height is its basis;
 // in a container of a given height the items grow or shrink (no lower than
 // their content) and, with wrap, go on in the next column.
-float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
+float LayoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
   const ComputedStyle& s = *b->style;
   const float cw = std::max(0.0f, b->ContentW()), cx = b->ContentX();
-  const float gap = clampf(s.rowGap.Resolve(cw), 0, kMaxLength), lineGap = clampf(s.columnGap.Resolve(cw), 0, cw);
+  const float gap = Clampf(s.rowGap.Resolve(cw), 0, kMaxLength), lineGap = Clampf(s.columnGap.Resolve(cw), 0, cw);
   float H = -1;  // the given height, if any
-  if (s.height.unit == Length::Px) H = contentSize(b, s.height, 0, false);
+  if (s.height.unit == Length::Px) H = ContentSize(b, s.height, 0, false);
   if (H >= 0 && !s.maxHeight.IsAuto() && s.maxHeight.unit == Length::Px)
-    H = std::min(H, contentSize(b, s.maxHeight, 0, false));
-  if (H >= 0 && s.minHeight.unit == Length::Px) H = std::max(H, contentSize(b, s.minHeight, 0, false));
+    H = std::min(H, ContentSize(b, s.maxHeight, 0, false));
+  if (H >= 0 && s.minHeight.unit == Length::Px) H = std::max(H, ContentSize(b, s.minHeight, 0, false));
   const bool wrap = s.flexWrap && H >= 0;
-  const float minMain = s.minHeight.unit == Length::Px ? contentSize(b, s.minHeight, 0, false) : 0;
+  const float minMain = s.minHeight.unit == Length::Px ? ContentSize(b, s.minHeight, 0, false) : 0;
   struct Item {
     Box* box;
     float base, minH, size, width;  // outer heights and width (margins included)
   };
   std::vector<Item> items;
-  for (Box* c : gridItems(b)) {
-    const uint8_t align = alignOf(c, s);
+  for (Box* c : GridItems(b)) {
+    const uint8_t align = AlignOf(c, s);
     FloatManager fm;
     bool stretch = align == 0 && !wrap;
     if (c->kind == BoxKind::Lines) {
-      layoutLines(c, cw, 0, 0, &fm, ctx, true);
+      LayoutLines(c, cw, 0, 0, &fm, ctx, true);
       c->w = cw;
     } else if (c->kind == BoxKind::Image || c->kind == BoxKind::Table) {
-      layoutAtomic(c, cw, ctx);
+      LayoutAtomic(c, cw, ctx);
     } else {
       const ComputedStyle& cs = *c->style;
       if (cs.margin[1].IsAuto() && cs.margin[3].IsAuto()) stretch = false;  // auto margins centre it
       if (stretch || !cs.width.IsAuto()) {
-        widthBlock(c, cw);
+        WidthBlock(c, cw);
         if (cs.width.IsAuto())
           for (int k = 1; k < 4; k += 2)
             if (cs.margin[k].IsAuto()) c->margin[k] = 0;
         for (int k = 0; k < 4; k += 2)
           if (cs.margin[k].IsAuto()) c->margin[k] = 0;
-        layoutBlock(c, cw, 0, 0, &fm, ctx);
+        LayoutBlock(c, cw, 0, 0, &fm, ctx);
       } else {
-        layoutAtomic(c, cw, ctx);
+        LayoutAtomic(c, cw, ctx);
         if (cs.margin[1].IsAuto() && cs.margin[3].IsAuto())
           c->margin[1] = c->margin[3] = std::max(0.0f, (cw - c->w) / 2);
       }
@@ -1380,7 +1380,7 @@ float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
         it.minH = std::min(it.minH, v);
       }
       if (cs.overflowHidden) it.minH = mv + ev;
-      if (cs.minHeight.unit == Length::Px) it.minH = contentSize(c, cs.minHeight, 0, false) + ev + mv;
+      if (cs.minHeight.unit == Length::Px) it.minH = ContentSize(c, cs.minHeight, 0, false) + ev + mv;
     }
     it.size = it.base;
     items.push_back(it);
@@ -1412,7 +1412,7 @@ float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
       for (Line& l : lines) l.width += (cw - widths) / float(lines.size());
     } else {
       float offset = 0;
-      distribute(s.alignContent, cw - widths, lines.size(), &offset, &lineBetween);
+      Distribute(s.alignContent, cw - widths, lines.size(), &offset, &lineBetween);
       lineX += offset;
     }
   }
@@ -1454,7 +1454,7 @@ float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
       autoMargin = free / float(autoMargins);  // auto margins above and below take the room left
     } else {
       float extra = 0;
-      distribute(s.justifyContent, free, count, &offset, &extra);
+      Distribute(s.justifyContent, free, count, &offset, &extra);
       between += extra;
     }
     float y = top + offset;
@@ -1464,7 +1464,7 @@ float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
       const float mt = lines ? 0 : c->margin[0], mb = lines ? 0 : c->margin[2];
       const float ml = lines ? 0 : c->margin[3], mr = lines ? 0 : c->margin[1];
       if (!lines) c->h = std::max(0.0f, items[i].size - mt - mb);
-      const uint8_t align = alignOf(c, s);
+      const uint8_t align = AlignOf(c, s);
       if (align == 0 && wrap && c->kind == BoxKind::Block && c->style->width.IsAuto())
         c->w = std::max(c->w, lineW - ml - mr);
       const float outerW = c->w + ml + mr;
@@ -1488,21 +1488,21 @@ float layoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
       c->x = 2 * cx + cw - (c->x - ml) - (c->w + ml + mr) + ml;
     }
   for (Box* c : b->children)
-    if (c->IsOutOfFlow()) layoutOutOfFlow(c, cx, top, ctx);
+    if (c->IsOutOfFlow()) LayoutOutOfFlow(c, cx, top, ctx);
   return bottom;
 }
 
 }  // namespace
 
-float layoutFlex(Box* b, float top, LayoutContext& ctx) {
+float LayoutFlex(Box* b, float top, LayoutContext& ctx) {
   const ComputedStyle& s = *b->style;
-  if (s.flexColumn) return layoutFlexColumn(b, top, ctx);
+  if (s.flexColumn) return LayoutFlexColumn(b, top, ctx);
   const float cw = std::max(0.0f, b->ContentW()), cx = b->ContentX();
-  const float gap = clampf(s.columnGap.Resolve(cw), 0, cw), rowGap = clampf(s.rowGap.Resolve(cw), 0, kMaxLength);
+  const float gap = Clampf(s.columnGap.Resolve(cw), 0, cw), rowGap = Clampf(s.rowGap.Resolve(cw), 0, kMaxLength);
   std::vector<FlexItem> items;
-  for (Box* c : gridItems(b)) {
+  for (Box* c : GridItems(b)) {
     FlexItem it{c, 0, 0, 0, 0};
-    it.base = flexBasisOf(c, cw, ctx, &it.minW, &it.edges);
+    it.base = FlexBasisOf(c, cw, ctx, &it.minW, &it.edges);
     it.size = it.base;
     items.push_back(it);
   }
@@ -1558,26 +1558,26 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
       autoMargin = free / float(autoMargins);
     } else {
       float extra = 0;
-      distribute(s.justifyContent, free, count, &offset, &extra);
+      Distribute(s.justifyContent, free, count, &offset, &extra);
       between += extra;
     }
     // lay each item out at its width, then place the line
     float lineH = 0;
     for (size_t i = first; i < end; ++i) {
       Box* c = items[i].box;
-      const float w = std::max(0.0f, items[i].size - (c->kind == BoxKind::Lines ? 0 : marginsH(c)));
+      const float w = std::max(0.0f, items[i].size - (c->kind == BoxKind::Lines ? 0 : MarginsH(c)));
       FloatManager fm;
       if (c->kind == BoxKind::Lines) {
-        layoutLines(c, w, 0, 0, &fm, ctx, true);
+        LayoutLines(c, w, 0, 0, &fm, ctx, true);
         c->w = w;
       } else if (c->kind == BoxKind::Image || c->kind == BoxKind::Table) {
-        layoutAtomic(c, cw, ctx);
+        LayoutAtomic(c, cw, ctx);
       } else {
-        resolveBoxEdges(c, cw);
+        ResolveBoxEdges(c, cw);
         for (int k = 0; k < 4; ++k)
           if (c->style->margin[k].IsAuto()) c->margin[k] = 0;
         c->w = w;
-        layoutBlock(c, cw, 0, 0, &fm, ctx);
+        LayoutBlock(c, cw, 0, 0, &fm, ctx);
       }
       lineH = std::max(lineH, c->h + (c->kind == BoxKind::Lines ? 0 : c->margin[0] + c->margin[2]));
     }
@@ -1586,24 +1586,24 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
     float maxAbove = 0, maxBelow = 0;
     for (size_t i = first; i < end; ++i) {
       Box* c = items[i].box;
-      if (alignOf(c, s) != 4) continue;
+      if (AlignOf(c, s) != 4) continue;
       const bool lines = c->kind == BoxKind::Lines;
       const float mt = lines ? 0 : c->margin[0], outer = c->h + (lines ? 0 : c->margin[0] + c->margin[2]);
-      const float b0 = firstBaseline(c);
+      const float b0 = FirstBaseline(c);
       baseline[i - first] = mt + (b0 >= 0 ? b0 : c->h);
       maxAbove = std::max(maxAbove, baseline[i - first]);
       maxBelow = std::max(maxBelow, outer - baseline[i - first]);
     }
     lineH = std::max(lineH, maxAbove + maxBelow);
     if (!s.height.IsAuto() && s.height.unit == Length::Px && !s.flexWrap)
-      lineH = std::max(lineH, contentSize(b, s.height, 0, false));
-    if (s.minHeight.unit == Length::Px && !s.flexWrap) lineH = std::max(lineH, contentSize(b, s.minHeight, 0, false));
+      lineH = std::max(lineH, ContentSize(b, s.height, 0, false));
+    if (s.minHeight.unit == Length::Px && !s.flexWrap) lineH = std::max(lineH, ContentSize(b, s.minHeight, 0, false));
     float x = cx + offset;
     for (size_t i = first; i < end; ++i) {
       Box* c = items[i].box;
       const bool lines = c->kind == BoxKind::Lines;
       const float mt = lines ? 0 : c->margin[0], mb = lines ? 0 : c->margin[2];
-      const uint8_t align = alignOf(c, s);
+      const uint8_t align = AlignOf(c, s);
       const bool autoTop = !lines && c->style->margin[0].IsAuto(), autoBottom = !lines && c->style->margin[2].IsAuto();
       if (align == 0 && c->kind == BoxKind::Block && c->style->height.IsAuto() && !autoTop && !autoBottom)
         c->h = std::max(c->h, lineH - mt - mb);
@@ -1631,19 +1631,19 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
   }
   // in a given height the lines share the room left (align-content: they
   // stretch unless told otherwise); wrap-reverse turns them upside down
-  const float H = s.height.unit == Length::Px ? contentSize(b, s.height, 0, false) : -1;
+  const float H = s.height.unit == Length::Px ? ContentSize(b, s.height, 0, false) : -1;
   if (s.flexWrap && H > y - top + 0.01f && !lines.empty()) {
     const float free = H - (y - top);
     float offset = 0, between = 0;
     const float grow = s.alignContent == 6 ? free / float(lines.size()) : 0;
-    distribute(s.alignContent, free, lines.size(), &offset, &between);
+    Distribute(s.alignContent, free, lines.size(), &offset, &between);
     for (size_t k = 0; k < lines.size(); ++k) {
       const float shift = offset + float(k) * (between + grow);
       for (size_t i = lines[k].first; i < lines[k].end; ++i) {
         Box* c = items[i].box;
         c->y += shift;
         if (c->kind == BoxKind::Lines || grow <= 0) continue;
-        const uint8_t align = alignOf(c, s);
+        const uint8_t align = AlignOf(c, s);
         if (align == 0 && c->kind == BoxKind::Block && c->style->height.IsAuto() && !c->style->margin[0].IsAuto() &&
             !c->style->margin[2].IsAuto())
           c->h += grow;
@@ -1665,7 +1665,7 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
     }
   }
   for (Box* c : b->children)
-    if (c->IsOutOfFlow()) layoutOutOfFlow(c, cx, top, ctx);
+    if (c->IsOutOfFlow()) LayoutOutOfFlow(c, cx, top, ctx);
   return y;
 }
 
@@ -1674,8 +1674,8 @@ float layoutFlex(Box* b, float top, LayoutContext& ctx) {
 
 namespace {
 
-void layoutListMarker(Box* b, LayoutContext& ctx) {
-  if (b->markerBox) layoutAtomic(b->markerBox, b->w, ctx);
+void LayoutListMarker(Box* b, LayoutContext& ctx) {
+  if (b->markerBox) LayoutAtomic(b->markerBox, b->w, ctx);
 }
 
 }  // namespace
@@ -1685,7 +1685,7 @@ void layoutListMarker(Box* b, LayoutContext& ctx) {
 // moves down past them. Returns its y and the free band [*l, *r] there, all
 // relative to the parent's content box at (cx0, foy) in the floats' space.
 template <class Fits>
-float besideFloats(const FloatManager& fm, float y, float h, float cx0, float foy, float cw, float* l, float* r,
+float BesideFloats(const FloatManager& fm, float y, float h, float cx0, float foy, float cw, float* l, float* r,
                    Fits fits) {
   for (int guard = 0;; ++guard) {
     fm.Available(foy + y, h, cx0, cx0 + cw, l, r);
@@ -1700,13 +1700,13 @@ float besideFloats(const FloatManager& fm, float y, float h, float cx0, float fo
 
 // Lays out the content of b, whose width and horizontal edges are resolved
 // and whose border box sits at (ox, oy) in the coordinates of fm.
-void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, LayoutContext& ctx) {
+void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, LayoutContext& ctx) {
   (void)cb;
   const ComputedStyle& s = *b->style;
   FloatManager ownFm;
   FloatManager* fm = outerFm;
   float fox = ox, foy = oy;  // b's origin in fm's coordinates
-  bool bfc = establishesBfc(b);
+  bool bfc = EstablishesBfc(b);
   if (bfc && b->parent) {
     fm = &ownFm;
     fox = foy = 0;
@@ -1717,26 +1717,26 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
   float cursor = top;
   MarginPair ms;
   bool first = true;
-  const bool quirkEdges = ctx.quirks && (b->kind == BoxKind::Cell || isBody(b));
-  bool absorbTop = collapsesTop(b) || quirkEdges;
+  const bool quirkEdges = ctx.quirks && (b->kind == BoxKind::Cell || IsBody(b));
+  bool absorbTop = CollapsesTop(b) || quirkEdges;
   bool firstLines = true;
-  layoutListMarker(b, ctx);
+  LayoutListMarker(b, ctx);
 
   if (s.grid) {
-    cursor = layoutGrid(b, top, ctx);
+    cursor = LayoutGrid(b, top, ctx);
     first = false;
   } else if (s.flex) {
-    cursor = layoutFlex(b, top, ctx);
+    cursor = LayoutFlex(b, top, ctx);
     first = false;
   }
   static const std::vector<Box*> kLaidOut;
   for (Box* c : s.grid || s.flex ? kLaidOut : b->children) {
     if (c->IsOutOfFlow()) {
-      layoutOutOfFlow(c, cx, cursor + ms.value(), ctx);
+      LayoutOutOfFlow(c, cx, cursor + ms.value(), ctx);
       continue;
     }
     if (c->IsFloat()) {
-      layoutAtomic(c, cw, ctx);
+      LayoutAtomic(c, cw, ctx);
       float mw = c->w + c->margin[1] + c->margin[3], mh = c->h + c->margin[0] + c->margin[2];
       float px, py;
       fm->place(mw, mh, c->style->floating == FloatKind::Left, foy + cursor + ms.value(), fox + cx, fox + cx + cw, &px,
@@ -1750,7 +1750,7 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
       c->x = cx;
       c->y = cursor + ms.value();
       fm->Prune(foy + c->y);
-      layoutLines(c, cw, fox + c->x, foy + c->y, fm, ctx, firstLines);
+      LayoutLines(c, cw, fox + c->x, foy + c->y, fm, ctx, firstLines);
       firstLines = false;
       if (c->h > 0 || !c->lines.empty()) {
         bool visible = c->h > 0;
@@ -1766,14 +1766,14 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
     // block-level child
     MarginPair top;
     if (c->kind == BoxKind::Table) {
-      resolveBoxEdges(c, cw);
+      ResolveBoxEdges(c, cw);
       top.add(c->margin[0]);
     } else if (c->kind == BoxKind::Image) {
-      layoutAtomic(c, cw, ctx);
+      LayoutAtomic(c, cw, ctx);
       top.add(c->margin[0]);
     } else {
-      widthBlock(c, cw);
-      top = topChain(c, ctx.quirks);
+      WidthBlock(c, cw);
+      top = TopChain(c, ctx.quirks);
     }
     MarginPair m = ms;
     if (!(first && absorbTop)) m.add(top);
@@ -1785,16 +1785,16 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
     if (c->kind == BoxKind::Table) {
       // tables sit beside floats where they fit (an auto width shrinks to
       // the room, down to the table's minimum), else below them
-      layoutTable(c, cw, ctx);
+      LayoutTable(c, cw, ctx);
       const bool autoWidth = c->style->width.IsAuto();
-      if (autoWidth) computeIntrinsic(c, ctx);
+      if (autoWidth) ComputeIntrinsic(c, ctx);
       float l, r;
-      y = besideFloats(*fm, y, std::max(c->h, 1.0f), fox + cx, foy, cw, &l, &r, [&](float room) {
+      y = BesideFloats(*fm, y, std::max(c->h, 1.0f), fox + cx, foy, cw, &l, &r, [&](float room) {
         float m = c->margin[1] + c->margin[3];
         return (autoWidth ? c->minW : c->w) + m <= room;
       });
       float room = r - l;
-      if (autoWidth && room < cw) layoutTable(c, room, ctx);
+      if (autoWidth && room < cw) LayoutTable(c, room, ctx);
       const ComputedStyle& ts = *c->style;
       float mx = l + c->margin[3];
       float rest = room - c->w - c->margin[1] - c->margin[3];
@@ -1814,16 +1814,16 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
         // one of a given width that does not fit moves below them
         float l, r;
         const float need = c->style->width.IsAuto() ? 0 : c->w + c->margin[1] + c->margin[3];
-        y = besideFloats(*fm, y, 1, fox + cx, foy, cw, &l, &r, [&](float room) { return need <= room; });
+        y = BesideFloats(*fm, y, 1, fox + cx, foy, cw, &l, &r, [&](float room) { return need <= room; });
         c->y = y;
         if (l > 0 || r < cw) {
           float room = std::max(0.0f, r - l);
-          widthBlock(c, room);
+          WidthBlock(c, room);
           c->x = cx + l + c->margin[3];
         }
       }
       fm->Prune(foy + y);
-      layoutBlock(c, cw, fox + c->x, foy + c->y, fm, ctx);
+      LayoutBlock(c, cw, fox + c->x, foy + c->y, fm, ctx);
     }
     if (c->emptyCollapsible) {
       // margins collapse through an empty block
@@ -1849,23 +1849,23 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
   MarginPair out;
   out.add(b->margin[2]);
   float contentH = cursor - top;
-  bool throughBottom = collapsesBottom(b) && b->parent;
+  bool throughBottom = CollapsesBottom(b) && b->parent;
   if (quirkEdges) ms = MarginPair();  // the last child's bottom margin is dropped
   if (throughBottom) out.add(ms);
   else contentH += ms.value();
   if (bfc) contentH = std::max(contentH, fm->bottom() - foy - top);
   contentH = std::max(0.0f, contentH);
   if (b->kind != BoxKind::Cell) {  // the table sizes its cells
-    if (s.height.unit == Length::Px) contentH = contentSize(b, s.height, 0, false);
+    if (s.height.unit == Length::Px) contentH = ContentSize(b, s.height, 0, false);
     if (!s.maxHeight.IsAuto() && s.maxHeight.unit == Length::Px)
-      contentH = std::min(contentH, contentSize(b, s.maxHeight, 0, false));
-    if (s.minHeight.unit == Length::Px) contentH = std::max(contentH, contentSize(b, s.minHeight, 0, false));
+      contentH = std::min(contentH, ContentSize(b, s.maxHeight, 0, false));
+    if (s.minHeight.unit == Length::Px) contentH = std::max(contentH, ContentSize(b, s.minHeight, 0, false));
   }
-  contentH = clampf(contentH, 0, 100.0f * kMaxLength);
+  contentH = Clampf(contentH, 0, 100.0f * kMaxLength);
   b->h = contentH + top + b->padding[2] + b->border[2];
   b->collapsedBottomPos = out.pos;
   b->collapsedBottomNeg = out.neg;
-  b->emptyCollapsible = b->kind == BoxKind::Block && first && b->h == 0 && collapsesTop(b) && throughBottom &&
+  b->emptyCollapsible = b->kind == BoxKind::Block && first && b->h == 0 && CollapsesTop(b) && throughBottom &&
                         b->text.empty() && !b->markerBox;
   if (b->emptyCollapsible) {
     // top and bottom margins collapse into one
@@ -1875,15 +1875,15 @@ void layoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
   }
 }
 
-float layoutDocument(Box* root, float width, LayoutContext& ctx) {
-  width = clampf(width, 1, kMaxLength);
+float LayoutDocument(Box* root, float width, LayoutContext& ctx) {
+  width = Clampf(width, 1, kMaxLength);
   ctx.layoutWidth = width;
-  widthBlock(root, width);
+  WidthBlock(root, width);
   root->x = root->margin[3];
   root->y = root->margin[0];
   FloatManager fm;
-  layoutBlock(root, width, root->x, root->y, &fm, ctx);
-  placePositioned(root, ctx.viewportHeight, ctx);
+  LayoutBlock(root, width, root->x, root->y, &fm, ctx);
+  PlacePositioned(root, ctx.viewportHeight, ctx);
   return std::max(root->y + root->h + root->margin[2], fm.bottom());
 }
 

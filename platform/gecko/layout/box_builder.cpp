@@ -27,7 +27,7 @@ void appendUtf16(std::u16string& out, uint32_t cp) {
 }
 
 // Decodes one code point of UTF-8 at s[i]; invalid bytes give U+FFFD.
-uint32_t nextCodePoint(std::string_view s, size_t& i) {
+uint32_t NextCodePoint(std::string_view s, size_t& i) {
   unsigned char c = s[i++];
   if (c < 0x80) return c;
   int n = c >= 0xF0 && c < 0xF5 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : -1;
@@ -50,7 +50,7 @@ char16_t upper(char16_t c) {
   if (c >= 0x430 && c <= 0x44F) return char16_t(c - 32);
   return c;
 }
-char16_t lowerc(char16_t c) {
+char16_t Lowerc(char16_t c) {
   if (c >= 'A' && c <= 'Z') return char16_t(c + 32);
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return char16_t(c + 32);
   if (c >= 0x391 && c <= 0x3A9) return char16_t(c + 32);
@@ -58,7 +58,7 @@ char16_t lowerc(char16_t c) {
   return c;
 }
 
-std::u16string toRoman(int n, bool up) {
+std::u16string ToRoman(int n, bool up) {
   if (n <= 0 || n >= 4000) return std::u16string(u"") + char16_t('0' + (n % 10));
   static const struct { int v; const char* s; } kR[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
                                                           {90, "xc"}, {50, "l"}, {40, "xl"}, {10, "x"}, {9, "ix"},
@@ -72,7 +72,7 @@ std::u16string toRoman(int n, bool up) {
   return r;
 }
 
-std::u16string toAlpha(int n, bool up) {
+std::u16string ToAlpha(int n, bool up) {
   if (n <= 0) return u"0";
   std::u16string r;
   while (n > 0 && r.size() < 8) {
@@ -83,7 +83,7 @@ std::u16string toAlpha(int n, bool up) {
   return r;
 }
 
-std::u16string markerFor(ListType t, int n) {
+std::u16string MarkerFor(ListType t, int n) {
   std::u16string num;
   switch (t) {
     case ListType::None: return u"";
@@ -95,15 +95,15 @@ std::u16string markerFor(ListType t, int n) {
       for (char c : d) num += char16_t(c);
       break;
     }
-    case ListType::LowerRoman: num = toRoman(n, false); break;
-    case ListType::UpperRoman: num = toRoman(n, true); break;
-    case ListType::LowerAlpha: num = toAlpha(n, false); break;
-    case ListType::UpperAlpha: num = toAlpha(n, true); break;
+    case ListType::LowerRoman: num = ToRoman(n, false); break;
+    case ListType::UpperRoman: num = ToRoman(n, true); break;
+    case ListType::LowerAlpha: num = ToAlpha(n, false); break;
+    case ListType::UpperAlpha: num = ToAlpha(n, true); break;
   }
   return num + u".";
 }
 
-long parseIntAttr(std::string_view v, long dflt, long lo, long hi) {
+long ParseIntAttr(std::string_view v, long dflt, long lo, long hi) {
   size_t i = 0;
   while (i < v.size() && (unsigned char)v[i] <= ' ') ++i;
   bool neg = false;
@@ -220,7 +220,7 @@ class Builder {
   // An anonymous box takes the inherited properties of the box it is made
   // in, as an element does.
   const ComputedStyle* AnonStyle(const ComputedStyle& parent, Display d) {
-    auto s = std::make_shared<ComputedStyle>(inheritFrom(parent));
+    auto s = std::make_shared<ComputedStyle>(InheritFrom(parent));
     s->display = d;
     return arena_.Keep(s);
   }
@@ -403,7 +403,7 @@ class Builder {
     if (colLines_ != lines) colLines_ = lines, col_ = 0;
     size_t i = 0;
     while (i < s.size()) {
-      uint32_t cp = nextCodePoint(s, i);
+      uint32_t cp = NextCodePoint(s, i);
       if (cp == '\r') continue;
       if (cp == '\n' && keepNewlines) {
         if (ws == WhiteSpace::PreLine)
@@ -440,7 +440,7 @@ class Builder {
       appendUtf16(out, cp);
       switch (st->textTransform) {
         case TextTransform::Uppercase: out[at] = upper(out[at]); break;
-        case TextTransform::Lowercase: out[at] = lowerc(out[at]); break;
+        case TextTransform::Lowercase: out[at] = Lowerc(out[at]); break;
         case TextTransform::Capitalize:
           if (capNext) out[at] = upper(out[at]);
           break;
@@ -466,7 +466,7 @@ class Builder {
     std::string src(e->getAttribute("src"));
     while (!src.empty() && (unsigned char)src.back() <= ' ') src.pop_back();
     if (!src.empty()) {
-      b->imageUrl = resolveUrl(styles_.BaseUrl(), src);
+      b->imageUrl = ResolveUrl(styles_.BaseUrl(), src);
       int w = 0, h = 0;
       ImageHandle img = host_.loadImage(b->imageUrl, &w, &h);
       if (img && w > 0 && h > 0) {
@@ -489,16 +489,16 @@ class Builder {
       auto it = counters_.find(p);
       if (it == counters_.end()) {
         long start = 1;
-        if (p && p->is(Tag::Ol)) start = parseIntAttr(p->getAttribute("start"), 1, -1000000, 1000000);
+        if (p && p->is(Tag::Ol)) start = ParseIntAttr(p->getAttribute("start"), 1, -1000000, 1000000);
         it = counters_.emplace(p, int(start - 1)).first;
       }
-      if (e->hasAttribute("value")) it->second = int(parseIntAttr(e->getAttribute("value"), it->second + 1, -1000000, 1000000));
+      if (e->hasAttribute("value")) it->second = int(ParseIntAttr(e->getAttribute("value"), it->second + 1, -1000000, 1000000));
       else ++it->second;
       n = it->second;
     }
     if (!s.listImage.empty()) {
       // list-style-image: a small replaced box used as the marker
-      std::string url = resolveUrl(styles_.BaseUrl(), s.listImage);
+      std::string url = ResolveUrl(styles_.BaseUrl(), s.listImage);
       int w = 0, h = 0;
       ImageHandle img = host_.loadImage(url, &w, &h);
       if (img && w > 0 && h > 0) {
@@ -513,7 +513,7 @@ class Builder {
       }
       if (img) host_.releaseImage(img);
     }
-    li->text = markerFor(s.listType, n);
+    li->text = MarkerFor(s.listType, n);
   }
 
   const StyleEngine& styles_;
@@ -671,8 +671,8 @@ Box* Builder::Build(const html::Document& doc) {
     Box* b = arena_.make(kind, st, info());
     b->link = link;
     if (kind == BoxKind::Cell) {
-      b->colspan = int(parseIntAttr(e->getAttribute("colspan"), 1, 1, 1000));
-      b->rowspan = int(parseIntAttr(e->getAttribute("rowspan"), 1, 0, 65534));
+      b->colspan = int(ParseIntAttr(e->getAttribute("colspan"), 1, 1, 1000));
+      b->rowspan = int(ParseIntAttr(e->getAttribute("rowspan"), 1, 0, 65534));
     }
     if (d == Display::ListItem) SetMarker(b, e);
     if (kind == BoxKind::Cell || kind == BoxKind::Row || kind == BoxKind::RowGroup) {
@@ -740,7 +740,7 @@ Box* Builder::Build(const html::Document& doc) {
 
 }  // namespace
 
-Box* buildBoxes(const html::Document& doc, const StyleEngine& styles, BoxArena& arena, LayoutHost& host,
+Box* BuildBoxes(const html::Document& doc, const StyleEngine& styles, BoxArena& arena, LayoutHost& host,
                 int maxDepth, std::vector<ImageHandle>* images) {
   Builder b(styles, arena, host, maxDepth, images);
   return b.Build(doc);

@@ -816,7 +816,7 @@ void ParseOneDeclaration(const std::vector<CssToken>& toks, size_t b, size_t e,
   }
   else {
     Prop p;
-    if (propFromName(name, &p) && name[0] != '-') Add(out, p, std::move(v), imp);
+    if (PropFromName(name, &p) && name[0] != '-') Add(out, p, std::move(v), imp);
   }
 }
 
@@ -1054,7 +1054,7 @@ std::vector<CssToken> tokenizeCss(const std::string& text, size_t maxTokens) {
   return out;
 }
 
-bool propFromName(const std::string& name, Prop* prop) {
+bool PropFromName(const std::string& name, Prop* prop) {
   for (const auto& e : kProps)
     if (name == e.name) {
       *prop = e.prop;
@@ -1063,9 +1063,9 @@ bool propFromName(const std::string& name, Prop* prop) {
   return false;
 }
 
-const char* propName(Prop p) { return p < Prop::Count ? kProps[size_t(p)].name : "?"; }
+const char* PropName(Prop p) { return p < Prop::Count ? kProps[size_t(p)].name : "?"; }
 
-bool parseSelectorList(const std::vector<CssToken>& t, size_t begin, size_t end, std::vector<Selector>* out) {
+bool ParseSelectorList(const std::vector<CssToken>& t, size_t begin, size_t end, std::vector<Selector>* out) {
   std::vector<Selector> result;
   size_t i = begin;
   for (;;) {
@@ -1146,7 +1146,7 @@ void ParseRules(const std::vector<CssToken>& t, size_t b, size_t e, StyleSheet* 
           };
           for (size_t q = i + 1; q < j; ++q) {
             if (t[q].type == TokType::Url || t[q].type == TokType::String) {
-              if (mediaListMatches(t, q + 1, j, MediaContext())) found(t[q].text);
+              if (MediaListMatches(t, q + 1, j, MediaContext())) found(t[q].text);
               break;
             }
             if (t[q].type == TokType::Function && t[q].text == "url") {
@@ -1184,7 +1184,7 @@ void ParseRules(const std::vector<CssToken>& t, size_t b, size_t e, StyleSheet* 
     if (bodyEnd > j + 1 && bodyEnd <= t.size() && t[bodyEnd - 1].type == TokType::RBrace) --bodyEnd;
     bodyEnd = std::min(bodyEnd, e);
     std::vector<Selector> sels;
-    if (parseSelectorList(t, i, j, &sels)) {
+    if (ParseSelectorList(t, i, j, &sels)) {
       std::vector<Declaration> decls;
       ParseDeclarationRange(t, j + 1, bodyEnd, decls);
       if (!decls.empty()) {
@@ -1205,13 +1205,13 @@ void ParseRules(const std::vector<CssToken>& t, size_t b, size_t e, StyleSheet* 
 
 }  // namespace
 
-void parseStyleSheet(const std::string& text, StyleSheet* sheet, const ImportHandler& onImport) {
+void ParseStyleSheet(const std::string& text, StyleSheet* sheet, const ImportHandler& onImport) {
   sheet->sourceBytes += text.size();
   std::vector<CssToken> toks = tokenizeCss(text);
   ParseRules(toks, 0, toks.size(), sheet, onImport, 0, true, -1);
 }
 
-std::vector<Declaration> parseDeclarations(const std::string& text) {
+std::vector<Declaration> ParseDeclarations(const std::string& text) {
   std::vector<CssToken> toks = tokenizeCss(text, 100000);
   std::vector<Declaration> out;
   ParseDeclarationRange(toks, 0, toks.size(), out);

@@ -79,8 +79,8 @@ enum class Prop : uint8_t {
 };
 
 // Longhand by its CSS name; false for shorthands and unknown names.
-bool propFromName(const std::string& name, Prop* prop);
-const char* propName(Prop p);
+bool PropFromName(const std::string& name, Prop* prop);
+const char* PropName(Prop p);
 
 struct Declaration {
   Prop prop = Prop::Display;
@@ -162,11 +162,11 @@ struct StyleSheet {
 // imports followed again by every document that links it.
 using ImportHandler = std::function<void(const std::string& url)>;
 
-void parseStyleSheet(const std::string& text, StyleSheet* sheet, const ImportHandler& onImport = nullptr);
-std::vector<Declaration> parseDeclarations(const std::string& text);
+void ParseStyleSheet(const std::string& text, StyleSheet* sheet, const ImportHandler& onImport = nullptr);
+std::vector<Declaration> ParseDeclarations(const std::string& text);
 
 // Parses one selector list ("h1, div > p.x"); false when any part is invalid.
-bool parseSelectorList(const std::vector<CssToken>& toks, size_t begin, size_t end,
+bool ParseSelectorList(const std::vector<CssToken>& toks, size_t begin, size_t end,
                        std::vector<Selector>* out);
 
 }  // namespace layout

@@ -27,7 +27,7 @@ const DisplayLink* DisplayList::LinkAt(float x, float y) const {
   return nullptr;
 }
 
-void fitCornerRadii(const RectF& r, float radii[4]) {
+void FitCornerRadii(const RectF& r, float radii[4]) {
   float f = 1;
   for (int i = 0; i < 4; ++i) radii[i] = radii[i] > 0 ? radii[i] : 0;
   const float sides[4][3] = {{r.w, radii[0], radii[1]}, {r.h, radii[1], radii[2]},
@@ -39,9 +39,9 @@ void fitCornerRadii(const RectF& r, float radii[4]) {
 
 namespace {
 
-void traceRoundRect(const RectF& r, const float radii[4], OutlineSink& sink) {
+void TraceRoundRect(const RectF& r, const float radii[4], OutlineSink& sink) {
   float k[4] = {radii[0], radii[1], radii[2], radii[3]};
-  fitCornerRadii(r, k);
+  FitCornerRadii(r, k);
   // A quarter circle as one cubic: its control points lie 0.5523 of the
   // radius along the tangents.
   const float c = 1 - 0.5523f;
@@ -60,16 +60,16 @@ void traceRoundRect(const RectF& r, const float radii[4], OutlineSink& sink) {
 
 }  // namespace
 
-void traceRoundFill(const DisplayItem& it, OutlineSink& sink) {
+void TraceRoundFill(const DisplayItem& it, OutlineSink& sink) {
   const RectF& r = it.rect;
   if (r.empty()) return;
-  traceRoundRect(r, it.radii, sink);
+  TraceRoundRect(r, it.radii, sink);
   const RectF& h = it.hole;
   if (h.empty()) return;
   const float top = h.y - r.y, right = r.right() - h.right(), bottom = r.bottom() - h.bottom(), left = h.x - r.x;
   const float inner[4] = {it.radii[0] - std::max(left, top), it.radii[1] - std::max(right, top),
                           it.radii[2] - std::max(right, bottom), it.radii[3] - std::max(left, bottom)};
-  traceRoundRect(h, inner, sink);
+  TraceRoundRect(h, inner, sink);
 }
 
 const DisplayAnchor* DisplayList::findAnchor(const std::string& name) const {
@@ -78,18 +78,18 @@ const DisplayAnchor* DisplayList::findAnchor(const std::string& name) const {
   return nullptr;
 }
 
-DisplayList sliceDisplayList(const DisplayList& whole, const PageSlice& slice, float width) {
+DisplayList SliceDisplayList(const DisplayList& whole, const PageSlice& slice, float width) {
   PageCutter cutter({slice}, width, whole.background);
   for (const DisplayItem& it : whole.items) cutter.add(it, whole.TextOf(it), whole);
   return std::move(cutter.finish(whole).front());
 }
 
-std::vector<DisplayList> sliceDisplayListPages(const DisplayList& whole,
+std::vector<DisplayList> SliceDisplayListPages(const DisplayList& whole,
                                                const std::vector<PageSlice>& slices, float width) {
   if (!PageCutter::InOrder(slices)) {
     std::vector<DisplayList> pages;
     pages.reserve(slices.size());
-    for (const PageSlice& s : slices) pages.push_back(sliceDisplayList(whole, s, width));
+    for (const PageSlice& s : slices) pages.push_back(SliceDisplayList(whole, s, width));
     return pages;
   }
   PageCutter cutter(slices, width, whole.background);

@@ -192,11 +192,11 @@ class OutlineSink {
 // Corner radii (top-left, top-right, bottom-right, bottom-left) made to fit
 // r: negative ones become 0, and where two corners of a side together
 // exceed it, all four shrink by the same factor (CSS Backgrounds 5.5).
-void fitCornerRadii(const RectF& r, float radii[4]);
+void FitCornerRadii(const RectF& r, float radii[4]);
 
 // A RoundFill's outline: its rect with rounded corners (radii fitted as
 // above), then its hole, if any.
-void traceRoundFill(const DisplayItem& it, OutlineSink& sink);
+void TraceRoundFill(const DisplayItem& it, OutlineSink& sink);
 
 // One page of a paginated document: the vertical band [top, bottom) of the
 // continuous layout (document coordinates, px) that the page shows.
@@ -219,13 +219,13 @@ struct PageSlice {
 // a clip is copied only when something inside it is, and everything is
 // clipped to the page. The result's height is slice.bottom - slice.top and
 // its width `width`.
-DisplayList sliceDisplayList(const DisplayList& whole, const PageSlice& slice, float width);
+DisplayList SliceDisplayList(const DisplayList& whole, const PageSlice& slice, float width);
 
 // The lists of all the pages at once, in one pass over the items (a long
 // document has thousands of pages: cutting them one by one reads the whole
 // list for each): for each slice what sliceDisplayList gives. Slices that
 // do not come in order down the document are cut one by one.
-std::vector<DisplayList> sliceDisplayListPages(const DisplayList& whole,
+std::vector<DisplayList> SliceDisplayListPages(const DisplayList& whole,
                                                const std::vector<PageSlice>& slices, float width);
 
 // Cuts a document into its pages as it is painted, item by item, so that

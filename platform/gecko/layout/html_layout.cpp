@@ -33,8 +33,8 @@ void HtmlLayout::load(const html::Document& doc, const std::string& docUrl) {
   ReleaseImages();
   anchorsValid_ = false;
   docUrl_ = docUrl;
-  quirks_ = isQuirksMode(doc);
-  lineHeightQuirk_ = quirks_ || isLimitedQuirksMode(doc);
+  quirks_ = IsQuirksMode(doc);
+  lineHeightQuirk_ = quirks_ || IsLimitedQuirksMode(doc);
   stats::count(stats::Count::Pages);
   stats::StageTimer styleTime(stats::Stage::Style);
   styles_ = std::make_unique<StyleEngine>(&host_, docUrl, options_.media);
@@ -45,7 +45,7 @@ void HtmlLayout::load(const html::Document& doc, const std::string& docUrl) {
   stats::StageTimer boxTime(stats::Stage::Boxes);
   arena_ = std::make_unique<BoxArena>();
   fonts_ = std::make_unique<FontCache>(&host_);
-  root_ = buildBoxes(doc, *styles_, *arena_, host_, depth, &images_);
+  root_ = BuildBoxes(doc, *styles_, *arena_, host_, depth, &images_);
   // The canvas takes the root's background, else the body's (CSS 2.1 14.2).
   canvas_ = Color::Rgb(255, 255, 255);
   const ComputedStyle& rs = *root_->style;
@@ -65,7 +65,7 @@ namespace {
 
 // Right edge of everything painted below b (overflow included), relative to
 // b's parent. Bounded by the box tree's depth.
-float contentRight(const Box* b) {
+float ContentRight(const Box* b) {
   float r = b->x + b->w;
   if (b->style && b->style->overflowHidden) return r;
   if (b->kind == BoxKind::Lines) {
@@ -75,10 +75,10 @@ float contentRight(const Box* b) {
       if ((it.kind == InlineItem::Atomic || it.kind == InlineItem::Float ||
            it.kind == InlineItem::Positioned) &&
           it.box)
-        r = std::max(r, b->x + contentRight(it.box));
+        r = std::max(r, b->x + ContentRight(it.box));
     return r;
   }
-  for (const Box* c : b->children) r = std::max(r, b->x + contentRight(c));
+  for (const Box* c : b->children) r = std::max(r, b->x + ContentRight(c));
   return r;
 }
 
@@ -95,9 +95,9 @@ void HtmlLayout::layout(float width) {
   ctx.quirks = quirks_;
   ctx.lineHeightQuirk = lineHeightQuirk_;
   ctx.viewportHeight = options_.media.height;
-  docHeight_ = layoutDocument(root_, width, ctx);
+  docHeight_ = LayoutDocument(root_, width, ctx);
   // wide tables, long words and nowrap text widen the document (scrolling)
-  docWidth_ = std::min(std::max({width, root_->x + root_->w + root_->margin[1], contentRight(root_)}), 10 * kMaxLength);
+  docWidth_ = std::min(std::max({width, root_->x + root_->w + root_->margin[1], ContentRight(root_)}), 10 * kMaxLength);
 }
 
 float HtmlLayout::LayoutForPrint(float pageWidth) {
@@ -119,7 +119,7 @@ DisplayList HtmlLayout::paint() const {
 }
 
 std::vector<DisplayList> HtmlLayout::PaintPages(const std::vector<PageSlice>& slices) const {
-  if (!PageCutter::InOrder(slices)) return sliceDisplayListPages(paint(), slices, docWidth_);
+  if (!PageCutter::InOrder(slices)) return SliceDisplayListPages(paint(), slices, docWidth_);
   DisplayList rest;
   PageCutter cutter(slices, docWidth_, canvas_);
   PaintInto(&rest, &cutter);
@@ -150,14 +150,14 @@ void HtmlLayout::PaintInto(DisplayList* out, PageCutter* cutter) const {
     auto ins = bgImages_.emplace(url, img).first;
     return ins->second.handle ? &ins->second : nullptr;
   };
-  paintDocument(root_, out, cutter, *fonts_, styles_->BaseUrl(), bg);
+  PaintDocument(root_, out, cutter, *fonts_, styles_->BaseUrl(), bg);
 }
 
 namespace {
 
 using Interval = std::pair<float, float>;
 
-std::vector<Interval> mergeIntervals(std::vector<Interval> v) {
+std::vector<Interval> MergeIntervals(std::vector<Interval> v) {
   std::sort(v.begin(), v.end());
   std::vector<Interval> out;
   for (const Interval& i : v) {
@@ -173,7 +173,7 @@ std::vector<Interval> mergeIntervals(std::vector<Interval> v) {
 }
 
 // True when y lies strictly inside one of the merged intervals.
-bool inside(const std::vector<Interval>& v, float y) {
+bool Inside(const std::vector<Interval>& v, float y) {
   auto it = std::upper_bound(v.begin(), v.end(), y, [](float a, const Interval& b) { return a < b.first; });
   if (it == v.begin()) return false;
   --it;
@@ -184,7 +184,7 @@ bool inside(const std::vector<Interval>& v, float y) {
 
 namespace {
 
-PageSlice slice(float top, float bottom, const TableHeader* head, const TableFooter* foot = nullptr) {
+PageSlice Slice(float top, float bottom, const TableHeader* head, const TableFooter* foot = nullptr) {
   PageSlice s;
   s.top = top;
   s.bottom = bottom;
@@ -214,13 +214,13 @@ std::vector<PageSlice> HtmlLayout::paginate(float pageHeight) const {
   std::vector<TableHeader> headers;
   std::vector<TableFooter> footers;
   std::vector<Interval> open;
-  collectBreaks(root_, &cands, &hard, &soft, &headers, &footers, &open);
-  hard = mergeIntervals(std::move(hard));
+  CollectBreaks(root_, &cands, &hard, &soft, &headers, &footers, &open);
+  hard = MergeIntervals(std::move(hard));
   // avoid-boxes taller than a page cannot be kept whole: ignore them
   std::vector<Interval> softKept;
   for (const Interval& i : soft)
     if (i.second - i.first <= H) softKept.push_back(i);
-  soft = mergeIntervals(std::move(softKept));
+  soft = MergeIntervals(std::move(softKept));
   std::sort(cands.begin(), cands.end(), [](const BreakCandidate& a, const BreakCandidate& b) {
     return a.y < b.y || (a.y == b.y && a.forced > b.forced);
   });
@@ -269,7 +269,7 @@ std::vector<PageSlice> HtmlLayout::paginate(float pageHeight) const {
       size_t f = from;
       while (f < cands.size() && !(cands[f].forced && cands[f].y < total - 0.5f)) ++f;
       if (f == cands.size()) {
-        pages.push_back(slice(top, limit, head));
+        pages.push_back(Slice(top, limit, head));
         break;
       }
     }
@@ -280,15 +280,15 @@ std::vector<PageSlice> HtmlLayout::paginate(float pageHeight) const {
         brk = c.y;
         break;
       }
-      if (inside(hard, c.y)) continue;
+      if (Inside(hard, c.y)) continue;
       bestHard = c.y;
-      if (!inside(soft, c.y)) bestSoft = c.y;
+      if (!Inside(soft, c.y)) bestSoft = c.y;
     }
     if (brk < 0) {
       brk = bestSoft > top + 0.5f ? bestSoft : bestHard > 0 ? bestHard : limit;
       // a tall box with nothing left in it at the page's bottom is cut
       // there, as a browser cuts it, rather than at its last line
-      if (brk < limit && !inside(hard, limit) && !inside(soft, limit))
+      if (brk < limit && !Inside(hard, limit) && !Inside(soft, limit))
         for (const Interval& o : open)
           if (o.first < limit && o.second > limit + 0.5f) {
             brk = limit;
@@ -298,7 +298,7 @@ std::vector<PageSlice> HtmlLayout::paginate(float pageHeight) const {
     if (!(brk > top + 0.5f)) brk = limit;
     // (a page that breaks before the table's body shows no footer)
     if (foot && !(brk > foot->bodyTop + 0.5f)) foot = nullptr;
-    pages.push_back(slice(top, brk, head, foot));
+    pages.push_back(Slice(top, brk, head, foot));
     top = brk;
   }
   if (pages.empty()) pages.push_back(PageSlice{0, H});
@@ -323,7 +323,7 @@ bool HtmlLayout::AnchorPosition(const std::string& name, float* x, float* y) con
   return false;
 }
 
-std::string HtmlLayout::DumpBoxes() const { return dumpBoxTree(root_); }
+std::string HtmlLayout::DumpBoxes() const { return DumpBoxTree(root_); }
 
 }  // namespace layout
 }  // namespace tw

@@ -11,12 +11,12 @@ namespace layout {
 
 namespace {
 
-bool isCjk(char16_t c) {
+bool IsCjk(char16_t c) {
   return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
          (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
-bool noBreakBefore(char16_t c) {
+bool NoBreakBefore(char16_t c) {
   static const char16_t kClose[] = u"\u3001\u3002\uFF0C\uFF0E\u30FB\uFF1A\uFF1B\uFF1F\uFF01\uFF09\u300D\u300F"
                                    u"\u3011\u3015\u3009\u300B\u30FC\u3063\u30C3\u3083\u3085\u3087\u30E3\u30E5"
                                    u"\u30E7\u3041\u3043\u3045\u3047\u3049\u30A1\u30A3\u30A5\u30A7\u30A9\uFF61"
@@ -26,7 +26,7 @@ bool noBreakBefore(char16_t c) {
   return false;
 }
 
-bool noBreakAfter(char16_t c) {
+bool NoBreakAfter(char16_t c) {
   static const char16_t kOpen[] = u"\uFF08\u300C\u300E\u3010\u3014\u3008\u300A\u301D\uFF62([{$";
   for (const char16_t* p = kOpen; *p; ++p)
     if (*p == c) return true;
@@ -38,7 +38,7 @@ bool noBreakAfter(char16_t c) {
 // Between printable ASCII characters a browser breaks after a hyphen or a
 // question mark (not before closing punctuation), and before an opening
 // bracket after other punctuation ("get<T>(x)" breaks before "(").
-bool asciiBreak(char16_t before, char16_t a, char16_t b) {
+bool AsciiBreak(char16_t before, char16_t a, char16_t b) {
   auto in = [](char16_t c, const char16_t* set) {
     for (; *set; ++set)
       if (*set == c) return true;
@@ -54,25 +54,25 @@ bool asciiBreak(char16_t before, char16_t a, char16_t b) {
   return in(a, u"!\"#%&)*+,.:;=>\\]|}~") && in(b, u"(<[{");
 }
 
-bool breakBetween(char16_t before, char16_t a, char16_t b) {
-  if (a > 0x20 && a < 0x7F && b > 0x20 && b < 0x7F) return asciiBreak(before, a, b);
-  if (!isCjk(a) && !isCjk(b)) return false;
-  return !noBreakBefore(b) && !noBreakAfter(a);
+bool BreakBetween(char16_t before, char16_t a, char16_t b) {
+  if (a > 0x20 && a < 0x7F && b > 0x20 && b < 0x7F) return AsciiBreak(before, a, b);
+  if (!IsCjk(a) && !IsCjk(b)) return false;
+  return !NoBreakBefore(b) && !NoBreakAfter(a);
 }
 
 namespace {
 
-bool wraps(WhiteSpace ws) { return ws == WhiteSpace::Normal || ws == WhiteSpace::PreWrap || ws == WhiteSpace::PreLine; }
-bool collapses(WhiteSpace ws) { return ws == WhiteSpace::Normal || ws == WhiteSpace::Nowrap || ws == WhiteSpace::PreLine; }
+bool Wraps(WhiteSpace ws) { return ws == WhiteSpace::Normal || ws == WhiteSpace::PreWrap || ws == WhiteSpace::PreLine; }
+bool Collapses(WhiteSpace ws) { return ws == WhiteSpace::Normal || ws == WhiteSpace::Nowrap || ws == WhiteSpace::PreLine; }
 
-float edgeOf(const ComputedStyle& s, int side, float cb) {
+float EdgeOf(const ComputedStyle& s, int side, float cb) {
   return std::max(0.0f, s.borderWidth[side]) + s.padding[side].Resolve(cb, 0) + s.margin[side].Resolve(cb, 0);
 }
 
 // Distance from the top of block b's border box to the baseline of its last
 // line box, or -1 when it has none (CSS 2.1 10.8.1: the baseline of an
 // inline-block). Bounded by the box tree's depth.
-float lastBaseline(const Box* b) {
+float LastBaseline(const Box* b) {
   if (b->kind != BoxKind::Block || b->style->overflowHidden) return -1;
   for (size_t i = b->children.size(); i-- > 0;) {
     const Box* c = b->children[i];
@@ -82,7 +82,7 @@ float lastBaseline(const Box* b) {
         if (c->lines[k].height > 0) return c->y + c->lines[k].y + c->lines[k].baseline;
       continue;
     }
-    float r = lastBaseline(c);
+    float r = LastBaseline(c);
     if (r >= 0) return c->y + r;
   }
   return -1;
@@ -94,7 +94,7 @@ class LineBuilder {
       : lb_(lb), width_(width), ox_(ox), oy_(oy), fm_(fm), ctx_(ctx), firstInBlock_(first) {
     const ComputedStyle& s = *lb->style;
     blockFont_ = ctx.fonts->get(s);
-    strut_ = lineHeightOf(s, blockFont_);
+    strut_ = LineHeightOf(s, blockFont_);
     if (first) indent_ = s.textIndentPct >= 0 ? width * s.textIndentPct / 100 : s.textIndent;
   }
 
@@ -159,7 +159,7 @@ void LineBuilder::StartLine() {
 }
 
 void LineBuilder::PlaceFloat(Box* box) {
-  layoutAtomic(box, width_, ctx_);
+  LayoutAtomic(box, width_, ctx_);
   float mw = box->w + box->margin[1] + box->margin[3], mh = box->h + box->margin[0] + box->margin[2];
   float px, py;
   fm_->place(mw, mh, box->style->floating == FloatKind::Left, oy_ + y_, ox_, ox_ + width_, &px, &py,
@@ -179,7 +179,7 @@ void LineBuilder::PlaceGroup() {
     // collapsible white space at the start of a line goes away
     bool allSpace = true;
     for (const Fragment& f : group_)
-      if (!(f.kind == Fragment::Text && f.space && collapses(lb_->items[f.item].style->whiteSpace))) allSpace = false;
+      if (!(f.kind == Fragment::Text && f.space && Collapses(lb_->items[f.item].style->whiteSpace))) allSpace = false;
     if (allSpace) {
       group_.clear();
       groupW_ = 0;
@@ -210,7 +210,7 @@ void LineBuilder::FinishLine(bool forced, bool last) {
   StartLine();
   // trailing collapsible white space
   while (!cur_.empty() && cur_.back().kind == Fragment::Text && cur_.back().space &&
-         collapses(lb_->items[cur_.back().item].style->whiteSpace)) {
+         Collapses(lb_->items[cur_.back().item].style->whiteSpace)) {
     x_ -= cur_.back().w;
     cur_.pop_back();
   }
@@ -223,7 +223,7 @@ void LineBuilder::FinishLine(bool forced, bool last) {
   // --- vertical metrics
   auto halfLeading = [&](const ComputedStyle& s, float shift, float* a, float* d) {
     FontEntry* f = ctx_.fonts->get(s);
-    float lh = lineHeightOf(s, f);
+    float lh = LineHeightOf(s, f);
     float asc = f->metrics.ascent, desc = f->metrics.descent;
     // the leading above the text in whole pixels, the rest below it, as a
     // browser splits it: where fonts of other heights share a line, the
@@ -235,7 +235,7 @@ void LineBuilder::FinishLine(bool forced, bool last) {
   bool text = forced || !ctx_.lineHeightQuirk;
   for (size_t i = 0; i < cur_.size() && !text; ++i)
     text = cur_[i].kind == Fragment::Text &&
-           (!cur_[i].space || !collapses(lb_->items[cur_[i].item].style->whiteSpace));
+           (!cur_[i].space || !Collapses(lb_->items[cur_[i].item].style->whiteSpace));
   float A = 0, D = 0;
   if (text) halfLeading(*lb_->style, 0, &A, &D);
   bool visible = forced;
@@ -264,7 +264,7 @@ void LineBuilder::FinishLine(bool forced, bool last) {
         d = H - a;
       } else {
         float shift = it.shift + (va == VAlign::Length ? b->style->verticalAlignPx : 0);
-        float base = lastBaseline(b);
+        float base = LastBaseline(b);
         float above = base >= 0 ? b->margin[0] + base : H;  // inline-blocks sit on their last line
         a = above + shift;
         d = H - above - shift;
@@ -332,7 +332,7 @@ void LineBuilder::FinishLine(bool forced, bool last) {
     else if (va == VAlign::Middle) topM = line.baseline - (H / 2 + blockFont_->metrics.xHeight / 2);
     else if (va == VAlign::TextTop) topM = line.baseline - blockFont_->metrics.ascent;
     else {
-      float base = lastBaseline(b);
+      float base = LastBaseline(b);
       float above = base >= 0 ? b->margin[0] + base : H;
       topM = line.baseline - above - lb_->items[f.item].shift - (va == VAlign::Length ? b->style->verticalAlignPx : 0);
     }
@@ -414,7 +414,7 @@ void LineBuilder::run() {
       case InlineItem::Text: {
         const ComputedStyle& s = *it.style;
         FontEntry* f = ctx_.fonts->get(s);
-        bool wrap = wraps(s.whiteSpace);
+        bool wrap = Wraps(s.whiteSpace);
         const std::u16string_view t = lb_->TextOf(it);
         size_t p = 0;
         while (p < t.size()) {
@@ -430,7 +430,7 @@ void LineBuilder::run() {
             // break opportunities inside the word (ideographs, kana)
             size_t a = p;
             for (size_t k = p + 1; k <= q; ++k) {
-              if (k < q && !breakBetween(k >= 2 ? t[k - 2] : 0, t[k - 1], t[k])) continue;
+              if (k < q && !BreakBetween(k >= 2 ? t[k - 2] : 0, t[k - 1], t[k])) continue;
               AddText(i, a, k, ctx_.fonts->width(f, t.data() + a, k - a), false);
               if (k < q) PlaceGroup();
               a = k;
@@ -446,13 +446,13 @@ void LineBuilder::run() {
         Fragment f;
         f.kind = it.kind == InlineItem::Open ? Fragment::Open : Fragment::Close;
         f.item = i;
-        f.w = edgeOf(*it.style, it.kind == InlineItem::Open ? 3 : 1, width_);
+        f.w = EdgeOf(*it.style, it.kind == InlineItem::Open ? 3 : 1, width_);
         AddToGroup(f);
         break;
       }
       case InlineItem::Atomic: {
-        layoutAtomic(it.box, width_, ctx_);
-        bool wrap = wraps(lb_->style->whiteSpace) && wraps(it.style->whiteSpace);
+        LayoutAtomic(it.box, width_, ctx_);
+        bool wrap = Wraps(lb_->style->whiteSpace) && Wraps(it.style->whiteSpace);
         if (wrap) PlaceGroup();
         Fragment f;
         f.kind = Fragment::Atomic;
@@ -473,7 +473,7 @@ void LineBuilder::run() {
         break;
       case InlineItem::Positioned:
         // where the line has got to: its static position
-        layoutOutOfFlow(it.box, lineStarted_ ? left_ + x_ + groupW_ : (firstLine_ ? indent_ : 0), y_, ctx_);
+        LayoutOutOfFlow(it.box, lineStarted_ ? left_ + x_ + groupW_ : (firstLine_ ? indent_ : 0), y_, ctx_);
         positioned_.push_back(it.box);
         break;
       case InlineItem::Float:
@@ -498,7 +498,7 @@ void LineBuilder::run() {
 
 }  // namespace
 
-void layoutLines(Box* lb, float width, float ox, float oy, FloatManager* fm, LayoutContext& ctx, bool firstInBlock) {
+void LayoutLines(Box* lb, float width, float ox, float oy, FloatManager* fm, LayoutContext& ctx, bool firstInBlock) {
   lb->w = width;
   lb->lines.clear();
   LineBuilder b(lb, width, ox, oy, fm, ctx, firstInBlock);

@@ -19,7 +19,7 @@
 namespace tw {
 namespace layout {
 
-Box* buildBoxes(const html::Document& doc, const StyleEngine& styles, BoxArena& arena, LayoutHost& host,
+Box* BuildBoxes(const html::Document& doc, const StyleEngine& styles, BoxArena& arena, LayoutHost& host,
                 int maxDepth, std::vector<ImageHandle>* images);
 
 // Columns of a table past this many are not laid out (nor are their cells).
@@ -81,34 +81,34 @@ struct LayoutContext {
 // UAX #14 rules: ideographs and kana break on either side, except before
 // closing and after opening punctuation. Printable ASCII breaks as browsers
 // do: after a hyphen, and before an opening bracket after punctuation.
-bool breakBetween(char16_t before, char16_t a, char16_t b);
+bool BreakBetween(char16_t before, char16_t a, char16_t b);
 
 // Lays out a box tree at a width; returns the document height.
-float layoutDocument(Box* root, float width, LayoutContext& ctx);
+float LayoutDocument(Box* root, float width, LayoutContext& ctx);
 
 // Internal steps (used across the layout files)
-void layoutOutOfFlow(Box* b, float staticX, float staticY, LayoutContext& ctx);
+void LayoutOutOfFlow(Box* b, float staticX, float staticY, LayoutContext& ctx);
 // Lays a grid container's items out from its content top; returns the y
 // below the last row.
-float layoutGrid(Box* b, float top, LayoutContext& ctx);
+float LayoutGrid(Box* b, float top, LayoutContext& ctx);
 // The same for a flex container (in a row or a column).
-float layoutFlex(Box* b, float top, LayoutContext& ctx);
+float LayoutFlex(Box* b, float top, LayoutContext& ctx);
 // Moves relative boxes by their offsets and absolute and fixed ones to
 // theirs, once every box is laid out.
-void placePositioned(Box* root, float pageHeight, LayoutContext& ctx);
-void layoutBlock(Box* b, float cbWidth, float ox, float oy, FloatManager* fm, LayoutContext& ctx);
-void layoutLines(Box* lb, float width, float ox, float oy, FloatManager* fm, LayoutContext& ctx, bool firstInBlock);
-void layoutTable(Box* t, float cbWidth, LayoutContext& ctx);
-void layoutAtomic(Box* b, float cbWidth, LayoutContext& ctx);
-void computeIntrinsic(Box* b, LayoutContext& ctx);
-void resolveBoxEdges(Box* b, float cbWidth);
+void PlacePositioned(Box* root, float pageHeight, LayoutContext& ctx);
+void LayoutBlock(Box* b, float cbWidth, float ox, float oy, FloatManager* fm, LayoutContext& ctx);
+void LayoutLines(Box* lb, float width, float ox, float oy, FloatManager* fm, LayoutContext& ctx, bool firstInBlock);
+void LayoutTable(Box* t, float cbWidth, LayoutContext& ctx);
+void LayoutAtomic(Box* b, float cbWidth, LayoutContext& ctx);
+void ComputeIntrinsic(Box* b, LayoutContext& ctx);
+void ResolveBoxEdges(Box* b, float cbWidth);
 // Font metrics helpers for a style.
-float lineHeightOf(const ComputedStyle& s, FontEntry* f);
+float LineHeightOf(const ComputedStyle& s, FontEntry* f);
 
 // bgImage resolves a background image url to a decoded image (or null).
 // With a cutter, the items go to it as they are made, and out gets the
 // rest (fonts, images, links, anchors).
-void paintDocument(const Box* root, DisplayList* out, PageCutter* cutter, FontCache& fonts,
+void PaintDocument(const Box* root, DisplayList* out, PageCutter* cutter, FontCache& fonts,
                    const std::string& baseUrl,
                    const std::function<const DisplayImage*(const std::string&)>& bgImage);
 
@@ -130,12 +130,12 @@ struct TableHeader {
 struct TableFooter {
   float top, bottom, left, right, bodyTop;
 };
-void collectBreaks(const Box* root, std::vector<BreakCandidate>* out, std::vector<std::pair<float, float>>* hard,
+void CollectBreaks(const Box* root, std::vector<BreakCandidate>* out, std::vector<std::pair<float, float>>* hard,
                    std::vector<std::pair<float, float>>* soft, std::vector<TableHeader>* headers = nullptr,
                    std::vector<TableFooter>* footers = nullptr,
                    std::vector<std::pair<float, float>>* open = nullptr);
 
-std::string dumpBoxTree(const Box* root);
+std::string DumpBoxTree(const Box* root);
 
 }  // namespace layout
 }  // namespace tw

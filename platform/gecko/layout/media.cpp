@@ -8,10 +8,10 @@ namespace layout {
 
 namespace {
 
-bool isBlank(const CssToken& t) { return t.type == TokType::Whitespace; }
+bool IsBlank(const CssToken& t) { return t.type == TokType::Whitespace; }
 
 // A length in CSS px (font-relative units at the initial 16px).
-bool lengthPx(const CssToken& t, double* px) {
+bool LengthPx(const CssToken& t, double* px) {
   if (t.type == TokType::Number && t.num == 0) {
     *px = 0;
     return true;
@@ -30,7 +30,7 @@ bool lengthPx(const CssToken& t, double* px) {
   return false;
 }
 
-bool resolutionDpi(const CssToken& t, double* dpi) {
+bool ResolutionDpi(const CssToken& t, double* dpi) {
   if (t.type != TokType::Dimension) return false;
   if (t.text == "dpi") *dpi = t.num;
   else if (t.text == "dpcm") *dpi = t.num * 2.54;
@@ -40,7 +40,7 @@ bool resolutionDpi(const CssToken& t, double* dpi) {
 }
 
 // `v` compared with the feature's own value `have` by the prefix's rule.
-bool compare(int op, double have, double v) {
+bool Compare(int op, double have, double v) {
   const double eps = 1e-6;
   if (op < 0) return have >= v - eps;  // min-
   if (op > 0) return have <= v + eps;  // max-
@@ -48,10 +48,10 @@ bool compare(int op, double have, double v) {
 }
 
 // One "(name: value)" or "(name)" between tokens b and e (inside the parens).
-bool featureMatches(const std::vector<CssToken>& t, size_t b, size_t e, const MediaContext& m) {
+bool FeatureMatches(const std::vector<CssToken>& t, size_t b, size_t e, const MediaContext& m) {
   std::vector<const CssToken*> v;
   for (size_t i = b; i < e; ++i)
-    if (!isBlank(t[i])) v.push_back(&t[i]);
+    if (!IsBlank(t[i])) v.push_back(&t[i]);
   if (v.empty() || v[0]->type != TokType::Ident) return false;
   std::string name = v[0]->text;
   if (name.compare(0, 8, "-webkit-") == 0) name = name.substr(8);
@@ -68,8 +68,8 @@ bool featureMatches(const std::vector<CssToken>& t, size_t b, size_t e, const Me
   const CssToken& val = *v[2];
   double x = 0;
   if (name == "width" || name == "height" || name == "device-width" || name == "device-height") {
-    if (!sized || !lengthPx(val, &x)) return false;
-    return compare(op, name.find("width") != std::string::npos ? m.width : m.height, x);
+    if (!sized || !LengthPx(val, &x)) return false;
+    return Compare(op, name.find("width") != std::string::npos ? m.width : m.height, x);
   }
   if (name == "orientation") {
     if (!sized || op != 0 || val.type != TokType::Ident) return false;
@@ -81,21 +81,21 @@ bool featureMatches(const std::vector<CssToken>& t, size_t b, size_t e, const Me
     if (v.size() >= 5 && v[3]->type == TokType::Delim && v[3]->text == "/" && v[4]->type == TokType::Number)
       den = v[4]->num;
     if (den <= 0) return false;
-    return compare(op, double(m.width) / m.height, val.num / den);
+    return Compare(op, double(m.width) / m.height, val.num / den);
   }
-  if (name == "resolution") return resolutionDpi(val, &x) && compare(op, m.dpi, x);
-  if (name == "device-pixel-ratio") return val.type == TokType::Number && compare(op, m.dpi / 96, val.num);
-  if (name == "color") return val.type == TokType::Number && compare(op, 8, val.num);
-  if (name == "monochrome") return val.type == TokType::Number && compare(op, 0, val.num);
+  if (name == "resolution") return ResolutionDpi(val, &x) && Compare(op, m.dpi, x);
+  if (name == "device-pixel-ratio") return val.type == TokType::Number && Compare(op, m.dpi / 96, val.num);
+  if (name == "color") return val.type == TokType::Number && Compare(op, 8, val.num);
+  if (name == "monochrome") return val.type == TokType::Number && Compare(op, 0, val.num);
   return false;
 }
 
 // One query: [not|only] [type] [and (feature)]... or (feature) [and ...].
-bool queryMatches(const std::vector<CssToken>& t, size_t b, size_t e, const MediaContext& m) {
+bool QueryMatches(const std::vector<CssToken>& t, size_t b, size_t e, const MediaContext& m) {
   bool negate = false, result = true, first = true, expectTerm = true;
   for (size_t i = b; i < e; ++i) {
     const CssToken& k = t[i];
-    if (isBlank(k)) continue;
+    if (IsBlank(k)) continue;
     if (k.type == TokType::Ident && first && (k.text == "not" || k.text == "only")) {
       negate = k.text == "not";
       first = false;
@@ -121,7 +121,7 @@ bool queryMatches(const std::vector<CssToken>& t, size_t b, size_t e, const Medi
         if (t[close].type == TokType::LParen || t[close].type == TokType::Function) ++depth;
         else if (t[close].type == TokType::RParen && --depth == 0) break;
       }
-      result = result && featureMatches(t, i + 1, close, m);
+      result = result && FeatureMatches(t, i + 1, close, m);
       i = close;
       continue;
     }
@@ -133,7 +133,7 @@ bool queryMatches(const std::vector<CssToken>& t, size_t b, size_t e, const Medi
 
 }  // namespace
 
-bool mediaListMatches(const std::vector<CssToken>& t, size_t b, size_t e, const MediaContext& m) {
+bool MediaListMatches(const std::vector<CssToken>& t, size_t b, size_t e, const MediaContext& m) {
   bool any = false;
   size_t start = b;
   int depth = 0;
@@ -146,10 +146,10 @@ bool mediaListMatches(const std::vector<CssToken>& t, size_t b, size_t e, const 
     }
     bool blank = true;
     for (size_t q = start; q < i; ++q)
-      if (!isBlank(t[q])) blank = false;
+      if (!IsBlank(t[q])) blank = false;
     if (blank) {
       if (start == b && i == e) return true;  // an empty list
-    } else if (queryMatches(t, start, i, m)) {
+    } else if (QueryMatches(t, start, i, m)) {
       any = true;
     }
     start = i + 1;
@@ -157,11 +157,11 @@ bool mediaListMatches(const std::vector<CssToken>& t, size_t b, size_t e, const 
   return any;
 }
 
-bool mediaListMatches(const std::string& text, const MediaContext& m) {
+bool MediaListMatches(const std::string& text, const MediaContext& m) {
   std::vector<CssToken> t = tokenizeCss(text, 4096);
   size_t e = t.size();
   while (e > 0 && t[e - 1].type == TokType::End) --e;
-  return mediaListMatches(t, 0, e, m);
+  return MediaListMatches(t, 0, e, m);
 }
 
 }  // namespace layout

@@ -30,8 +30,8 @@ struct MediaContext {
   float dpi = 96;
 };
 
-bool mediaListMatches(const std::vector<CssToken>& t, size_t begin, size_t end, const MediaContext& m);
-bool mediaListMatches(const std::string& text, const MediaContext& m);
+bool MediaListMatches(const std::vector<CssToken>& t, size_t begin, size_t end, const MediaContext& m);
+bool MediaListMatches(const std::string& text, const MediaContext& m);
 
 }  // namespace layout
 }  // namespace tw

@@ -14,7 +14,7 @@ namespace layout {
 
 namespace {
 
-Color shade(Color c, float f) {
+Color Shade(Color c, float f) {
   auto ch = [&](uint8_t v) {
     float x = f < 1 ? v * f : v + (255 - v) * (f - 1);
     return uint8_t(std::max(0.0f, std::min(255.0f, x)));
@@ -157,7 +157,7 @@ class Painter {
   bool CornerRadii(const ComputedStyle& s, RectF r, float radii[4]) {
     bool round = false;
     for (int i = 0; i < 4; ++i) round |= (radii[i] = s.borderRadius[i].Resolve(r.w)) > 0;
-    if (round) fitCornerRadii(r, radii);
+    if (round) FitCornerRadii(r, radii);
     return round;
   }
   void roundFill(RectF r, const float radii[4], Color c, RectF hole = RectF{}) {
@@ -195,7 +195,7 @@ class Painter {
   void background(const Box* b, const ComputedStyle& s, RectF r) {
     FillCorners(s, r, s.backgroundColor);
     if (!s.backgroundImage.empty()) {
-      const DisplayImage* img = bgImage_(resolveUrl(baseUrl_, s.backgroundImage));
+      const DisplayImage* img = bgImage_(ResolveUrl(baseUrl_, s.backgroundImage));
       if (img && img->handle) {
         DisplayItem it;
         it.kind = ItemKind::Image;
@@ -225,7 +225,7 @@ class Painter {
     // A link broken over lines paints a rectangle per line, and pages link
     // the same targets again and again: each href is resolved once.
     auto known = resolved_.find(l.href);
-    if (known == resolved_.end()) known = resolved_.emplace(l.href, resolveUrl(baseUrl_, l.href)).first;
+    if (known == resolved_.end()) known = resolved_.emplace(l.href, ResolveUrl(baseUrl_, l.href)).first;
     l.url = known->second;
     out_->links.push_back(std::move(l));
   }
@@ -304,14 +304,14 @@ void Painter::borders(const float bw[4], const BorderStyle* bs, const Color* bc,
         break;
       case BorderStyle::Inset: case BorderStyle::Outset: {
         bool dark = (st == BorderStyle::Inset) == topLeft;
-        Color k = dark ? shade(c, 0.5f) : shade(c, 1.5f);
+        Color k = dark ? Shade(c, 0.5f) : Shade(c, 1.5f);
         fill(band.x, band.y, band.w, band.h, k);
         break;
       }
       case BorderStyle::Groove: case BorderStyle::Ridge: {
         bool outerDark = (st == BorderStyle::Groove) == topLeft;
-        Color o = outerDark ? shade(c, 0.5f) : shade(c, 1.5f);
-        Color i = outerDark ? shade(c, 1.5f) : shade(c, 0.5f);
+        Color o = outerDark ? Shade(c, 0.5f) : Shade(c, 1.5f);
+        Color i = outerDark ? Shade(c, 1.5f) : Shade(c, 0.5f);
         RectF a = band, b2 = band;
         bool horiz = side == 0 || side == 2;
         bool outerFirst = side == 0 || side == 3;
@@ -659,7 +659,7 @@ void Painter::PaintBox(const Box* b, float X, float Y, const ElementInfo* parent
 
 }  // namespace
 
-void paintDocument(const Box* root, DisplayList* out, PageCutter* cutter, FontCache& fonts,
+void PaintDocument(const Box* root, DisplayList* out, PageCutter* cutter, FontCache& fonts,
                    const std::string& baseUrl,
                    const std::function<const DisplayImage*(const std::string&)>& bgImage) {
   fonts.ResetDisplayIndexes();
@@ -672,7 +672,7 @@ void paintDocument(const Box* root, DisplayList* out, PageCutter* cutter, FontCa
 
 namespace {
 
-std::string num(float v) {
+std::string Num(float v) {
   char buf[32];
   snprintf(buf, sizeof buf, "%.2f", double(v));
   std::string s = buf;
@@ -695,7 +695,7 @@ void utf8(std::string& o, std::u16string_view s) {
   o += text::Utf16ToUtf8(s.substr(start));
 }
 
-const char* kindName(BoxKind k) {
+const char* KindName(BoxKind k) {
   switch (k) {
     case BoxKind::Block: return "block";
     case BoxKind::Lines: return "lines";
@@ -709,31 +709,31 @@ const char* kindName(BoxKind k) {
   return "?";
 }
 
-void dumpBox(const Box* b, float X, float Y, int depth, std::string& o) {
+void DumpBox(const Box* b, float X, float Y, int depth, std::string& o) {
   o.append(size_t(depth) * 2, ' ');
-  o += kindName(b->kind);
+  o += KindName(b->kind);
   if (b->element) {
     o += ' ';
     o += std::string(b->element->name());
   }
-  o += ' ' + num(X) + ',' + num(Y) + ' ' + num(b->w) + 'x' + num(b->h) + '\n';
+  o += ' ' + Num(X) + ',' + Num(Y) + ' ' + Num(b->w) + 'x' + Num(b->h) + '\n';
   if (b->kind == BoxKind::Lines) {
     for (const InlineItem& it : b->items)
       if (it.kind == InlineItem::Float || it.kind == InlineItem::Positioned)
-        dumpBox(it.box, X + it.box->x, Y + it.box->y, depth + 1, o);
+        DumpBox(it.box, X + it.box->x, Y + it.box->y, depth + 1, o);
     for (const LineBox& l : b->lines) {
       o.append(size_t(depth + 1) * 2, ' ');
       float x0 = l.frags.empty() ? 0 : l.frags.front().x;
       float x1 = l.frags.empty() ? 0 : l.frags.back().x + l.frags.back().w;
-      o += "line " + num(X + x0) + ',' + num(Y + l.y) + ' ' + num(x1 - x0) + 'x' + num(l.height) + " \"";
+      o += "line " + Num(X + x0) + ',' + Num(Y + l.y) + ' ' + Num(x1 - x0) + 'x' + Num(l.height) + " \"";
       for (const Fragment& f : l.frags) {
         const InlineItem& it = b->items[f.item];
         if (f.kind == Fragment::Text) utf8(o, b->TextOf(it).substr(f.start, f.len));
-        else if (f.kind == Fragment::Atomic) o += "[" + std::string(kindName(it.box->kind)) + "]";
+        else if (f.kind == Fragment::Atomic) o += "[" + std::string(KindName(it.box->kind)) + "]";
       }
       o += "\"\n";
       for (const Fragment& f : l.frags)
-        if (f.kind == Fragment::Atomic) dumpBox(b->items[f.item].box, X + b->items[f.item].box->x,
+        if (f.kind == Fragment::Atomic) DumpBox(b->items[f.item].box, X + b->items[f.item].box->x,
                                                 Y + b->items[f.item].box->y, depth + 2, o);
     }
     return;
@@ -744,15 +744,15 @@ void dumpBox(const Box* b, float X, float Y, int depth, std::string& o) {
       for (const InlineItem& it : c->items) floats = floats || it.kind == InlineItem::Float;
       if (!floats) continue;  // white space between blocks: nothing to show
     }
-    dumpBox(c, X + c->x, Y + c->y, depth + 1, o);
+    DumpBox(c, X + c->x, Y + c->y, depth + 1, o);
   }
 }
 
 }  // namespace
 
-std::string dumpBoxTree(const Box* root) {
+std::string DumpBoxTree(const Box* root) {
   std::string o;
-  if (root) dumpBox(root, root->x, root->y, 0, o);
+  if (root) DumpBox(root, root->x, root->y, 0, o);
   return o;
 }
 
@@ -761,7 +761,7 @@ std::string dumpBoxTree(const Box* root) {
 
 namespace {
 
-bool isHeading(const Box* b) {
+bool IsHeading(const Box* b) {
   const ElementInfo* e = b->element;
   return e && (e->Is(html::Tag::H1) || e->Is(html::Tag::H2) || e->Is(html::Tag::H3) || e->Is(html::Tag::H4) ||
                e->Is(html::Tag::H5) || e->Is(html::Tag::H6));
@@ -834,7 +834,7 @@ struct BreakCollector {
         out->push_back(BreakCandidate{cy + c->h, c->style->pageBreakAfter == PageBreak::Always});
         keepTopWithLine.push_back({cy, cy + c->h});
         if (c->children.empty() && c->kind == BoxKind::Block && c->h > 0) emptyTops.push_back(cy);
-        if (isHeading(c) || c->style->pageBreakAfter == PageBreak::Avoid) keepWithNext.push_back({cy, cy + c->h});
+        if (IsHeading(c) || c->style->pageBreakAfter == PageBreak::Avoid) keepWithNext.push_back({cy, cy + c->h});
         if (c->style->pageBreakBefore == PageBreak::Avoid) keepAcross.push_back(cy);
         if (c->kind == BoxKind::Block) OpenRoom(c, cy);
       }
@@ -952,7 +952,7 @@ struct BreakCollector {
 
 }  // namespace
 
-void collectBreaks(const Box* root, std::vector<BreakCandidate>* out, std::vector<std::pair<float, float>>* hard,
+void CollectBreaks(const Box* root, std::vector<BreakCandidate>* out, std::vector<std::pair<float, float>>* hard,
                    std::vector<std::pair<float, float>>* soft, std::vector<TableHeader>* headers,
                    std::vector<TableFooter>* footers, std::vector<std::pair<float, float>>* open) {
   BreakCollector c{out, hard, soft, headers, footers, open, {}, {}, {}, {}};

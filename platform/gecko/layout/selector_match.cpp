@@ -6,7 +6,7 @@
 namespace tw {
 namespace layout {
 
-bool hasWord(std::string_view list, const std::string& word) {
+bool HasWord(std::string_view list, const std::string& word) {
   size_t i = 0;
   while (i < list.size()) {
     while (i < list.size() && (unsigned char)list[i] <= ' ') ++i;
@@ -19,13 +19,13 @@ bool hasWord(std::string_view list, const std::string& word) {
 
 namespace {
 
-const html::Element* prevElement(const html::Element* e) {
+const html::Element* PrevElement(const html::Element* e) {
   for (const html::Node* n = e->PreviousSibling(); n; n = n->PreviousSibling())
     if (n->IsElement()) return n->AsElement();
   return nullptr;
 }
 
-const html::Element* nextElement(const html::Element* e) {
+const html::Element* NextElement(const html::Element* e) {
   for (const html::Node* n = e->NextSibling(); n; n = n->NextSibling())
     if (n->IsElement()) return n->AsElement();
   return nullptr;
@@ -33,28 +33,28 @@ const html::Element* nextElement(const html::Element* e) {
 
 // The element's position (1-based) among its element siblings (of its own
 // type), from the first or from the last, against a*n + b.
-bool matchStructural(const Structural& st, const html::Element* e) {
+bool MatchStructural(const Structural& st, const html::Element* e) {
   if (!e->ParentElement()) return false;
   // With a <= 0 no position past b matches (:first-child, :last-child):
   // the count stops there instead of walking a long list of siblings.
   const long stop = st.a <= 0 ? long(st.b) + 1 : LONG_MAX;
   long index = 1;
-  for (const html::Element* s = st.fromLast ? nextElement(e) : prevElement(e); s && index < stop;
-       s = st.fromLast ? nextElement(s) : prevElement(s))
+  for (const html::Element* s = st.fromLast ? NextElement(e) : PrevElement(e); s && index < stop;
+       s = st.fromLast ? NextElement(s) : PrevElement(s))
     if (!st.ofType || s->TagName() == e->TagName()) ++index;
   if (st.a == 0) return index == st.b;
   long d = index - st.b;
   return d % st.a == 0 && d / st.a >= 0;
 }
 
-bool matchCompound(const Compound& c, const html::Element* e) {
+bool MatchCompound(const Compound& c, const html::Element* e) {
   if (c.never) return false;
   if (!c.tag.empty() && c.tag != e->TagName()) return false;
   if (!c.id.empty() && !html::EqualsIgnoreCase(e->Id(), c.id)) return false;
   if (!c.classes.empty()) {
     std::string_view cls = e->getAttribute("class");
     for (const auto& k : c.classes)
-      if (!hasWord(cls, k)) return false;
+      if (!HasWord(cls, k)) return false;
   }
   for (const auto& a : c.attrs) {
     const html::Attribute* at = e->FindAttribute(a.name);
@@ -63,7 +63,7 @@ bool matchCompound(const Compound& c, const html::Element* e) {
     switch (a.op) {
       case AttrSelector::Exists: break;
       case AttrSelector::Equals: if (!html::EqualsIgnoreCase(v, a.value)) return false; break;
-      case AttrSelector::Includes: if (!hasWord(v, a.value)) return false; break;
+      case AttrSelector::Includes: if (!HasWord(v, a.value)) return false; break;
       case AttrSelector::DashMatch:
         if (!(html::EqualsIgnoreCase(v, a.value) ||
               (v.size() > a.value.size() && v[a.value.size()] == '-' &&
@@ -85,9 +85,9 @@ bool matchCompound(const Compound& c, const html::Element* e) {
     for (const html::Node* n = e->FirstChild(); n; n = n->NextSibling())
       if (n->IsElement() || (n->AsText() && !n->AsText()->data().empty())) return false;
   for (const Structural& st : c.structural)
-    if (!matchStructural(st, e)) return false;
+    if (!MatchStructural(st, e)) return false;
   for (const Compound& n : c.nots)
-    if (matchCompound(n, e)) return false;
+    if (MatchCompound(n, e)) return false;
   return true;
 }
 
@@ -95,25 +95,25 @@ bool matchCompound(const Compound& c, const html::Element* e) {
 
 // Right to left, with backtracking for descendant combinators. The ancestor
 // walk is bounded (styles are only matched on elements of bounded depth).
-bool matchSelector(const Selector& s, size_t part, const html::Element* e, int& budget) {
-  if (--budget < 0 || !matchCompound(s.parts[part], e)) return false;
+bool MatchSelector(const Selector& s, size_t part, const html::Element* e, int& budget) {
+  if (--budget < 0 || !MatchCompound(s.parts[part], e)) return false;
   if (part + 1 >= s.parts.size()) return true;
   Combinator comb = s.combinators[part];
   if (comb == Combinator::Child) {
     const html::Element* p = e->ParentElement();
-    return p && matchSelector(s, part + 1, p, budget);
+    return p && MatchSelector(s, part + 1, p, budget);
   }
   if (comb == Combinator::Adjacent) {
-    const html::Element* p = prevElement(e);
-    return p && matchSelector(s, part + 1, p, budget);
+    const html::Element* p = PrevElement(e);
+    return p && MatchSelector(s, part + 1, p, budget);
   }
   if (comb == Combinator::Sibling) {
-    for (const html::Element* p = prevElement(e); p && budget > 0; p = prevElement(p))
-      if (matchSelector(s, part + 1, p, budget)) return true;
+    for (const html::Element* p = PrevElement(e); p && budget > 0; p = PrevElement(p))
+      if (MatchSelector(s, part + 1, p, budget)) return true;
     return false;
   }
   for (const html::Element* p = e->ParentElement(); p && budget > 0; p = p->ParentElement())
-    if (matchSelector(s, part + 1, p, budget)) return true;
+    if (MatchSelector(s, part + 1, p, budget)) return true;
   return false;
 }
 

@@ -80,7 +80,7 @@ std::string trim(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
-float clampLen(double v) {
+float ClampLen(double v) {
   if (!(v == v)) return 0;
   if (v > kMaxLength) return kMaxLength;
   if (v < -kMaxLength) return -kMaxLength;
@@ -89,23 +89,23 @@ float clampLen(double v) {
 
 namespace {
 
-int hexVal(char c) {
+int HexVal(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
 
-bool parseHexColor(const std::string& h, Color* out) {
+bool ParseHexColor(const std::string& h, Color* out) {
   for (char c : h)
-    if (hexVal(c) < 0) return false;
+    if (HexVal(c) < 0) return false;
   if (h.size() == 3) {
-    *out = Color::Rgb(uint8_t(hexVal(h[0]) * 17), uint8_t(hexVal(h[1]) * 17), uint8_t(hexVal(h[2]) * 17));
+    *out = Color::Rgb(uint8_t(HexVal(h[0]) * 17), uint8_t(HexVal(h[1]) * 17), uint8_t(HexVal(h[2]) * 17));
     return true;
   }
   if (h.size() == 6) {
-    *out = Color::Rgb(uint8_t(hexVal(h[0]) * 16 + hexVal(h[1])), uint8_t(hexVal(h[2]) * 16 + hexVal(h[3])),
-                      uint8_t(hexVal(h[4]) * 16 + hexVal(h[5])));
+    *out = Color::Rgb(uint8_t(HexVal(h[0]) * 16 + HexVal(h[1])), uint8_t(HexVal(h[2]) * 16 + HexVal(h[3])),
+                      uint8_t(HexVal(h[4]) * 16 + HexVal(h[5])));
     return true;
   }
   return false;
@@ -122,10 +122,10 @@ bool namedColor(const std::string& n, Color* out) {
 
 }  // namespace
 
-bool parseColorTokens(const std::vector<CssToken>& v, Color* out) {
+bool ParseColorTokens(const std::vector<CssToken>& v, Color* out) {
   if (v.empty()) return false;
   const CssToken& t = v[0];
-  if (t.type == TokType::Hash) return parseHexColor(t.text, out);
+  if (t.type == TokType::Hash) return ParseHexColor(t.text, out);
   if (t.type == TokType::Ident) {
     if (t.text == "transparent") {
       *out = Color::Transparent();
@@ -161,21 +161,21 @@ bool parseColorTokens(const std::vector<CssToken>& v, Color* out) {
   return false;
 }
 
-bool parseColor(const std::string& text, Color* out) {
+bool ParseColor(const std::string& text, Color* out) {
   std::string s = trim(text);
   if (s.empty()) return false;
-  if (s[0] == '#') return parseHexColor(s.substr(1), out) || parseHexColor(s.substr(1, 6), out);
+  if (s[0] == '#') return ParseHexColor(s.substr(1), out) || ParseHexColor(s.substr(1, 6), out);
   std::string l = lower(s);
   if (namedColor(l, out)) return true;
-  if (parseHexColor(s, out)) return true;  // bgcolor="ffffff"
+  if (ParseHexColor(s, out)) return true;  // bgcolor="ffffff"
   std::vector<CssToken> toks = tokenizeCss(s, 64);
   std::vector<CssToken> v;
   for (auto& t : toks)
     if (t.type != TokType::Whitespace) v.push_back(t);
-  return parseColorTokens(v, out);
+  return ParseColorTokens(v, out);
 }
 
-std::string resolveUrl(const std::string& base, const std::string& ref) {
+std::string ResolveUrl(const std::string& base, const std::string& ref) {
   return NS_ResolveLink(base, ref);
 }
 
@@ -183,7 +183,7 @@ std::string resolveUrl(const std::string& base, const std::string& ref) {
 
 StyleEngine::StyleEngine(LayoutHost* host, std::string docUrl, MediaContext media)
     : host_(host), docUrl_(std::move(docUrl)), baseUrl_(docUrl_), media_(media) {
-  IndexSheet(userAgentSheet(), 0);
+  IndexSheet(UserAgentSheet(), 0);
   root_ = std::make_shared<ComputedStyle>();
 }
 
@@ -215,14 +215,14 @@ namespace {
 
 std::mutex g_indexLock;
 
-bool looksAtNeighbours(const Compound& c) {
+bool LooksAtNeighbours(const Compound& c) {
   if (!c.structural.empty() || c.empty) return true;
   for (const Compound& n : c.nots)
-    if (looksAtNeighbours(n)) return true;
+    if (LooksAtNeighbours(n)) return true;
   return false;
 }
 
-std::shared_ptr<const RuleIndex> makeRuleIndex(const StyleSheet& sheet, const std::vector<int8_t>& applies) {
+std::shared_ptr<const RuleIndex> MakeRuleIndex(const StyleSheet& sheet, const std::vector<int8_t>& applies) {
   auto index = std::make_shared<RuleIndex>();
   index->rules.reserve(sheet.rules.size());
   index->looksAtNeighbours.reserve(sheet.rules.size());
@@ -233,7 +233,7 @@ std::shared_ptr<const RuleIndex> makeRuleIndex(const StyleSheet& sheet, const st
     const Compound& subj = r.selector.parts[0];
     const Combinator first = r.selector.combinators.empty() ? Combinator::Descendant : r.selector.combinators[0];
     index->looksAtNeighbours.push_back(
-        looksAtNeighbours(subj) || first == Combinator::Adjacent || first == Combinator::Sibling);
+        LooksAtNeighbours(subj) || first == Combinator::Adjacent || first == Combinator::Sibling);
     RuleIndex::Buckets& b = subj.pseudo != PseudoElement::None ? index->pseudo : index->plain;
     if (!subj.id.empty()) b.byId[lower(subj.id)].push_back(idx);
     else if (!subj.classes.empty()) b.byClass[lower(subj.classes[0])].push_back(idx);
@@ -247,7 +247,7 @@ std::shared_ptr<const RuleIndex> makeRuleIndex(const StyleSheet& sheet, const st
 
 namespace {
 
-bool sameTagAndAttributes(const html::Element& a, const html::Element& b) {
+bool SameTagAndAttributes(const html::Element& a, const html::Element& b) {
   if (a.tag() != b.tag() || a.TagName() != b.TagName()) return false;
   const html::AttributeList x = a.attributes();
   const html::AttributeList y = b.attributes();
@@ -262,14 +262,14 @@ bool sameTagAndAttributes(const html::Element& a, const html::Element& b) {
 namespace {
 
 // Whether each @media block of a sheet applies: it and all its parents match.
-std::vector<int8_t> mediaBlocksApplying(const StyleSheet& sheet, const MediaContext& media) {
+std::vector<int8_t> MediaBlocksApplying(const StyleSheet& sheet, const MediaContext& media) {
   std::vector<int8_t> applies(sheet.media.size(), 0);
   for (size_t m = 0; m < applies.size(); ++m) {
     int32_t parent = sheet.media[m].parent;
     // parents precede their children; a forward or bad link counts as none
     bool ok = parent < 0 || size_t(parent) >= m || applies[size_t(parent)] > 0;
     const std::vector<CssToken>& q = sheet.media[m].query;
-    applies[m] = ok && mediaListMatches(q, 0, q.size(), media) ? 1 : 0;
+    applies[m] = ok && MediaListMatches(q, 0, q.size(), media) ? 1 : 0;
   }
   return applies;
 }
@@ -278,21 +278,21 @@ std::vector<int8_t> mediaBlocksApplying(const StyleSheet& sheet, const MediaCont
 
 bool StyleEngine::MediaAttributeMatches(const html::Element* e) {
   std::string list(e->getAttribute("media"));
-  bool matches = mediaListMatches(list, media_);
+  bool matches = MediaListMatches(list, media_);
   if (!list.empty() && mediaAttributes_.size() < 4096) mediaAttributes_.emplace_back(std::move(list), matches);
   return matches;
 }
 
 bool StyleEngine::MediaAnswersDifferUnder(const MediaContext& media) const {
   for (const auto& attribute : mediaAttributes_)
-    if (mediaListMatches(attribute.first, media) != attribute.second) return true;
+    if (MediaListMatches(attribute.first, media) != attribute.second) return true;
   for (const IndexedSheet& indexed : indexed_)
-    if (!indexed.sheet->media.empty() && mediaBlocksApplying(*indexed.sheet, media) != indexed.applies) return true;
+    if (!indexed.sheet->media.empty() && MediaBlocksApplying(*indexed.sheet, media) != indexed.applies) return true;
   return false;
 }
 
 void StyleEngine::IndexSheet(const StyleSheet& sheet, uint8_t origin) {
-  std::vector<int8_t> applies = mediaBlocksApplying(sheet, media_);
+  std::vector<int8_t> applies = MediaBlocksApplying(sheet, media_);
   std::shared_ptr<const RuleIndex> index;
   {
     std::lock_guard<std::mutex> lock(g_indexLock);
@@ -301,7 +301,7 @@ void StyleEngine::IndexSheet(const StyleSheet& sheet, uint8_t origin) {
       if (entry.first == applies) index = entry.second;
   }
   if (!index) {
-    index = makeRuleIndex(sheet, applies);
+    index = MakeRuleIndex(sheet, applies);
     std::lock_guard<std::mutex> lock(g_indexLock);
     auto& byMedia = sheet.indexCache->byMedia;
     if (byMedia.size() >= 8) byMedia.erase(byMedia.begin());
@@ -316,7 +316,7 @@ void StyleEngine::IndexSheet(const StyleSheet& sheet, uint8_t origin) {
 void StyleEngine::ParseAuthor(const std::string& css, const std::string& base, int depth) {
   if (css.size() > bytesBudget_) return;
   auto sheet = std::make_shared<StyleSheet>();
-  parseStyleSheet(css, sheet.get());
+  ParseStyleSheet(css, sheet.get());
   AddAuthor(std::move(sheet), base, depth);
 }
 
@@ -326,7 +326,7 @@ void StyleEngine::AddAuthor(std::shared_ptr<const StyleSheet> sheet, const std::
   for (const std::string& url : sheet->imports) {
     if (depth >= 4 || importBudget_ == 0) break;
     --importBudget_;
-    LoadLinked(resolveUrl(base, url), depth + 1);
+    LoadLinked(ResolveUrl(base, url), depth + 1);
   }
   IndexSheet(*sheet, 1);
   sheets_.push_back(std::move(sheet));
@@ -354,14 +354,14 @@ void StyleEngine::SpendMatchSteps(int given, int left) const {
 void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
   matchSteps_ = kDocumentMatchSteps;
   const html::Element* root = doc.DocumentElement();
-  if (isQuirksMode(doc)) IndexSheet(quirksSheet(), 0);
+  if (IsQuirksMode(doc)) IndexSheet(QuirksSheet(), 0);
   // <base href>, then the sheets in document order.
   if (root) {
     for (const html::Node* n = root; n; n = n->NextInTree(root)) {
       const html::Element* e = n->AsElement();
       if (!e) continue;
       if (e->is(html::Tag::Base) && e->hasAttribute("href")) {
-        baseUrl_ = resolveUrl(docUrl_, std::string(e->getAttribute("href")));
+        baseUrl_ = ResolveUrl(docUrl_, std::string(e->getAttribute("href")));
         break;
       }
     }
@@ -371,10 +371,10 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
       if (e->is(html::Tag::Style)) {
         if (MediaAttributeMatches(e)) ParseAuthor(e->TextContent(), baseUrl_, 0);
       } else if (e->is(html::Tag::Link)) {
-        if (hasWord(e->getAttribute("rel"), "stylesheet") && !hasWord(e->getAttribute("rel"), "alternate") &&
+        if (HasWord(e->getAttribute("rel"), "stylesheet") && !HasWord(e->getAttribute("rel"), "alternate") &&
             e->hasAttribute("href") && importBudget_ > 0 && MediaAttributeMatches(e)) {
           --importBudget_;
-          LoadLinked(resolveUrl(baseUrl_, std::string(e->getAttribute("href"))), 0);
+          LoadLinked(ResolveUrl(baseUrl_, std::string(e->getAttribute("href"))), 0);
         }
       }
     }
@@ -414,12 +414,12 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
     if (it.depth > maxDepth + 1) {
       st = it.parent;  // already the flattened inline style of this depth
     } else if (it.depth > maxDepth) {
-      auto s = std::make_shared<ComputedStyle>(inheritFrom(*it.parent));
+      auto s = std::make_shared<ComputedStyle>(InheritFrom(*it.parent));
       s->display = Display::Inline;
       owned_.push_back(s);
       st = s.get();
     } else if (it.prev && size_t(it.depth) < lastAt.size() && lastAt[size_t(it.depth)].e == it.prev &&
-               lastAt[size_t(it.depth)].twinsShare && sameTagAndAttributes(*it.prev, *it.e)) {
+               lastAt[size_t(it.depth)].twinsShare && SameTagAndAttributes(*it.prev, *it.e)) {
       // The same rules match it as its sibling (none looks at siblings or
       // children) and its attributes give the same hints: the same style,
       // without matching again.
@@ -495,7 +495,7 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
     const StyleRule& r = *cand.sheet->index->rules[cand.rule];
     const int given = MatchBudget();  // bounds backtracking over long descendant chains
     int budget = given;
-    const bool matched = matchSelector(r.selector, 0, e, budget);
+    const bool matched = MatchSelector(r.selector, 0, e, budget);
     SpendMatchSteps(given, budget);
     if (!matched) continue;
     for (const Declaration& d : cand.sheet->sheet->blocks[r.block]) {
@@ -517,7 +517,7 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
     for (auto& e : shared_) owned_.push_back(std::move(e.second));
     shared_.clear();
   }
-  std::string hintText = presentationalHints(*e, table);
+  std::string hintText = PresentationalHints(*e, table);
   if (!hintText.empty())
     for (const Declaration& d : CachedDeclarations(hintText)) push(d, 1, 0, 0);
   if (const html::Attribute* st = e->FindAttribute("style"))
@@ -533,7 +533,7 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
     blockAlign = 1;
   } else if ((e->is(html::Tag::Div) || e->is(html::Tag::P) || e->is(html::Tag::Td) || e->is(html::Tag::Th)) &&
              e->hasAttribute("align")) {
-    const char* al = alignValue(e->getAttribute("align"));
+    const char* al = AlignValue(e->getAttribute("align"));
     blockAlign = al && !strcmp(al, "center") ? 1 : al && !strcmp(al, "right") ? 2 : 0;
   } else if (e->is(html::Tag::Table)) {
     blockAlign = 0;
@@ -551,9 +551,9 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
     if (found != shared_.end()) return found->second;
   }
 
-  auto s = std::make_shared<ComputedStyle>(inheritFrom(parent));
+  auto s = std::make_shared<ComputedStyle>(InheritFrom(parent));
   Ctx c{&parent, s.get(), e};
-  applyWinners(win, c);
+  ApplyWinners(win, c);
 
   // Fix-ups of computed values (CSS 2.1 9.7 and the border rules).
   for (int i = 0; i < 4; ++i)
@@ -645,7 +645,7 @@ void StyleEngine::ComputePseudos(const html::Element* e, const ComputedStyle& st
       if (r.selector.parts[0].pseudo != which) continue;
       const int given = MatchBudget();
       int budget = given;
-      const bool matched = matchSelector(r.selector, 0, e, budget);
+      const bool matched = MatchSelector(r.selector, 0, e, budget);
       SpendMatchSteps(given, budget);
       if (!matched) continue;
       for (const Declaration& d : cand.sheet->sheet->blocks[r.block]) {
@@ -658,9 +658,9 @@ void StyleEngine::ComputePseudos(const html::Element* e, const ComputedStyle& st
     std::stable_sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) { return a.key < b.key; });
     const Declaration* win[size_t(Prop::Count)] = {};
     for (const Match& m : matches) win[size_t(m.d->prop)] = m.d;
-    auto s = std::make_shared<ComputedStyle>(inheritFrom(style));
+    auto s = std::make_shared<ComputedStyle>(InheritFrom(style));
     Ctx c{&style, s.get(), e};
-    applyWinners(win, c);
+    ApplyWinners(win, c);
     if (!s->hasContent || s->display == Display::None) continue;
     // generated boxes are inline here; a block one would need a box of its own
     if (s->display != Display::Inline) s->display = Display::Inline;
@@ -678,7 +678,7 @@ const ComputedStyle* StyleEngine::PseudoStyle(const html::Element* e, PseudoElem
 const std::vector<Declaration>& StyleEngine::CachedDeclarations(const std::string& text) const {
   auto it = declCache_.find(text);
   if (it != declCache_.end()) return it->second;
-  return declCache_.emplace(text, parseDeclarations(text)).first->second;
+  return declCache_.emplace(text, ParseDeclarations(text)).first->second;
 }
 
 const ComputedStyle* StyleEngine::StoredStyle(const html::Element* e) const {

@@ -336,19 +336,19 @@ class StyleEngine {
 
 // Parses a CSS colour ("#abc", "#aabbcc", "red", "rgb(1,2,3)") or an HTML
 // colour attribute value (also without '#'); false when it is none of them.
-bool parseColor(const std::string& text, Color* out);
-bool parseColorTokens(const std::vector<CssToken>& v, Color* out);
+bool ParseColor(const std::string& text, Color* out);
+bool ParseColorTokens(const std::vector<CssToken>& v, Color* out);
 
 // True for documents laid out in quirks mode (no doctype, or an old one).
-bool isQuirksMode(const html::Document& doc);
+bool IsQuirksMode(const html::Document& doc);
 // True for limited-quirks mode (XHTML 1.0 and HTML 4.01 Transitional or
 // Frameset with a system id): standards mode but for the line height.
-bool isLimitedQuirksMode(const html::Document& doc);
+bool IsLimitedQuirksMode(const html::Document& doc);
 
 // Resolves a reference of the page against its base url, as the page view
 // and the PDF links read it (NS_ResolveLink). Fragment-only references keep
 // the base without its fragment.
-std::string resolveUrl(const std::string& base, const std::string& ref);
+std::string ResolveUrl(const std::string& base, const std::string& ref);
 
 }  // namespace layout
 }  // namespace tw

@@ -9,7 +9,7 @@ namespace layout {
 
 namespace {
 
-std::string htmlLength(std::string_view v, bool allowPercent = true) {
+std::string HtmlLength(std::string_view v, bool allowPercent = true) {
   std::string s = trim(v);
   size_t i = 0;
   while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.')) ++i;
@@ -21,7 +21,7 @@ std::string htmlLength(std::string_view v, bool allowPercent = true) {
 
 }  // namespace
 
-const char* alignValue(std::string_view v) {
+const char* AlignValue(std::string_view v) {
   std::string a = lower(trim(v));
   if (a == "left") return "left";
   if (a == "right") return "right";
@@ -32,7 +32,7 @@ const char* alignValue(std::string_view v) {
 
 // Attribute -> declarations text, in the manner browsers map HTML 4's
 // presentational attributes onto CSS.
-std::string presentationalHints(const html::Element& e, const html::Element* table) {
+std::string PresentationalHints(const html::Element& e, const html::Element* table) {
   using html::Tag;
   std::string css;
   auto attr = [&](const char* n) -> const html::Attribute* { return e.FindAttribute(n); };
@@ -43,7 +43,7 @@ std::string presentationalHints(const html::Element& e, const html::Element* tab
   Tag t = e.tag();
   if (auto* a = attr("bgcolor")) {
     Color c;
-    if (parseColor(std::string(a->value()), &c)) {
+    if (ParseColor(std::string(a->value()), &c)) {
       char buf[40];
       snprintf(buf, sizeof buf, "background-color:#%02x%02x%02x", c.r, c.g, c.b);
       add(buf);
@@ -61,23 +61,23 @@ std::string presentationalHints(const html::Element& e, const html::Element* tab
   if (t == Tag::Body) {
     if (auto* a = attr("text")) {
       Color c;
-      if (parseColor(std::string(a->value()), &c)) {
+      if (ParseColor(std::string(a->value()), &c)) {
         char buf[40];
         snprintf(buf, sizeof buf, "color:#%02x%02x%02x", c.r, c.g, c.b);
         add(buf);
       }
     }
-    if (auto* a = attr("leftmargin")) add("margin-left:" + htmlLength(a->value(), false));
-    if (auto* a = attr("rightmargin")) add("margin-right:" + htmlLength(a->value(), false));
-    if (auto* a = attr("topmargin")) add("margin-top:" + htmlLength(a->value(), false));
-    if (auto* a = attr("bottommargin")) add("margin-bottom:" + htmlLength(a->value(), false));
-    if (auto* a = attr("marginwidth")) add("margin-left:" + htmlLength(a->value(), false) + ";margin-right:" + htmlLength(a->value(), false));
-    if (auto* a = attr("marginheight")) add("margin-top:" + htmlLength(a->value(), false) + ";margin-bottom:" + htmlLength(a->value(), false));
+    if (auto* a = attr("leftmargin")) add("margin-left:" + HtmlLength(a->value(), false));
+    if (auto* a = attr("rightmargin")) add("margin-right:" + HtmlLength(a->value(), false));
+    if (auto* a = attr("topmargin")) add("margin-top:" + HtmlLength(a->value(), false));
+    if (auto* a = attr("bottommargin")) add("margin-bottom:" + HtmlLength(a->value(), false));
+    if (auto* a = attr("marginwidth")) add("margin-left:" + HtmlLength(a->value(), false) + ";margin-right:" + HtmlLength(a->value(), false));
+    if (auto* a = attr("marginheight")) add("margin-top:" + HtmlLength(a->value(), false) + ";margin-bottom:" + HtmlLength(a->value(), false));
   }
   if (t == Tag::Font || t == Tag::Basefont) {
     if (auto* a = attr("color")) {
       Color c;
-      if (parseColor(std::string(a->value()), &c)) {
+      if (ParseColor(std::string(a->value()), &c)) {
         char buf[40];
         snprintf(buf, sizeof buf, "color:#%02x%02x%02x", c.r, c.g, c.b);
         add(buf);
@@ -106,7 +106,7 @@ std::string presentationalHints(const html::Element& e, const html::Element* tab
   }
   // align
   if (auto* a = attr("align")) {
-    const char* al = alignValue(a->value());
+    const char* al = AlignValue(a->value());
     if (al) {
       switch (t) {
         case Tag::Div: case Tag::P: case Tag::H1: case Tag::H2: case Tag::H3: case Tag::H4: case Tag::H5:
@@ -148,38 +148,38 @@ std::string presentationalHints(const html::Element& e, const html::Element* tab
                t == Tag::Iframe || t == Tag::Object || t == Tag::Applet || t == Tag::Embed || t == Tag::Pre;
   if (sized) {
     if (auto* a = attr("width")) {
-      std::string l = htmlLength(a->value());
+      std::string l = HtmlLength(a->value());
       if (!l.empty() && t != Tag::Pre) add("width:" + l);
     }
     if (t != Tag::Hr && t != Tag::Table)
       if (auto* a = attr("height")) {
-        std::string l = htmlLength(a->value());
+        std::string l = HtmlLength(a->value());
         if (!l.empty()) add("height:" + l);
       }
   }
   if (t == Tag::Tr)
     if (auto* a = attr("height")) {
-      std::string l = htmlLength(a->value());
+      std::string l = HtmlLength(a->value());
       if (!l.empty()) add("height:" + l);
     }
   if (t == Tag::Img) {
     if (auto* a = attr("hspace")) {
-      std::string l = htmlLength(a->value(), false);
+      std::string l = HtmlLength(a->value(), false);
       if (!l.empty()) add("margin-left:" + l + ";margin-right:" + l);
     }
     if (auto* a = attr("vspace")) {
-      std::string l = htmlLength(a->value(), false);
+      std::string l = HtmlLength(a->value(), false);
       if (!l.empty()) add("margin-top:" + l + ";margin-bottom:" + l);
     }
     if (auto* a = attr("border")) {
-      std::string l = htmlLength(a->value(), false);
+      std::string l = HtmlLength(a->value(), false);
       if (!l.empty()) add("border-width:" + l + ";border-style:solid");
     }
   }
   if (t == Tag::Hr) {
     bool noshade = attr("noshade") != nullptr;
     if (auto* a = attr("size")) {
-      std::string l = htmlLength(a->value(), false);
+      std::string l = HtmlLength(a->value(), false);
       if (!l.empty()) {
         float px = float(atof(l.c_str()));
         char buf[64];
@@ -190,7 +190,7 @@ std::string presentationalHints(const html::Element& e, const html::Element* tab
     if (noshade) add("border-style:solid;background-color:gray;border-color:gray");
     if (auto* a = attr("color")) {
       Color c;
-      if (parseColor(std::string(a->value()), &c)) {
+      if (ParseColor(std::string(a->value()), &c)) {
         char buf[80];
         snprintf(buf, sizeof buf, "border-color:#%02x%02x%02x;background-color:#%02x%02x%02x", c.r, c.g, c.b, c.r,
                  c.g, c.b);
@@ -201,17 +201,17 @@ std::string presentationalHints(const html::Element& e, const html::Element* tab
   if (t == Tag::Table) {
     if (auto* a = attr("border")) {
       std::string v = trim(a->value());
-      std::string l = v.empty() ? "1px" : htmlLength(v, false);
+      std::string l = v.empty() ? "1px" : HtmlLength(v, false);
       if (l.empty()) l = "1px";
       add("border-width:" + l + ";border-style:outset;border-color:gray");
     }
     if (auto* a = attr("cellspacing")) {
-      std::string l = htmlLength(a->value(), false);
+      std::string l = HtmlLength(a->value(), false);
       if (!l.empty()) add("border-spacing:" + l);
     }
     if (auto* a = attr("bordercolor")) {
       Color c;
-      if (parseColor(std::string(a->value()), &c)) {
+      if (ParseColor(std::string(a->value()), &c)) {
         char buf[40];
         snprintf(buf, sizeof buf, "border-color:#%02x%02x%02x", c.r, c.g, c.b);
         add(buf);
@@ -220,7 +220,7 @@ std::string presentationalHints(const html::Element& e, const html::Element* tab
   }
   if ((t == Tag::Td || t == Tag::Th) && table) {
     if (auto* a = table->FindAttribute("cellpadding")) {
-      std::string l = htmlLength(a->value(), false);
+      std::string l = HtmlLength(a->value(), false);
       if (!l.empty()) add("padding:" + l);
     }
     if (auto* a = table->FindAttribute("border")) {

@@ -20,22 +20,22 @@ namespace layout {
 // Small text helpers (ASCII case, blanks, clamped lengths).
 std::string lower(std::string_view s);
 std::string trim(std::string_view s);
-float clampLen(double v);
+float ClampLen(double v);
 // True when the blank-separated list holds the word (ASCII case-insensitive).
-bool hasWord(std::string_view list, const std::string& word);
+bool HasWord(std::string_view list, const std::string& word);
 
-const StyleSheet& userAgentSheet();
-const StyleSheet& quirksSheet();
+const StyleSheet& UserAgentSheet();
+const StyleSheet& QuirksSheet();
 
 // Attribute -> declarations text, in the manner browsers map HTML 4's
 // presentational attributes onto CSS. `table` is the table of a cell.
-std::string presentationalHints(const html::Element& e, const html::Element* table);
+std::string PresentationalHints(const html::Element& e, const html::Element* table);
 // An HTML align= value as a CSS keyword; nullptr when it is none.
-const char* alignValue(std::string_view v);
+const char* AlignValue(std::string_view v);
 
 // Whether the selector, from its compound `part` leftwards, matches e;
 // `budget` bounds the backtracking.
-bool matchSelector(const Selector& s, size_t part, const html::Element* e, int& budget);
+bool MatchSelector(const Selector& s, size_t part, const html::Element* e, int& budget);
 
 // The element being computed and its parent's computed style.
 struct Ctx {
@@ -45,16 +45,16 @@ struct Ctx {
 };
 // Starts an element's style: inherited properties from the parent, the
 // rest at their initial values.
-ComputedStyle inheritFrom(const ComputedStyle& p);
+ComputedStyle InheritFrom(const ComputedStyle& p);
 // Applies one declaration's value (already known to be the winner).
-void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c);
+void ApplyValue(Prop p, const std::vector<CssToken>& v, Ctx& c);
 // `inherit`: copy the parent's value of that property.
-void inheritValue(Prop p, Ctx& c);
+void InheritValue(Prop p, Ctx& c);
 // Whether the property inherits (css_properties.h).
-bool propInherited(Prop p);
+bool PropInherited(Prop p);
 // Applies the winning declaration of each property (null: none) in the
 // order computed values need (font-size first, colour before borders).
-void applyWinners(const Declaration* const winners[], Ctx& c);
+void ApplyWinners(const Declaration* const winners[], Ctx& c);
 
 }  // namespace layout
 }  // namespace tw

@@ -70,26 +70,26 @@ table { text-align: left; white-space: normal; line-height: normal; font-size: m
 
 }  // namespace
 
-const StyleSheet& userAgentSheet() {
+const StyleSheet& UserAgentSheet() {
   // Parsed once per process and shared by every document.
   static const StyleSheet* ua = [] {
     auto* sheet = new StyleSheet();
-    parseStyleSheet(kUserAgentSheet, sheet);
+    ParseStyleSheet(kUserAgentSheet, sheet);
     return sheet;
   }();
   return *ua;
 }
 
-const StyleSheet& quirksSheet() {
+const StyleSheet& QuirksSheet() {
   static const StyleSheet* quirks = [] {
     auto* sheet = new StyleSheet();
-    parseStyleSheet(kQuirksSheet, sheet);
+    ParseStyleSheet(kQuirksSheet, sheet);
     return sheet;
   }();
   return *quirks;
 }
 
-bool isQuirksMode(const html::Document& doc) {
+bool IsQuirksMode(const html::Document& doc) {
   const html::DocumentType* dt = doc.doctype();
   if (!dt) return true;
   std::string pub = lower(dt->PublicId());
@@ -102,7 +102,7 @@ bool isQuirksMode(const html::Document& doc) {
   return true;  // HTML 2, 3.2, and other old public ids
 }
 
-bool isLimitedQuirksMode(const html::Document& doc) {
+bool IsLimitedQuirksMode(const html::Document& doc) {
   const html::DocumentType* dt = doc.doctype();
   if (!dt || dt->name() != "html") return false;
   const std::string pub = lower(dt->PublicId());

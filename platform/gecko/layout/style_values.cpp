@@ -12,16 +12,16 @@ namespace layout {
 namespace {
 
 // Length from one token; em/ex relative to `em`. False when not a length.
-bool toLength(const CssToken& t, float em, Length* out, bool allowPercent = true, bool unitlessOk = false) {
+bool ToLength(const CssToken& t, float em, Length* out, bool allowPercent = true, bool unitlessOk = false) {
   double v = t.num;
   if (t.type == TokType::Percentage) {
     if (!allowPercent) return false;
-    *out = Length{clampLen(v), Length::Percent};
+    *out = Length{ClampLen(v), Length::Percent};
     return true;
   }
   if (t.type == TokType::Number) {
     if (v != 0 && !unitlessOk) return false;
-    *out = Length::px(clampLen(v));
+    *out = Length::px(ClampLen(v));
     return true;
   }
   if (t.type != TokType::Dimension) return false;
@@ -37,12 +37,12 @@ bool toLength(const CssToken& t, float em, Length* out, bool allowPercent = true
   else if (u == "ex") px = v * em * 0.5;
   else if (u == "rem") px = v * 16.0;
   else return false;
-  *out = Length::px(clampLen(px));
+  *out = Length::px(ClampLen(px));
   return true;
 }
 
 
-BorderStyle borderStyleOf(const std::string& s, bool* ok) {
+BorderStyle BorderStyleOf(const std::string& s, bool* ok) {
   static const char* kNames[] = {"none", "hidden", "dotted", "dashed", "solid", "double", "groove", "ridge", "inset", "outset"};
   for (int i = 0; i < 10; ++i)
     if (s == kNames[i]) {
@@ -53,7 +53,7 @@ BorderStyle borderStyleOf(const std::string& s, bool* ok) {
   return BorderStyle::None;
 }
 
-float fontSizeKeyword(const std::string& k, float parent, bool* ok) {
+float FontSizeKeyword(const std::string& k, float parent, bool* ok) {
   *ok = true;
   if (k == "xx-small") return 9;
   if (k == "x-small") return 10;
@@ -84,14 +84,14 @@ bool trackBreadth(const CssToken& t, float em, TrackBreadth* out) {
     return true;
   }
   Length len;
-  if (!toLength(t, em, &len, true, false) || len.value < 0) return false;
+  if (!ToLength(t, em, &len, true, false) || len.value < 0) return false;
   *out = TrackBreadth{len.unit == Length::Percent ? TrackBreadth::Percent : TrackBreadth::Px, len.value};
   return true;
 }
 
 // The tokens of a function's arguments, split at commas at their own level;
 // i is at the function token and ends past its closing parenthesis.
-std::vector<std::vector<CssToken>> functionArgs(const std::vector<CssToken>& v, size_t& i) {
+std::vector<std::vector<CssToken>> FunctionArgs(const std::vector<CssToken>& v, size_t& i) {
   std::vector<std::vector<CssToken>> args(1);
   int depth = 0;
   for (++i; i < v.size(); ++i) {
@@ -110,7 +110,7 @@ std::vector<std::vector<CssToken>> functionArgs(const std::vector<CssToken>& v, 
 
 // Appends the tracks of one list (no auto repeat inside); false on a value
 // that is no track list.
-bool trackList(const std::vector<CssToken>& v, float em, std::vector<GridTrack>* out, GridTemplate* tmpl,
+bool TrackList(const std::vector<CssToken>& v, float em, std::vector<GridTrack>* out, GridTemplate* tmpl,
                int depth, std::vector<std::pair<int, std::string>>* names) {
   size_t i = 0;
   while (i < v.size()) {
@@ -125,13 +125,13 @@ bool trackList(const std::vector<CssToken>& v, float em, std::vector<GridTrack>*
     GridTrack track;
     if (t.type == TokType::Function) {
       std::string fn = t.text;
-      auto args = functionArgs(v, i);
+      auto args = FunctionArgs(v, i);
       if (fn == "minmax" && args.size() == 2 && args[0].size() == 1 && args[1].size() == 1) {
         if (!trackBreadth(args[0][0], em, &track.min) || !trackBreadth(args[1][0], em, &track.max)) return false;
         if (track.min.kind == TrackBreadth::Fr) track.min = TrackBreadth{};  // a flexible minimum is auto
       } else if (fn == "fit-content" && args.size() == 1 && args[0].size() == 1) {
         Length len;
-        if (!toLength(args[0][0], em, &len, true, false)) return false;
+        if (!ToLength(args[0][0], em, &len, true, false)) return false;
         track.min = TrackBreadth{};
         track.max = TrackBreadth{TrackBreadth::MaxContent, 0};
         track.fitContent = true;
@@ -139,7 +139,7 @@ bool trackList(const std::vector<CssToken>& v, float em, std::vector<GridTrack>*
       } else if (fn == "repeat" && args.size() == 2 && args[0].size() == 1 && depth == 0) {
         std::vector<GridTrack> inner;
         std::vector<std::pair<int, std::string>> innerNames;
-        if (!trackList(args[1], em, &inner, nullptr, depth + 1, &innerNames) || inner.empty()) return false;
+        if (!TrackList(args[1], em, &inner, nullptr, depth + 1, &innerNames) || inner.empty()) return false;
         const CssToken& n = args[0][0];
         if (n.type == TokType::Ident && (n.text == "auto-fill" || n.text == "auto-fit")) {
           if (!tmpl || tmpl->autoRepeatAt >= 0) return false;
@@ -170,17 +170,17 @@ bool trackList(const std::vector<CssToken>& v, float em, std::vector<GridTrack>*
   return true;
 }
 
-std::shared_ptr<const GridTemplate> parseGridTemplate(const std::vector<CssToken>& v, float em) {
+std::shared_ptr<const GridTemplate> ParseGridTemplate(const std::vector<CssToken>& v, float em) {
   if (v.size() == 1 && v[0].type == TokType::Ident && v[0].text == "none") return nullptr;
   auto tmpl = std::make_shared<GridTemplate>();
-  if (!trackList(v, em, &tmpl->tracks, tmpl.get(), 0, &tmpl->lineNames) || tmpl->tracks.empty()) return nullptr;
+  if (!TrackList(v, em, &tmpl->tracks, tmpl.get(), 0, &tmpl->lineNames) || tmpl->tracks.empty()) return nullptr;
   return tmpl;
 }
 
 // grid-template-areas: one string a row, names separated by white space, a
 // run of dots an empty cell; every name must fill a rectangle and every row
 // have as many cells. Null when the value is not such a list.
-std::shared_ptr<const GridAreas> parseGridAreas(const std::vector<CssToken>& v) {
+std::shared_ptr<const GridAreas> ParseGridAreas(const std::vector<CssToken>& v) {
   auto out = std::make_shared<GridAreas>();
   std::vector<std::vector<std::string>> cells;
   for (const CssToken& t : v) {
@@ -226,7 +226,7 @@ std::shared_ptr<const GridAreas> parseGridAreas(const std::vector<CssToken>& v) 
 
 // grid-row-start and the like: auto | <integer> | span <integer> | <name>.
 // A value that is none of them leaves the line as it was.
-void parseGridLine(const std::vector<CssToken>& v, GridLine* out) {
+void ParseGridLine(const std::vector<CssToken>& v, GridLine* out) {
   GridLine g;
   bool span = false;
   for (const CssToken& t : v) {
@@ -307,7 +307,7 @@ void Computing::ApplyLayout(Prop p) {
     case Prop::Top: case Prop::Right: case Prop::Bottom: case Prop::Left: {
       Length& dst = s.inset[int(p) - int(Prop::Top)];
       if (ident && k == "auto") dst = Length::AutoLen();
-      else if (toLength(t, em, &len, true, true)) dst = len;
+      else if (ToLength(t, em, &len, true, true)) dst = len;
       return;
     }
     case Prop::Float:
@@ -349,17 +349,17 @@ void Computing::ApplySize(Prop p) {
         *dst = (p == Prop::MinWidth || p == Prop::MinHeight) ? Length::px(0) : Length::AutoLen();
         return;
       }
-      if (toLength(t, em, &len, true, true) && len.value >= 0) *dst = len;
+      if (ToLength(t, em, &len, true, true) && len.value >= 0) *dst = len;
       return;
     }
     case Prop::MarginTop: case Prop::MarginRight: case Prop::MarginBottom: case Prop::MarginLeft:
       side = int(p) - int(Prop::MarginTop);
       if (ident && k == "auto") s.margin[side] = Length::AutoLen();
-      else if (toLength(t, em, &len, true, true)) s.margin[side] = len;
+      else if (ToLength(t, em, &len, true, true)) s.margin[side] = len;
       return;
     case Prop::PaddingTop: case Prop::PaddingRight: case Prop::PaddingBottom: case Prop::PaddingLeft:
       side = int(p) - int(Prop::PaddingTop);
-      if (toLength(t, em, &len, true, true) && len.value >= 0) s.padding[side] = len;
+      if (ToLength(t, em, &len, true, true) && len.value >= 0) s.padding[side] = len;
       return;
     default:
       return;
@@ -378,7 +378,7 @@ void Computing::ApplyBorder(Prop p) {
         if (k == "thin") s.borderWidth[side] = 1;
         else if (k == "medium") s.borderWidth[side] = 3;
         else if (k == "thick") s.borderWidth[side] = 5;
-      } else if (toLength(t, em, &len, false, true) && len.value >= 0) {
+      } else if (ToLength(t, em, &len, false, true) && len.value >= 0) {
         s.borderWidth[side] = std::min(len.value, 10000.0f);
       }
       return;
@@ -386,7 +386,7 @@ void Computing::ApplyBorder(Prop p) {
     case Prop::BorderLeftStyle: {
       side = int(p) - int(Prop::BorderTopStyle);
       bool ok;
-      BorderStyle b = borderStyleOf(k, &ok);
+      BorderStyle b = BorderStyleOf(k, &ok);
       if (ident && ok) s.borderStyle[side] = b;
       return;
     }
@@ -395,13 +395,13 @@ void Computing::ApplyBorder(Prop p) {
       side = int(p) - int(Prop::BorderTopColor);
       Color col;
       if (ident && k == "currentcolor") s.borderColor[side] = s.color;  // fixed up after color
-      else if (parseColorTokens(v, &col)) s.borderColor[side] = col;
+      else if (ParseColorTokens(v, &col)) s.borderColor[side] = col;
       return;
     }
     case Prop::BorderTopLeftRadius: case Prop::BorderTopRightRadius: case Prop::BorderBottomRightRadius:
     case Prop::BorderBottomLeftRadius:
       // "h v": the horizontal radius stands for both
-      if (toLength(t, em, &len) && len.value >= 0)
+      if (ToLength(t, em, &len) && len.value >= 0)
         s.borderRadius[int(p) - int(Prop::BorderTopLeftRadius)] = len;
       return;
     default:
@@ -430,13 +430,13 @@ void Computing::ApplyFont(Prop p) {
     case Prop::FontSize: {
       bool ok;
       if (ident) {
-        float f = fontSizeKeyword(k, ps.fontSize, &ok);
+        float f = FontSizeKeyword(k, ps.fontSize, &ok);
         if (ok) s.fontSize = f;
       } else if (t.type == TokType::Percentage) {
         s.fontSize = float(ps.fontSize * t.num / 100.0);
       } else if (t.type == TokType::Dimension && (t.text == "em" || t.text == "ex")) {
         s.fontSize = float(ps.fontSize * t.num * (t.text == "ex" ? 0.5 : 1.0));
-      } else if (toLength(t, ps.fontSize, &len, false, true)) {
+      } else if (ToLength(t, ps.fontSize, &len, false, true)) {
         s.fontSize = len.value;
       }
       s.fontSize = std::max(1.0f, std::min(s.fontSize, 2000.0f));
@@ -469,7 +469,7 @@ void Computing::ApplyText(Prop p) {
   switch (p) {
     case Prop::Color: {
       Color col;
-      if (parseColorTokens(v, &col) && !col.IsTransparent()) s.color = col;
+      if (ParseColorTokens(v, &col) && !col.IsTransparent()) s.color = col;
       return;
     }
     case Prop::TextAlign:
@@ -483,7 +483,7 @@ void Computing::ApplyText(Prop p) {
       if (t.type == TokType::Percentage) {
         s.textIndentPct = float(std::max(-1000.0, std::min(1000.0, t.num)));
         s.textIndent = 0;
-      } else if (toLength(t, em, &len, false, true)) {
+      } else if (ToLength(t, em, &len, false, true)) {
         s.textIndent = len.value;
         s.textIndentPct = -1;
       }
@@ -516,7 +516,7 @@ void Computing::ApplyText(Prop p) {
       } else if (t.type == TokType::Percentage) {
         s.verticalAlign = VAlign::Length;
         s.verticalAlignPx = float(t.num / 100.0 * em * 1.15);
-      } else if (toLength(t, em, &len, false, true)) {
+      } else if (ToLength(t, em, &len, false, true)) {
         s.verticalAlign = VAlign::Length;
         s.verticalAlignPx = len.value;
       }
@@ -535,15 +535,15 @@ void Computing::ApplyText(Prop p) {
         s.lineHeight = s.lineHeightFactor * em;
       } else if (t.type == TokType::Percentage && t.num >= 0) {
         s.lineHeightFactor = 0;
-        s.lineHeight = clampLen(t.num / 100.0 * em);
-      } else if (toLength(t, em, &len, false, false) && len.value >= 0) {
+        s.lineHeight = ClampLen(t.num / 100.0 * em);
+      } else if (ToLength(t, em, &len, false, false) && len.value >= 0) {
         s.lineHeightFactor = 0;
         s.lineHeight = len.value;
       }
       return;
     case Prop::LetterSpacing: case Prop::WordSpacing:
       if (ident && k == "normal") len = Length::px(0);
-      else if (!toLength(t, em, &len, false, true)) return;
+      else if (!ToLength(t, em, &len, false, true)) return;
       (p == Prop::LetterSpacing ? s.letterSpacing : s.wordSpacing) = std::max(-100.0f, std::min(len.value, 1000.0f));
       return;
     default:
@@ -556,7 +556,7 @@ void Computing::ApplyBackground(Prop p) {
   switch (p) {
     case Prop::BackgroundColor: {
       Color col;
-      if (parseColorTokens(v, &col)) s.backgroundColor = col;
+      if (ParseColorTokens(v, &col)) s.backgroundColor = col;
       return;
     }
     case Prop::BackgroundImage:
@@ -631,7 +631,7 @@ void Computing::ApplyTable(Prop p) {
       if (ident) s.borderCollapse = k == "collapse";
       return;
     case Prop::BorderSpacingH: case Prop::BorderSpacingV:
-      if (toLength(t, em, &len, false, true) && len.value >= 0)
+      if (ToLength(t, em, &len, false, true) && len.value >= 0)
         (p == Prop::BorderSpacingH ? s.borderSpacingH : s.borderSpacingV) = std::min(len.value, 10000.0f);
       return;
     default:
@@ -654,11 +654,11 @@ void Computing::ApplyGenerated(Prop p) {
         if (x.type == TokType::Comma) break;
         Length l;
         if (x.type == TokType::Ident && x.text == "inset") return;
-        if (n < 4 && toLength(x, em, &l, false, false)) {
+        if (n < 4 && ToLength(x, em, &l, false, false)) {
           len[n++] = l.value;
         } else if (x.type == TokType::Function || x.type == TokType::Hash || x.type == TokType::Ident) {
           std::vector<CssToken> rest(v.begin() + long(i), v.end());
-          if (!parseColorTokens(rest, &color)) return;
+          if (!ParseColorTokens(rest, &color)) return;
           if (x.type == TokType::Function)  // past rgba()'s arguments (its opacity is in the colour)
             while (i + 1 < v.size() && v[i].type != TokType::RParen) ++i;
         }
@@ -699,10 +699,10 @@ void Computing::ApplyGrid(Prop p) {
   Length len;
   switch (p) {
     case Prop::GridTemplateColumns: case Prop::GridTemplateRows:
-      (p == Prop::GridTemplateColumns ? s.gridColumns : s.gridRows) = parseGridTemplate(v, em);
+      (p == Prop::GridTemplateColumns ? s.gridColumns : s.gridRows) = ParseGridTemplate(v, em);
       return;
     case Prop::GridAutoRows: case Prop::GridAutoColumns: {
-      auto t = parseGridTemplate(v, em);
+      auto t = ParseGridTemplate(v, em);
       if (t && t->autoRepeatAt >= 0) return;  // (no repeat to fill)
       (p == Prop::GridAutoRows ? s.gridAutoRows : s.gridAutoColumns) = t;
       return;
@@ -730,15 +730,15 @@ void Computing::ApplyGrid(Prop p) {
       return;
     case Prop::GridTemplateAreas:
       if (ident && k == "none") s.gridAreas = nullptr;
-      else if (auto areas = parseGridAreas(v)) s.gridAreas = areas;
+      else if (auto areas = ParseGridAreas(v)) s.gridAreas = areas;
       return;
     case Prop::GridRowStart: case Prop::GridColumnStart: case Prop::GridRowEnd: case Prop::GridColumnEnd:
-      parseGridLine(v, &s.gridLine[int(p) - int(Prop::GridRowStart)]);
+      ParseGridLine(v, &s.gridLine[int(p) - int(Prop::GridRowStart)]);
       return;
     case Prop::ColumnGap: case Prop::RowGap: {
       Length& dst = p == Prop::ColumnGap ? s.columnGap : s.rowGap;
       if (ident && k == "normal") dst = Length::px(0);
-      else if (toLength(t, em, &len, true, false) && len.value >= 0) dst = len;
+      else if (ToLength(t, em, &len, true, false) && len.value >= 0) dst = len;
       return;
     }
     default:
@@ -768,7 +768,7 @@ void Computing::ApplyFlex(Prop p) {
       return;
     case Prop::FlexBasis:
       if (ident && (k == "auto" || k == "content")) s.flexBasis = Length::AutoLen();
-      else if (toLength(t, em, &len, true, true) && len.value >= 0) s.flexBasis = len;
+      else if (ToLength(t, em, &len, true, true) && len.value >= 0) s.flexBasis = len;
       return;
     case Prop::AlignItems: case Prop::AlignSelf:
       if (ident)
@@ -811,7 +811,7 @@ const PropKind kPropKinds[] = {
 }  // namespace
 
 // Applies one declaration's value (already known to be the winner).
-void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
+void ApplyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
   if (v.empty() || p >= Prop::Count) return;
   Computing in{*c.s, *c.parent, c.element, v, v[0], v[0].type == TokType::Ident, v[0].text, c.s->fontSize};
   switch (kPropKinds[size_t(p)]) {
@@ -830,15 +830,15 @@ void applyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
   }
 }
 
-void applyWinners(const Declaration* const win[], Ctx& c) {
+void ApplyWinners(const Declaration* const win[], Ctx& c) {
   ComputedStyle* s = c.s;
   auto apply = [&](Prop p) {
     const Declaration* d = win[size_t(p)];
     if (!d) return;
     if (d->value.size() == 1 && d->value[0].type == TokType::Ident && d->value[0].text == "inherit")
-      inheritValue(p, c);
+      InheritValue(p, c);
     else
-      applyValue(p, d->value, c);
+      ApplyValue(p, d->value, c);
   };
   // font-size first: em lengths of every other property depend on it;
   // color before border colours (currentColor).
@@ -863,7 +863,7 @@ const Inherits kPropInherits[] = {
 #define TW_PROP_FIELDS(fields) [](auto& x) { return std::tie fields; }
 
 // Copies the computed value of property p.
-void copyValue(Prop p, ComputedStyle& to, const ComputedStyle& from) {
+void CopyValue(Prop p, ComputedStyle& to, const ComputedStyle& from) {
   switch (p) {
 #define TW_PROP_COPY(Name, cssName, inherits, kind, fields)        \
   case Prop::Name:                                                 \
@@ -878,17 +878,17 @@ void copyValue(Prop p, ComputedStyle& to, const ComputedStyle& from) {
 
 }  // namespace
 
-bool propInherited(Prop p) { return p < Prop::Count && kPropInherits[size_t(p)] == Inherits::Inherited; }
+bool PropInherited(Prop p) { return p < Prop::Count && kPropInherits[size_t(p)] == Inherits::Inherited; }
 
 // `inherit`: copy the parent's value of that property; inherited properties
 // already hold it.
-void inheritValue(Prop p, Ctx& c) {
-  if (p < Prop::Count && !propInherited(p)) copyValue(p, *c.s, *c.parent);
+void InheritValue(Prop p, Ctx& c) {
+  if (p < Prop::Count && !PropInherited(p)) CopyValue(p, *c.s, *c.parent);
 }
 
 // Starts an element's style: inherited properties from the parent, the
 // rest at their initial values.
-ComputedStyle inheritFrom(const ComputedStyle& p) {
+ComputedStyle InheritFrom(const ComputedStyle& p) {
   ComputedStyle s;
 #define TW_PROP_INHERIT(Name, cssName, inherits, kind, fields) \
   if (Inherits::inherits == Inherits::Inherited) TW_PROP_FIELDS(fields)(s) = TW_PROP_FIELDS(fields)(p);

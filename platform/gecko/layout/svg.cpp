@@ -38,7 +38,7 @@ void appendUtf8(std::string& o, unsigned long cp) {
   text::AppendUtf8(o, cp == 0 || cp > 0x10FFFF ? U'\uFFFD' : char32_t(cp));
 }
 
-std::string decodeEntities(std::string_view s) {
+std::string DecodeEntities(std::string_view s) {
   std::string o;
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] != '&') {
@@ -67,14 +67,14 @@ std::string decodeEntities(std::string_view s) {
   return o;
 }
 
-std::string localName(std::string_view n) {
+std::string LocalName(std::string_view n) {
   size_t colon = n.find(':');
   return std::string(colon == std::string_view::npos ? n : n.substr(colon + 1));
 }
 
 // A forgiving XML reader: elements, attributes and text; comments,
 // processing instructions and declarations skipped; CDATA as text.
-std::unique_ptr<Node> parseXml(std::string_view s) {
+std::unique_ptr<Node> ParseXml(std::string_view s) {
   auto root = std::make_unique<Node>();
   std::vector<Node*> open{root.get()};
   size_t count = 0, i = 0;
@@ -82,7 +82,7 @@ std::unique_ptr<Node> parseXml(std::string_view s) {
     if (s[i] != '<') {
       size_t e = s.find('<', i);
       if (e == std::string_view::npos) e = s.size();
-      if (open.back()->text.size() < 65536) open.back()->text += decodeEntities(s.substr(i, e - i));
+      if (open.back()->text.size() < 65536) open.back()->text += DecodeEntities(s.substr(i, e - i));
       i = e;
       continue;
     }
@@ -105,7 +105,7 @@ std::unique_ptr<Node> parseXml(std::string_view s) {
     }
     if (i + 1 < s.size() && s[i + 1] == '/') {
       size_t e = s.find('>', i);
-      std::string name = localName(s.substr(i + 2, (e == std::string_view::npos ? s.size() : e) - i - 2));
+      std::string name = LocalName(s.substr(i + 2, (e == std::string_view::npos ? s.size() : e) - i - 2));
       while (!name.empty() && isSpace(name.back())) name.pop_back();
       for (size_t k = open.size(); k-- > 1;)
         if (open[k]->name == name) {
@@ -119,7 +119,7 @@ std::unique_ptr<Node> parseXml(std::string_view s) {
     size_t j = i + 1;
     while (j < s.size() && !isSpace(s[j]) && s[j] != '>' && s[j] != '/') ++j;
     auto node = std::make_unique<Node>();
-    node->name = localName(s.substr(i + 1, j - i - 1));
+    node->name = LocalName(s.substr(i + 1, j - i - 1));
     bool selfClosing = false;
     while (j < s.size()) {
       while (j < s.size() && isSpace(s[j])) ++j;
@@ -145,12 +145,12 @@ std::unique_ptr<Node> parseXml(std::string_view s) {
           char q = s[j];
           size_t e = s.find(q, j + 1);
           if (e == std::string_view::npos) e = s.size();
-          value = decodeEntities(s.substr(j + 1, e - j - 1));
+          value = DecodeEntities(s.substr(j + 1, e - j - 1));
           j = e + 1;
         } else {
           size_t v0 = j;
           while (j < s.size() && !isSpace(s[j]) && s[j] != '>') ++j;
-          value = decodeEntities(s.substr(v0, j - v0));
+          value = DecodeEntities(s.substr(v0, j - v0));
         }
       }
       if (!name.empty()) node->attrs[name] = value;
@@ -170,14 +170,14 @@ std::unique_ptr<Node> parseXml(std::string_view s) {
 // A coordinate or width the host can draw: transforms that multiply up (a
 // scale nested in scales) would overflow a float or give NaN. Nothing past
 // a million pixels is on a 10,000-pixel viewport anyway.
-float drawable(double v) {
+float Drawable(double v) {
   if (!(v == v)) return 0;
   return float(std::max(-1e6, std::min(1e6, v)));
 }
 
 struct Matrix {
   double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-  SvgPoint Apply(double x, double y) const { return {drawable(a * x + c * y + e), drawable(b * x + d * y + f)}; }
+  SvgPoint Apply(double x, double y) const { return {Drawable(a * x + c * y + e), Drawable(b * x + d * y + f)}; }
   Matrix times(const Matrix& m) const {  // this * m: m applies first
     return {a * m.a + c * m.b, b * m.a + d * m.b, a * m.c + c * m.d, b * m.c + d * m.d,
             a * m.e + c * m.f + e, b * m.e + d * m.f + f};
@@ -186,7 +186,7 @@ struct Matrix {
 };
 
 // Reads numbers from a list ("1,2 3e2-4"), advancing i; false at the end.
-bool nextNumber(std::string_view s, size_t& i, double* out) {
+bool NextNumber(std::string_view s, size_t& i, double* out) {
   while (i < s.size() && (isSpace(s[i]) || s[i] == ',')) ++i;
   if (i >= s.size()) return false;
   size_t j = i;
@@ -214,11 +214,11 @@ bool nextNumber(std::string_view s, size_t& i, double* out) {
 }
 
 // A length in px (units: px, pt, pc, in, cm, mm, em at 16px); percentages of `base`.
-double lengthOf(const std::string* v, double base, double fallback) {
+double LengthOf(const std::string* v, double base, double fallback) {
   if (!v) return fallback;
   size_t i = 0;
   double x;
-  if (!nextNumber(*v, i, &x)) return fallback;
+  if (!NextNumber(*v, i, &x)) return fallback;
   std::string unit = v->substr(i);
   while (!unit.empty() && isSpace(unit.back())) unit.pop_back();
   if (unit == "%") return base * x / 100;
@@ -231,7 +231,7 @@ double lengthOf(const std::string* v, double base, double fallback) {
   return x;
 }
 
-Matrix parseTransform(std::string_view s) {
+Matrix ParseTransform(std::string_view s) {
   Matrix m;
   size_t i = 0;
   while (i < s.size()) {
@@ -245,7 +245,7 @@ Matrix parseTransform(std::string_view s) {
     double v[6] = {0, 0, 0, 0, 0, 0};
     int n = 0;
     size_t k = 0;
-    while (n < 6 && nextNumber(args, k, &v[n])) ++n;
+    while (n < 6 && NextNumber(args, k, &v[n])) ++n;
     Matrix t;
     if (name == "matrix" && n == 6) t = {v[0], v[1], v[2], v[3], v[4], v[5]};
     else if (name == "translate" && n >= 1) t.e = v[0], t.f = n > 1 ? v[1] : 0;
@@ -340,7 +340,7 @@ struct PathBuilder {
   }
 };
 
-void parsePathData(std::string_view d, PathBuilder& p) {
+void ParsePathData(std::string_view d, PathBuilder& p) {
   size_t i = 0;
   char cmd = 0;
   double cx2 = 0, cy2 = 0;  // last control point (for S and T)
@@ -356,7 +356,7 @@ void parsePathData(std::string_view d, PathBuilder& p) {
     double v[7];
     auto read = [&](int n) {
       for (int k = 0; k < n; ++k)
-        if (!nextNumber(d, i, &v[k])) return false;
+        if (!NextNumber(d, i, &v[k])) return false;
       return true;
     };
     if (c == 'Z') {
@@ -451,7 +451,7 @@ class Reader {
         for (const auto& c : n.children)
           if (c->name == "stop" && !g.hasStop) {
             std::string color = Presentation(*c, "stop-color");
-            g.hasStop = !color.empty() && parseColor(color, &g.first);
+            g.hasStop = !color.empty() && ParseColor(color, &g.first);
           }
         const std::string* href = n.Attr("xlink:href");
         if (!href) href = n.Attr("href");
@@ -470,14 +470,14 @@ class Reader {
     if (depth > kMaxDepth) return;
     if (n.Attr("filter")) return;  // blurred shadows and the like: left out rather than drawn hard
     ApplyPresentation(n, st);
-    if (const std::string* t = n.Attr("transform")) st.m = st.m.times(parseTransform(*t));
+    if (const std::string* t = n.Attr("transform")) st.m = st.m.times(ParseTransform(*t));
     if (n.name == "text") {
       AddText(n, st);
       return;
     }
     PathBuilder p;
     if (n.name == "path") {
-      if (const std::string* d = n.Attr("d")) parsePathData(*d, p);
+      if (const std::string* d = n.Attr("d")) ParsePathData(*d, p);
     } else if (n.name == "rect") {
       double x = number(n, "x"), y = number(n, "y"), w = number(n, "width"), h = number(n, "height");
       if (w > 0 && h > 0) {
@@ -505,7 +505,7 @@ class Reader {
         size_t i = 0;
         double x, y;
         bool first = true;
-        while (nextNumber(*pts, i, &x) && nextNumber(*pts, i, &y)) {
+        while (NextNumber(*pts, i, &x) && NextNumber(*pts, i, &y)) {
           if (first) p.moveTo(x, y);
           else p.lineTo(x, y);
           first = false;
@@ -547,7 +547,7 @@ class Reader {
     return a ? *a : std::string();
   }
 
-  static double number(const Node& n, const char* name) { return lengthOf(n.Attr(name), 0, 0); }
+  static double number(const Node& n, const char* name) { return LengthOf(n.Attr(name), 0, 0); }
 
   bool PaintOf(const std::string& v, Paint* p) {
     if (v.empty() || v == "inherit") return false;
@@ -575,7 +575,7 @@ class Reader {
       return true;
     }
     Color c;
-    if (!parseColor(v, &c)) return false;
+    if (!ParseColor(v, &c)) return false;
     *p = Paint{c.a == 0, c};
     return true;
   }
@@ -587,7 +587,7 @@ class Reader {
       std::string v = Presentation(n, name);
       size_t i = 0;
       double x;
-      if (!v.empty() && nextNumber(v, i, &x)) *out = x;
+      if (!v.empty() && NextNumber(v, i, &x)) *out = x;
     };
     num("stroke-width", &st.strokeWidth);
     double op = 1;
@@ -596,7 +596,7 @@ class Reader {
     num("fill-opacity", &st.fillOpacity);
     num("stroke-opacity", &st.strokeOpacity);
     std::string fs = Presentation(n, "font-size");
-    if (!fs.empty()) st.fontSize = lengthOf(&fs, st.fontSize, st.fontSize);
+    if (!fs.empty()) st.fontSize = LengthOf(&fs, st.fontSize, st.fontSize);
     std::string ff = Presentation(n, "font-family");
     if (!ff.empty()) st.family = ff;
     std::string fw = Presentation(n, "font-weight");
@@ -624,7 +624,7 @@ class Reader {
     s.stroke = Visible(st.stroke, st.opacity * st.strokeOpacity) && st.strokeWidth > 0;
     s.fillColor = OverWhite(st.fill.color, st.opacity * st.fillOpacity);
     s.strokeColor = OverWhite(st.stroke.color, st.opacity * st.strokeOpacity);
-    s.strokeWidth = drawable(std::max(0.0, st.strokeWidth * st.m.Scale()));
+    s.strokeWidth = Drawable(std::max(0.0, st.strokeWidth * st.m.Scale()));
     if (!s.fill && !s.stroke) return;
     for (size_t k = 0; k < p.subpaths.size(); ++k) {
       std::vector<SvgPoint> pts;
@@ -668,26 +668,26 @@ class Reader {
   std::map<std::string, Gradient> gradients_;
 };
 
-const Node* findSvg(const Node& n, int depth) {
+const Node* FindSvg(const Node& n, int depth) {
   if (n.name == "svg") return &n;
   if (depth > 4) return nullptr;
   for (const auto& c : n.children)
-    if (const Node* s = findSvg(*c, depth + 1)) return s;
+    if (const Node* s = FindSvg(*c, depth + 1)) return s;
   return nullptr;
 }
 
 }  // namespace
 
-bool looksLikeSvg(std::string_view bytes) {
+bool LooksLikeSvg(std::string_view bytes) {
   std::string_view head = bytes.substr(0, 4096);
   return head.find("<svg") != std::string_view::npos;
 }
 
-bool parseSvg(std::string_view text, SvgDrawing* out) {
+bool ParseSvg(std::string_view text, SvgDrawing* out) {
   *out = SvgDrawing();
   if (text.size() > kMaxBytes) return false;
-  std::unique_ptr<Node> doc = parseXml(text);
-  const Node* svg = findSvg(*doc, 0);
+  std::unique_ptr<Node> doc = ParseXml(text);
+  const Node* svg = FindSvg(*doc, 0);
   if (!svg) return false;
   // The viewport: width and height, else the viewBox's size, else 300 x 150.
   double vb[4] = {0, 0, 0, 0};
@@ -695,11 +695,11 @@ bool parseSvg(std::string_view text, SvgDrawing* out) {
   if (const std::string* v = svg->Attr("viewBox")) {
     size_t i = 0;
     int n = 0;
-    while (n < 4 && nextNumber(*v, i, &vb[n])) ++n;
+    while (n < 4 && NextNumber(*v, i, &vb[n])) ++n;
     hasViewBox = n == 4 && vb[2] > 0 && vb[3] > 0;
   }
-  double w = lengthOf(svg->Attr("width"), hasViewBox ? vb[2] : 300, hasViewBox ? vb[2] : 300);
-  double h = lengthOf(svg->Attr("height"), hasViewBox ? vb[3] : 150, hasViewBox ? vb[3] : 150);
+  double w = LengthOf(svg->Attr("width"), hasViewBox ? vb[2] : 300, hasViewBox ? vb[2] : 300);
+  double h = LengthOf(svg->Attr("height"), hasViewBox ? vb[3] : 150, hasViewBox ? vb[3] : 150);
   if (!(w > 0) || !(h > 0)) return false;
   out->width = float(std::min(w, 10000.0));
   out->height = float(std::min(h, 10000.0));

@@ -56,10 +56,10 @@ struct SvgDrawing {
   std::vector<int> order;  // paint order: >= 0 shape index, < 0 text index -1-i
 };
 
-bool parseSvg(std::string_view text, SvgDrawing* out);
+bool ParseSvg(std::string_view text, SvgDrawing* out);
 
 // True when bytes look like an SVG document (an <svg> element near the start).
-bool looksLikeSvg(std::string_view bytes);
+bool LooksLikeSvg(std::string_view bytes);
 
 }  // namespace layout
 }  // namespace tw

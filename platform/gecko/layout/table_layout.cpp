@@ -29,9 +29,9 @@ struct Grid {
   bool collapse = false;
 };
 
-void collapseBorders(Box* t, Grid& g);
+void CollapseBorders(Box* t, Grid& g);
 
-void buildGrid(Box* t, Grid& g) {
+void BuildGrid(Box* t, Grid& g) {
   const ComputedStyle& ts = *t->style;
   g.collapse = ts.borderCollapse;
   g.spacingH = g.collapse ? 0 : ts.borderSpacingH;
@@ -80,14 +80,14 @@ void buildGrid(Box* t, Grid& g) {
     }
   }
   g.cols = std::max(g.cols, int(busy.size()));
-  if (g.collapse) collapseBorders(t, g);
+  if (g.collapse) CollapseBorders(t, g);
 }
 
 // Collapsed borders: neighbouring cells share one border, the wider one
 // (the left or upper one of equals), drawn by the cell it belongs to in its
 // own style and colour; the table's own border replaces the cells' outer
 // ones.
-void collapseBorders(Box* t, Grid& g) {
+void CollapseBorders(Box* t, Grid& g) {
   const ComputedStyle& ts = *t->style;
   std::vector<std::vector<Box*>> at(g.rows.size());
   for (const Slot& s : g.cells) {
@@ -122,13 +122,13 @@ void collapseBorders(Box* t, Grid& g) {
   }
 }
 
-void columnWidths(Grid& g, LayoutContext& ctx) {
+void ColumnWidths(Grid& g, LayoutContext& ctx) {
   g.minC.assign(g.cols, 0);
   g.maxC.assign(g.cols, 0);
   g.pct.assign(g.cols, 0);
   g.fixed.assign(g.cols, 0);
   for (const Slot& s : g.cells) {
-    computeIntrinsic(s.cell, ctx);
+    ComputeIntrinsic(s.cell, ctx);
     const Length& w = s.cell->style->width;
     if (s.colspan == 1) {
       if (w.unit == Length::Px) g.fixed[s.col] = 1;
@@ -164,7 +164,7 @@ void columnWidths(Grid& g, LayoutContext& ctx) {
 
 // Widths given by <col>/<colgroup> elements (width="120" or "25%", span=n),
 // as the box builder read them.
-void columnElements(const Box* t, Grid& g) {
+void ColumnElements(const Box* t, Grid& g) {
   if (!t->element) return;
   int col = 0;
   for (const ColumnWidth& c : t->element->columns()) {
@@ -185,7 +185,7 @@ void columnElements(const Box* t, Grid& g) {
 // The grid width an auto-width table needs for its percentage columns to
 // get their share with every column at its maximum width (a column of 100%
 // beside others asks for all the room there is).
-float widthForPercentColumns(const Grid& g) {
+float WidthForPercentColumns(const Grid& g) {
   float pctSum = 0, need = 0, otherMax = 0;
   for (int k = 0; k < g.cols; ++k) {
     if (g.pct[k] > 0) {
@@ -200,21 +200,21 @@ float widthForPercentColumns(const Grid& g) {
   return std::max(need, otherMax * 100 / (100 - pctSum));
 }
 
-float tableEdgesH(const Box* t) { return t->border[1] + t->border[3] + t->padding[1] + t->padding[3]; }
+float TableEdgesH(const Box* t) { return t->border[1] + t->border[3] + t->padding[1] + t->padding[3]; }
 
 }  // namespace
 
-void tableIntrinsic(Box* t, LayoutContext& ctx, float* mn, float* mx) {
-  resolveBoxEdges(t, 0);
+void TableIntrinsic(Box* t, LayoutContext& ctx, float* mn, float* mx) {
+  ResolveBoxEdges(t, 0);
   Grid g;
-  buildGrid(t, g);
-  columnWidths(g, ctx);
-  columnElements(t, g);
-  float sp = (g.cols + 1) * g.spacingH + tableEdgesH(t);
+  BuildGrid(t, g);
+  ColumnWidths(g, ctx);
+  ColumnElements(t, g);
+  float sp = (g.cols + 1) * g.spacingH + TableEdgesH(t);
   float a = sp, b = sp;
   for (int k = 0; k < g.cols; ++k) a += g.minC[k], b += g.maxC[k];
   for (Box* c : g.captions) {
-    computeIntrinsic(c, ctx);
+    ComputeIntrinsic(c, ctx);
     a = std::max(a, c->minW);
   }
   const ComputedStyle& s = *t->style;
@@ -223,31 +223,31 @@ void tableIntrinsic(Box* t, LayoutContext& ctx, float* mn, float* mx) {
   *mx = std::min(std::max(a, b), kMaxLength);
 }
 
-void layoutTable(Box* t, float cb, LayoutContext& ctx) {
-  resolveBoxEdges(t, cb);
+void LayoutTable(Box* t, float cb, LayoutContext& ctx) {
+  ResolveBoxEdges(t, cb);
   const ComputedStyle& ts = *t->style;
   for (int i = 0; i < 4; ++i)
     if (ts.margin[i].IsAuto()) t->margin[i] = 0;
   Grid g;
-  buildGrid(t, g);
+  BuildGrid(t, g);
   if (g.collapse)
     for (int i = 0; i < 4; ++i) t->padding[i] = 0;
-  columnWidths(g, ctx);
-  columnElements(t, g);
-  float edges = tableEdgesH(t);
+  ColumnWidths(g, ctx);
+  ColumnElements(t, g);
+  float edges = TableEdgesH(t);
   float spacing = (g.cols + 1) * g.spacingH;
   float sumMin = 0, sumMax = 0;
   for (int k = 0; k < g.cols; ++k) sumMin += g.minC[k], sumMax += g.maxC[k];
   float minTable = sumMin + spacing + edges;
   float maxTable = sumMax + spacing + edges;
   for (Box* c : g.captions) {
-    computeIntrinsic(c, ctx);
+    ComputeIntrinsic(c, ctx);
     minTable = std::max(minTable, c->minW);
   }
   float avail = std::max(0.0f, cb - t->margin[1] - t->margin[3]);
   float W;
   bool specified = !ts.width.IsAuto();
-  if (!specified) maxTable = std::max(maxTable, widthForPercentColumns(g) + spacing + edges);
+  if (!specified) maxTable = std::max(maxTable, WidthForPercentColumns(g) + spacing + edges);
   if (specified) W = std::max(ts.width.Resolve(cb), minTable);
   else W = std::max(std::min(avail, maxTable), minTable);
   W = std::min(W, kMaxLength);
@@ -336,11 +336,11 @@ void layoutTable(Box* t, float cb, LayoutContext& ctx) {
   for (size_t i = 0; i < g.cells.size(); ++i) {
     const Slot& s = g.cells[i];
     Box* c = s.cell;
-    resolveBoxEdges(c, W);
+    ResolveBoxEdges(c, W);
     for (int k = 0; k < 4; ++k) c->margin[k] = 0;
     c->w = colX[s.col + s.colspan] - g.spacingH - colX[s.col];
     FloatManager fm;
-    layoutBlock(c, W, 0, 0, &fm, ctx);
+    LayoutBlock(c, W, 0, 0, &fm, ctx);
     natural[i] = c->h;
     const Length& ch = c->style->height;
     float need = c->h;
@@ -370,12 +370,12 @@ void layoutTable(Box* t, float cb, LayoutContext& ctx) {
   float y = 0;
   for (Box* c : g.captions) {
     if (c->kind == BoxKind::Block || c->kind == BoxKind::Cell) {
-      resolveBoxEdges(c, W);
+      ResolveBoxEdges(c, W);
       c->w = std::max(0.0f, W - c->margin[1] - c->margin[3]);
       c->x = c->margin[3];
       c->y = y + c->margin[0];
       FloatManager fm;
-      layoutBlock(c, W, 0, 0, &fm, ctx);
+      LayoutBlock(c, W, 0, 0, &fm, ctx);
       y = c->y + c->h + c->margin[2];
     } else {
       c->w = c->h = 0;

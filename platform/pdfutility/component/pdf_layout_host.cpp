@@ -315,7 +315,7 @@ std::shared_ptr<const tw::layout::StyleSheet> PdfLayoutHost::loadStyleSheet(cons
   std::string bytes;
   if (!tw::layout::GdiHost::ReadText(url, &bytes)) return nullptr;
   auto sheet = std::make_shared<tw::layout::StyleSheet>();
-  tw::layout::parseStyleSheet(bytes, sheet.get());
+  tw::layout::ParseStyleSheet(bytes, sheet.get());
   std::lock_guard<Mutex> hold(lock_);
   CachedSheet& c = sheets_[url];
   if (c.sheet && c.stamp == stamp) return c.sheet;

@@ -139,7 +139,7 @@ void PdfPagePainter::PaintRoundFill(const tw::layout::DisplayItem& it) {
     Page& page_;
   } outline(*this, page_);
   SetFill(it.color);
-  tw::layout::traceRoundFill(it, outline);
+  tw::layout::TraceRoundFill(it, outline);
   page_.FillEvenOdd();
 }
 
