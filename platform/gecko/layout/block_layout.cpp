@@ -144,13 +144,15 @@ void FloatManager::Available(float y, float h, float left, float right, float* l
   float y1 = y + std::max(h, 0.01f);
   for (const Float& f : floats_) {
     if (f.r.y >= y1 - slack || f.r.bottom() <= y + slack) continue;
-    if (f.left) *l = std::max(*l, f.r.right());
-    else *r = std::min(*r, f.r.x);
+    if (f.left)
+      *l = std::max(*l, f.r.right());
+    else
+      *r = std::min(*r, f.r.x);
   }
 }
 
-void FloatManager::place(float w, float h, bool left, float y, float left0, float right0, float* outX, float* outY,
-                         ClearKind clear) {
+void FloatManager::place(float w, float h, bool left, float y, float left0, float right0, float* outX,
+                         float* outY, ClearKind clear) {
   // A float's top is no higher than any earlier float's (9.5.1 rule 5).
   y = std::max({y, maxTop_, Clearance(clear)});
   *outX = left0;
@@ -175,7 +177,8 @@ void FloatManager::place(float w, float h, bool left, float y, float left0, floa
     floats_.erase(std::remove_if(floats_.begin(), floats_.end(),
                                  [&](const Float& f) { return f.r.bottom() <= maxTop_; }),
                   floats_.end());
-    if (floats_.size() > kMaxActive) floats_.erase(floats_.begin(), floats_.begin() + long(floats_.size() / 2));
+    if (floats_.size() > kMaxActive)
+      floats_.erase(floats_.begin(), floats_.begin() + long(floats_.size() / 2));
   }
 }
 
@@ -184,7 +187,8 @@ float FloatManager::NextBottom(float y, float h) const {
   const float slack = EdgeSlack(y);
   float y1 = y + std::max(h, 0.01f);
   for (const Float& f : floats_)
-    if (f.r.y < y1 - slack && f.r.bottom() > y + slack && (next < 0 || f.r.bottom() < next)) next = f.r.bottom();
+    if (f.r.y < y1 - slack && f.r.bottom() > y + slack && (next < 0 || f.r.bottom() < next))
+      next = f.r.bottom();
   return next;
 }
 
@@ -202,8 +206,9 @@ void FloatManager::Prune(float y) {
   pruneY_ = y;
   // keep the floats still reaching y (the last float's top bounds later
   // floats through maxTop_)
-  floats_.erase(std::remove_if(floats_.begin(), floats_.end(), [&](const Float& f) { return f.r.bottom() <= y; }),
-                floats_.end());
+  floats_.erase(
+      std::remove_if(floats_.begin(), floats_.end(), [&](const Float& f) { return f.r.bottom() <= y; }),
+      floats_.end());
 }
 
 // ---------------------------------------------------------------------------
@@ -217,14 +222,17 @@ bool EstablishesBfc(const Box* b) {
   const ComputedStyle& s = *b->style;
   return b->kind == BoxKind::Cell || b->kind == BoxKind::Table || s.floating != FloatKind::None ||
          s.overflowHidden || s.display == Display::InlineBlock || s.grid || s.flex || !b->parent ||
-         (b->parent->kind != BoxKind::Lines && (b->parent->style->grid || b->parent->style->flex));  // an item
+         (b->parent->kind != BoxKind::Lines &&
+          (b->parent->style->grid || b->parent->style->flex));  // an item
 }
 
 struct MarginPair {
   float pos = 0, neg = 0;
   void add(float m) {
-    if (m > 0) pos = std::max(pos, m);
-    else neg = std::min(neg, m);
+    if (m > 0)
+      pos = std::max(pos, m);
+    else
+      neg = std::min(neg, m);
   }
   void add(const MarginPair& o) {
     pos = std::max(pos, o.pos);
@@ -308,7 +316,8 @@ void WidthBlock(Box* b, float cb) {
       b->margin[3] = rest - b->margin[1];
     } else if (autoR) {
       b->margin[1] = rest - b->margin[3];
-    } else if (b->parent && b->parent->style->blockAlign && s.margin[1].value == 0 && s.margin[3].value == 0) {
+    } else if (b->parent && b->parent->style->blockAlign && s.margin[1].value == 0 &&
+               s.margin[3].value == 0) {
       // <center> / align=center|right on the parent aligns narrower blocks too
       b->margin[3] = std::max(0.0f, b->parent->style->blockAlign == 1 ? rest / 2 : rest);
     }
@@ -394,7 +403,8 @@ void IntrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
     switch (it.kind) {
       case InlineItem::Text: {
         FontEntry* f = ctx.fonts->get(*it.style);
-        bool wrap = it.style->whiteSpace == WhiteSpace::Normal || it.style->whiteSpace == WhiteSpace::PreWrap ||
+        bool wrap = it.style->whiteSpace == WhiteSpace::Normal ||
+                    it.style->whiteSpace == WhiteSpace::PreWrap ||
                     it.style->whiteSpace == WhiteSpace::PreLine;
         const std::u16string_view t = lb->TextOf(it);
         size_t i = 0;
@@ -427,7 +437,8 @@ void IntrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
         }
         break;
       }
-      case InlineItem::Open: case InlineItem::Close: {
+      case InlineItem::Open:
+      case InlineItem::Close: {
         const ComputedStyle& s = *it.style;
         int side = it.kind == InlineItem::Open ? 3 : 1;
         float e = s.borderWidth[side] + (s.padding[side].unit == Length::Px ? s.padding[side].value : 0) +
@@ -436,7 +447,8 @@ void IntrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
         word += e;
         break;
       }
-      case InlineItem::Atomic: case InlineItem::Float: {
+      case InlineItem::Atomic:
+      case InlineItem::Float: {
         ComputeIntrinsic(it.box, ctx);
         float m = MarginsH(it.box);
         // in text that does not wrap, an inline block is part of the word
@@ -615,7 +627,8 @@ void LayoutOutOfFlow(Box* b, float staticX, float staticY, LayoutContext& ctx) {
     for (int i = 0; i < 4; ++i)
       if (s.margin[i].IsAuto()) b->margin[i] = 0;
     float mbpH = b->border[1] + b->border[3] + b->padding[1] + b->padding[3];
-    float content = cbw - s.inset[1].Resolve(cbw) - s.inset[3].Resolve(cbw) - b->margin[1] - b->margin[3] - mbpH;
+    float content =
+        cbw - s.inset[1].Resolve(cbw) - s.inset[3].Resolve(cbw) - b->margin[1] - b->margin[3] - mbpH;
     if (!s.maxWidth.IsAuto()) content = std::min(content, ContentSize(b, s.maxWidth, cbw, true));
     content = std::max(content, ContentSize(b, s.minWidth, cbw, true));
     b->w = Clampf(content, 0, kMaxLength) + mbpH;
@@ -640,10 +653,14 @@ void PlaceOutOfFlow(Box* c, float X, float Y, const Area& cb, const Area& page) 
   const ComputedStyle& s = *c->style;
   const Area& a = s.position == Position::Fixed ? page : cb;
   float x = X + c->x, y = Y + c->y;  // the static position
-  if (!s.inset[3].IsAuto()) x = a.x + s.inset[3].Resolve(a.w) + c->margin[3];
-  else if (!s.inset[1].IsAuto()) x = a.x + a.w - s.inset[1].Resolve(a.w) - c->w - c->margin[1];
-  if (!s.inset[0].IsAuto()) y = a.y + s.inset[0].Resolve(a.h) + c->margin[0];
-  else if (!s.inset[2].IsAuto()) y = a.y + a.h - s.inset[2].Resolve(a.h) - c->h - c->margin[2];
+  if (!s.inset[3].IsAuto())
+    x = a.x + s.inset[3].Resolve(a.w) + c->margin[3];
+  else if (!s.inset[1].IsAuto())
+    x = a.x + a.w - s.inset[1].Resolve(a.w) - c->w - c->margin[1];
+  if (!s.inset[0].IsAuto())
+    y = a.y + s.inset[0].Resolve(a.h) + c->margin[0];
+  else if (!s.inset[2].IsAuto())
+    y = a.y + a.h - s.inset[2].Resolve(a.h) - c->h - c->margin[2];
   c->x = Clampf(x - X, -kMaxLength, kMaxLength);
   c->y = Clampf(y - Y, -kMaxLength, kMaxLength);
 }
@@ -662,13 +679,18 @@ void PlaceIn(Box* b, float X, float Y, const Area& cb, const Area& page, int dep
     if (c->kind != BoxKind::Lines && c->IsOutOfFlow()) {
       PlaceOutOfFlow(c, X, Y, cb, page);
     } else if (c->kind != BoxKind::Lines && s.position == Position::Relative) {
-      float dx = !s.inset[3].IsAuto() ? s.inset[3].Resolve(cb.w) : !s.inset[1].IsAuto() ? -s.inset[1].Resolve(cb.w) : 0;
-      float dy = !s.inset[0].IsAuto() ? s.inset[0].Resolve(cb.h) : !s.inset[2].IsAuto() ? -s.inset[2].Resolve(cb.h) : 0;
+      float dx = !s.inset[3].IsAuto()   ? s.inset[3].Resolve(cb.w)
+                 : !s.inset[1].IsAuto() ? -s.inset[1].Resolve(cb.w)
+                                        : 0;
+      float dy = !s.inset[0].IsAuto()   ? s.inset[0].Resolve(cb.h)
+                 : !s.inset[2].IsAuto() ? -s.inset[2].Resolve(cb.h)
+                                        : 0;
       c->x = Clampf(c->x + dx, -kMaxLength, kMaxLength);
       c->y = Clampf(c->y + dy, -kMaxLength, kMaxLength);
     }
     Area inner = cb;
-    if (c->kind != BoxKind::Lines && s.position != Position::Static) inner = PaddingArea(c, X + c->x, Y + c->y);
+    if (c->kind != BoxKind::Lines && s.position != Position::Static)
+      inner = PaddingArea(c, X + c->x, Y + c->y);
     PlaceIn(c, X + c->x, Y + c->y, inner, page, depth + 1);
   }
   // floats, atomic and positioned boxes met in text
@@ -724,7 +746,8 @@ std::vector<Box*> GridItems(Box* b) {
       items.push_back(c);
       ordered |= OrderOf(c) != 0;
     }
-  if (ordered) std::stable_sort(items.begin(), items.end(), [](Box* a, Box* c) { return OrderOf(a) < OrderOf(c); });
+  if (ordered)
+    std::stable_sort(items.begin(), items.end(), [](Box* a, Box* c) { return OrderOf(a) < OrderOf(c); });
   return items;
 }
 
@@ -735,7 +758,8 @@ std::vector<GridTrack> GridTracks(const ComputedStyle& s, float width, float gap
   const GridTemplate& t = *s.gridColumns;
   if (t.autoRepeatAt < 0) return t.tracks;
   auto fixedSize = [&](const GridTrack& g) {
-    const TrackBreadth& b = (g.max.kind == TrackBreadth::Px || g.max.kind == TrackBreadth::Percent) ? g.max : g.min;
+    const TrackBreadth& b =
+        (g.max.kind == TrackBreadth::Px || g.max.kind == TrackBreadth::Percent) ? g.max : g.min;
     if (b.kind == TrackBreadth::Px) return b.value;
     if (b.kind == TrackBreadth::Percent) return width * b.value / 100;
     return 0.0f;
@@ -749,7 +773,8 @@ std::vector<GridTrack> GridTracks(const ComputedStyle& s, float width, float gap
   if (repeat > gap + 0.5f) n = std::max(1, std::min(1000, int((width - fixed + gap) / repeat)));
   std::vector<GridTrack> out(t.tracks.begin(), t.tracks.begin() + t.autoRepeatAt);
   for (int r = 0; r < n; ++r)
-    out.insert(out.end(), t.tracks.begin() + t.autoRepeatAt, t.tracks.begin() + t.autoRepeatAt + t.autoRepeatCount);
+    out.insert(out.end(), t.tracks.begin() + t.autoRepeatAt,
+               t.tracks.begin() + t.autoRepeatAt + t.autoRepeatCount);
   out.insert(out.end(), t.tracks.begin() + t.autoRepeatAt + t.autoRepeatCount, t.tracks.end());
   return out;
 }
@@ -828,7 +853,8 @@ bool GridSpanOf(const GridLine& start, const GridLine& end, int explicitCount, c
 // the first free cells). A grid that flows by column does the same with
 // rows and columns swapped. *cols and *rows grow from the explicit grid's
 // to hold every item.
-std::vector<GridCell> PlaceGridItems(const ComputedStyle& s, const std::vector<Box*>& items, int* cols, int* rows) {
+std::vector<GridCell> PlaceGridItems(const ComputedStyle& s, const std::vector<Box*>& items, int* cols,
+                                     int* rows) {
   const GridAreas* areas = s.gridAreas.get();
   const int explicitCols = *cols, explicitRows = *rows;
   const bool byColumn = s.gridFlowColumn;
@@ -872,7 +898,8 @@ std::vector<GridCell> PlaceGridItems(const ComputedStyle& s, const std::vector<B
     if (int(used.size()) < l + p.ls) used.resize(size_t(l + p.ls), std::vector<char>(size_t(across), 0));
     for (int y = l; y < l + p.ls; ++y)
       for (int x = c; x < c + p.cs; ++x) used[size_t(y)][size_t(x)] = 1;
-    out[i] = byColumn ? GridCell{items[i], c, c + p.cs, l, l + p.ls} : GridCell{items[i], l, l + p.ls, c, c + p.cs};
+    out[i] = byColumn ? GridCell{items[i], c, c + p.cs, l, l + p.ls}
+                      : GridCell{items[i], l, l + p.ls, c, c + p.cs};
   };
   for (size_t i = 0; i < items.size(); ++i)
     if (places[i].laneFixed && places[i].crossFixed) take(i, places[i].l, places[i].c);
@@ -928,7 +955,8 @@ std::vector<GridCell> PlaceGridItems(const ComputedStyle& s, const std::vector<B
 void AddImplicitTracks(std::vector<GridTrack>& tracks, size_t n, const GridTemplate* sizes) {
   const size_t first = tracks.size();
   for (size_t i = first; i < n; ++i)
-    tracks.push_back(sizes && !sizes->tracks.empty() ? sizes->tracks[(i - first) % sizes->tracks.size()] : GridTrack{});
+    tracks.push_back(sizes && !sizes->tracks.empty() ? sizes->tracks[(i - first) % sizes->tracks.size()]
+                                                     : GridTrack{});
 }
 
 // The explicit column tracks of a grid laid out at content width W, then
@@ -949,7 +977,8 @@ int ExplicitGridRows(const ComputedStyle& s) {
 }
 
 bool IntrinsicBreadth(const TrackBreadth& b) {
-  return b.kind == TrackBreadth::Auto || b.kind == TrackBreadth::MinContent || b.kind == TrackBreadth::MaxContent;
+  return b.kind == TrackBreadth::Auto || b.kind == TrackBreadth::MinContent ||
+         b.kind == TrackBreadth::MaxContent;
 }
 
 // What the items need of each column, at least (minC) and at most (maxC):
@@ -972,8 +1001,9 @@ void GridColumnNeeds(const std::vector<GridTrack>& tracks, const std::vector<Gri
     (*minC)[size_t(g.col0)] = std::max((*minC)[size_t(g.col0)], c->minW + m);
     (*maxC)[size_t(g.col0)] = std::max((*maxC)[size_t(g.col0)], c->maxW + m);
   }
-  std::stable_sort(spanning.begin(), spanning.end(),
-                   [](const GridCell* a, const GridCell* b) { return a->col1 - a->col0 < b->col1 - b->col0; });
+  std::stable_sort(spanning.begin(), spanning.end(), [](const GridCell* a, const GridCell* b) {
+    return a->col1 - a->col0 < b->col1 - b->col0;
+  });
   for (const GridCell* g : spanning) {
     bool flexible = false;
     for (int i = g->col0; i < g->col1; ++i) flexible |= tracks[size_t(i)].max.kind == TrackBreadth::Fr;
@@ -999,20 +1029,26 @@ void GridColumnNeeds(const std::vector<GridTrack>& tracks, const std::vector<Gri
 // Column widths for the content width W: fixed breadths first, then the
 // intrinsic tracks grow to what their items want, then the fr tracks share
 // what is left, or else auto tracks stretch into it.
-std::vector<float> GridColumnWidths(const std::vector<GridTrack>& tracks, const std::vector<GridCell>& cells, float W,
-                                    float gap, bool stretch, LayoutContext& ctx) {
+std::vector<float> GridColumnWidths(const std::vector<GridTrack>& tracks, const std::vector<GridCell>& cells,
+                                    float W, float gap, bool stretch, LayoutContext& ctx) {
   const size_t n = tracks.size();
   std::vector<float> minC, maxC;
   GridColumnNeeds(tracks, cells, gap, ctx, &minC, &maxC);
   const float room = std::max(0.0f, W - gap * float(n - 1));
   auto resolve = [&](const TrackBreadth& b, size_t i, bool isMax) -> float {
     switch (b.kind) {
-      case TrackBreadth::Px: return b.value;
-      case TrackBreadth::Percent: return W * b.value / 100;
-      case TrackBreadth::MinContent: return minC[i];
-      case TrackBreadth::MaxContent: return maxC[i];
-      case TrackBreadth::Auto: return isMax ? maxC[i] : minC[i];
-      case TrackBreadth::Fr: return isMax ? 1e30f : minC[i];
+      case TrackBreadth::Px:
+        return b.value;
+      case TrackBreadth::Percent:
+        return W * b.value / 100;
+      case TrackBreadth::MinContent:
+        return minC[i];
+      case TrackBreadth::MaxContent:
+        return maxC[i];
+      case TrackBreadth::Auto:
+        return isMax ? maxC[i] : minC[i];
+      case TrackBreadth::Fr:
+        return isMax ? 1e30f : minC[i];
     }
     return 0.0f;
   };
@@ -1047,14 +1083,17 @@ std::vector<float> GridColumnWidths(const std::vector<GridTrack>& tracks, const 
     for (int guard = 0; guard < 64; ++guard) {
       float space = room, frs = 0;
       for (size_t i = 0; i < n; ++i)
-        if (tracks[i].max.kind != TrackBreadth::Fr || fixedFlex[i]) space -= base[i];
-        else frs += tracks[i].max.value;
+        if (tracks[i].max.kind != TrackBreadth::Fr || fixedFlex[i])
+          space -= base[i];
+        else
+          frs += tracks[i].max.value;
       if (frs <= 0) break;
       float unit = std::max(0.0f, space) / std::max(frs, 1.0f);
       // (a sum below 1fr is taken as 1fr: the tracks leave the rest free)
       bool again = false;
       for (size_t i = 0; i < n; ++i)
-        if (tracks[i].max.kind == TrackBreadth::Fr && !fixedFlex[i] && base[i] > unit * tracks[i].max.value + 0.01f)
+        if (tracks[i].max.kind == TrackBreadth::Fr && !fixedFlex[i] &&
+            base[i] > unit * tracks[i].max.value + 0.01f)
           fixedFlex[i] = again = true;
       if (again) continue;
       for (size_t i = 0; i < n; ++i)
@@ -1105,8 +1144,10 @@ std::vector<float> GridRowHeights(const std::vector<GridTrack>& tracks, const st
     for (int r = g.row0; r < g.row1; ++r) {
       have += size[size_t(r)];
       const TrackBreadth& max = tracks[size_t(r)].max;
-      if (IntrinsicBreadth(max)) growing.push_back(size_t(r));
-      else if (max.kind == TrackBreadth::Fr) flexible.push_back(size_t(r));
+      if (IntrinsicBreadth(max))
+        growing.push_back(size_t(r));
+      else if (max.kind == TrackBreadth::Fr)
+        flexible.push_back(size_t(r));
     }
     if (growing.empty()) growing = flexible;
     if (outerH[i] <= have || growing.empty()) continue;
@@ -1114,8 +1155,10 @@ std::vector<float> GridRowHeights(const std::vector<GridTrack>& tracks, const st
   }
   float frs = 0, fixed = gap * float(n ? n - 1 : 0);
   for (size_t r = 0; r < n; ++r)
-    if (tracks[r].max.kind == TrackBreadth::Fr) frs += tracks[r].max.value;
-    else fixed += size[r];
+    if (tracks[r].max.kind == TrackBreadth::Fr)
+      frs += tracks[r].max.value;
+    else
+      fixed += size[r];
   if (frs > 0) {
     float unit = 0;
     if (H >= 0) {
@@ -1166,12 +1209,23 @@ void Distribute(uint8_t how, float free, size_t n, float* offset, float* between
   *offset = *between = 0;
   if (!(free > 0.01f) || n == 0) return;
   switch (how) {
-    case 1: *offset = free; break;
-    case 2: *offset = free / 2; break;
-    case 3: if (n > 1) *between = free / float(n - 1); break;
-    case 4: *offset = free / float(2 * n), *between = free / float(n); break;
-    case 5: *offset = *between = free / float(n + 1); break;
-    default: break;
+    case 1:
+      *offset = free;
+      break;
+    case 2:
+      *offset = free / 2;
+      break;
+    case 3:
+      if (n > 1) *between = free / float(n - 1);
+      break;
+    case 4:
+      *offset = free / float(2 * n), *between = free / float(n);
+      break;
+    case 5:
+      *offset = *between = free / float(n + 1);
+      break;
+    default:
+      break;
   }
 }
 
@@ -1195,7 +1249,8 @@ float FirstBaseline(const Box* b, int depth = 0) {
 // An item's alignment across its row (flex: across its line): its own, or
 // its container's (0 stretch, 1 start, 2 centre, 3 end, 4 baseline).
 uint8_t AlignOf(const Box* c, const ComputedStyle& container) {
-  if (c->kind == BoxKind::Lines || c->style->alignSelf == ComputedStyle::kAlignAuto) return container.alignItems;
+  if (c->kind == BoxKind::Lines || c->style->alignSelf == ComputedStyle::kAlignAuto)
+    return container.alignItems;
   return c->style->alignSelf;
 }
 
@@ -1204,7 +1259,8 @@ uint8_t AlignOf(const Box* c, const ComputedStyle& container) {
 float LayoutGrid(Box* b, float top, LayoutContext& ctx) {
   const ComputedStyle& s = *b->style;
   const float cw = std::max(0.0f, b->ContentW()), cx = b->ContentX();
-  const float colGap = Clampf(s.columnGap.Resolve(cw), 0, cw), rowGap = Clampf(s.rowGap.Resolve(cw), 0, kMaxLength);
+  const float colGap = Clampf(s.columnGap.Resolve(cw), 0, cw),
+              rowGap = Clampf(s.rowGap.Resolve(cw), 0, kMaxLength);
   std::vector<Box*> items = GridItems(b);
   int cols = 0, rows = ExplicitGridRows(s);
   std::vector<GridTrack> tracks = GridColumnTracks(s, cw, colGap, &cols);
@@ -1327,7 +1383,8 @@ float FlexBasisOf(Box* c, float cw, LayoutContext& ctx, float* minOut, float* ed
 float LayoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
   const ComputedStyle& s = *b->style;
   const float cw = std::max(0.0f, b->ContentW()), cx = b->ContentX();
-  const float gap = Clampf(s.rowGap.Resolve(cw), 0, kMaxLength), lineGap = Clampf(s.columnGap.Resolve(cw), 0, cw);
+  const float gap = Clampf(s.rowGap.Resolve(cw), 0, kMaxLength),
+              lineGap = Clampf(s.columnGap.Resolve(cw), 0, cw);
   float H = -1;  // the given height, if any
   if (s.height.unit == Length::Px) H = ContentSize(b, s.height, 0, false);
   if (H >= 0 && !s.maxHeight.IsAuto() && s.maxHeight.unit == Length::Px)
@@ -1428,7 +1485,8 @@ float LayoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
       shrink += items[i].box->style->flexShrink * items[i].base;
     }
     if (free > 0.01f && grow > 0) {
-      for (size_t i = first; i < end; ++i) items[i].size += free * items[i].box->style->flexGrow / std::max(grow, 1.0f);
+      for (size_t i = first; i < end; ++i)
+        items[i].size += free * items[i].box->style->flexGrow / std::max(grow, 1.0f);
       free = grow < 1 ? free * (1 - grow) : 0;
     }
     for (int guard = 0; guard < 32 && free < -0.01f && shrink > 0; ++guard) {
@@ -1470,7 +1528,8 @@ float LayoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
       const float outerW = c->w + ml + mr;
       const float dx = align == 2 ? (lineW - outerW) / 2 : align == 3 ? lineW - outerW : 0;
       c->x = lineX + std::max(0.0f, dx) + ml;
-      const bool autoTop = !lines && c->style->margin[0].IsAuto(), autoBottom = !lines && c->style->margin[2].IsAuto();
+      const bool autoTop = !lines && c->style->margin[0].IsAuto(),
+                 autoBottom = !lines && c->style->margin[2].IsAuto();
       if (autoTop) y += autoMargin;
       c->y = y + mt;
       if (s.flexReverse) c->y = 2 * top + mainSize - (y + items[i].size) + mt;  // from the bottom
@@ -1498,7 +1557,8 @@ float LayoutFlex(Box* b, float top, LayoutContext& ctx) {
   const ComputedStyle& s = *b->style;
   if (s.flexColumn) return LayoutFlexColumn(b, top, ctx);
   const float cw = std::max(0.0f, b->ContentW()), cx = b->ContentX();
-  const float gap = Clampf(s.columnGap.Resolve(cw), 0, cw), rowGap = Clampf(s.rowGap.Resolve(cw), 0, kMaxLength);
+  const float gap = Clampf(s.columnGap.Resolve(cw), 0, cw),
+              rowGap = Clampf(s.rowGap.Resolve(cw), 0, kMaxLength);
   std::vector<FlexItem> items;
   for (Box* c : GridItems(b)) {
     FlexItem it{c, 0, 0, 0, 0};
@@ -1597,14 +1657,16 @@ float LayoutFlex(Box* b, float top, LayoutContext& ctx) {
     lineH = std::max(lineH, maxAbove + maxBelow);
     if (!s.height.IsAuto() && s.height.unit == Length::Px && !s.flexWrap)
       lineH = std::max(lineH, ContentSize(b, s.height, 0, false));
-    if (s.minHeight.unit == Length::Px && !s.flexWrap) lineH = std::max(lineH, ContentSize(b, s.minHeight, 0, false));
+    if (s.minHeight.unit == Length::Px && !s.flexWrap)
+      lineH = std::max(lineH, ContentSize(b, s.minHeight, 0, false));
     float x = cx + offset;
     for (size_t i = first; i < end; ++i) {
       Box* c = items[i].box;
       const bool lines = c->kind == BoxKind::Lines;
       const float mt = lines ? 0 : c->margin[0], mb = lines ? 0 : c->margin[2];
       const uint8_t align = AlignOf(c, s);
-      const bool autoTop = !lines && c->style->margin[0].IsAuto(), autoBottom = !lines && c->style->margin[2].IsAuto();
+      const bool autoTop = !lines && c->style->margin[0].IsAuto(),
+                 autoBottom = !lines && c->style->margin[2].IsAuto();
       if (align == 0 && c->kind == BoxKind::Block && c->style->height.IsAuto() && !autoTop && !autoBottom)
         c->h = std::max(c->h, lineH - mt - mb);
       float dy = align == 2 ? (lineH - c->h - mt - mb) / 2 : align == 3 ? lineH - c->h - mt - mb : 0;
@@ -1644,8 +1706,8 @@ float LayoutFlex(Box* b, float top, LayoutContext& ctx) {
         c->y += shift;
         if (c->kind == BoxKind::Lines || grow <= 0) continue;
         const uint8_t align = AlignOf(c, s);
-        if (align == 0 && c->kind == BoxKind::Block && c->style->height.IsAuto() && !c->style->margin[0].IsAuto() &&
-            !c->style->margin[2].IsAuto())
+        if (align == 0 && c->kind == BoxKind::Block && c->style->height.IsAuto() &&
+            !c->style->margin[0].IsAuto() && !c->style->margin[2].IsAuto())
           c->h += grow;
         else if (align == 2)
           c->y += grow / 2;
@@ -1685,8 +1747,8 @@ void LayoutListMarker(Box* b, LayoutContext& ctx) {
 // moves down past them. Returns its y and the free band [*l, *r] there, all
 // relative to the parent's content box at (cx0, foy) in the floats' space.
 template <class Fits>
-float BesideFloats(const FloatManager& fm, float y, float h, float cx0, float foy, float cw, float* l, float* r,
-                   Fits fits) {
+float BesideFloats(const FloatManager& fm, float y, float h, float cx0, float foy, float cw, float* l,
+                   float* r, Fits fits) {
   for (int guard = 0;; ++guard) {
     fm.Available(foy + y, h, cx0, cx0 + cw, l, r);
     *l -= cx0;
@@ -1739,8 +1801,8 @@ void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
       LayoutAtomic(c, cw, ctx);
       float mw = c->w + c->margin[1] + c->margin[3], mh = c->h + c->margin[0] + c->margin[2];
       float px, py;
-      fm->place(mw, mh, c->style->floating == FloatKind::Left, foy + cursor + ms.value(), fox + cx, fox + cx + cw, &px,
-                &py, c->style->clear);
+      fm->place(mw, mh, c->style->floating == FloatKind::Left, foy + cursor + ms.value(), fox + cx,
+                fox + cx + cw, &px, &py, c->style->clear);
       c->x = px - fox + c->margin[3];
       c->y = py - foy + c->margin[0];
       continue;
@@ -1798,9 +1860,12 @@ void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
       const ComputedStyle& ts = *c->style;
       float mx = l + c->margin[3];
       float rest = room - c->w - c->margin[1] - c->margin[3];
-      if (ts.margin[3].IsAuto() && ts.margin[1].IsAuto()) mx = l + std::max(0.0f, (room - c->w) / 2);
-      else if (ts.margin[3].IsAuto()) mx = l + std::max(0.0f, room - c->w - c->margin[1]);
-      else if (b->style->blockAlign && rest > 0) mx += b->style->blockAlign == 1 ? rest / 2 : rest;
+      if (ts.margin[3].IsAuto() && ts.margin[1].IsAuto())
+        mx = l + std::max(0.0f, (room - c->w) / 2);
+      else if (ts.margin[3].IsAuto())
+        mx = l + std::max(0.0f, room - c->w - c->margin[1]);
+      else if (b->style->blockAlign && rest > 0)
+        mx += b->style->blockAlign == 1 ? rest / 2 : rest;
       c->x = cx + mx;
       c->y = y;
     } else if (c->kind == BoxKind::Image) {
@@ -1851,8 +1916,10 @@ void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
   float contentH = cursor - top;
   bool throughBottom = CollapsesBottom(b) && b->parent;
   if (quirkEdges) ms = MarginPair();  // the last child's bottom margin is dropped
-  if (throughBottom) out.add(ms);
-  else contentH += ms.value();
+  if (throughBottom)
+    out.add(ms);
+  else
+    contentH += ms.value();
   if (bfc) contentH = std::max(contentH, fm->bottom() - foy - top);
   contentH = std::max(0.0f, contentH);
   if (b->kind != BoxKind::Cell) {  // the table sizes its cells

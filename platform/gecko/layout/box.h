@@ -39,22 +39,22 @@ namespace layout {
 struct Box;
 
 enum class BoxKind : uint8_t {
-  Block,     // block container with block-level children
-  Lines,     // anonymous block: inline content (items) laid out in lines
-  Table,     // table wrapper: captions and row groups
+  Block,  // block container with block-level children
+  Lines,  // anonymous block: inline content (items) laid out in lines
+  Table,  // table wrapper: captions and row groups
   RowGroup,
   Row,
-  Cell,      // block container
-  Image,     // replaced element
-  Marker,    // list marker (outside): painted beside the first line
+  Cell,    // block container
+  Image,   // replaced element
+  Marker,  // list marker (outside): painted beside the first line
 };
 
 // A width given by a <col> or <colgroup> of a table (width="120" or "25%"),
 // for `span` columns.
 struct ColumnWidth {
-  float value = 0;       // the digits as written
+  float value = 0;  // the digits as written
   int32_t span = 1;
-  bool given = false;    // the width has digits: else the columns take none
+  bool given = false;  // the width has digits: else the columns take none
   bool percent = false;
 };
 
@@ -83,7 +83,7 @@ struct ElementInfo {
   };
 
   html::Tag tag = html::Tag::Unknown;
-  bool link = false;                // an <a href> (the href may be empty)
+  bool link = false;  // an <a href> (the href may be empty)
   const Extras* extras = nullptr;
 
   bool Is(html::Tag t) const { return tag == t; }
@@ -92,7 +92,8 @@ struct ElementInfo {
     return extras ? std::string_view(extras->Chars(), extras->anchorSize) : std::string_view();
   }
   std::string_view Href() const {
-    return extras ? std::string_view(extras->Chars() + extras->anchorSize, extras->hrefSize) : std::string_view();
+    return extras ? std::string_view(extras->Chars() + extras->anchorSize, extras->hrefSize)
+                  : std::string_view();
   }
   // Lower-case tag name, for dumps.
   std::string_view name() const {
@@ -117,7 +118,7 @@ struct FontEntry {
   float size = 16;
   int weight = 400;
   bool italic = false;
-  float ascii[128];       // advances of ASCII characters, < 0 unknown
+  float ascii[128];  // advances of ASCII characters, < 0 unknown
   std::unordered_map<char16_t, float> other;
 };
 
@@ -144,13 +145,13 @@ struct InlineItem {
   // point of the line where it stands and taking no room in it.
   enum Kind : uint8_t { Text, Open, Close, Atomic, Break, Float, Positioned };
   Kind kind = Text;
-  float shift = 0;                         // baseline shift (px, up) from sub/super
+  float shift = 0;  // baseline shift (px, up) from sub/super
   const ComputedStyle* style = nullptr;
   // Open/Close/Atomic: the inline element. Text: the element whose text
   // this is; elements may share one computed style, and the texts of two of
   // them stay two items, as when each had its own.
   const ElementInfo* element = nullptr;
-  const ElementInfo* link = nullptr;       // nearest <a href> around this item
+  const ElementInfo* link = nullptr;  // nearest <a href> around this item
   // A long page has a hundred thousand items: the one field a kind uses
   // shares its room with the other's.
   union {
@@ -167,16 +168,16 @@ static_assert(sizeof(InlineItem) == 40, "an item packs into 40 bytes");
 struct Fragment {
   enum Kind : uint8_t { Text, Atomic, Open, Close };
   Kind kind = Text;
-  bool space = false;     // Text: this fragment is collapsible white space only
-  uint32_t item = 0;      // index into the line container's items
+  bool space = false;           // Text: this fragment is collapsible white space only
+  uint32_t item = 0;            // index into the line container's items
   uint32_t start = 0, len = 0;  // Text: range of the item's text
-  float x = 0, w = 0;     // relative to the line container (the baseline
-                          // shift is its item's)
+  float x = 0, w = 0;           // relative to the line container (the baseline
+                                // shift is its item's)
 };
 
 struct InlineSpan {
-  uint32_t item = 0;      // the Open item
-  float x0 = 0, x1 = 0;   // relative to the line container
+  uint32_t item = 0;                 // the Open item
+  float x0 = 0, x1 = 0;              // relative to the line container
   bool first = false, last = false;  // the box starts / ends on this line
 };
 
@@ -211,11 +212,11 @@ struct Box {
 
   // Table parts
   int colspan = 1, rowspan = 1;
-  int col = 0;               // cell: first column
-  bool collapsedBorders = false;  // cell in a border-collapse table: cborder
+  int col = 0;                      // cell: first column
+  bool collapsedBorders = false;    // cell in a border-collapse table: cborder
   float cborder[4] = {0, 0, 0, 0};  // replaces the style's border widths
-  float gridY = 0, gridH = 0;    // table: the part of the box below/above captions
-                                 // that holds the rows (its border is drawn there)
+  float gridY = 0, gridH = 0;       // table: the part of the box below/above captions
+                                    // that holds the rows (its border is drawn there)
 
   // Lines: the texts of its items, side by side. A list item: the text of
   // its marker (outside).
@@ -230,7 +231,7 @@ struct Box {
   // combined with its last child's when they adjoin), positive and
   // negative parts
   float collapsedBottomPos = 0, collapsedBottomNeg = 0;
-  bool emptyCollapsible = false;   // no lines, no height: margins collapse through
+  bool emptyCollapsible = false;  // no lines, no height: margins collapse through
 
   bool IsFloat() const { return style && style->floating != FloatKind::None && kind != BoxKind::Lines; }
   bool IsOutOfFlow() const { return style && style->IsOutOfFlow() && kind != BoxKind::Lines; }

@@ -60,9 +60,11 @@ char16_t Lowerc(char16_t c) {
 
 std::u16string ToRoman(int n, bool up) {
   if (n <= 0 || n >= 4000) return std::u16string(u"") + char16_t('0' + (n % 10));
-  static const struct { int v; const char* s; } kR[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
-                                                          {90, "xc"}, {50, "l"}, {40, "xl"}, {10, "x"}, {9, "ix"},
-                                                          {5, "v"}, {4, "iv"}, {1, "i"}};
+  static const struct {
+    int v;
+    const char* s;
+  } kR[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+            {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
   std::u16string r;
   for (auto& e : kR)
     while (n >= e.v) {
@@ -86,19 +88,31 @@ std::u16string ToAlpha(int n, bool up) {
 std::u16string MarkerFor(ListType t, int n) {
   std::u16string num;
   switch (t) {
-    case ListType::None: return u"";
-    case ListType::Disc: return u"\u2022";
-    case ListType::Circle: return u"\u25E6";
-    case ListType::Square: return u"\u25AA";
+    case ListType::None:
+      return u"";
+    case ListType::Disc:
+      return u"\u2022";
+    case ListType::Circle:
+      return u"\u25E6";
+    case ListType::Square:
+      return u"\u25AA";
     case ListType::Decimal: {
       std::string d = std::to_string(n);
       for (char c : d) num += char16_t(c);
       break;
     }
-    case ListType::LowerRoman: num = ToRoman(n, false); break;
-    case ListType::UpperRoman: num = ToRoman(n, true); break;
-    case ListType::LowerAlpha: num = ToAlpha(n, false); break;
-    case ListType::UpperAlpha: num = ToAlpha(n, true); break;
+    case ListType::LowerRoman:
+      num = ToRoman(n, false);
+      break;
+    case ListType::UpperRoman:
+      num = ToRoman(n, true);
+      break;
+    case ListType::LowerAlpha:
+      num = ToAlpha(n, false);
+      break;
+    case ListType::UpperAlpha:
+      num = ToAlpha(n, true);
+      break;
   }
   return num + u".";
 }
@@ -200,8 +214,8 @@ class Builder {
     x->hrefSize = uint32_t(href.size());
     x->nameSize = uint32_t(name.size());
     x->columnCount = uint32_t(columns_.size());
-    p = reinterpret_cast<char*>(std::uninitialized_copy(columns_.begin(), columns_.end(),
-                                                        reinterpret_cast<ColumnWidth*>(x + 1)));
+    p = reinterpret_cast<char*>(
+        std::uninitialized_copy(columns_.begin(), columns_.end(), reinterpret_cast<ColumnWidth*>(x + 1)));
     for (std::string_view v : {anchor, href, name}) {
       if (!v.empty()) std::memcpy(p, v.data(), v.size());
       p += v.size();
@@ -253,7 +267,8 @@ class Builder {
       if (c->kind == BoxKind::Row) c = c->parent ? c->parent : c;
       if (c->kind == BoxKind::RowGroup) return c;
       Box* t = ContainerFor(c, BoxKind::RowGroup);
-      if (!t->children.empty() && t->children.back()->kind == BoxKind::RowGroup && !t->children.back()->element)
+      if (!t->children.empty() && t->children.back()->kind == BoxKind::RowGroup &&
+          !t->children.back()->element)
         return t->children.back();
       Box* g = arena_.make(BoxKind::RowGroup, AnonStyle(*t->style, Display::TableRowGroup), nullptr);
       g->link = t->link;
@@ -262,7 +277,8 @@ class Builder {
     }
     if (k == BoxKind::RowGroup) {  // also captions
       if (c->kind == BoxKind::Table) return c;
-      if ((c->kind == BoxKind::Row || c->kind == BoxKind::RowGroup) && c->parent) return ContainerFor(c->parent, k);
+      if ((c->kind == BoxKind::Row || c->kind == BoxKind::RowGroup) && c->parent)
+        return ContainerFor(c->parent, k);
       Box* t = arena_.make(BoxKind::Table, AnonStyle(*c->style, Display::Table), nullptr);
       t->link = c->link;
       AppendBlockLevel(c, t);
@@ -433,18 +449,23 @@ class Builder {
         continue;
       }
       if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) continue;  // controls
-      if (cp == 0xAD) continue;  // soft hyphen: not shown
+      if (cp == 0xAD) continue;                                            // soft hyphen: not shown
       space = false;
       ++col_;
       size_t at = out.size();
       appendUtf16(out, cp);
       switch (st->textTransform) {
-        case TextTransform::Uppercase: out[at] = upper(out[at]); break;
-        case TextTransform::Lowercase: out[at] = Lowerc(out[at]); break;
+        case TextTransform::Uppercase:
+          out[at] = upper(out[at]);
+          break;
+        case TextTransform::Lowercase:
+          out[at] = Lowerc(out[at]);
+          break;
         case TextTransform::Capitalize:
           if (capNext) out[at] = upper(out[at]);
           break;
-        default: break;
+        default:
+          break;
       }
       capNext = false;
       if (out.size() >= 65536) flush();  // keep items of bounded size
@@ -492,8 +513,10 @@ class Builder {
         if (p && p->is(Tag::Ol)) start = ParseIntAttr(p->getAttribute("start"), 1, -1000000, 1000000);
         it = counters_.emplace(p, int(start - 1)).first;
       }
-      if (e->hasAttribute("value")) it->second = int(ParseIntAttr(e->getAttribute("value"), it->second + 1, -1000000, 1000000));
-      else ++it->second;
+      if (e->hasAttribute("value"))
+        it->second = int(ParseIntAttr(e->getAttribute("value"), it->second + 1, -1000000, 1000000));
+      else
+        ++it->second;
       n = it->second;
     }
     if (!s.listImage.empty()) {
@@ -635,9 +658,12 @@ Box* Builder::Build(const html::Document& doc) {
     if (d == Display::Inline || d == Display::TableColumn || d == Display::TableColumnGroup) {
       if (d != Display::Inline) continue;
       float shift = f.shift;
-      if (st->verticalAlign == VAlign::Sub) shift -= st->fontSize * 0.3f;
-      else if (st->verticalAlign == VAlign::Super) shift += st->fontSize * 0.45f;
-      else if (st->verticalAlign == VAlign::Length) shift += st->verticalAlignPx;
+      if (st->verticalAlign == VAlign::Sub)
+        shift -= st->fontSize * 0.3f;
+      else if (st->verticalAlign == VAlign::Super)
+        shift += st->fontSize * 0.45f;
+      else if (st->verticalAlign == VAlign::Length)
+        shift += st->verticalAlignPx;
       bool span = NeedsSpan(e, *st);
       // (the exit's Close item and ::after text name e as the rest does)
       if (span || HasText(e) || generated(e, PseudoElement::After)) info();
@@ -660,13 +686,24 @@ Box* Builder::Build(const html::Document& doc) {
     }
     BoxKind kind = BoxKind::Block;
     switch (d) {
-      case Display::Table: case Display::InlineTable: kind = BoxKind::Table; break;
-      case Display::TableRowGroup: case Display::TableHeaderGroup: case Display::TableFooterGroup:
+      case Display::Table:
+      case Display::InlineTable:
+        kind = BoxKind::Table;
+        break;
+      case Display::TableRowGroup:
+      case Display::TableHeaderGroup:
+      case Display::TableFooterGroup:
         kind = BoxKind::RowGroup;
         break;
-      case Display::TableRow: kind = BoxKind::Row; break;
-      case Display::TableCell: kind = BoxKind::Cell; break;
-      default: kind = BoxKind::Block; break;
+      case Display::TableRow:
+        kind = BoxKind::Row;
+        break;
+      case Display::TableCell:
+        kind = BoxKind::Cell;
+        break;
+      default:
+        kind = BoxKind::Block;
+        break;
     }
     Box* b = arena_.make(kind, st, info());
     b->link = link;
@@ -684,8 +721,10 @@ Box* Builder::Build(const html::Document& doc) {
     } else if (st->floating != FloatKind::None) {
       Box* lines = nullptr;
       Box* c = ContainerFor(f.container, BoxKind::Block);
-      if (!c->children.empty() && c->children.back()->kind == BoxKind::Lines) lines = c->children.back();
-      else if (c == blankIn_) lines = LinesOf(c);
+      if (!c->children.empty() && c->children.back()->kind == BoxKind::Lines)
+        lines = c->children.back();
+      else if (c == blankIn_)
+        lines = LinesOf(c);
       if (lines) {
         InlineItem it;
         it.kind = InlineItem::Float;

@@ -321,7 +321,7 @@ const PropEntry kProps[] = {
     TW_CSS_LONGHANDS(TW_PROP_NAME)
 #undef TW_PROP_NAME
 #define TW_PROP_ALIAS(Name, cssName) {cssName, Prop::Name},
-    TW_CSS_ALIASES(TW_PROP_ALIAS)
+        TW_CSS_ALIASES(TW_PROP_ALIAS)
 #undef TW_PROP_ALIAS
 };
 
@@ -460,9 +460,12 @@ void ExpandFlex(std::vector<Declaration>& out, const std::vector<CssToken>& v, b
   std::vector<CssToken> basis;
   for (const auto& word : w) {
     if (word.size() != 1) return;
-    if (word[0].type == TokType::Number && basis.empty() && numbers.size() < 2) numbers.push_back(word[0].num);
-    else if (basis.empty()) basis = word;
-    else return;
+    if (word[0].type == TokType::Number && basis.empty() && numbers.size() < 2)
+      numbers.push_back(word[0].num);
+    else if (basis.empty())
+      basis = word;
+    else
+      return;
   }
   Add(out, Prop::FlexGrow, num(numbers.empty() ? 1 : numbers[0]), imp);
   Add(out, Prop::FlexShrink, num(numbers.size() > 1 ? numbers[1] : 1), imp);
@@ -667,8 +670,10 @@ void ExpandBorderSpacing(std::vector<Declaration>& out, const std::vector<CssTok
 std::vector<std::vector<CssToken>> SplitSlashes(const std::vector<CssToken>& v) {
   std::vector<std::vector<CssToken>> parts(1);
   for (const CssToken& t : v) {
-    if (t.type == TokType::Delim && t.text == "/") parts.emplace_back();
-    else parts.back().push_back(t);
+    if (t.type == TokType::Delim && t.text == "/")
+      parts.emplace_back();
+    else
+      parts.back().push_back(t);
   }
   return parts;
 }
@@ -813,8 +818,7 @@ void ParseOneDeclaration(const std::vector<CssToken>& toks, size_t b, size_t e,
     if (w.empty() || w.size() > 2) return;
     Add(out, Prop::RowGap, w[0], imp);
     Add(out, Prop::ColumnGap, w.size() > 1 ? w[1] : w[0], imp);
-  }
-  else {
+  } else {
     Prop p;
     if (PropFromName(name, &p) && name[0] != '-') Add(out, p, std::move(v), imp);
   }
@@ -866,10 +870,14 @@ bool ParseNth(const std::vector<CssToken>& t, size_t b, size_t e, int* outA, int
   for (size_t i = b; i < e; ++i) {
     const CssToken& k = t[i];
     if (IsWs(k)) continue;
-    if (k.type == TokType::Ident || k.type == TokType::Delim) s += k.text;
-    else if (k.type == TokType::Number) s += number(k.num, !s.empty());
-    else if (k.type == TokType::Dimension) s += number(k.num, !s.empty()) + k.text;
-    else return false;
+    if (k.type == TokType::Ident || k.type == TokType::Delim)
+      s += k.text;
+    else if (k.type == TokType::Number)
+      s += number(k.num, !s.empty());
+    else if (k.type == TokType::Dimension)
+      s += number(k.num, !s.empty()) + k.text;
+    else
+      return false;
     if (s.size() > 32) return false;
   }
   if (s == "odd") return *outA = 2, *outB = 1, true;
@@ -886,9 +894,12 @@ bool ParseNth(const std::vector<CssToken>& t, size_t b, size_t e, int* outA, int
   size_t n = s.find('n');
   if (n == std::string::npos) return *outA = 0, toInt(s, outB);
   std::string a = s.substr(0, n), rest = s.substr(n + 1);
-  if (a.empty() || a == "+") *outA = 1;
-  else if (a == "-") *outA = -1;
-  else if (!toInt(a, outA)) return false;
+  if (a.empty() || a == "+")
+    *outA = 1;
+  else if (a == "-")
+    *outA = -1;
+  else if (!toInt(a, outA))
+    return false;
   if (rest.empty()) return *outB = 0, true;
   return (rest[0] == '+' || rest[0] == '-') && toInt(rest, outB);
 }
@@ -997,19 +1008,27 @@ bool ParseCompound(const std::vector<CssToken>& t, size_t& i, size_t end, Compou
       if (t[j].type == TokType::Ident) {
         const std::string& n = t[j].text;
         Structural st;
-        if (!element && n == "link") c.link = true;
-        else if (!element && n == "visited") c.visited = true;
-        else if (!element && n == "root") c.root = true;
-        else if (!element && n == "empty") c.empty = true;
-        else if (!element && (n == "first-child" || n == "first-of-type")) st.ofType = n == "first-of-type", c.structural.push_back(st);
-        else if (!element && (n == "last-child" || n == "last-of-type")) st.ofType = n == "last-of-type", st.fromLast = true, c.structural.push_back(st);
+        if (!element && n == "link")
+          c.link = true;
+        else if (!element && n == "visited")
+          c.visited = true;
+        else if (!element && n == "root")
+          c.root = true;
+        else if (!element && n == "empty")
+          c.empty = true;
+        else if (!element && (n == "first-child" || n == "first-of-type"))
+          st.ofType = n == "first-of-type", c.structural.push_back(st);
+        else if (!element && (n == "last-child" || n == "last-of-type"))
+          st.ofType = n == "last-of-type", st.fromLast = true, c.structural.push_back(st);
         else if (!element && (n == "only-child" || n == "only-of-type")) {
           st.ofType = n == "only-of-type";
           c.structural.push_back(st);
           st.fromLast = true;
           c.structural.push_back(st);
-        } else if (n == "before" || n == "after") c.pseudo = n == "before" ? PseudoElement::Before : PseudoElement::After;
-        else c.never = true;  // :hover, :first-line ... not rendered
+        } else if (n == "before" || n == "after")
+          c.pseudo = n == "before" ? PseudoElement::Before : PseudoElement::After;
+        else
+          c.never = true;  // :hover, :first-line ... not rendered
         if (element || n == "first-line" || n == "first-letter" || n == "before" || n == "after")
           ++spec[2];
         else
@@ -1023,7 +1042,8 @@ bool ParseCompound(const std::vector<CssToken>& t, size_t& i, size_t end, Compou
         if (n == "not") {
           // the arguments' specificity counts, as CSS Selectors 4 says
           if (depth >= 4 || !ParseCompoundList(t, j + 1, argEnd, c.nots, spec, depth + 1)) return false;
-        } else if (n == "nth-child" || n == "nth-last-child" || n == "nth-of-type" || n == "nth-last-of-type") {
+        } else if (n == "nth-child" || n == "nth-last-child" || n == "nth-of-type" ||
+                   n == "nth-last-of-type") {
           Structural st;
           st.ofType = n.find("of-type") != std::string::npos;
           st.fromLast = n.find("last") != std::string::npos;
@@ -1164,7 +1184,8 @@ void ParseRules(const std::vector<CssToken>& t, size_t b, size_t e, StyleSheet* 
       if (name == "media" && depth < 8 && sheet->media.size() < 65536) {
         size_t inner = std::min(close, e);
         if (inner > j + 1 && t[inner - 1].type == TokType::RBrace) --inner;
-        sheet->media.push_back(MediaBlock{std::vector<CssToken>(t.begin() + long(i + 1), t.begin() + long(j)), media});
+        sheet->media.push_back(
+            MediaBlock{std::vector<CssToken>(t.begin() + long(i + 1), t.begin() + long(j)), media});
         ParseRules(t, j + 1, inner, sheet, onImport, depth + 1, false, int32_t(sheet->media.size() - 1));
       }
       i = close;

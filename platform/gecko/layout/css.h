@@ -75,7 +75,7 @@ enum class Prop : uint8_t {
 #define TW_PROP_ENUMERATOR(Name, cssName, inherits, kind, fields) Name,
   TW_CSS_LONGHANDS(TW_PROP_ENUMERATOR)
 #undef TW_PROP_ENUMERATOR
-  Count
+      Count
 };
 
 // Longhand by its CSS name; false for shorthands and unknown names.
@@ -116,7 +116,7 @@ struct Compound {
   std::vector<Compound> nots;  // :not(a, b): matches none of them
   bool link = false, visited = false, root = false, empty = false;
   PseudoElement pseudo = PseudoElement::None;  // ::before / ::after content
-  bool never = false;  // an unsupported pseudo: never matches
+  bool never = false;                          // an unsupported pseudo: never matches
 };
 
 enum class Combinator : uint8_t { Descendant, Child, Adjacent, Sibling };

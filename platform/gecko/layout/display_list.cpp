@@ -30,8 +30,10 @@ const DisplayLink* DisplayList::LinkAt(float x, float y) const {
 void FitCornerRadii(const RectF& r, float radii[4]) {
   float f = 1;
   for (int i = 0; i < 4; ++i) radii[i] = radii[i] > 0 ? radii[i] : 0;
-  const float sides[4][3] = {{r.w, radii[0], radii[1]}, {r.h, radii[1], radii[2]},
-                             {r.w, radii[2], radii[3]}, {r.h, radii[3], radii[0]}};
+  const float sides[4][3] = {{r.w, radii[0], radii[1]},
+                             {r.h, radii[1], radii[2]},
+                             {r.w, radii[2], radii[3]},
+                             {r.h, radii[3], radii[0]}};
   for (const auto& s : sides)
     if (s[1] + s[2] > s[0]) f = std::min(f, std::max(0.0f, s[0]) / (s[1] + s[2]));
   for (int i = 0; i < 4; ++i) radii[i] *= f;
@@ -66,7 +68,8 @@ void TraceRoundFill(const DisplayItem& it, OutlineSink& sink) {
   TraceRoundRect(r, it.radii, sink);
   const RectF& h = it.hole;
   if (h.empty()) return;
-  const float top = h.y - r.y, right = r.right() - h.right(), bottom = r.bottom() - h.bottom(), left = h.x - r.x;
+  const float top = h.y - r.y, right = r.right() - h.right(), bottom = r.bottom() - h.bottom(),
+              left = h.x - r.x;
   const float inner[4] = {it.radii[0] - std::max(left, top), it.radii[1] - std::max(right, top),
                           it.radii[2] - std::max(right, bottom), it.radii[3] - std::max(left, bottom)};
   TraceRoundRect(h, inner, sink);
@@ -84,8 +87,8 @@ DisplayList SliceDisplayList(const DisplayList& whole, const PageSlice& slice, f
   return std::move(cutter.finish(whole).front());
 }
 
-std::vector<DisplayList> SliceDisplayListPages(const DisplayList& whole,
-                                               const std::vector<PageSlice>& slices, float width) {
+std::vector<DisplayList> SliceDisplayListPages(const DisplayList& whole, const std::vector<PageSlice>& slices,
+                                               float width) {
   if (!PageCutter::InOrder(slices)) {
     std::vector<DisplayList> pages;
     pages.reserve(slices.size());
@@ -104,7 +107,10 @@ bool PageCutter::InOrder(const std::vector<PageSlice>& slices) {
 }
 
 PageCutter::PageCutter(const std::vector<PageSlice>& slices, float width, Color background)
-    : slices_(slices), pages_(slices.size()), fontMap_(slices.size()), imageMap_(slices.size()),
+    : slices_(slices),
+      pages_(slices.size()),
+      fontMap_(slices.size()),
+      imageMap_(slices.size()),
       depth_(slices.size(), 0) {
   for (size_t p = 0; p < pages_.size(); ++p) {
     const PageSlice& sl = slices_[p];
@@ -122,7 +128,8 @@ PageCutter::PageCutter(const std::vector<PageSlice>& slices, float width, Color 
     clip.rect = RectF{0, sl.header, width, band};
     page.items.push_back(clip);
   }
-  std::sort(bands_.begin(), bands_.end(), [](const RepeatedBand& a, const RepeatedBand& b) { return a.top < b.top; });
+  std::sort(bands_.begin(), bands_.end(),
+            [](const RepeatedBand& a, const RepeatedBand& b) { return a.top < b.top; });
   for (const RepeatedBand& b : bands_) tallestBand_ = std::max(tallestBand_, b.bottom - b.top);
 }
 
@@ -132,7 +139,8 @@ void PageCutter::Repeat(size_t p, float top, float height, float left, float rig
   // (a table's pages follow one another: its band is among the last made)
   RepeatedBand* band = nullptr;
   for (size_t i = bands_.size(); i-- > 0 && bands_.size() - i <= 2;)
-    if (bands_[i].top == top && bands_[i].bottom == top + height && bands_[i].left == left && bands_[i].right == right)
+    if (bands_[i].top == top && bands_[i].bottom == top + height && bands_[i].left == left &&
+        bands_[i].right == right)
       band = &bands_[i];
   if (!band) {
     bands_.push_back(RepeatedBand{top, top + height, left, right, {}, {}});
@@ -146,8 +154,10 @@ size_t PageCutter::FirstBelow(float y) const {
   size_t lo = 0, hi = slices_.size();
   while (lo < hi) {
     const size_t mid = (lo + hi) / 2;
-    if (slices_[mid].bottom <= y) lo = mid + 1;
-    else hi = mid;
+    if (slices_[mid].bottom <= y)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return lo;
 }
@@ -156,7 +166,8 @@ void PageCutter::place(size_t p, DisplayItem c, std::u16string_view text, const 
   place(p, std::move(c), text, whole, slices_[p].top - slices_[p].header);
 }
 
-void PageCutter::place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole, float top) {
+void PageCutter::place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole,
+                       float top) {
   c.rect.y -= top;
   c.hole.y -= top;
   c.baseline -= top;
@@ -231,7 +242,8 @@ void PageCutter::add(const DisplayItem& it, std::u16string_view text, const Disp
   for (auto band = from; band != bands_.end() && band->top <= y1; ++band) {
     RepeatedBand& h = *band;
     const bool in = it.kind == ItemKind::Text
-                        ? it.baseline >= h.top && it.baseline < h.bottom && it.rect.right() > h.left && it.rect.x < h.right
+                        ? it.baseline >= h.top && it.baseline < h.bottom && it.rect.right() > h.left &&
+                              it.rect.x < h.right
                         : it.rect.Intersects(RectF{h.left, h.top, h.right - h.left, h.bottom - h.top});
     if (in) h.items.emplace_back(it, std::u16string(text));
   }

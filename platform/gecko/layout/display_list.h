@@ -112,8 +112,8 @@ struct DisplayItem {
                                          // ascent..descent of the run's font.
   Color color;                           // Fill, Border, Text
   // Text
-  int font = -1;        // index into DisplayList::fonts
-  float baseline = 0;   // y of the baseline
+  int font = -1;       // index into DisplayList::fonts
+  float baseline = 0;  // y of the baseline
   // Image
   int image = -1;                                    // index into DisplayList::images
   float tileX = 0, tileY = 0, tileW = 0, tileH = 0;  // when tiled: the image at (tileX, tileY) +
@@ -225,8 +225,8 @@ DisplayList SliceDisplayList(const DisplayList& whole, const PageSlice& slice, f
 // document has thousands of pages: cutting them one by one reads the whole
 // list for each): for each slice what sliceDisplayList gives. Slices that
 // do not come in order down the document are cut one by one.
-std::vector<DisplayList> SliceDisplayListPages(const DisplayList& whole,
-                                               const std::vector<PageSlice>& slices, float width);
+std::vector<DisplayList> SliceDisplayListPages(const DisplayList& whole, const std::vector<PageSlice>& slices,
+                                               float width);
 
 // Cuts a document into its pages as it is painted, item by item, so that
 // the whole document's list of items is never held (a long page's list is

@@ -97,7 +97,8 @@ void HtmlLayout::layout(float width) {
   ctx.viewportHeight = options_.media.height;
   docHeight_ = LayoutDocument(root_, width, ctx);
   // wide tables, long words and nowrap text widen the document (scrolling)
-  docWidth_ = std::min(std::max({width, root_->x + root_->w + root_->margin[1], ContentRight(root_)}), 10 * kMaxLength);
+  docWidth_ = std::min(std::max({width, root_->x + root_->w + root_->margin[1], ContentRight(root_)}),
+                       10 * kMaxLength);
 }
 
 float HtmlLayout::LayoutForPrint(float pageWidth) {
@@ -167,7 +168,8 @@ std::vector<Interval> MergeIntervals(std::vector<Interval> v) {
     // them is a place to break
     if (!out.empty() && i.first < out.back().second - 0.02f)
       out.back().second = std::max(out.back().second, i.second);
-    else out.push_back(i);
+    else
+      out.push_back(i);
   }
   return out;
 }

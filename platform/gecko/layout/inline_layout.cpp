@@ -17,10 +17,11 @@ bool IsCjk(char16_t c) {
 }
 
 bool NoBreakBefore(char16_t c) {
-  static const char16_t kClose[] = u"\u3001\u3002\uFF0C\uFF0E\u30FB\uFF1A\uFF1B\uFF1F\uFF01\uFF09\u300D\u300F"
-                                   u"\u3011\u3015\u3009\u300B\u30FC\u3063\u30C3\u3083\u3085\u3087\u30E3\u30E5"
-                                   u"\u30E7\u3041\u3043\u3045\u3047\u3049\u30A1\u30A3\u30A5\u30A7\u30A9\uFF61"
-                                   u"\uFF63\uFF64\u309B\u309C\u301F)]},.;:!?%";
+  static const char16_t kClose[] =
+      u"\u3001\u3002\uFF0C\uFF0E\u30FB\uFF1A\uFF1B\uFF1F\uFF01\uFF09\u300D\u300F"
+      u"\u3011\u3015\u3009\u300B\u30FC\u3063\u30C3\u3083\u3085\u3087\u30E3\u30E5"
+      u"\u30E7\u3041\u3043\u3045\u3047\u3049\u30A1\u30A3\u30A5\u30A7\u30A9\uFF61"
+      u"\uFF63\uFF64\u309B\u309C\u301F)]},.;:!?%";
   for (const char16_t* p = kClose; *p; ++p)
     if (*p == c) return true;
   return false;
@@ -44,7 +45,9 @@ bool AsciiBreak(char16_t before, char16_t a, char16_t b) {
       if (*set == c) return true;
     return false;
   };
-  auto alnum = [](char16_t c) { return (c >= u'0' && c <= u'9') || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z'); };
+  auto alnum = [](char16_t c) {
+    return (c >= u'0' && c <= u'9') || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z');
+  };
   if (a == u'-') {
     // a minus sign stays with its number; "ABC-123" and "12-34" may break
     if (b >= u'0' && b <= u'9') return alnum(before);
@@ -62,8 +65,12 @@ bool BreakBetween(char16_t before, char16_t a, char16_t b) {
 
 namespace {
 
-bool Wraps(WhiteSpace ws) { return ws == WhiteSpace::Normal || ws == WhiteSpace::PreWrap || ws == WhiteSpace::PreLine; }
-bool Collapses(WhiteSpace ws) { return ws == WhiteSpace::Normal || ws == WhiteSpace::Nowrap || ws == WhiteSpace::PreLine; }
+bool Wraps(WhiteSpace ws) {
+  return ws == WhiteSpace::Normal || ws == WhiteSpace::PreWrap || ws == WhiteSpace::PreLine;
+}
+bool Collapses(WhiteSpace ws) {
+  return ws == WhiteSpace::Normal || ws == WhiteSpace::Nowrap || ws == WhiteSpace::PreLine;
+}
 
 float EdgeOf(const ComputedStyle& s, int side, float cb) {
   return std::max(0.0f, s.borderWidth[side]) + s.padding[side].Resolve(cb, 0) + s.margin[side].Resolve(cb, 0);
@@ -137,15 +144,15 @@ class LineBuilder {
   float strut_;
   float indent_ = 0;
 
-  float y_ = 0;             // top of the current line
+  float y_ = 0;  // top of the current line
   float left_ = 0, right_ = 0;
-  float x_ = 0;             // next x on the current line (relative to left_)
+  float x_ = 0;  // next x on the current line (relative to left_)
   bool lineStarted_ = false;
   bool firstLine_ = true;
   std::vector<Fragment> cur_, group_;
   float groupW_ = 0;
   std::vector<Box*> pendingFloats_;
-  std::vector<Box*> positioned_;  // positioned boxes met on the current line (placed once it is)
+  std::vector<Box*> positioned_;     // positioned boxes met on the current line (placed once it is)
   std::vector<uint32_t> openItems_;  // inline boxes open at the start of the current line
 };
 
@@ -163,7 +170,7 @@ void LineBuilder::PlaceFloat(Box* box) {
   float mw = box->w + box->margin[1] + box->margin[3], mh = box->h + box->margin[0] + box->margin[2];
   float px, py;
   fm_->place(mw, mh, box->style->floating == FloatKind::Left, oy_ + y_, ox_, ox_ + width_, &px, &py,
-              box->style->clear);
+             box->style->clear);
   box->x = px - ox_ + box->margin[3];
   box->y = py - oy_ + box->margin[0];
 }
@@ -179,7 +186,8 @@ void LineBuilder::PlaceGroup() {
     // collapsible white space at the start of a line goes away
     bool allSpace = true;
     for (const Fragment& f : group_)
-      if (!(f.kind == Fragment::Text && f.space && Collapses(lb_->items[f.item].style->whiteSpace))) allSpace = false;
+      if (!(f.kind == Fragment::Text && f.space && Collapses(lb_->items[f.item].style->whiteSpace)))
+        allSpace = false;
     if (allSpace) {
       group_.clear();
       groupW_ = 0;
@@ -273,7 +281,8 @@ void LineBuilder::FinishLine(bool forced, bool last) {
       // without text, only inline boxes with vertical padding or borders
       // keep their line height
       const ComputedStyle& is = *it.style;
-      if (text || is.borderWidth[0] > 0 || is.borderWidth[2] > 0 || is.padding[0].value > 0 || is.padding[2].value > 0)
+      if (text || is.borderWidth[0] > 0 || is.borderWidth[2] > 0 || is.padding[0].value > 0 ||
+          is.padding[2].value > 0)
         halfLeading(is, it.shift, &a, &d);
       if (f.w > 0) visible = true;
     }
@@ -292,8 +301,10 @@ void LineBuilder::FinishLine(bool forced, bool last) {
   float used = x_;
   float shift = 0;
   TextAlign ta = bs.textAlign;
-  if (ta == TextAlign::Right) shift = avail - used;
-  else if (ta == TextAlign::Center) shift = (avail - used) / 2;
+  if (ta == TextAlign::Right)
+    shift = avail - used;
+  else if (ta == TextAlign::Center)
+    shift = (avail - used) / 2;
   if (shift < 0) shift = 0;
   float extraPerSpace = 0;
   if (ta == TextAlign::Justify && !forced && !last && avail > used) {
@@ -327,14 +338,19 @@ void LineBuilder::FinishLine(bool forced, bool last) {
     float H = b->h + b->margin[0] + b->margin[2];
     VAlign va = b->style->verticalAlign;
     float topM;
-    if (va == VAlign::Top) topM = 0;
-    else if (va == VAlign::Bottom) topM = line.height - H;
-    else if (va == VAlign::Middle) topM = line.baseline - (H / 2 + blockFont_->metrics.xHeight / 2);
-    else if (va == VAlign::TextTop) topM = line.baseline - blockFont_->metrics.ascent;
+    if (va == VAlign::Top)
+      topM = 0;
+    else if (va == VAlign::Bottom)
+      topM = line.height - H;
+    else if (va == VAlign::Middle)
+      topM = line.baseline - (H / 2 + blockFont_->metrics.xHeight / 2);
+    else if (va == VAlign::TextTop)
+      topM = line.baseline - blockFont_->metrics.ascent;
     else {
       float base = LastBaseline(b);
       float above = base >= 0 ? b->margin[0] + base : H;
-      topM = line.baseline - above - lb_->items[f.item].shift - (va == VAlign::Length ? b->style->verticalAlignPx : 0);
+      topM = line.baseline - above - lb_->items[f.item].shift -
+             (va == VAlign::Length ? b->style->verticalAlignPx : 0);
     }
     b->x = f.x + b->margin[3];
     b->y = y_ + topM + b->margin[0];
@@ -387,7 +403,8 @@ void LineBuilder::FinishLine(bool forced, bool last) {
   for (const Fragment& f : cur_) {
     Fragment* last = count > 0 ? &cur_[count - 1] : nullptr;
     if (last && f.kind == Fragment::Text && last->kind == Fragment::Text && last->item == f.item &&
-        last->start + last->len == f.start && extraPerSpace == 0 && std::fabs(last->x + last->w - f.x) < 0.01f) {
+        last->start + last->len == f.start && extraPerSpace == 0 &&
+        std::fabs(last->x + last->w - f.x) < 0.01f) {
       last->len += f.len;
       last->w += f.w;
       last->space = last->space && f.space;
@@ -442,7 +459,8 @@ void LineBuilder::run() {
         }
         break;
       }
-      case InlineItem::Open: case InlineItem::Close: {
+      case InlineItem::Open:
+      case InlineItem::Close: {
         Fragment f;
         f.kind = it.kind == InlineItem::Open ? Fragment::Open : Fragment::Close;
         f.item = i;
@@ -498,7 +516,8 @@ void LineBuilder::run() {
 
 }  // namespace
 
-void LayoutLines(Box* lb, float width, float ox, float oy, FloatManager* fm, LayoutContext& ctx, bool firstInBlock) {
+void LayoutLines(Box* lb, float width, float ox, float oy, FloatManager* fm, LayoutContext& ctx,
+                 bool firstInBlock) {
   lb->w = width;
   lb->lines.clear();
   LineBuilder b(lb, width, ox, oy, fm, ctx, firstInBlock);

@@ -29,7 +29,7 @@ constexpr int kMaxColumns = 1000;
 class FloatManager {
  public:
   struct Float {
-    RectF r;   // margin box
+    RectF r;  // margin box
     bool left;
   };
   // Horizontal room [*l, *r] for a band [y, y + h) within [left, right].
@@ -97,7 +97,8 @@ float LayoutFlex(Box* b, float top, LayoutContext& ctx);
 // theirs, once every box is laid out.
 void PlacePositioned(Box* root, float pageHeight, LayoutContext& ctx);
 void LayoutBlock(Box* b, float cbWidth, float ox, float oy, FloatManager* fm, LayoutContext& ctx);
-void LayoutLines(Box* lb, float width, float ox, float oy, FloatManager* fm, LayoutContext& ctx, bool firstInBlock);
+void LayoutLines(Box* lb, float width, float ox, float oy, FloatManager* fm, LayoutContext& ctx,
+                 bool firstInBlock);
 void LayoutTable(Box* t, float cbWidth, LayoutContext& ctx);
 void LayoutAtomic(Box* b, float cbWidth, LayoutContext& ctx);
 void ComputeIntrinsic(Box* b, LayoutContext& ctx);
@@ -130,9 +131,9 @@ struct TableHeader {
 struct TableFooter {
   float top, bottom, left, right, bodyTop;
 };
-void CollectBreaks(const Box* root, std::vector<BreakCandidate>* out, std::vector<std::pair<float, float>>* hard,
-                   std::vector<std::pair<float, float>>* soft, std::vector<TableHeader>* headers = nullptr,
-                   std::vector<TableFooter>* footers = nullptr,
+void CollectBreaks(const Box* root, std::vector<BreakCandidate>* out,
+                   std::vector<std::pair<float, float>>* hard, std::vector<std::pair<float, float>>* soft,
+                   std::vector<TableHeader>* headers = nullptr, std::vector<TableFooter>* footers = nullptr,
                    std::vector<std::pair<float, float>>* open = nullptr);
 
 std::string DumpBoxTree(const Box* root);

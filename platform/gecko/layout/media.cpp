@@ -20,8 +20,8 @@ bool LengthPx(const CssToken& t, double* px) {
   static const struct {
     const char* unit;
     double px;
-  } kUnits[] = {{"px", 1}, {"em", 16}, {"rem", 16}, {"ex", 8}, {"pt", 96.0 / 72}, {"pc", 16},
-                {"in", 96}, {"cm", 96 / 2.54}, {"mm", 96 / 25.4}, {"q", 96 / 101.6}};
+  } kUnits[] = {{"px", 1},  {"em", 16}, {"rem", 16},       {"ex", 8},         {"pt", 96.0 / 72},
+                {"pc", 16}, {"in", 96}, {"cm", 96 / 2.54}, {"mm", 96 / 25.4}, {"q", 96 / 101.6}};
   for (const auto& u : kUnits)
     if (t.text == u.unit) {
       *px = t.num * u.px;
@@ -32,10 +32,14 @@ bool LengthPx(const CssToken& t, double* px) {
 
 bool ResolutionDpi(const CssToken& t, double* dpi) {
   if (t.type != TokType::Dimension) return false;
-  if (t.text == "dpi") *dpi = t.num;
-  else if (t.text == "dpcm") *dpi = t.num * 2.54;
-  else if (t.text == "dppx" || t.text == "x") *dpi = t.num * 96;
-  else return false;
+  if (t.text == "dpi")
+    *dpi = t.num;
+  else if (t.text == "dpcm")
+    *dpi = t.num * 2.54;
+  else if (t.text == "dppx" || t.text == "x")
+    *dpi = t.num * 96;
+  else
+    return false;
   return true;
 }
 
@@ -56,8 +60,10 @@ bool FeatureMatches(const std::vector<CssToken>& t, size_t b, size_t e, const Me
   std::string name = v[0]->text;
   if (name.compare(0, 8, "-webkit-") == 0) name = name.substr(8);
   int op = 0;
-  if (name.compare(0, 4, "min-") == 0) op = -1, name = name.substr(4);
-  else if (name.compare(0, 4, "max-") == 0) op = 1, name = name.substr(4);
+  if (name.compare(0, 4, "min-") == 0)
+    op = -1, name = name.substr(4);
+  else if (name.compare(0, 4, "max-") == 0)
+    op = 1, name = name.substr(4);
   const bool sized = m.width > 0 && m.height > 0;
   if (v.size() == 1) {  // boolean context
     if (op != 0) return false;
@@ -110,16 +116,21 @@ bool QueryMatches(const std::vector<CssToken>& t, size_t b, size_t e, const Medi
     expectTerm = false;
     if (k.type == TokType::Ident) {
       const std::string& type = k.text;
-      if (type == "screen") result = result && m.type != MediaContext::Type::Print;
-      else if (type == "print") result = result && m.type != MediaContext::Type::Screen;
-      else if (type != "all") result = false;
+      if (type == "screen")
+        result = result && m.type != MediaContext::Type::Print;
+      else if (type == "print")
+        result = result && m.type != MediaContext::Type::Screen;
+      else if (type != "all")
+        result = false;
       continue;
     }
     if (k.type == TokType::LParen) {
       size_t close = i + 1;
       for (int depth = 1; close < e; ++close) {
-        if (t[close].type == TokType::LParen || t[close].type == TokType::Function) ++depth;
-        else if (t[close].type == TokType::RParen && --depth == 0) break;
+        if (t[close].type == TokType::LParen || t[close].type == TokType::Function)
+          ++depth;
+        else if (t[close].type == TokType::RParen && --depth == 0)
+          break;
       }
       result = result && FeatureMatches(t, i + 1, close, m);
       i = close;
@@ -140,8 +151,10 @@ bool MediaListMatches(const std::vector<CssToken>& t, size_t b, size_t e, const 
   for (size_t i = b; i <= e; ++i) {
     if (i < e) {
       TokType k = t[i].type;
-      if (k == TokType::LParen || k == TokType::Function) ++depth;
-      else if (k == TokType::RParen && depth > 0) --depth;
+      if (k == TokType::LParen || k == TokType::Function)
+        ++depth;
+      else if (k == TokType::RParen && depth > 0)
+        --depth;
       if (k != TokType::Comma || depth > 0) continue;
     }
     bool blank = true;

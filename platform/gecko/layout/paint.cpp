@@ -54,10 +54,12 @@ class Painter {
   };
   // Positioned boxes, and flex and grid items with a z-index.
   static bool IsLayer(const Box* b) {
-    return b->kind != BoxKind::Lines && (b->style->position != Position::Static || (!b->style->zAuto && IsItem(b)));
+    return b->kind != BoxKind::Lines &&
+           (b->style->position != Position::Static || (!b->style->zAuto && IsItem(b)));
   }
   static bool IsItem(const Box* b) {
-    return b->parent && b->parent->kind != BoxKind::Lines && (b->parent->style->flex || b->parent->style->grid);
+    return b->parent && b->parent->kind != BoxKind::Lines &&
+           (b->parent->style->flex || b->parent->style->grid);
   }
   static bool IsContext(const Box* b) {
     return !b->parent || (IsLayer(b) && (b->style->position == Position::Fixed || !b->style->zAuto));
@@ -65,7 +67,9 @@ class Painter {
   void CollectLayers(const Box* b, float X, float Y, std::vector<Layer>& out, ClipState& clip);
   void AddLayer(const Box* c, float X, float Y, const ElementInfo* link, std::vector<Layer>& out,
                 const ClipState& clip);
-  static bool Clips(const Box* b) { return b->style->overflowHidden && b->kind != BoxKind::Table && b->parent; }
+  static bool Clips(const Box* b) {
+    return b->style->overflowHidden && b->kind != BoxKind::Table && b->parent;
+  }
   void PaintLayer(const Box* b, float X, float Y, const ElementInfo* parentLink);
   // A layer inside the clips that hold it.
   void PaintClipped(const Layer& l) {
@@ -82,11 +86,11 @@ class Painter {
       emit(std::move(c));
     }
   }
-  const Box* contextRoot_ = nullptr;        // the stacking context being painted
+  const Box* contextRoot_ = nullptr;            // the stacking context being painted
   const std::vector<Layer>* layers_ = nullptr;  // and its layers
   void PaintPositioned(const Box* b, float X, float Y, const ElementInfo* parentLink);
   bool OffCanvas(const Box* b, float X, float Y) const;
-  bool inFixed_ = false;  // painting a fixed box's subtree once for each page
+  bool inFixed_ = false;                         // painting a fixed box's subtree once for each page
   float fillTop_ = -1e30f, fillBottom_ = 1e30f;  // fills are cut to this band (a shadow's pages)
   // The next item in painting order, with its text: into the list, or
   // straight to its pages.
@@ -173,8 +177,10 @@ class Painter {
   // r filled in c, with the corners of s's border-radius.
   void FillCorners(const ComputedStyle& s, RectF r, Color c) {
     float radii[4];
-    if (CornerRadii(s, r, radii)) roundFill(r, radii, c);
-    else fill(r.x, r.y, r.w, r.h, c);
+    if (CornerRadii(s, r, radii))
+      roundFill(r, radii, c);
+    else
+      fill(r.x, r.y, r.w, r.h, c);
   }
   // Borders of widths bw around r drawn with s's rounded corners: one band
   // when every side drawn is solid in one colour; false (nothing drawn) when
@@ -264,16 +270,25 @@ void Painter::borders(const float bw[4], const BorderStyle* bs, const Color* bc,
     if (c.IsTransparent()) continue;
     RectF band;
     switch (side) {
-      case 0: band = RectF{r.x, r.y, r.w, w}; break;
-      case 1: band = RectF{r.right() - w, r.y + bw[0], w, r.h - bw[0] - bw[2]}; break;
-      case 2: band = RectF{r.x, r.bottom() - w, r.w, w}; break;
-      default: band = RectF{r.x, r.y + bw[0], w, r.h - bw[0] - bw[2]}; break;
+      case 0:
+        band = RectF{r.x, r.y, r.w, w};
+        break;
+      case 1:
+        band = RectF{r.right() - w, r.y + bw[0], w, r.h - bw[0] - bw[2]};
+        break;
+      case 2:
+        band = RectF{r.x, r.bottom() - w, r.w, w};
+        break;
+      default:
+        band = RectF{r.x, r.y + bw[0], w, r.h - bw[0] - bw[2]};
+        break;
     }
     if (band.empty()) continue;
     bool topLeft = side == 0 || side == 3;
     BorderStyle st = bs[side];
     switch (st) {
-      case BorderStyle::Dashed: case BorderStyle::Dotted: {
+      case BorderStyle::Dashed:
+      case BorderStyle::Dotted: {
         DisplayItem it;
         it.kind = ItemKind::Border;
         it.rect = band;
@@ -302,13 +317,15 @@ void Painter::borders(const float bw[4], const BorderStyle* bs, const Color* bc,
           fill(band.x, band.y, band.w, band.h, c);
         }
         break;
-      case BorderStyle::Inset: case BorderStyle::Outset: {
+      case BorderStyle::Inset:
+      case BorderStyle::Outset: {
         bool dark = (st == BorderStyle::Inset) == topLeft;
         Color k = dark ? Shade(c, 0.5f) : Shade(c, 1.5f);
         fill(band.x, band.y, band.w, band.h, k);
         break;
       }
-      case BorderStyle::Groove: case BorderStyle::Ridge: {
+      case BorderStyle::Groove:
+      case BorderStyle::Ridge: {
         bool outerDark = (st == BorderStyle::Groove) == topLeft;
         Color o = outerDark ? Shade(c, 0.5f) : Shade(c, 1.5f);
         Color i = outerDark ? Shade(c, 1.5f) : Shade(c, 0.5f);
@@ -429,7 +446,8 @@ void Painter::marker(const Box* li, float X, float Y) {
   it.font = FontIndex(f);
   it.color = s.color;
   it.baseline = baseline;
-  it.rect = RectF{left - w - f->size * 0.5f, baseline - f->metrics.ascent, w, f->metrics.ascent + f->metrics.descent};
+  it.rect = RectF{left - w - f->size * 0.5f, baseline - f->metrics.ascent, w,
+                  f->metrics.ascent + f->metrics.descent};
   emit(std::move(it), li->text);
 }
 
@@ -454,8 +472,10 @@ void Painter::PaintLines(const Box* lb, float X, float Y) {
       if (s.visible) {
         // corners round only where the box is not broken over lines
         const bool whole = sp.first && sp.last;
-        if (whole) FillCorners(s, r, s.backgroundColor);
-        else fill(r.x, r.y, r.w, r.h, s.backgroundColor);
+        if (whole)
+          FillCorners(s, r, s.backgroundColor);
+        else
+          fill(r.x, r.y, r.w, r.h, s.backgroundColor);
         float bw[4] = {s.borderWidth[0], sp.last ? s.borderWidth[1] : 0, s.borderWidth[2],
                        sp.first ? s.borderWidth[3] : 0};
         if (!whole || !RoundBorders(s, bw, r)) borders(bw, s.borderStyle, s.borderColor, r);
@@ -493,13 +513,15 @@ void Painter::PaintLines(const Box* lb, float X, float Y) {
           w -= fonts_.width(f, text.data() + keep, text.size() - keep);
           text = text.substr(0, keep);
         }
-        t.rect = RectF{X + fr.x, bl - f->metrics.ascent, std::max(0.0f, w), f->metrics.ascent + f->metrics.descent};
+        t.rect = RectF{X + fr.x, bl - f->metrics.ascent, std::max(0.0f, w),
+                       f->metrics.ascent + f->metrics.descent};
         emit(std::move(t), text);
       }
       uint8_t deco = s.decorationsInEffect;
       if (deco) {
         float th = std::max(1.0f, std::round(f->size / 16));
-        if (deco & kUnderline) fill(X + fr.x, bl + std::max(1.0f, f->metrics.descent * 0.35f), fr.w, th, s.color);
+        if (deco & kUnderline)
+          fill(X + fr.x, bl + std::max(1.0f, f->metrics.descent * 0.35f), fr.w, th, s.color);
         if (deco & kLineThrough) fill(X + fr.x, bl - f->metrics.xHeight / 2 - th / 2, fr.w, th, s.color);
         if (deco & kOverline) fill(X + fr.x, bl - f->metrics.ascent, fr.w, th, s.color);
       }
@@ -523,8 +545,10 @@ void Painter::PaintPositioned(const Box* b, float X, float Y, const ElementInfo*
 }
 
 void Painter::PaintLayer(const Box* b, float X, float Y, const ElementInfo* parentLink) {
-  if (IsContext(b)) PaintContext(b, X, Y, parentLink);
-  else PaintBox(b, X, Y, parentLink);
+  if (IsContext(b))
+    PaintContext(b, X, Y, parentLink);
+  else
+    PaintBox(b, X, Y, parentLink);
 }
 
 void Painter::AddLayer(const Box* c, float X, float Y, const ElementInfo* link, std::vector<Layer>& out,
@@ -534,7 +558,9 @@ void Painter::AddLayer(const Box* c, float X, float Y, const ElementInfo* link, 
   // absolute one by its containing block and what holds that; a fixed one
   // by nothing
   const Position pos = c->style->position;
-  const size_t n = pos == Position::Absolute ? clip.forAbsolute : pos == Position::Fixed ? 0 : clip.clips.size();
+  const size_t n = pos == Position::Absolute ? clip.forAbsolute
+                   : pos == Position::Fixed  ? 0
+                                             : clip.clips.size();
   l.clips.assign(clip.clips.begin(), clip.clips.begin() + long(n));
   out.push_back(std::move(l));
 }
@@ -545,7 +571,8 @@ void Painter::CollectLayers(const Box* b, float X, float Y, std::vector<Layer>& 
     if (Clips(c))
       clip.clips.push_back(RectF{cx + c->border[3], cy + c->border[0], c->w - c->border[1] - c->border[3],
                                  c->h - c->border[0] - c->border[2]});
-    if (c->kind != BoxKind::Lines && c->style->position != Position::Static) clip.forAbsolute = clip.clips.size();
+    if (c->kind != BoxKind::Lines && c->style->position != Position::Static)
+      clip.forAbsolute = clip.clips.size();
     CollectLayers(c, cx, cy, out, clip);
     clip.clips.resize(depth);
     clip.forAbsolute = forAbsolute;
@@ -609,7 +636,8 @@ void Painter::PaintBox(const Box* b, float X, float Y, const ElementInfo* parent
       // row and row-group backgrounds show through the cells
       const Box* row = b->parent;
       if (row->kind == BoxKind::Row) {
-        if (row->parent && row->parent->kind == BoxKind::RowGroup) background(row->parent, *row->parent->style, border);
+        if (row->parent && row->parent->kind == BoxKind::RowGroup)
+          background(row->parent, *row->parent->style, border);
         background(row, *row->style, border);
       }
     }
@@ -617,7 +645,8 @@ void Painter::PaintBox(const Box* b, float X, float Y, const ElementInfo* parent
   } else if (isBody && s.visible && b->parent && !b->parent->style->backgroundColor.IsTransparent()) {
     background(b, s, border);  // the canvas took the root's colour: the body paints its own
   }
-  if (s.visible && b->kind != BoxKind::Row && b->kind != BoxKind::RowGroup && !RoundBorders(s, b->border, border)) {
+  if (s.visible && b->kind != BoxKind::Row && b->kind != BoxKind::RowGroup &&
+      !RoundBorders(s, b->border, border)) {
     borders(b->border, s.borderStyle, s.borderColor, border);
   }
   if (b->element) anchor(b->element, X, Y);
@@ -697,14 +726,22 @@ void utf8(std::string& o, std::u16string_view s) {
 
 const char* KindName(BoxKind k) {
   switch (k) {
-    case BoxKind::Block: return "block";
-    case BoxKind::Lines: return "lines";
-    case BoxKind::Table: return "table";
-    case BoxKind::RowGroup: return "rowgroup";
-    case BoxKind::Row: return "row";
-    case BoxKind::Cell: return "cell";
-    case BoxKind::Image: return "image";
-    case BoxKind::Marker: return "marker";
+    case BoxKind::Block:
+      return "block";
+    case BoxKind::Lines:
+      return "lines";
+    case BoxKind::Table:
+      return "table";
+    case BoxKind::RowGroup:
+      return "rowgroup";
+    case BoxKind::Row:
+      return "row";
+    case BoxKind::Cell:
+      return "cell";
+    case BoxKind::Image:
+      return "image";
+    case BoxKind::Marker:
+      return "marker";
   }
   return "?";
 }
@@ -728,13 +765,16 @@ void DumpBox(const Box* b, float X, float Y, int depth, std::string& o) {
       o += "line " + Num(X + x0) + ',' + Num(Y + l.y) + ' ' + Num(x1 - x0) + 'x' + Num(l.height) + " \"";
       for (const Fragment& f : l.frags) {
         const InlineItem& it = b->items[f.item];
-        if (f.kind == Fragment::Text) utf8(o, b->TextOf(it).substr(f.start, f.len));
-        else if (f.kind == Fragment::Atomic) o += "[" + std::string(KindName(it.box->kind)) + "]";
+        if (f.kind == Fragment::Text)
+          utf8(o, b->TextOf(it).substr(f.start, f.len));
+        else if (f.kind == Fragment::Atomic)
+          o += "[" + std::string(KindName(it.box->kind)) + "]";
       }
       o += "\"\n";
       for (const Fragment& f : l.frags)
-        if (f.kind == Fragment::Atomic) DumpBox(b->items[f.item].box, X + b->items[f.item].box->x,
-                                                Y + b->items[f.item].box->y, depth + 2, o);
+        if (f.kind == Fragment::Atomic)
+          DumpBox(b->items[f.item].box, X + b->items[f.item].box->x, Y + b->items[f.item].box->y, depth + 2,
+                  o);
     }
     return;
   }
@@ -834,7 +874,8 @@ struct BreakCollector {
         out->push_back(BreakCandidate{cy + c->h, c->style->pageBreakAfter == PageBreak::Always});
         keepTopWithLine.push_back({cy, cy + c->h});
         if (c->children.empty() && c->kind == BoxKind::Block && c->h > 0) emptyTops.push_back(cy);
-        if (IsHeading(c) || c->style->pageBreakAfter == PageBreak::Avoid) keepWithNext.push_back({cy, cy + c->h});
+        if (IsHeading(c) || c->style->pageBreakAfter == PageBreak::Avoid)
+          keepWithNext.push_back({cy, cy + c->h});
         if (c->style->pageBreakBefore == PageBreak::Avoid) keepAcross.push_back(cy);
         if (c->kind == BoxKind::Block) OpenRoom(c, cy);
       }
@@ -869,8 +910,10 @@ struct BreakCollector {
     const Box* next = nullptr;
     for (const Box* g : t->children) {
       if (g->kind != BoxKind::RowGroup) continue;
-      if (!head && g->style->display == Display::TableHeaderGroup && g->h > 0) head = g;
-      else if (head && !next && !g->children.empty()) next = g;
+      if (!head && g->style->display == Display::TableHeaderGroup && g->h > 0)
+        head = g;
+      else if (head && !next && !g->children.empty())
+        next = g;
     }
     if (!head) return;
     const float top = Y + head->y, bottom = top + head->h;
@@ -888,8 +931,10 @@ struct BreakCollector {
     const Box* body = nullptr;
     for (const Box* g : t->children) {
       if (g->kind != BoxKind::RowGroup) continue;
-      if (!foot && g->style->display == Display::TableFooterGroup && g->h > 0) foot = g;
-      else if (!body && g->style->display != Display::TableHeaderGroup && g->style->display != Display::TableFooterGroup)
+      if (!foot && g->style->display == Display::TableFooterGroup && g->h > 0)
+        foot = g;
+      else if (!body && g->style->display != Display::TableHeaderGroup &&
+               g->style->display != Display::TableFooterGroup)
         body = g;
     }
     if (!foot || !body) return;
@@ -918,7 +963,8 @@ struct BreakCollector {
     // the top of the last line ending at or above y; -1 when none
     auto lineBefore = [&](float y) {
       float top = -1;
-      for (auto it = std::lower_bound(lines.begin(), lines.end(), Band{y + 0.5f, -1e30f}); it != lines.begin();) {
+      for (auto it = std::lower_bound(lines.begin(), lines.end(), Band{y + 0.5f, -1e30f});
+           it != lines.begin();) {
         --it;
         if (it->second <= y + 0.5f) return it->first;
         if (lines.end() - it > 64) break;  // a tall image or float before y: give up
@@ -952,9 +998,10 @@ struct BreakCollector {
 
 }  // namespace
 
-void CollectBreaks(const Box* root, std::vector<BreakCandidate>* out, std::vector<std::pair<float, float>>* hard,
-                   std::vector<std::pair<float, float>>* soft, std::vector<TableHeader>* headers,
-                   std::vector<TableFooter>* footers, std::vector<std::pair<float, float>>* open) {
+void CollectBreaks(const Box* root, std::vector<BreakCandidate>* out,
+                   std::vector<std::pair<float, float>>* hard, std::vector<std::pair<float, float>>* soft,
+                   std::vector<TableHeader>* headers, std::vector<TableFooter>* footers,
+                   std::vector<std::pair<float, float>>* open) {
   BreakCollector c{out, hard, soft, headers, footers, open, {}, {}, {}, {}};
   if (!root) return;
   c.walk(root, root->x, root->y);

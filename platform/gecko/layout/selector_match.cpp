@@ -61,21 +61,31 @@ bool MatchCompound(const Compound& c, const html::Element* e) {
     if (!at) return false;
     std::string_view v = at->value();
     switch (a.op) {
-      case AttrSelector::Exists: break;
-      case AttrSelector::Equals: if (!html::EqualsIgnoreCase(v, a.value)) return false; break;
-      case AttrSelector::Includes: if (!HasWord(v, a.value)) return false; break;
+      case AttrSelector::Exists:
+        break;
+      case AttrSelector::Equals:
+        if (!html::EqualsIgnoreCase(v, a.value)) return false;
+        break;
+      case AttrSelector::Includes:
+        if (!HasWord(v, a.value)) return false;
+        break;
       case AttrSelector::DashMatch:
         if (!(html::EqualsIgnoreCase(v, a.value) ||
               (v.size() > a.value.size() && v[a.value.size()] == '-' &&
                html::EqualsIgnoreCase(std::string_view(v).substr(0, a.value.size()), a.value))))
           return false;
         break;
-      case AttrSelector::Prefix: if (a.value.empty() || v.compare(0, a.value.size(), a.value) != 0) return false; break;
+      case AttrSelector::Prefix:
+        if (a.value.empty() || v.compare(0, a.value.size(), a.value) != 0) return false;
+        break;
       case AttrSelector::Suffix:
-        if (a.value.empty() || v.size() < a.value.size() || v.compare(v.size() - a.value.size(), a.value.size(), a.value) != 0)
+        if (a.value.empty() || v.size() < a.value.size() ||
+            v.compare(v.size() - a.value.size(), a.value.size(), a.value) != 0)
           return false;
         break;
-      case AttrSelector::Substring: if (a.value.empty() || v.find(a.value) == std::string::npos) return false; break;
+      case AttrSelector::Substring:
+        if (a.value.empty() || v.find(a.value) == std::string::npos) return false;
+        break;
     }
   }
   if (c.link && !(e->is(html::Tag::A) && e->hasAttribute("href"))) return false;

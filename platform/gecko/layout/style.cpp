@@ -20,48 +20,161 @@ struct NamedColor {
   uint32_t rgb;
 };
 const NamedColor kColors[] = {
-    {"aliceblue", 0xF0F8FF}, {"antiquewhite", 0xFAEBD7}, {"aqua", 0x00FFFF}, {"aquamarine", 0x7FFFD4},
-    {"azure", 0xF0FFFF}, {"beige", 0xF5F5DC}, {"bisque", 0xFFE4C4}, {"black", 0x000000},
-    {"blanchedalmond", 0xFFEBCD}, {"blue", 0x0000FF}, {"blueviolet", 0x8A2BE2}, {"brown", 0xA52A2A},
-    {"burlywood", 0xDEB887}, {"cadetblue", 0x5F9EA0}, {"chartreuse", 0x7FFF00}, {"chocolate", 0xD2691E},
-    {"coral", 0xFF7F50}, {"cornflowerblue", 0x6495ED}, {"cornsilk", 0xFFF8DC}, {"crimson", 0xDC143C},
-    {"cyan", 0x00FFFF}, {"darkblue", 0x00008B}, {"darkcyan", 0x008B8B}, {"darkgoldenrod", 0xB8860B},
-    {"darkgray", 0xA9A9A9}, {"darkgreen", 0x006400}, {"darkgrey", 0xA9A9A9}, {"darkkhaki", 0xBDB76B},
-    {"darkmagenta", 0x8B008B}, {"darkolivegreen", 0x556B2F}, {"darkorange", 0xFF8C00}, {"darkorchid", 0x9932CC},
-    {"darkred", 0x8B0000}, {"darksalmon", 0xE9967A}, {"darkseagreen", 0x8FBC8F}, {"darkslateblue", 0x483D8B},
-    {"darkslategray", 0x2F4F4F}, {"darkturquoise", 0x00CED1}, {"darkviolet", 0x9400D3}, {"deeppink", 0xFF1493},
-    {"deepskyblue", 0x00BFFF}, {"dimgray", 0x696969}, {"dodgerblue", 0x1E90FF}, {"firebrick", 0xB22222},
-    {"floralwhite", 0xFFFAF0}, {"forestgreen", 0x228B22}, {"fuchsia", 0xFF00FF}, {"gainsboro", 0xDCDCDC},
-    {"ghostwhite", 0xF8F8FF}, {"gold", 0xFFD700}, {"goldenrod", 0xDAA520}, {"gray", 0x808080},
-    {"green", 0x008000}, {"greenyellow", 0xADFF2F}, {"grey", 0x808080}, {"honeydew", 0xF0FFF0},
-    {"hotpink", 0xFF69B4}, {"indianred", 0xCD5C5C}, {"indigo", 0x4B0082}, {"ivory", 0xFFFFF0},
-    {"khaki", 0xF0E68C}, {"lavender", 0xE6E6FA}, {"lavenderblush", 0xFFF0F5}, {"lawngreen", 0x7CFC00},
-    {"lemonchiffon", 0xFFFACD}, {"lightblue", 0xADD8E6}, {"lightcoral", 0xF08080}, {"lightcyan", 0xE0FFFF},
-    {"lightgoldenrodyellow", 0xFAFAD2}, {"lightgray", 0xD3D3D3}, {"lightgreen", 0x90EE90},
-    {"lightgrey", 0xD3D3D3}, {"lightpink", 0xFFB6C1}, {"lightsalmon", 0xFFA07A}, {"lightseagreen", 0x20B2AA},
-    {"lightskyblue", 0x87CEFA}, {"lightslategray", 0x778899}, {"lightsteelblue", 0xB0C4DE},
-    {"lightyellow", 0xFFFFE0}, {"lime", 0x00FF00}, {"limegreen", 0x32CD32}, {"linen", 0xFAF0E6},
-    {"magenta", 0xFF00FF}, {"maroon", 0x800000}, {"mediumaquamarine", 0x66CDAA}, {"mediumblue", 0x0000CD},
-    {"mediumorchid", 0xBA55D3}, {"mediumpurple", 0x9370DB}, {"mediumseagreen", 0x3CB371},
-    {"mediumslateblue", 0x7B68EE}, {"mediumspringgreen", 0x00FA9A}, {"mediumturquoise", 0x48D1CC},
-    {"mediumvioletred", 0xC71585}, {"midnightblue", 0x191970}, {"mintcream", 0xF5FFFA},
-    {"mistyrose", 0xFFE4E1}, {"moccasin", 0xFFE4B5}, {"navajowhite", 0xFFDEAD}, {"navy", 0x000080},
-    {"oldlace", 0xFDF5E6}, {"olive", 0x808000}, {"olivedrab", 0x6B8E23}, {"orange", 0xFFA500},
-    {"orangered", 0xFF4500}, {"orchid", 0xDA70D6}, {"palegoldenrod", 0xEEE8AA}, {"palegreen", 0x98FB98},
-    {"paleturquoise", 0xAFEEEE}, {"palevioletred", 0xDB7093}, {"papayawhip", 0xFFEFD5},
-    {"peachpuff", 0xFFDAB9}, {"peru", 0xCD853F}, {"pink", 0xFFC0CB}, {"plum", 0xDDA0DD},
-    {"powderblue", 0xB0E0E6}, {"purple", 0x800080}, {"red", 0xFF0000}, {"rosybrown", 0xBC8F8F},
-    {"royalblue", 0x4169E1}, {"saddlebrown", 0x8B4513}, {"salmon", 0xFA8072}, {"sandybrown", 0xF4A460},
-    {"seagreen", 0x2E8B57}, {"seashell", 0xFFF5EE}, {"sienna", 0xA0522D}, {"silver", 0xC0C0C0},
-    {"skyblue", 0x87CEEB}, {"slateblue", 0x6A5ACD}, {"slategray", 0x708090}, {"snow", 0xFFFAFA},
-    {"springgreen", 0x00FF7F}, {"steelblue", 0x4682B4}, {"tan", 0xD2B48C}, {"teal", 0x008080},
-    {"thistle", 0xD8BFD8}, {"tomato", 0xFF6347}, {"turquoise", 0x40E0D0}, {"violet", 0xEE82EE},
-    {"wheat", 0xF5DEB3}, {"white", 0xFFFFFF}, {"whitesmoke", 0xF5F5F5}, {"yellow", 0xFFFF00},
+    {"aliceblue", 0xF0F8FF},
+    {"antiquewhite", 0xFAEBD7},
+    {"aqua", 0x00FFFF},
+    {"aquamarine", 0x7FFFD4},
+    {"azure", 0xF0FFFF},
+    {"beige", 0xF5F5DC},
+    {"bisque", 0xFFE4C4},
+    {"black", 0x000000},
+    {"blanchedalmond", 0xFFEBCD},
+    {"blue", 0x0000FF},
+    {"blueviolet", 0x8A2BE2},
+    {"brown", 0xA52A2A},
+    {"burlywood", 0xDEB887},
+    {"cadetblue", 0x5F9EA0},
+    {"chartreuse", 0x7FFF00},
+    {"chocolate", 0xD2691E},
+    {"coral", 0xFF7F50},
+    {"cornflowerblue", 0x6495ED},
+    {"cornsilk", 0xFFF8DC},
+    {"crimson", 0xDC143C},
+    {"cyan", 0x00FFFF},
+    {"darkblue", 0x00008B},
+    {"darkcyan", 0x008B8B},
+    {"darkgoldenrod", 0xB8860B},
+    {"darkgray", 0xA9A9A9},
+    {"darkgreen", 0x006400},
+    {"darkgrey", 0xA9A9A9},
+    {"darkkhaki", 0xBDB76B},
+    {"darkmagenta", 0x8B008B},
+    {"darkolivegreen", 0x556B2F},
+    {"darkorange", 0xFF8C00},
+    {"darkorchid", 0x9932CC},
+    {"darkred", 0x8B0000},
+    {"darksalmon", 0xE9967A},
+    {"darkseagreen", 0x8FBC8F},
+    {"darkslateblue", 0x483D8B},
+    {"darkslategray", 0x2F4F4F},
+    {"darkturquoise", 0x00CED1},
+    {"darkviolet", 0x9400D3},
+    {"deeppink", 0xFF1493},
+    {"deepskyblue", 0x00BFFF},
+    {"dimgray", 0x696969},
+    {"dodgerblue", 0x1E90FF},
+    {"firebrick", 0xB22222},
+    {"floralwhite", 0xFFFAF0},
+    {"forestgreen", 0x228B22},
+    {"fuchsia", 0xFF00FF},
+    {"gainsboro", 0xDCDCDC},
+    {"ghostwhite", 0xF8F8FF},
+    {"gold", 0xFFD700},
+    {"goldenrod", 0xDAA520},
+    {"gray", 0x808080},
+    {"green", 0x008000},
+    {"greenyellow", 0xADFF2F},
+    {"grey", 0x808080},
+    {"honeydew", 0xF0FFF0},
+    {"hotpink", 0xFF69B4},
+    {"indianred", 0xCD5C5C},
+    {"indigo", 0x4B0082},
+    {"ivory", 0xFFFFF0},
+    {"khaki", 0xF0E68C},
+    {"lavender", 0xE6E6FA},
+    {"lavenderblush", 0xFFF0F5},
+    {"lawngreen", 0x7CFC00},
+    {"lemonchiffon", 0xFFFACD},
+    {"lightblue", 0xADD8E6},
+    {"lightcoral", 0xF08080},
+    {"lightcyan", 0xE0FFFF},
+    {"lightgoldenrodyellow", 0xFAFAD2},
+    {"lightgray", 0xD3D3D3},
+    {"lightgreen", 0x90EE90},
+    {"lightgrey", 0xD3D3D3},
+    {"lightpink", 0xFFB6C1},
+    {"lightsalmon", 0xFFA07A},
+    {"lightseagreen", 0x20B2AA},
+    {"lightskyblue", 0x87CEFA},
+    {"lightslategray", 0x778899},
+    {"lightsteelblue", 0xB0C4DE},
+    {"lightyellow", 0xFFFFE0},
+    {"lime", 0x00FF00},
+    {"limegreen", 0x32CD32},
+    {"linen", 0xFAF0E6},
+    {"magenta", 0xFF00FF},
+    {"maroon", 0x800000},
+    {"mediumaquamarine", 0x66CDAA},
+    {"mediumblue", 0x0000CD},
+    {"mediumorchid", 0xBA55D3},
+    {"mediumpurple", 0x9370DB},
+    {"mediumseagreen", 0x3CB371},
+    {"mediumslateblue", 0x7B68EE},
+    {"mediumspringgreen", 0x00FA9A},
+    {"mediumturquoise", 0x48D1CC},
+    {"mediumvioletred", 0xC71585},
+    {"midnightblue", 0x191970},
+    {"mintcream", 0xF5FFFA},
+    {"mistyrose", 0xFFE4E1},
+    {"moccasin", 0xFFE4B5},
+    {"navajowhite", 0xFFDEAD},
+    {"navy", 0x000080},
+    {"oldlace", 0xFDF5E6},
+    {"olive", 0x808000},
+    {"olivedrab", 0x6B8E23},
+    {"orange", 0xFFA500},
+    {"orangered", 0xFF4500},
+    {"orchid", 0xDA70D6},
+    {"palegoldenrod", 0xEEE8AA},
+    {"palegreen", 0x98FB98},
+    {"paleturquoise", 0xAFEEEE},
+    {"palevioletred", 0xDB7093},
+    {"papayawhip", 0xFFEFD5},
+    {"peachpuff", 0xFFDAB9},
+    {"peru", 0xCD853F},
+    {"pink", 0xFFC0CB},
+    {"plum", 0xDDA0DD},
+    {"powderblue", 0xB0E0E6},
+    {"purple", 0x800080},
+    {"red", 0xFF0000},
+    {"rosybrown", 0xBC8F8F},
+    {"royalblue", 0x4169E1},
+    {"saddlebrown", 0x8B4513},
+    {"salmon", 0xFA8072},
+    {"sandybrown", 0xF4A460},
+    {"seagreen", 0x2E8B57},
+    {"seashell", 0xFFF5EE},
+    {"sienna", 0xA0522D},
+    {"silver", 0xC0C0C0},
+    {"skyblue", 0x87CEEB},
+    {"slateblue", 0x6A5ACD},
+    {"slategray", 0x708090},
+    {"snow", 0xFFFAFA},
+    {"springgreen", 0x00FF7F},
+    {"steelblue", 0x4682B4},
+    {"tan", 0xD2B48C},
+    {"teal", 0x008080},
+    {"thistle", 0xD8BFD8},
+    {"tomato", 0xFF6347},
+    {"turquoise", 0x40E0D0},
+    {"violet", 0xEE82EE},
+    {"wheat", 0xF5DEB3},
+    {"white", 0xFFFFFF},
+    {"whitesmoke", 0xF5F5F5},
+    {"yellow", 0xFFFF00},
     {"yellowgreen", 0x9ACD32},
     // system colours as a default Windows scheme paints them
-    {"buttonface", 0xC0C0C0}, {"buttontext", 0x000000}, {"window", 0xFFFFFF}, {"windowtext", 0x000000},
-    {"highlight", 0x000080}, {"highlighttext", 0xFFFFFF}, {"graytext", 0x808080}, {"infobackground", 0xFFFFE1},
-    {"threedface", 0xC0C0C0}, {"buttonshadow", 0x808080}, {"buttonhighlight", 0xFFFFFF},
+    {"buttonface", 0xC0C0C0},
+    {"buttontext", 0x000000},
+    {"window", 0xFFFFFF},
+    {"windowtext", 0x000000},
+    {"highlight", 0x000080},
+    {"highlighttext", 0xFFFFFF},
+    {"graytext", 0x808080},
+    {"infobackground", 0xFFFFE1},
+    {"threedface", 0xC0C0C0},
+    {"buttonshadow", 0x808080},
+    {"buttonhighlight", 0xFFFFFF},
 };
 
 }  // namespace
@@ -144,8 +257,8 @@ bool ParseColorTokens(const std::vector<CssToken>& v, Color* out) {
       } else if (a.type == TokType::Percentage) {
         c[n] = n < 3 ? a.num * 255.0 / 100.0 : a.num / 100;
         ++n;
-      }
-      else if (a.type == TokType::RParen) break;
+      } else if (a.type == TokType::RParen)
+        break;
     }
     if (n < 3) return false;
     // Partly transparent colours are drawn opaque, as they would show over
@@ -175,9 +288,7 @@ bool ParseColor(const std::string& text, Color* out) {
   return ParseColorTokens(v, out);
 }
 
-std::string ResolveUrl(const std::string& base, const std::string& ref) {
-  return NS_ResolveLink(base, ref);
-}
+std::string ResolveUrl(const std::string& base, const std::string& ref) { return NS_ResolveLink(base, ref); }
 
 // ---------------------------------------------------------------------------
 
@@ -231,14 +342,19 @@ std::shared_ptr<const RuleIndex> MakeRuleIndex(const StyleSheet& sheet, const st
     uint32_t idx = uint32_t(index->rules.size());
     index->rules.push_back(&r);
     const Compound& subj = r.selector.parts[0];
-    const Combinator first = r.selector.combinators.empty() ? Combinator::Descendant : r.selector.combinators[0];
-    index->looksAtNeighbours.push_back(
-        LooksAtNeighbours(subj) || first == Combinator::Adjacent || first == Combinator::Sibling);
+    const Combinator first =
+        r.selector.combinators.empty() ? Combinator::Descendant : r.selector.combinators[0];
+    index->looksAtNeighbours.push_back(LooksAtNeighbours(subj) || first == Combinator::Adjacent ||
+                                       first == Combinator::Sibling);
     RuleIndex::Buckets& b = subj.pseudo != PseudoElement::None ? index->pseudo : index->plain;
-    if (!subj.id.empty()) b.byId[lower(subj.id)].push_back(idx);
-    else if (!subj.classes.empty()) b.byClass[lower(subj.classes[0])].push_back(idx);
-    else if (!subj.tag.empty()) b.byTag[subj.tag].push_back(idx);
-    else b.universal.push_back(idx);
+    if (!subj.id.empty())
+      b.byId[lower(subj.id)].push_back(idx);
+    else if (!subj.classes.empty())
+      b.byClass[lower(subj.classes[0])].push_back(idx);
+    else if (!subj.tag.empty())
+      b.byTag[subj.tag].push_back(idx);
+    else
+      b.universal.push_back(idx);
   }
   return index;
 }
@@ -279,7 +395,8 @@ std::vector<int8_t> MediaBlocksApplying(const StyleSheet& sheet, const MediaCont
 bool StyleEngine::MediaAttributeMatches(const html::Element* e) {
   std::string list(e->getAttribute("media"));
   bool matches = MediaListMatches(list, media_);
-  if (!list.empty() && mediaAttributes_.size() < 4096) mediaAttributes_.emplace_back(std::move(list), matches);
+  if (!list.empty() && mediaAttributes_.size() < 4096)
+    mediaAttributes_.emplace_back(std::move(list), matches);
   return matches;
 }
 
@@ -287,7 +404,8 @@ bool StyleEngine::MediaAnswersDifferUnder(const MediaContext& media) const {
   for (const auto& attribute : mediaAttributes_)
     if (MediaListMatches(attribute.first, media) != attribute.second) return true;
   for (const IndexedSheet& indexed : indexed_)
-    if (!indexed.sheet->media.empty() && MediaBlocksApplying(*indexed.sheet, media) != indexed.applies) return true;
+    if (!indexed.sheet->media.empty() && MediaBlocksApplying(*indexed.sheet, media) != indexed.applies)
+      return true;
   return false;
 }
 
@@ -343,7 +461,9 @@ void StyleEngine::LoadLinked(const std::string& url, int depth) {
   ParseAuthor(text, url, depth);
 }
 
-void StyleEngine::AddAuthorSheet(const std::string& css, const std::string& base) { ParseAuthor(css, base, 0); }
+void StyleEngine::AddAuthorSheet(const std::string& css, const std::string& base) {
+  ParseAuthor(css, base, 0);
+}
 
 int StyleEngine::MatchBudget() const { return matchSteps_ >= 4096 ? 4096 : 16; }
 
@@ -434,7 +554,8 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
       st = computed.get();
     }
     styles_[it.e->Index()] = st;
-    if (it.depth <= maxDepth && !twin && st->display != Display::None && anyPseudo_) ComputePseudos(it.e, *st);
+    if (it.depth <= maxDepth && !twin && st->display != Display::None && anyPseudo_)
+      ComputePseudos(it.e, *st);
     if (it.depth <= maxDepth) {
       if (lastAt.size() <= size_t(it.depth)) lastAt.resize(size_t(it.depth) + 1);
       // (a twin's flag is its sibling's: the same candidates)
@@ -450,7 +571,8 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
     kids.clear();
     for (const html::Node* c = it.e->FirstChild(); c; c = c->NextSibling())
       if (c->IsElement()) kids.push_back(c->AsElement());
-    for (size_t i = kids.size(); i-- > 0;) stack.push_back({kids[i], st, it.depth + 1, i ? kids[i - 1] : nullptr});
+    for (size_t i = kids.size(); i-- > 0;)
+      stack.push_back({kids[i], st, it.depth + 1, i ? kids[i - 1] : nullptr});
   }
   if (rootStyle) root_ = std::move(rootStyle);
 }
@@ -521,8 +643,10 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
   if (!hintText.empty())
     for (const Declaration& d : CachedDeclarations(hintText)) push(d, 1, 0, 0);
   if (const html::Attribute* st = e->FindAttribute("style"))
-    for (const Declaration& d : CachedDeclarations(std::string(st->value()))) push(d, d.important ? 5 : 3, 0, 0);
-  std::stable_sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) { return a.key < b.key; });
+    for (const Declaration& d : CachedDeclarations(std::string(st->value())))
+      push(d, d.important ? 5 : 3, 0, 0);
+  std::stable_sort(matches.begin(), matches.end(),
+                   [](const Match& a, const Match& b) { return a.key < b.key; });
   const Declaration* win[size_t(Prop::Count)] = {};
   for (const Match& m : matches) win[size_t(m.d->prop)] = m.d;
 
@@ -557,7 +681,8 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
 
   // Fix-ups of computed values (CSS 2.1 9.7 and the border rules).
   for (int i = 0; i < 4; ++i)
-    if (s->borderStyle[i] == BorderStyle::None || s->borderStyle[i] == BorderStyle::Hidden) s->borderWidth[i] = 0;
+    if (s->borderStyle[i] == BorderStyle::None || s->borderStyle[i] == BorderStyle::Hidden)
+      s->borderWidth[i] = 0;
   if (s->IsOutOfFlow()) s->floating = FloatKind::None;  // absolute and fixed boxes do not float
   // (the children of a flex or grid container are its items: blocks that
   // do not float)
@@ -565,10 +690,12 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
   if (item) s->floating = FloatKind::None;
   if (s->floating != FloatKind::None || s->IsOutOfFlow() || item || isRoot) {
     Display& d = s->display;
-    s->inlineOrigin = s->IsOutOfFlow() && (d == Display::Inline || d == Display::InlineBlock || d == Display::InlineTable);
-    if (d == Display::Inline || d == Display::InlineBlock || d == Display::TableRowGroup || d == Display::TableRow ||
-        d == Display::TableCell || d == Display::TableCaption || d == Display::TableHeaderGroup ||
-        d == Display::TableFooterGroup || d == Display::TableColumn || d == Display::TableColumnGroup)
+    s->inlineOrigin =
+        s->IsOutOfFlow() && (d == Display::Inline || d == Display::InlineBlock || d == Display::InlineTable);
+    if (d == Display::Inline || d == Display::InlineBlock || d == Display::TableRowGroup ||
+        d == Display::TableRow || d == Display::TableCell || d == Display::TableCaption ||
+        d == Display::TableHeaderGroup || d == Display::TableFooterGroup || d == Display::TableColumn ||
+        d == Display::TableColumnGroup)
       d = Display::Block;
     else if (d == Display::InlineTable)
       d = Display::Table;
@@ -655,7 +782,8 @@ void StyleEngine::ComputePseudos(const html::Element* e, const ComputedStyle& st
       }
     }
     if (matches.empty()) continue;
-    std::stable_sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) { return a.key < b.key; });
+    std::stable_sort(matches.begin(), matches.end(),
+                     [](const Match& a, const Match& b) { return a.key < b.key; });
     const Declaration* win[size_t(Prop::Count)] = {};
     for (const Match& m : matches) win[size_t(m.d->prop)] = m.d;
     auto s = std::make_shared<ComputedStyle>(InheritFrom(style));

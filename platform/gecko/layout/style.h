@@ -45,8 +45,21 @@ struct Length {
 };
 
 enum class Display : uint8_t {
-  None, Inline, Block, InlineBlock, ListItem, Table, InlineTable, TableRowGroup, TableHeaderGroup,
-  TableFooterGroup, TableRow, TableCell, TableColumn, TableColumnGroup, TableCaption
+  None,
+  Inline,
+  Block,
+  InlineBlock,
+  ListItem,
+  Table,
+  InlineTable,
+  TableRowGroup,
+  TableHeaderGroup,
+  TableFooterGroup,
+  TableRow,
+  TableCell,
+  TableColumn,
+  TableColumnGroup,
+  TableCaption
 };
 enum class FloatKind : uint8_t { None, Left, Right };
 enum class Position : uint8_t { Static, Relative, Absolute, Fixed };
@@ -99,13 +112,32 @@ struct GridAreas {
   }
 };
 enum class ClearKind : uint8_t { None, Left, Right, Both };
-enum class BorderStyle : uint8_t { None, Hidden, Dotted, Dashed, Solid, Double, Groove, Ridge, Inset, Outset };
+enum class BorderStyle : uint8_t {
+  None,
+  Hidden,
+  Dotted,
+  Dashed,
+  Solid,
+  Double,
+  Groove,
+  Ridge,
+  Inset,
+  Outset
+};
 enum class TextAlign : uint8_t { Left, Right, Center, Justify };
 enum class TextTransform : uint8_t { None, Uppercase, Lowercase, Capitalize };
 enum class VAlign : uint8_t { Baseline, Sub, Super, Top, TextTop, Middle, Bottom, TextBottom, Length };
 enum class WhiteSpace : uint8_t { Normal, Pre, Nowrap, PreWrap, PreLine };
 enum class ListType : uint8_t {
-  None, Disc, Circle, Square, Decimal, LowerRoman, UpperRoman, LowerAlpha, UpperAlpha
+  None,
+  Disc,
+  Circle,
+  Square,
+  Decimal,
+  LowerRoman,
+  UpperRoman,
+  LowerAlpha,
+  UpperAlpha
 };
 enum class PageBreak : uint8_t { Auto, Always, Avoid };
 enum Decoration : uint8_t { kUnderline = 1, kOverline = 2, kLineThrough = 4 };
@@ -115,21 +147,23 @@ struct ComputedStyle {
   Display display = Display::Inline;
   FloatKind floating = FloatKind::None;
   Position position = Position::Static;
-  Length inset[4] = {Length::AutoLen(), Length::AutoLen(), Length::AutoLen(), Length::AutoLen()};  // top, right, bottom, left
+  Length inset[4] = {Length::AutoLen(), Length::AutoLen(), Length::AutoLen(),
+                     Length::AutoLen()};  // top, right, bottom, left
   ClearKind clear = ClearKind::None;
   bool overflowHidden = false;
-  bool borderBox = false;       // box-sizing: border-box (width and height hold padding and border)
-  bool grid = false;            // display: grid / inline-grid (the box lays its children out on a grid)
-  bool flex = false;            // display: flex / inline-flex
+  bool borderBox = false;  // box-sizing: border-box (width and height hold padding and border)
+  bool grid = false;       // display: grid / inline-grid (the box lays its children out on a grid)
+  bool flex = false;       // display: flex / inline-flex
   bool flexWrap = false, flexColumn = false;
-  bool flexWrapReverse = false; // wrap-reverse: lines from the bottom (a column's: from the right)
-  bool flexReverse = false;     // row-reverse / column-reverse
-  uint8_t alignItems = 0;       // 0 stretch, 1 start, 2 center, 3 end, 4 baseline
+  bool flexWrapReverse = false;    // wrap-reverse: lines from the bottom (a column's: from the right)
+  bool flexReverse = false;        // row-reverse / column-reverse
+  uint8_t alignItems = 0;          // 0 stretch, 1 start, 2 center, 3 end, 4 baseline
   uint8_t alignSelf = kAlignAuto;  // an item's own alignment (as alignItems), or its container's
   static constexpr uint8_t kAlignAuto = 255;
-  int order = 0;                // flex and grid items are laid out in this order
-  bool inlineOrigin = false;    // an absolute or fixed box that was inline-level (its static place is in its line)
-  bool zAuto = true;            // z-index: auto
+  int order = 0;  // flex and grid items are laid out in this order
+  bool inlineOrigin =
+      false;          // an absolute or fixed box that was inline-level (its static place is in its line)
+  bool zAuto = true;  // z-index: auto
   int zIndex = 0;
   // justify-content and align-content: 0 start, 1 end, 2 center, 3 space-between, 4 space-around,
   // 5 space-evenly, 6 normal (stretch)
@@ -139,24 +173,25 @@ struct ComputedStyle {
   std::shared_ptr<const GridTemplate> gridColumns;  // null: one column
   std::shared_ptr<const GridTemplate> gridRows;     // null: rows as tall as their items
   std::shared_ptr<const GridAreas> gridAreas;
-  std::shared_ptr<const GridTemplate> gridAutoRows, gridAutoColumns;  // the sizes of added tracks (null: auto)
+  std::shared_ptr<const GridTemplate> gridAutoRows,
+      gridAutoColumns;                             // the sizes of added tracks (null: auto)
   bool gridFlowColumn = false, gridDense = false;  // grid-auto-flow
-  uint8_t justifyItems = 0;     // a grid's items across their columns: as alignItems
+  uint8_t justifyItems = 0;                        // a grid's items across their columns: as alignItems
   uint8_t justifySelf = kAlignAuto;
-  GridLine gridLine[4];         // an item's row start, column start, row end, column end
+  GridLine gridLine[4];  // an item's row start, column start, row end, column end
   Length columnGap, rowGap;
   Length width = Length::AutoLen(), height = Length::AutoLen();
   Length minWidth, minHeight;
   Length maxWidth = Length::AutoLen(), maxHeight = Length::AutoLen();  // auto = none
-  Length margin[4];   // top, right, bottom, left
+  Length margin[4];                                                    // top, right, bottom, left
   Length padding[4];
-  float borderWidth[4] = {0, 0, 0, 0};   // 0 when the style is none/hidden
+  float borderWidth[4] = {0, 0, 0, 0};  // 0 when the style is none/hidden
   BorderStyle borderStyle[4] = {BorderStyle::None, BorderStyle::None, BorderStyle::None, BorderStyle::None};
   Color borderColor[4];
   Color backgroundColor = Color::Transparent();
-  std::string backgroundImage;  // url as written, "" = none
-  uint8_t backgroundRepeat = 3; // bit 0: repeat-x, bit 1: repeat-y
-  uint8_t textDecoration = 0;   // own decorations
+  std::string backgroundImage;   // url as written, "" = none
+  uint8_t backgroundRepeat = 3;  // bit 0: repeat-x, bit 1: repeat-y
+  uint8_t textDecoration = 0;    // own decorations
   VAlign verticalAlign = VAlign::Baseline;
   float verticalAlignPx = 0;
   PageBreak pageBreakBefore = PageBreak::Auto, pageBreakAfter = PageBreak::Auto;
@@ -169,8 +204,8 @@ struct ComputedStyle {
   // border-radius: top-left, top-right, bottom-right, bottom-left (percent
   // of the border box's width)
   Length borderRadius[4];
-  bool hasContent = false;      // ::before/::after: `content` gives text
-  std::string content;          // that text, UTF-8
+  bool hasContent = false;  // ::before/::after: `content` gives text
+  std::string content;      // that text, UTF-8
   // --- inherited
   std::string fontFamily = "serif";
   float fontSize = 16;
@@ -179,14 +214,14 @@ struct ComputedStyle {
   bool smallCaps = false;
   Color color = Color::Rgb(0, 0, 0);
   TextAlign textAlign = TextAlign::Left;
-  uint8_t blockAlign = 0;       // <center>/align=: 0 none, 1 center, 2 right (aligns child blocks too)
-  float textIndent = 0;         // px (percent resolved at layout: see textIndentPct)
-  float textIndentPct = -1;     // >= 0: percent of the containing block
+  uint8_t blockAlign = 0;           // <center>/align=: 0 none, 1 center, 2 right (aligns child blocks too)
+  float textIndent = 0;             // px (percent resolved at layout: see textIndentPct)
+  float textIndentPct = -1;         // >= 0: percent of the containing block
   uint8_t decorationsInEffect = 0;  // own + propagated from ancestors
   TextTransform textTransform = TextTransform::None;
   WhiteSpace whiteSpace = WhiteSpace::Normal;
-  float lineHeight = -1;        // px; -1 = normal
-  float lineHeightFactor = 0;   // > 0: a number (inherited as the factor)
+  float lineHeight = -1;       // px; -1 = normal
+  float lineHeightFactor = 0;  // > 0: a number (inherited as the factor)
   float letterSpacing = 0, wordSpacing = 0;
   ListType listType = ListType::Disc;
   bool listInside = false;
@@ -260,7 +295,7 @@ class StyleEngine {
     const StyleSheet* sheet;
     std::shared_ptr<const RuleIndex> index;
     uint32_t firstOrder;
-    uint8_t origin;  // 0 user agent, 1 author
+    uint8_t origin;               // 0 user agent, 1 author
     std::vector<int8_t> applies;  // which of its @media blocks apply
   };
   struct Candidate {
@@ -290,8 +325,8 @@ class StyleEngine {
   std::string docUrl_, baseUrl_;
   MediaContext media_;
   std::vector<std::pair<std::string, bool>> mediaAttributes_;  // media="" lists read, with their answers
-  std::vector<std::shared_ptr<const StyleSheet>> sheets_;  // author sheets (rules_ point into them)
-  std::vector<IndexedSheet> indexed_;  // (kept in place once computeStyles starts)
+  std::vector<std::shared_ptr<const StyleSheet>> sheets_;      // author sheets (rules_ point into them)
+  std::vector<IndexedSheet> indexed_;                          // (kept in place once computeStyles starts)
   uint32_t ruleCount_ = 0;
   bool anyPseudo_ = false;  // some sheet has ::before/::after rules
   std::unordered_map<const html::Element*, StylePtr> before_, after_;

@@ -71,8 +71,10 @@ std::string PresentationalHints(const html::Element& e, const html::Element* tab
     if (auto* a = attr("rightmargin")) add("margin-right:" + HtmlLength(a->value(), false));
     if (auto* a = attr("topmargin")) add("margin-top:" + HtmlLength(a->value(), false));
     if (auto* a = attr("bottommargin")) add("margin-bottom:" + HtmlLength(a->value(), false));
-    if (auto* a = attr("marginwidth")) add("margin-left:" + HtmlLength(a->value(), false) + ";margin-right:" + HtmlLength(a->value(), false));
-    if (auto* a = attr("marginheight")) add("margin-top:" + HtmlLength(a->value(), false) + ";margin-bottom:" + HtmlLength(a->value(), false));
+    if (auto* a = attr("marginwidth"))
+      add("margin-left:" + HtmlLength(a->value(), false) + ";margin-right:" + HtmlLength(a->value(), false));
+    if (auto* a = attr("marginheight"))
+      add("margin-top:" + HtmlLength(a->value(), false) + ";margin-bottom:" + HtmlLength(a->value(), false));
   }
   if (t == Tag::Font || t == Tag::Basefont) {
     if (auto* a = attr("color")) {
@@ -95,11 +97,13 @@ std::string PresentationalHints(const html::Element& e, const html::Element* tab
       size_t i = 0;
       if (!v.empty() && (v[0] == '+' || v[0] == '-')) sign = v[0] == '+' ? 1 : -1, i = 1;
       bool digits = false;
-      while (i < v.size() && v[i] >= '0' && v[i] <= '9' && n < 100) n = n * 10 + (v[i++] - '0'), digits = true;
+      while (i < v.size() && v[i] >= '0' && v[i] <= '9' && n < 100)
+        n = n * 10 + (v[i++] - '0'), digits = true;
       if (digits) {
         int size = sign ? 3 + sign * n : n;
         size = std::max(1, std::min(7, size));
-        static const char* kSizes[] = {"", "x-small", "small", "medium", "large", "x-large", "xx-large", "48px"};
+        static const char* kSizes[] = {"",      "x-small", "small",    "medium",
+                                       "large", "x-large", "xx-large", "48px"};
         add(std::string("font-size:") + kSizes[size]);
       }
     }
@@ -109,29 +113,56 @@ std::string PresentationalHints(const html::Element& e, const html::Element* tab
     const char* al = AlignValue(a->value());
     if (al) {
       switch (t) {
-        case Tag::Div: case Tag::P: case Tag::H1: case Tag::H2: case Tag::H3: case Tag::H4: case Tag::H5:
-        case Tag::H6: case Tag::Caption: case Tag::Legend: case Tag::Thead: case Tag::Tbody: case Tag::Tfoot:
-        case Tag::Tr: case Tag::Td: case Tag::Th: case Tag::Center:
+        case Tag::Div:
+        case Tag::P:
+        case Tag::H1:
+        case Tag::H2:
+        case Tag::H3:
+        case Tag::H4:
+        case Tag::H5:
+        case Tag::H6:
+        case Tag::Caption:
+        case Tag::Legend:
+        case Tag::Thead:
+        case Tag::Tbody:
+        case Tag::Tfoot:
+        case Tag::Tr:
+        case Tag::Td:
+        case Tag::Th:
+        case Tag::Center:
           add(std::string("text-align:") + al);
           break;
         case Tag::Table:
-          if (!strcmp(al, "left") || !strcmp(al, "right")) add(std::string("float:") + al);
-          else if (!strcmp(al, "center")) add("margin-left:auto;margin-right:auto");
+          if (!strcmp(al, "left") || !strcmp(al, "right"))
+            add(std::string("float:") + al);
+          else if (!strcmp(al, "center"))
+            add("margin-left:auto;margin-right:auto");
           break;
-        case Tag::Img: case Tag::Object: case Tag::Applet: case Tag::Embed: case Tag::Iframe:
-          if (!strcmp(al, "left") || !strcmp(al, "right")) add(std::string("float:") + al);
-          else if (!strcmp(al, "center")) add("vertical-align:middle");
+        case Tag::Img:
+        case Tag::Object:
+        case Tag::Applet:
+        case Tag::Embed:
+        case Tag::Iframe:
+          if (!strcmp(al, "left") || !strcmp(al, "right"))
+            add(std::string("float:") + al);
+          else if (!strcmp(al, "center"))
+            add("vertical-align:middle");
           break;
         case Tag::Hr:
-          if (!strcmp(al, "left")) add("margin-left:0;margin-right:auto");
-          else if (!strcmp(al, "right")) add("margin-left:auto;margin-right:0");
+          if (!strcmp(al, "left"))
+            add("margin-left:0;margin-right:auto");
+          else if (!strcmp(al, "right"))
+            add("margin-left:auto;margin-right:0");
           break;
-        default: break;
+        default:
+          break;
       }
     } else if (t == Tag::Img) {
       std::string av = lower(trim(a->value()));
-      if (av == "top" || av == "texttop") add("vertical-align:text-top");
-      else if (av == "bottom" || av == "baseline" || av == "absbottom") add("vertical-align:baseline");
+      if (av == "top" || av == "texttop")
+        add("vertical-align:text-top");
+      else if (av == "bottom" || av == "baseline" || av == "absbottom")
+        add("vertical-align:baseline");
     }
   }
   if (t == Tag::Td || t == Tag::Th || t == Tag::Tr || t == Tag::Tbody || t == Tag::Thead || t == Tag::Tfoot) {
@@ -144,8 +175,9 @@ std::string PresentationalHints(const html::Element& e, const html::Element* tab
     if (attr("nowrap")) add("white-space:nowrap");
   }
   // width / height
-  bool sized = t == Tag::Img || t == Tag::Table || t == Tag::Td || t == Tag::Th || t == Tag::Hr || t == Tag::Col ||
-               t == Tag::Iframe || t == Tag::Object || t == Tag::Applet || t == Tag::Embed || t == Tag::Pre;
+  bool sized = t == Tag::Img || t == Tag::Table || t == Tag::Td || t == Tag::Th || t == Tag::Hr ||
+               t == Tag::Col || t == Tag::Iframe || t == Tag::Object || t == Tag::Applet || t == Tag::Embed ||
+               t == Tag::Pre;
   if (sized) {
     if (auto* a = attr("width")) {
       std::string l = HtmlLength(a->value());
@@ -192,8 +224,8 @@ std::string PresentationalHints(const html::Element& e, const html::Element* tab
       Color c;
       if (ParseColor(std::string(a->value()), &c)) {
         char buf[80];
-        snprintf(buf, sizeof buf, "border-color:#%02x%02x%02x;background-color:#%02x%02x%02x", c.r, c.g, c.b, c.r,
-                 c.g, c.b);
+        snprintf(buf, sizeof buf, "border-color:#%02x%02x%02x;background-color:#%02x%02x%02x", c.r, c.g, c.b,
+                 c.r, c.g, c.b);
         add(buf);
       }
     }
@@ -233,12 +265,18 @@ std::string PresentationalHints(const html::Element& e, const html::Element* tab
       std::string_view v = a->value();
       std::string lv = lower(trim(v));
       const char* ty = nullptr;
-      if (v == "1") ty = "decimal";
-      else if (v == "a") ty = "lower-alpha";
-      else if (v == "A") ty = "upper-alpha";
-      else if (v == "i") ty = "lower-roman";
-      else if (v == "I") ty = "upper-roman";
-      else if (lv == "disc" || lv == "circle" || lv == "square") ty = lv == "disc" ? "disc" : lv == "circle" ? "circle" : "square";
+      if (v == "1")
+        ty = "decimal";
+      else if (v == "a")
+        ty = "lower-alpha";
+      else if (v == "A")
+        ty = "upper-alpha";
+      else if (v == "i")
+        ty = "lower-roman";
+      else if (v == "I")
+        ty = "upper-roman";
+      else if (lv == "disc" || lv == "circle" || lv == "square")
+        ty = lv == "disc" ? "disc" : lv == "circle" ? "circle" : "square";
       if (ty) add(std::string("list-style-type:") + ty);
     }
   }
@@ -246,8 +284,10 @@ std::string PresentationalHints(const html::Element& e, const html::Element* tab
   if (t == Tag::Br)
     if (auto* a = attr("clear")) {
       std::string v = lower(trim(a->value()));
-      if (v == "all" || v == "both") add("clear:both");
-      else if (v == "left" || v == "right") add("clear:" + v);
+      if (v == "all" || v == "both")
+        add("clear:both");
+      else if (v == "left" || v == "right")
+        add("clear:" + v);
     }
   return css;
 }

@@ -94,19 +94,21 @@ bool IsQuirksMode(const html::Document& doc) {
   if (!dt) return true;
   std::string pub = lower(dt->PublicId());
   if (dt->name() != "html") return true;
-  if (pub.empty()) return !dt->SystemId().empty() && lower(dt->SystemId()).find("w3.org") == std::string::npos;
+  if (pub.empty())
+    return !dt->SystemId().empty() && lower(dt->SystemId()).find("w3.org") == std::string::npos;
   if (pub.find("xhtml") != std::string::npos) return false;
   if (pub.find("-//w3c//dtd html 4.01//") == 0 || pub.find("-//w3c//dtd html 4.0//") == 0) return false;
   if (pub.find("transitional") != std::string::npos || pub.find("frameset") != std::string::npos)
     return dt->SystemId().empty();  // 4.01 Transitional with a system id: limited quirks
-  return true;  // HTML 2, 3.2, and other old public ids
+  return true;                      // HTML 2, 3.2, and other old public ids
 }
 
 bool IsLimitedQuirksMode(const html::Document& doc) {
   const html::DocumentType* dt = doc.doctype();
   if (!dt || dt->name() != "html") return false;
   const std::string pub = lower(dt->PublicId());
-  if (pub.rfind("-//w3c//dtd xhtml 1.0 transitional//", 0) == 0 || pub.rfind("-//w3c//dtd xhtml 1.0 frameset//", 0) == 0)
+  if (pub.rfind("-//w3c//dtd xhtml 1.0 transitional//", 0) == 0 ||
+      pub.rfind("-//w3c//dtd xhtml 1.0 frameset//", 0) == 0)
     return true;
   return !dt->SystemId().empty() && (pub.rfind("-//w3c//dtd html 4.01 transitional//", 0) == 0 ||
                                      pub.rfind("-//w3c//dtd html 4.01 frameset//", 0) == 0);

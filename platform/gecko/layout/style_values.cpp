@@ -27,23 +27,33 @@ bool ToLength(const CssToken& t, float em, Length* out, bool allowPercent = true
   if (t.type != TokType::Dimension) return false;
   const std::string& u = t.text;
   double px;
-  if (u == "px") px = v;
-  else if (u == "pt") px = v * 96.0 / 72.0;
-  else if (u == "pc") px = v * 16.0;
-  else if (u == "in") px = v * 96.0;
-  else if (u == "cm") px = v * 96.0 / 2.54;
-  else if (u == "mm") px = v * 96.0 / 25.4;
-  else if (u == "em") px = v * em;
-  else if (u == "ex") px = v * em * 0.5;
-  else if (u == "rem") px = v * 16.0;
-  else return false;
+  if (u == "px")
+    px = v;
+  else if (u == "pt")
+    px = v * 96.0 / 72.0;
+  else if (u == "pc")
+    px = v * 16.0;
+  else if (u == "in")
+    px = v * 96.0;
+  else if (u == "cm")
+    px = v * 96.0 / 2.54;
+  else if (u == "mm")
+    px = v * 96.0 / 25.4;
+  else if (u == "em")
+    px = v * em;
+  else if (u == "ex")
+    px = v * em * 0.5;
+  else if (u == "rem")
+    px = v * 16.0;
+  else
+    return false;
   *out = Length::px(ClampLen(px));
   return true;
 }
 
-
 BorderStyle BorderStyleOf(const std::string& s, bool* ok) {
-  static const char* kNames[] = {"none", "hidden", "dotted", "dashed", "solid", "double", "groove", "ridge", "inset", "outset"};
+  static const char* kNames[] = {"none",   "hidden", "dotted", "dashed", "solid",
+                                 "double", "groove", "ridge",  "inset",  "outset"};
   for (int i = 0; i < 10; ++i)
     if (s == kNames[i]) {
       *ok = true;
@@ -72,10 +82,14 @@ float FontSizeKeyword(const std::string& k, float parent, bool* ok) {
 // min-content or max-content.
 bool trackBreadth(const CssToken& t, float em, TrackBreadth* out) {
   if (t.type == TokType::Ident) {
-    if (t.text == "auto") *out = TrackBreadth{TrackBreadth::Auto, 0};
-    else if (t.text == "min-content") *out = TrackBreadth{TrackBreadth::MinContent, 0};
-    else if (t.text == "max-content") *out = TrackBreadth{TrackBreadth::MaxContent, 0};
-    else return false;
+    if (t.text == "auto")
+      *out = TrackBreadth{TrackBreadth::Auto, 0};
+    else if (t.text == "min-content")
+      *out = TrackBreadth{TrackBreadth::MinContent, 0};
+    else if (t.text == "max-content")
+      *out = TrackBreadth{TrackBreadth::MaxContent, 0};
+    else
+      return false;
     return true;
   }
   if (t.type == TokType::Dimension && t.text == "fr") {
@@ -102,8 +116,10 @@ std::vector<std::vector<CssToken>> FunctionArgs(const std::vector<CssToken>& v, 
     }
     if (t.type == TokType::Function || t.type == TokType::LParen) ++depth;
     if (t.type == TokType::RParen) --depth;
-    if (t.type == TokType::Comma && depth == 0) args.emplace_back();
-    else args.back().push_back(t);
+    if (t.type == TokType::Comma && depth == 0)
+      args.emplace_back();
+    else
+      args.back().push_back(t);
   }
   return args;
 }
@@ -127,7 +143,8 @@ bool TrackList(const std::vector<CssToken>& v, float em, std::vector<GridTrack>*
       std::string fn = t.text;
       auto args = FunctionArgs(v, i);
       if (fn == "minmax" && args.size() == 2 && args[0].size() == 1 && args[1].size() == 1) {
-        if (!trackBreadth(args[0][0], em, &track.min) || !trackBreadth(args[1][0], em, &track.max)) return false;
+        if (!trackBreadth(args[0][0], em, &track.min) || !trackBreadth(args[1][0], em, &track.max))
+          return false;
         if (track.min.kind == TrackBreadth::Fr) track.min = TrackBreadth{};  // a flexible minimum is auto
       } else if (fn == "fit-content" && args.size() == 1 && args[0].size() == 1) {
         Length len;
@@ -173,7 +190,8 @@ bool TrackList(const std::vector<CssToken>& v, float em, std::vector<GridTrack>*
 std::shared_ptr<const GridTemplate> ParseGridTemplate(const std::vector<CssToken>& v, float em) {
   if (v.size() == 1 && v[0].type == TokType::Ident && v[0].text == "none") return nullptr;
   auto tmpl = std::make_shared<GridTemplate>();
-  if (!TrackList(v, em, &tmpl->tracks, tmpl.get(), 0, &tmpl->lineNames) || tmpl->tracks.empty()) return nullptr;
+  if (!TrackList(v, em, &tmpl->tracks, tmpl.get(), 0, &tmpl->lineNames) || tmpl->tracks.empty())
+    return nullptr;
   return tmpl;
 }
 
@@ -194,10 +212,13 @@ std::shared_ptr<const GridAreas> ParseGridAreas(const std::vector<CssToken>& v) 
         row.emplace_back();
         continue;
       }
-      while (i < t.text.size() && t.text[i] != ' ' && t.text[i] != '\t' && t.text[i] != '\n' && t.text[i] != '.') ++i;
+      while (i < t.text.size() && t.text[i] != ' ' && t.text[i] != '\t' && t.text[i] != '\n' &&
+             t.text[i] != '.')
+        ++i;
       if (i > b) row.push_back(t.text.substr(b, i - b));
     }
-    if (row.empty() || (!cells.empty() && row.size() != cells[0].size()) || row.size() > 1000 || cells.size() >= 1000)
+    if (row.empty() || (!cells.empty() && row.size() != cells[0].size()) || row.size() > 1000 ||
+        cells.size() >= 1000)
       return nullptr;
     cells.push_back(std::move(row));
   }
@@ -230,10 +251,14 @@ void ParseGridLine(const std::vector<CssToken>& v, GridLine* out) {
   GridLine g;
   bool span = false;
   for (const CssToken& t : v) {
-    if (t.type == TokType::Ident && t.text == "span") span = true;
-    else if (t.type == TokType::Ident && t.text == "auto" && v.size() == 1) break;
-    else if (t.type == TokType::Ident) g.name = t.text;
-    else if (t.type == TokType::Number && t.num == std::floor(t.num) && t.num != 0 && std::fabs(t.num) <= 10000)
+    if (t.type == TokType::Ident && t.text == "span")
+      span = true;
+    else if (t.type == TokType::Ident && t.text == "auto" && v.size() == 1)
+      break;
+    else if (t.type == TokType::Ident)
+      g.name = t.text;
+    else if (t.type == TokType::Number && t.num == std::floor(t.num) && t.num != 0 &&
+             std::fabs(t.num) <= 10000)
       (span ? g.span : g.line) = int16_t(t.num);
     else
       return;
@@ -279,16 +304,30 @@ void Computing::ApplyLayout(Prop p) {
   switch (p) {
     case Prop::Display: {
       if (!ident) return;
-      static const struct { const char* n; Display d; } kD[] = {
-          {"none", Display::None}, {"inline", Display::Inline}, {"block", Display::Block},
-          {"inline-block", Display::InlineBlock}, {"list-item", Display::ListItem}, {"table", Display::Table},
-          {"inline-table", Display::InlineTable}, {"table-row-group", Display::TableRowGroup},
-          {"table-header-group", Display::TableHeaderGroup}, {"table-footer-group", Display::TableFooterGroup},
-          {"table-row", Display::TableRow}, {"table-cell", Display::TableCell},
-          {"table-column", Display::TableColumn}, {"table-column-group", Display::TableColumnGroup},
-          {"table-caption", Display::TableCaption}, {"run-in", Display::Block}, {"flex", Display::Block},
-          {"grid", Display::Block}, {"inline-flex", Display::InlineBlock}, {"contents", Display::Inline},
-          {"inline-grid", Display::InlineBlock}};
+      static const struct {
+        const char* n;
+        Display d;
+      } kD[] = {{"none", Display::None},
+                {"inline", Display::Inline},
+                {"block", Display::Block},
+                {"inline-block", Display::InlineBlock},
+                {"list-item", Display::ListItem},
+                {"table", Display::Table},
+                {"inline-table", Display::InlineTable},
+                {"table-row-group", Display::TableRowGroup},
+                {"table-header-group", Display::TableHeaderGroup},
+                {"table-footer-group", Display::TableFooterGroup},
+                {"table-row", Display::TableRow},
+                {"table-cell", Display::TableCell},
+                {"table-column", Display::TableColumn},
+                {"table-column-group", Display::TableColumnGroup},
+                {"table-caption", Display::TableCaption},
+                {"run-in", Display::Block},
+                {"flex", Display::Block},
+                {"grid", Display::Block},
+                {"inline-flex", Display::InlineBlock},
+                {"contents", Display::Inline},
+                {"inline-grid", Display::InlineBlock}};
       for (auto& d : kD)
         if (k == d.n) {
           s.display = d.d;
@@ -299,23 +338,32 @@ void Computing::ApplyLayout(Prop p) {
     }
     case Prop::Position:
       if (ident)
-        s.position = k == "relative" ? Position::Relative
+        s.position = k == "relative"   ? Position::Relative
                      : k == "absolute" ? Position::Absolute
-                     : k == "fixed" ? Position::Fixed
-                     : Position::Static;  // (sticky stays in the flow)
+                     : k == "fixed"    ? Position::Fixed
+                                       : Position::Static;  // (sticky stays in the flow)
       return;
-    case Prop::Top: case Prop::Right: case Prop::Bottom: case Prop::Left: {
+    case Prop::Top:
+    case Prop::Right:
+    case Prop::Bottom:
+    case Prop::Left: {
       Length& dst = s.inset[int(p) - int(Prop::Top)];
-      if (ident && k == "auto") dst = Length::AutoLen();
-      else if (ToLength(t, em, &len, true, true)) dst = len;
+      if (ident && k == "auto")
+        dst = Length::AutoLen();
+      else if (ToLength(t, em, &len, true, true))
+        dst = len;
       return;
     }
     case Prop::Float:
-      if (ident) s.floating = k == "left" ? FloatKind::Left : k == "right" ? FloatKind::Right : FloatKind::None;
+      if (ident)
+        s.floating = k == "left" ? FloatKind::Left : k == "right" ? FloatKind::Right : FloatKind::None;
       return;
     case Prop::Clear:
       if (ident)
-        s.clear = k == "left" ? ClearKind::Left : k == "right" ? ClearKind::Right : k == "both" ? ClearKind::Both : ClearKind::None;
+        s.clear = k == "left"    ? ClearKind::Left
+                  : k == "right" ? ClearKind::Right
+                  : k == "both"  ? ClearKind::Both
+                                 : ClearKind::None;
       return;
     case Prop::Visibility:
       if (ident) s.visible = !(k == "hidden" || k == "collapse");
@@ -324,7 +372,8 @@ void Computing::ApplyLayout(Prop p) {
       if (ident) s.borderBox = k == "border-box";
       return;
     case Prop::ZIndex:
-      if (ident && k == "auto") s.zAuto = true;
+      if (ident && k == "auto")
+        s.zAuto = true;
       else if (t.type == TokType::Number && t.num == std::floor(t.num))
         s.zAuto = false, s.zIndex = int(std::max(-1e9, std::min(t.num, 1e9)));
       return;
@@ -341,10 +390,18 @@ void Computing::ApplySize(Prop p) {
   Length len;
   int side = 0;
   switch (p) {
-    case Prop::Width: case Prop::Height: case Prop::MinWidth: case Prop::MinHeight: case Prop::MaxWidth:
+    case Prop::Width:
+    case Prop::Height:
+    case Prop::MinWidth:
+    case Prop::MinHeight:
+    case Prop::MaxWidth:
     case Prop::MaxHeight: {
-      Length* dst = p == Prop::Width ? &s.width : p == Prop::Height ? &s.height : p == Prop::MinWidth ? &s.minWidth
-                  : p == Prop::MinHeight ? &s.minHeight : p == Prop::MaxWidth ? &s.maxWidth : &s.maxHeight;
+      Length* dst = p == Prop::Width       ? &s.width
+                    : p == Prop::Height    ? &s.height
+                    : p == Prop::MinWidth  ? &s.minWidth
+                    : p == Prop::MinHeight ? &s.minHeight
+                    : p == Prop::MaxWidth  ? &s.maxWidth
+                                           : &s.maxHeight;
       if (ident && (k == "auto" || k == "none")) {
         *dst = (p == Prop::MinWidth || p == Prop::MinHeight) ? Length::px(0) : Length::AutoLen();
         return;
@@ -352,12 +409,20 @@ void Computing::ApplySize(Prop p) {
       if (ToLength(t, em, &len, true, true) && len.value >= 0) *dst = len;
       return;
     }
-    case Prop::MarginTop: case Prop::MarginRight: case Prop::MarginBottom: case Prop::MarginLeft:
+    case Prop::MarginTop:
+    case Prop::MarginRight:
+    case Prop::MarginBottom:
+    case Prop::MarginLeft:
       side = int(p) - int(Prop::MarginTop);
-      if (ident && k == "auto") s.margin[side] = Length::AutoLen();
-      else if (ToLength(t, em, &len, true, true)) s.margin[side] = len;
+      if (ident && k == "auto")
+        s.margin[side] = Length::AutoLen();
+      else if (ToLength(t, em, &len, true, true))
+        s.margin[side] = len;
       return;
-    case Prop::PaddingTop: case Prop::PaddingRight: case Prop::PaddingBottom: case Prop::PaddingLeft:
+    case Prop::PaddingTop:
+    case Prop::PaddingRight:
+    case Prop::PaddingBottom:
+    case Prop::PaddingLeft:
       side = int(p) - int(Prop::PaddingTop);
       if (ToLength(t, em, &len, true, true) && len.value >= 0) s.padding[side] = len;
       return;
@@ -371,18 +436,25 @@ void Computing::ApplyBorder(Prop p) {
   Length len;
   int side = 0;
   switch (p) {
-    case Prop::BorderTopWidth: case Prop::BorderRightWidth: case Prop::BorderBottomWidth:
+    case Prop::BorderTopWidth:
+    case Prop::BorderRightWidth:
+    case Prop::BorderBottomWidth:
     case Prop::BorderLeftWidth:
       side = int(p) - int(Prop::BorderTopWidth);
       if (ident) {
-        if (k == "thin") s.borderWidth[side] = 1;
-        else if (k == "medium") s.borderWidth[side] = 3;
-        else if (k == "thick") s.borderWidth[side] = 5;
+        if (k == "thin")
+          s.borderWidth[side] = 1;
+        else if (k == "medium")
+          s.borderWidth[side] = 3;
+        else if (k == "thick")
+          s.borderWidth[side] = 5;
       } else if (ToLength(t, em, &len, false, true) && len.value >= 0) {
         s.borderWidth[side] = std::min(len.value, 10000.0f);
       }
       return;
-    case Prop::BorderTopStyle: case Prop::BorderRightStyle: case Prop::BorderBottomStyle:
+    case Prop::BorderTopStyle:
+    case Prop::BorderRightStyle:
+    case Prop::BorderBottomStyle:
     case Prop::BorderLeftStyle: {
       side = int(p) - int(Prop::BorderTopStyle);
       bool ok;
@@ -390,15 +462,21 @@ void Computing::ApplyBorder(Prop p) {
       if (ident && ok) s.borderStyle[side] = b;
       return;
     }
-    case Prop::BorderTopColor: case Prop::BorderRightColor: case Prop::BorderBottomColor:
+    case Prop::BorderTopColor:
+    case Prop::BorderRightColor:
+    case Prop::BorderBottomColor:
     case Prop::BorderLeftColor: {
       side = int(p) - int(Prop::BorderTopColor);
       Color col;
-      if (ident && k == "currentcolor") s.borderColor[side] = s.color;  // fixed up after color
-      else if (ParseColorTokens(v, &col)) s.borderColor[side] = col;
+      if (ident && k == "currentcolor")
+        s.borderColor[side] = s.color;  // fixed up after color
+      else if (ParseColorTokens(v, &col))
+        s.borderColor[side] = col;
       return;
     }
-    case Prop::BorderTopLeftRadius: case Prop::BorderTopRightRadius: case Prop::BorderBottomRightRadius:
+    case Prop::BorderTopLeftRadius:
+    case Prop::BorderTopRightRadius:
+    case Prop::BorderBottomRightRadius:
     case Prop::BorderBottomLeftRadius:
       // "h v": the horizontal radius stands for both
       if (ToLength(t, em, &len) && len.value >= 0)
@@ -444,10 +522,14 @@ void Computing::ApplyFont(Prop p) {
     }
     case Prop::FontWeight:
       if (ident) {
-        if (k == "normal") s.fontWeight = 400;
-        else if (k == "bold") s.fontWeight = 700;
-        else if (k == "bolder") s.fontWeight = ps.fontWeight >= 600 ? 900 : 700;
-        else if (k == "lighter") s.fontWeight = ps.fontWeight >= 600 ? 400 : 100;
+        if (k == "normal")
+          s.fontWeight = 400;
+        else if (k == "bold")
+          s.fontWeight = 700;
+        else if (k == "bolder")
+          s.fontWeight = ps.fontWeight >= 600 ? 900 : 700;
+        else if (k == "lighter")
+          s.fontWeight = ps.fontWeight >= 600 ? 400 : 100;
       } else if (t.type == TokType::Number && t.num >= 1 && t.num <= 1000) {
         s.fontWeight = std::max(100, std::min(900, int(t.num / 100 + 0.5) * 100));
       }
@@ -474,10 +556,14 @@ void Computing::ApplyText(Prop p) {
     }
     case Prop::TextAlign:
       if (!ident) return;
-      if (k == "left" || k == "start" || k == "-moz-left" || k == "-webkit-left") s.textAlign = TextAlign::Left;
-      else if (k == "right" || k == "end" || k == "-moz-right" || k == "-webkit-right") s.textAlign = TextAlign::Right;
-      else if (k == "center" || k == "-moz-center" || k == "-webkit-center") s.textAlign = TextAlign::Center;
-      else if (k == "justify") s.textAlign = TextAlign::Justify;
+      if (k == "left" || k == "start" || k == "-moz-left" || k == "-webkit-left")
+        s.textAlign = TextAlign::Left;
+      else if (k == "right" || k == "end" || k == "-moz-right" || k == "-webkit-right")
+        s.textAlign = TextAlign::Right;
+      else if (k == "center" || k == "-moz-center" || k == "-webkit-center")
+        s.textAlign = TextAlign::Center;
+      else if (k == "justify")
+        s.textAlign = TextAlign::Justify;
       return;
     case Prop::TextIndent:
       if (t.type == TokType::Percentage) {
@@ -492,25 +578,34 @@ void Computing::ApplyText(Prop p) {
       uint8_t d = 0;
       for (const auto& x : v) {
         if (x.type != TokType::Ident) return;
-        if (x.text == "underline") d |= kUnderline;
-        else if (x.text == "overline") d |= kOverline;
-        else if (x.text == "line-through") d |= kLineThrough;
-        else if (x.text != "none" && x.text != "blink") return;
+        if (x.text == "underline")
+          d |= kUnderline;
+        else if (x.text == "overline")
+          d |= kOverline;
+        else if (x.text == "line-through")
+          d |= kLineThrough;
+        else if (x.text != "none" && x.text != "blink")
+          return;
       }
       s.textDecoration = d;
       return;
     }
     case Prop::TextTransform:
       if (ident)
-        s.textTransform = k == "uppercase" ? TextTransform::Uppercase : k == "lowercase" ? TextTransform::Lowercase
-                        : k == "capitalize" ? TextTransform::Capitalize : TextTransform::None;
+        s.textTransform = k == "uppercase"    ? TextTransform::Uppercase
+                          : k == "lowercase"  ? TextTransform::Lowercase
+                          : k == "capitalize" ? TextTransform::Capitalize
+                                              : TextTransform::None;
       return;
     case Prop::VerticalAlign:
       if (ident) {
-        static const struct { const char* n; VAlign a; } kV[] = {
-            {"baseline", VAlign::Baseline}, {"sub", VAlign::Sub}, {"super", VAlign::Super}, {"top", VAlign::Top},
-            {"text-top", VAlign::TextTop}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom},
-            {"text-bottom", VAlign::TextBottom}};
+        static const struct {
+          const char* n;
+          VAlign a;
+        } kV[] = {{"baseline", VAlign::Baseline}, {"sub", VAlign::Sub},
+                  {"super", VAlign::Super},       {"top", VAlign::Top},
+                  {"text-top", VAlign::TextTop},  {"middle", VAlign::Middle},
+                  {"bottom", VAlign::Bottom},     {"text-bottom", VAlign::TextBottom}};
         for (auto& a : kV)
           if (k == a.n) s.verticalAlign = a.a;
       } else if (t.type == TokType::Percentage) {
@@ -523,8 +618,11 @@ void Computing::ApplyText(Prop p) {
       return;
     case Prop::WhiteSpace:
       if (ident)
-        s.whiteSpace = k == "pre" ? WhiteSpace::Pre : k == "nowrap" ? WhiteSpace::Nowrap : k == "pre-wrap" ? WhiteSpace::PreWrap
-                     : k == "pre-line" ? WhiteSpace::PreLine : WhiteSpace::Normal;
+        s.whiteSpace = k == "pre"        ? WhiteSpace::Pre
+                       : k == "nowrap"   ? WhiteSpace::Nowrap
+                       : k == "pre-wrap" ? WhiteSpace::PreWrap
+                       : k == "pre-line" ? WhiteSpace::PreLine
+                                         : WhiteSpace::Normal;
       return;
     case Prop::LineHeight:
       if (ident && k == "normal") {
@@ -541,10 +639,14 @@ void Computing::ApplyText(Prop p) {
         s.lineHeight = len.value;
       }
       return;
-    case Prop::LetterSpacing: case Prop::WordSpacing:
-      if (ident && k == "normal") len = Length::px(0);
-      else if (!ToLength(t, em, &len, false, true)) return;
-      (p == Prop::LetterSpacing ? s.letterSpacing : s.wordSpacing) = std::max(-100.0f, std::min(len.value, 1000.0f));
+    case Prop::LetterSpacing:
+    case Prop::WordSpacing:
+      if (ident && k == "normal")
+        len = Length::px(0);
+      else if (!ToLength(t, em, &len, false, true))
+        return;
+      (p == Prop::LetterSpacing ? s.letterSpacing : s.wordSpacing) =
+          std::max(-100.0f, std::min(len.value, 1000.0f));
       return;
     default:
       return;
@@ -560,10 +662,12 @@ void Computing::ApplyBackground(Prop p) {
       return;
     }
     case Prop::BackgroundImage:
-      if (t.type == TokType::Url) s.backgroundImage = t.text;
+      if (t.type == TokType::Url)
+        s.backgroundImage = t.text;
       else if (t.type == TokType::Function && t.text == "url" && v.size() > 1 && v[1].type == TokType::String)
         s.backgroundImage = v[1].text;
-      else if (ident && k == "none") s.backgroundImage.clear();
+      else if (ident && k == "none")
+        s.backgroundImage.clear();
       return;
     case Prop::BackgroundRepeat:
       if (ident) s.backgroundRepeat = k == "repeat" ? 3 : k == "repeat-x" ? 1 : k == "repeat-y" ? 2 : 0;
@@ -578,13 +682,22 @@ void Computing::ApplyList(Prop p) {
   switch (p) {
     case Prop::ListStyleType:
       if (ident) {
-        static const struct { const char* n; ListType t; } kL[] = {
-            {"none", ListType::None}, {"disc", ListType::Disc}, {"circle", ListType::Circle},
-            {"square", ListType::Square}, {"decimal", ListType::Decimal}, {"decimal-leading-zero", ListType::Decimal},
-            {"lower-roman", ListType::LowerRoman}, {"upper-roman", ListType::UpperRoman},
-            {"lower-alpha", ListType::LowerAlpha}, {"lower-latin", ListType::LowerAlpha},
-            {"upper-alpha", ListType::UpperAlpha}, {"upper-latin", ListType::UpperAlpha},
-            {"lower-greek", ListType::LowerAlpha}};
+        static const struct {
+          const char* n;
+          ListType t;
+        } kL[] = {{"none", ListType::None},
+                  {"disc", ListType::Disc},
+                  {"circle", ListType::Circle},
+                  {"square", ListType::Square},
+                  {"decimal", ListType::Decimal},
+                  {"decimal-leading-zero", ListType::Decimal},
+                  {"lower-roman", ListType::LowerRoman},
+                  {"upper-roman", ListType::UpperRoman},
+                  {"lower-alpha", ListType::LowerAlpha},
+                  {"lower-latin", ListType::LowerAlpha},
+                  {"upper-alpha", ListType::UpperAlpha},
+                  {"upper-latin", ListType::UpperAlpha},
+                  {"lower-greek", ListType::LowerAlpha}};
         for (auto& l : kL)
           if (k == l.n) s.listType = l.t;
       }
@@ -593,8 +706,10 @@ void Computing::ApplyList(Prop p) {
       if (ident) s.listInside = k == "inside";
       return;
     case Prop::ListStyleImage:
-      if (t.type == TokType::Url) s.listImage = t.text;
-      else if (ident && k == "none") s.listImage.clear();
+      if (t.type == TokType::Url)
+        s.listImage = t.text;
+      else if (ident && k == "none")
+        s.listImage.clear();
       return;
     default:
       return;
@@ -604,11 +719,12 @@ void Computing::ApplyList(Prop p) {
 // Page breaks.
 void Computing::ApplyPaging(Prop p) {
   switch (p) {
-    case Prop::PageBreakBefore: case Prop::PageBreakAfter: {
+    case Prop::PageBreakBefore:
+    case Prop::PageBreakAfter: {
       if (!ident) return;
       // column and region breaks do not break a page
-      PageBreak b = (k == "always" || k == "left" || k == "right" || k == "page" || k == "recto" || k == "verso" ||
-                     k == "all")
+      PageBreak b = (k == "always" || k == "left" || k == "right" || k == "page" || k == "recto" ||
+                     k == "verso" || k == "all")
                         ? PageBreak::Always
                     : (k == "avoid" || k == "avoid-page") ? PageBreak::Avoid
                                                           : PageBreak::Auto;
@@ -630,7 +746,8 @@ void Computing::ApplyTable(Prop p) {
     case Prop::BorderCollapse:
       if (ident) s.borderCollapse = k == "collapse";
       return;
-    case Prop::BorderSpacingH: case Prop::BorderSpacingV:
+    case Prop::BorderSpacingH:
+    case Prop::BorderSpacingV:
       if (ToLength(t, em, &len, false, true) && len.value >= 0)
         (p == Prop::BorderSpacingH ? s.borderSpacingH : s.borderSpacingV) = std::min(len.value, 10000.0f);
       return;
@@ -679,8 +796,10 @@ void Computing::ApplyGenerated(Prop p) {
         if (x.type == TokType::String) {
           s.content += x.text;
         } else if (x.type == TokType::Ident) {
-          if (x.text == "open-quote") s.content += "\xE2\x80\x9C";
-          else if (x.text == "close-quote") s.content += "\xE2\x80\x9D";
+          if (x.text == "open-quote")
+            s.content += "\xE2\x80\x9C";
+          else if (x.text == "close-quote")
+            s.content += "\xE2\x80\x9D";
         } else if (x.type == TokType::Function) {
           if (x.text == "attr" && i + 1 < v.size() && v[i + 1].type == TokType::Ident && element)
             s.content += std::string(element->getAttribute(v[i + 1].text));
@@ -698,10 +817,12 @@ void Computing::ApplyGenerated(Prop p) {
 void Computing::ApplyGrid(Prop p) {
   Length len;
   switch (p) {
-    case Prop::GridTemplateColumns: case Prop::GridTemplateRows:
+    case Prop::GridTemplateColumns:
+    case Prop::GridTemplateRows:
       (p == Prop::GridTemplateColumns ? s.gridColumns : s.gridRows) = ParseGridTemplate(v, em);
       return;
-    case Prop::GridAutoRows: case Prop::GridAutoColumns: {
+    case Prop::GridAutoRows:
+    case Prop::GridAutoColumns: {
       auto t = ParseGridTemplate(v, em);
       if (t && t->autoRepeatAt >= 0) return;  // (no repeat to fill)
       (p == Prop::GridAutoRows ? s.gridAutoRows : s.gridAutoColumns) = t;
@@ -711,34 +832,46 @@ void Computing::ApplyGrid(Prop p) {
       bool column = false, dense = false;
       for (const CssToken& x : v) {
         if (x.type != TokType::Ident) return;
-        if (x.text == "column") column = true;
-        else if (x.text == "dense") dense = true;
-        else if (x.text != "row") return;
+        if (x.text == "column")
+          column = true;
+        else if (x.text == "dense")
+          dense = true;
+        else if (x.text != "row")
+          return;
       }
       s.gridFlowColumn = column;
       s.gridDense = dense;
       return;
     }
-    case Prop::JustifyItems: case Prop::JustifySelf:
+    case Prop::JustifyItems:
+    case Prop::JustifySelf:
       if (ident)
         (p == Prop::JustifyItems ? s.justifyItems : s.justifySelf) =
-            (p == Prop::JustifySelf && k == "auto") ? ComputedStyle::kAlignAuto
-            : (k == "center") ? 2
+            (p == Prop::JustifySelf && k == "auto")                              ? ComputedStyle::kAlignAuto
+            : (k == "center")                                                    ? 2
             : (k == "end" || k == "flex-end" || k == "self-end" || k == "right") ? 3
-            : (k == "stretch" || k == "normal" || k == "legacy") ? 0
-                                                                 : 1;
+            : (k == "stretch" || k == "normal" || k == "legacy")                 ? 0
+                                                                                 : 1;
       return;
     case Prop::GridTemplateAreas:
-      if (ident && k == "none") s.gridAreas = nullptr;
-      else if (auto areas = ParseGridAreas(v)) s.gridAreas = areas;
+      if (ident && k == "none")
+        s.gridAreas = nullptr;
+      else if (auto areas = ParseGridAreas(v))
+        s.gridAreas = areas;
       return;
-    case Prop::GridRowStart: case Prop::GridColumnStart: case Prop::GridRowEnd: case Prop::GridColumnEnd:
+    case Prop::GridRowStart:
+    case Prop::GridColumnStart:
+    case Prop::GridRowEnd:
+    case Prop::GridColumnEnd:
       ParseGridLine(v, &s.gridLine[int(p) - int(Prop::GridRowStart)]);
       return;
-    case Prop::ColumnGap: case Prop::RowGap: {
+    case Prop::ColumnGap:
+    case Prop::RowGap: {
       Length& dst = p == Prop::ColumnGap ? s.columnGap : s.rowGap;
-      if (ident && k == "normal") dst = Length::px(0);
-      else if (ToLength(t, em, &len, true, false) && len.value >= 0) dst = len;
+      if (ident && k == "normal")
+        dst = Length::px(0);
+      else if (ToLength(t, em, &len, true, false) && len.value >= 0)
+        dst = len;
       return;
     }
     default:
@@ -762,38 +895,43 @@ void Computing::ApplyFlex(Prop p) {
         s.flexWrapReverse = k == "wrap-reverse";
       }
       return;
-    case Prop::FlexGrow: case Prop::FlexShrink:
+    case Prop::FlexGrow:
+    case Prop::FlexShrink:
       if (t.type == TokType::Number && t.num >= 0)
         (p == Prop::FlexGrow ? s.flexGrow : s.flexShrink) = float(std::min(t.num, 1e6));
       return;
     case Prop::FlexBasis:
-      if (ident && (k == "auto" || k == "content")) s.flexBasis = Length::AutoLen();
-      else if (ToLength(t, em, &len, true, true) && len.value >= 0) s.flexBasis = len;
+      if (ident && (k == "auto" || k == "content"))
+        s.flexBasis = Length::AutoLen();
+      else if (ToLength(t, em, &len, true, true) && len.value >= 0)
+        s.flexBasis = len;
       return;
-    case Prop::AlignItems: case Prop::AlignSelf:
+    case Prop::AlignItems:
+    case Prop::AlignSelf:
       if (ident)
         (p == Prop::AlignItems ? s.alignItems : s.alignSelf) =
-            (p == Prop::AlignSelf && k == "auto") ? ComputedStyle::kAlignAuto
-            : (k == "center") ? 2
-            : (k == "flex-end" || k == "end" || k == "self-end") ? 3
-            : (k == "stretch" || k == "normal") ? 0
+            (p == Prop::AlignSelf && k == "auto")                  ? ComputedStyle::kAlignAuto
+            : (k == "center")                                      ? 2
+            : (k == "flex-end" || k == "end" || k == "self-end")   ? 3
+            : (k == "stretch" || k == "normal")                    ? 0
             : (k == "baseline" || (k == "first" && v.size() == 2)) ? 4
-                                                 : 1;
+                                                                   : 1;
       return;
     case Prop::Order:
       if (t.type == TokType::Number && t.num == std::floor(t.num))
         s.order = int(std::max(-1e6, std::min(t.num, 1e6)));
       return;
-    case Prop::JustifyContent: case Prop::AlignContent:
+    case Prop::JustifyContent:
+    case Prop::AlignContent:
       if (ident)
         (p == Prop::JustifyContent ? s.justifyContent : s.alignContent) =
             (k == "flex-end" || k == "end" || k == "right") ? 1
-            : k == "center" ? 2
-            : k == "space-between" ? 3
-            : k == "space-around" ? 4
-            : k == "space-evenly" ? 5
-            : (k == "normal" || k == "stretch") ? 6
-                                                : 0;
+            : k == "center"                                 ? 2
+            : k == "space-between"                          ? 3
+            : k == "space-around"                           ? 4
+            : k == "space-evenly"                           ? 5
+            : (k == "normal" || k == "stretch")             ? 6
+                                                            : 0;
       return;
     default:
       return;
@@ -801,7 +939,20 @@ void Computing::ApplyFlex(Prop p) {
 }
 
 // What reads a property's value, by its kind in the table.
-enum class PropKind : uint8_t { Layout, Size, Border, Font, Text, Background, List, Paging, Table, Generated, Grid, Flex };
+enum class PropKind : uint8_t {
+  Layout,
+  Size,
+  Border,
+  Font,
+  Text,
+  Background,
+  List,
+  Paging,
+  Table,
+  Generated,
+  Grid,
+  Flex
+};
 const PropKind kPropKinds[] = {
 #define TW_PROP_KIND(Name, cssName, inherits, kind, fields) PropKind::kind,
     TW_CSS_LONGHANDS(TW_PROP_KIND)
@@ -815,18 +966,30 @@ void ApplyValue(Prop p, const std::vector<CssToken>& v, Ctx& c) {
   if (v.empty() || p >= Prop::Count) return;
   Computing in{*c.s, *c.parent, c.element, v, v[0], v[0].type == TokType::Ident, v[0].text, c.s->fontSize};
   switch (kPropKinds[size_t(p)]) {
-    case PropKind::Layout: return in.ApplyLayout(p);
-    case PropKind::Size: return in.ApplySize(p);
-    case PropKind::Border: return in.ApplyBorder(p);
-    case PropKind::Font: return in.ApplyFont(p);
-    case PropKind::Text: return in.ApplyText(p);
-    case PropKind::Background: return in.ApplyBackground(p);
-    case PropKind::List: return in.ApplyList(p);
-    case PropKind::Paging: return in.ApplyPaging(p);
-    case PropKind::Table: return in.ApplyTable(p);
-    case PropKind::Generated: return in.ApplyGenerated(p);
-    case PropKind::Grid: return in.ApplyGrid(p);
-    case PropKind::Flex: return in.ApplyFlex(p);
+    case PropKind::Layout:
+      return in.ApplyLayout(p);
+    case PropKind::Size:
+      return in.ApplySize(p);
+    case PropKind::Border:
+      return in.ApplyBorder(p);
+    case PropKind::Font:
+      return in.ApplyFont(p);
+    case PropKind::Text:
+      return in.ApplyText(p);
+    case PropKind::Background:
+      return in.ApplyBackground(p);
+    case PropKind::List:
+      return in.ApplyList(p);
+    case PropKind::Paging:
+      return in.ApplyPaging(p);
+    case PropKind::Table:
+      return in.ApplyTable(p);
+    case PropKind::Generated:
+      return in.ApplyGenerated(p);
+    case PropKind::Grid:
+      return in.ApplyGrid(p);
+    case PropKind::Flex:
+      return in.ApplyFlex(p);
   }
 }
 
@@ -865,9 +1028,9 @@ const Inherits kPropInherits[] = {
 // Copies the computed value of property p.
 void CopyValue(Prop p, ComputedStyle& to, const ComputedStyle& from) {
   switch (p) {
-#define TW_PROP_COPY(Name, cssName, inherits, kind, fields)        \
-  case Prop::Name:                                                 \
-    TW_PROP_FIELDS(fields)(to) = TW_PROP_FIELDS(fields)(from);     \
+#define TW_PROP_COPY(Name, cssName, inherits, kind, fields)    \
+  case Prop::Name:                                             \
+    TW_PROP_FIELDS(fields)(to) = TW_PROP_FIELDS(fields)(from); \
     return;
     TW_CSS_LONGHANDS(TW_PROP_COPY)
 #undef TW_PROP_COPY

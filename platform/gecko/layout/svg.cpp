@@ -51,13 +51,19 @@ std::string DecodeEntities(std::string_view s) {
       continue;
     }
     std::string_view ent = s.substr(i + 1, semi - i - 1);
-    if (ent == "amp") o += '&';
-    else if (ent == "lt") o += '<';
-    else if (ent == "gt") o += '>';
-    else if (ent == "quot") o += '"';
-    else if (ent == "apos") o += '\'';
+    if (ent == "amp")
+      o += '&';
+    else if (ent == "lt")
+      o += '<';
+    else if (ent == "gt")
+      o += '>';
+    else if (ent == "quot")
+      o += '"';
+    else if (ent == "apos")
+      o += '\'';
     else if (ent.size() > 1 && ent[0] == '#')
-      appendUtf8(o, strtoul(std::string(ent.substr(ent[1] == 'x' ? 2 : 1)).c_str(), nullptr, ent[1] == 'x' ? 16 : 10));
+      appendUtf8(o, strtoul(std::string(ent.substr(ent[1] == 'x' ? 2 : 1)).c_str(), nullptr,
+                            ent[1] == 'x' ? 16 : 10));
     else {
       o += '&';
       continue;
@@ -177,10 +183,12 @@ float Drawable(double v) {
 
 struct Matrix {
   double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-  SvgPoint Apply(double x, double y) const { return {Drawable(a * x + c * y + e), Drawable(b * x + d * y + f)}; }
+  SvgPoint Apply(double x, double y) const {
+    return {Drawable(a * x + c * y + e), Drawable(b * x + d * y + f)};
+  }
   Matrix times(const Matrix& m) const {  // this * m: m applies first
-    return {a * m.a + c * m.b, b * m.a + d * m.b, a * m.c + c * m.d, b * m.c + d * m.d,
-            a * m.e + c * m.f + e, b * m.e + d * m.f + f};
+    return {a * m.a + c * m.b, b * m.a + d * m.b,     a * m.c + c * m.d,
+            b * m.c + d * m.d, a * m.e + c * m.f + e, b * m.e + d * m.f + f};
   }
   double Scale() const { return std::sqrt(std::fabs(a * d - b * c)); }
 };
@@ -193,8 +201,10 @@ bool NextNumber(std::string_view s, size_t& i, double* out) {
   if (s[j] == '+' || s[j] == '-') ++j;
   bool digits = false, dot = false;
   while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || (s[j] == '.' && !dot))) {
-    if (s[j] == '.') dot = true;
-    else digits = true;
+    if (s[j] == '.')
+      dot = true;
+    else
+      digits = true;
     ++j;
   }
   if (!digits) return false;
@@ -240,22 +250,28 @@ Matrix ParseTransform(std::string_view s) {
     while (i < s.size() && ((s[i] >= 'a' && s[i] <= 'z') || (s[i] >= 'A' && s[i] <= 'Z'))) ++i;
     std::string_view name = s.substr(n0, i - n0);
     size_t open = s.find('(', i), close = s.find(')', i);
-    if (name.empty() || open == std::string_view::npos || close == std::string_view::npos || close < open) break;
+    if (name.empty() || open == std::string_view::npos || close == std::string_view::npos || close < open)
+      break;
     std::string_view args = s.substr(open + 1, close - open - 1);
     double v[6] = {0, 0, 0, 0, 0, 0};
     int n = 0;
     size_t k = 0;
     while (n < 6 && NextNumber(args, k, &v[n])) ++n;
     Matrix t;
-    if (name == "matrix" && n == 6) t = {v[0], v[1], v[2], v[3], v[4], v[5]};
-    else if (name == "translate" && n >= 1) t.e = v[0], t.f = n > 1 ? v[1] : 0;
-    else if (name == "scale" && n >= 1) t.a = v[0], t.d = n > 1 ? v[1] : v[0];
+    if (name == "matrix" && n == 6)
+      t = {v[0], v[1], v[2], v[3], v[4], v[5]};
+    else if (name == "translate" && n >= 1)
+      t.e = v[0], t.f = n > 1 ? v[1] : 0;
+    else if (name == "scale" && n >= 1)
+      t.a = v[0], t.d = n > 1 ? v[1] : v[0];
     else if (name == "rotate" && n >= 1) {
       double r = v[0] * kPi / 180, cx = n >= 3 ? v[1] : 0, cy = n >= 3 ? v[2] : 0;
       Matrix rot{std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
       t = Matrix{1, 0, 0, 1, cx, cy}.times(rot).times(Matrix{1, 0, 0, 1, -cx, -cy});
-    } else if (name == "skewX" && n >= 1) t.c = std::tan(v[0] * kPi / 180);
-    else if (name == "skewY" && n >= 1) t.b = std::tan(v[0] * kPi / 180);
+    } else if (name == "skewX" && n >= 1)
+      t.c = std::tan(v[0] * kPi / 180);
+    else if (name == "skewY" && n >= 1)
+      t.b = std::tan(v[0] * kPi / 180);
     m = m.times(t);
     i = close + 1;
   }
@@ -328,7 +344,8 @@ struct PathBuilder {
     int n = std::max(2, int(std::fabs(dt) / (kPi / 16)));
     for (int k = 1; k <= n; ++k) {
       double t = t1 + dt * k / n;
-      add(cx + rx * std::cos(t) * cs - ry * std::sin(t) * sn, cy + rx * std::cos(t) * sn + ry * std::sin(t) * cs);
+      add(cx + rx * std::cos(t) * cs - ry * std::sin(t) * sn,
+          cy + rx * std::cos(t) * sn + ry * std::sin(t) * cs);
     }
     x = nx;
     y = ny;
@@ -348,8 +365,10 @@ void ParsePathData(std::string_view d, PathBuilder& p) {
   while (i < d.size() && p.points < kMaxPoints) {
     while (i < d.size() && (isSpace(d[i]) || d[i] == ',')) ++i;
     if (i >= d.size()) break;
-    if ((d[i] >= 'a' && d[i] <= 'z') || (d[i] >= 'A' && d[i] <= 'Z')) cmd = d[i++];
-    else if (!cmd) return;
+    if ((d[i] >= 'a' && d[i] <= 'z') || (d[i] >= 'A' && d[i] <= 'Z'))
+      cmd = d[i++];
+    else if (!cmd)
+      return;
     bool rel = cmd >= 'a';
     char c = char(rel ? cmd - 32 : cmd);
     double ox = rel ? p.x : 0, oy = rel ? p.y : 0;
@@ -371,9 +390,15 @@ void ParsePathData(std::string_view d, PathBuilder& p) {
         if ((ok = read(2))) p.moveTo(ox + v[0], oy + v[1]);
         cmd = rel ? 'l' : 'L';  // further pairs are lines
         break;
-      case 'L': if ((ok = read(2))) p.lineTo(ox + v[0], oy + v[1]); break;
-      case 'H': if ((ok = read(1))) p.lineTo(ox + v[0], p.y); break;
-      case 'V': if ((ok = read(1))) p.lineTo(p.x, oy + v[0]); break;
+      case 'L':
+        if ((ok = read(2))) p.lineTo(ox + v[0], oy + v[1]);
+        break;
+      case 'H':
+        if ((ok = read(1))) p.lineTo(ox + v[0], p.y);
+        break;
+      case 'V':
+        if ((ok = read(1))) p.lineTo(p.x, oy + v[0]);
+        break;
       case 'C':
         if ((ok = read(6))) {
           cx2 = ox + v[2], cy2 = oy + v[3];
@@ -388,7 +413,8 @@ void ParsePathData(std::string_view d, PathBuilder& p) {
           p.CubicTo(x1, y1, cx2, cy2, ox + v[2], oy + v[3]);
         }
         break;
-      case 'Q': case 'T': {
+      case 'Q':
+      case 'T': {
         double qx, qy;
         if (c == 'Q') {
           if (!(ok = read(4))) break;
@@ -411,13 +437,17 @@ void ParsePathData(std::string_view d, PathBuilder& p) {
         double r[3] = {v[0], v[1], v[2]}, flags[2] = {0, 0};
         for (int k = 0; ok && k < 2; ++k) {
           while (i < d.size() && (isSpace(d[i]) || d[i] == ',')) ++i;
-          if (i < d.size() && (d[i] == '0' || d[i] == '1')) flags[k] = d[i++] - '0';
-          else ok = false;
+          if (i < d.size() && (d[i] == '0' || d[i] == '1'))
+            flags[k] = d[i++] - '0';
+          else
+            ok = false;
         }
-        if (ok && (ok = read(2))) p.ArcTo(r[0], r[1], r[2], flags[0] != 0, flags[1] != 0, ox + v[0], oy + v[1]);
+        if (ok && (ok = read(2)))
+          p.ArcTo(r[0], r[1], r[2], flags[0] != 0, flags[1] != 0, ox + v[0], oy + v[1]);
         break;
       }
-      default: ok = false;
+      default:
+        ok = false;
     }
     if (!ok) return;
     last = c;
@@ -462,9 +492,9 @@ class Reader {
   }
 
   void walk(const Node& n, State st, int depth) {
-    static const char* const kSkipped[] = {"defs", "clipPath", "mask", "pattern", "marker", "symbol", "style",
-                                           "title", "desc", "metadata", "filter", "linearGradient",
-                                           "radialGradient", "script", "foreignObject"};
+    static const char* const kSkipped[] = {
+        "defs", "clipPath", "mask",   "pattern",        "marker",         "symbol", "style",        "title",
+        "desc", "metadata", "filter", "linearGradient", "radialGradient", "script", "foreignObject"};
     for (const char* s : kSkipped)
       if (n.name == s) return;
     if (depth > kMaxDepth) return;
@@ -506,8 +536,10 @@ class Reader {
         double x, y;
         bool first = true;
         while (NextNumber(*pts, i, &x) && NextNumber(*pts, i, &y)) {
-          if (first) p.moveTo(x, y);
-          else p.lineTo(x, y);
+          if (first)
+            p.moveTo(x, y);
+          else
+            p.lineTo(x, y);
           first = false;
         }
         if (n.name == "polygon") p.close();
@@ -535,7 +567,8 @@ class Reader {
         while (colon < style->size() && isSpace((*style)[colon])) ++colon;
         if (start && colon < style->size() && (*style)[colon] == ':') {
           size_t end = style->find(';', colon);
-          std::string v = style->substr(colon + 1, end == std::string::npos ? std::string::npos : end - colon - 1);
+          std::string v =
+              style->substr(colon + 1, end == std::string::npos ? std::string::npos : end - colon - 1);
           while (!v.empty() && isSpace(v.front())) v.erase(0, 1);
           while (!v.empty() && isSpace(v.back())) v.pop_back();
           return v;
@@ -557,7 +590,9 @@ class Reader {
     }
     if (v.compare(0, 4, "url(") == 0) {
       size_t hash = v.find('#'), close = v.find(')');
-      std::string id = hash == std::string::npos ? "" : v.substr(hash + 1, close == std::string::npos ? close : close - hash - 1);
+      std::string id = hash == std::string::npos
+                           ? ""
+                           : v.substr(hash + 1, close == std::string::npos ? close : close - hash - 1);
       for (int guard = 0; guard < 8 && !id.empty(); ++guard) {
         auto it = gradients_.find(id);
         if (it == gradients_.end()) break;
@@ -600,13 +635,19 @@ class Reader {
     std::string ff = Presentation(n, "font-family");
     if (!ff.empty()) st.family = ff;
     std::string fw = Presentation(n, "font-weight");
-    if (fw == "bold" || fw == "bolder") st.weight = 700;
-    else if (fw == "normal") st.weight = 400;
-    else if (!fw.empty() && fw[0] >= '1' && fw[0] <= '9') st.weight = atoi(fw.c_str());
+    if (fw == "bold" || fw == "bolder")
+      st.weight = 700;
+    else if (fw == "normal")
+      st.weight = 400;
+    else if (!fw.empty() && fw[0] >= '1' && fw[0] <= '9')
+      st.weight = atoi(fw.c_str());
     std::string ta = Presentation(n, "text-anchor");
-    if (ta == "middle") st.anchor = 1;
-    else if (ta == "end") st.anchor = 2;
-    else if (ta == "start") st.anchor = 0;
+    if (ta == "middle")
+      st.anchor = 1;
+    else if (ta == "end")
+      st.anchor = 2;
+    else if (ta == "start")
+      st.anchor = 0;
   }
 
   // Paint with the opacities folded in: nearly transparent paint is none.

@@ -45,7 +45,7 @@ struct SvgText {
   float size = 16;   // px
   std::string family = "serif";
   int weight = 400;
-  int anchor = 0;    // 0 start, 1 middle, 2 end
+  int anchor = 0;  // 0 start, 1 middle, 2 end
   Color color = Color::Rgb(0, 0, 0);
 };
 

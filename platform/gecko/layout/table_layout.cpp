@@ -19,8 +19,8 @@ struct Slot {
 
 struct Grid {
   std::vector<Box*> captions;
-  std::vector<Box*> groups;   // in painting order: header, bodies, footer
-  std::vector<Box*> rows;     // all rows, in order
+  std::vector<Box*> groups;  // in painting order: header, bodies, footer
+  std::vector<Box*> rows;    // all rows, in order
   std::vector<Slot> cells;
   int cols = 0;
   std::vector<float> minC, maxC, pct;
@@ -40,9 +40,12 @@ void BuildGrid(Box* t, Grid& g) {
   for (Box* c : t->children) {
     if (c->kind == BoxKind::RowGroup) {
       Display d = c->style->display;
-      if (d == Display::TableHeaderGroup && head.empty()) head.push_back(c);
-      else if (d == Display::TableFooterGroup && foot.empty()) foot.push_back(c);
-      else body.push_back(c);
+      if (d == Display::TableHeaderGroup && head.empty())
+        head.push_back(c);
+      else if (d == Display::TableFooterGroup && foot.empty())
+        foot.push_back(c);
+      else
+        body.push_back(c);
     } else {
       g.captions.push_back(c);  // captions (and stray blocks)
     }
@@ -102,15 +105,19 @@ void CollapseBorders(Box* t, Grid& g) {
     Box* c = s.cell;
     if (s.col > 0 && s.col - 1 < int(at[s.row].size()) && at[s.row][s.col - 1]) {
       Box* l = at[s.row][s.col - 1];
-      if (c->cborder[3] > l->cborder[1]) l->cborder[1] = 0;
-      else c->cborder[3] = 0;
+      if (c->cborder[3] > l->cborder[1])
+        l->cborder[1] = 0;
+      else
+        c->cborder[3] = 0;
     } else if (s.col == 0 && ts.borderWidth[3] > 0) {
       c->cborder[3] = 0;
     }
     if (s.row > 0 && s.col < int(at[s.row - 1].size()) && at[s.row - 1][s.col] && at[s.row - 1][s.col] != c) {
       Box* u = at[s.row - 1][s.col];
-      if (c->cborder[0] > u->cborder[2]) u->cborder[2] = 0;
-      else c->cborder[0] = 0;
+      if (c->cborder[0] > u->cborder[2])
+        u->cborder[2] = 0;
+      else
+        c->cborder[0] = 0;
     } else if (s.row == 0 && ts.borderWidth[0] > 0) {
       c->cborder[0] = 0;
     }
@@ -248,8 +255,10 @@ void LayoutTable(Box* t, float cb, LayoutContext& ctx) {
   float W;
   bool specified = !ts.width.IsAuto();
   if (!specified) maxTable = std::max(maxTable, WidthForPercentColumns(g) + spacing + edges);
-  if (specified) W = std::max(ts.width.Resolve(cb), minTable);
-  else W = std::max(std::min(avail, maxTable), minTable);
+  if (specified)
+    W = std::max(ts.width.Resolve(cb), minTable);
+  else
+    W = std::max(std::min(avail, maxTable), minTable);
   W = std::min(W, kMaxLength);
   // --- distribute the width over the columns
   float room = std::max(0.0f, W - edges - spacing);
@@ -344,7 +353,8 @@ void LayoutTable(Box* t, float cb, LayoutContext& ctx) {
     natural[i] = c->h;
     const Length& ch = c->style->height;
     float need = c->h;
-    if (ch.unit == Length::Px) need = std::max(need, ch.value + c->padding[0] + c->padding[2] + c->border[0] + c->border[2]);
+    if (ch.unit == Length::Px)
+      need = std::max(need, ch.value + c->padding[0] + c->padding[2] + c->border[0] + c->border[2]);
     if (s.rowspan == 1) rowH[s.row] = std::max(rowH[s.row], need);
     c->h = need;
   }
@@ -421,8 +431,10 @@ void LayoutTable(Box* t, float cb, LayoutContext& ctx) {
     (void)row;
     VAlign va = c->style->verticalAlign;
     float off = 0;
-    if (va == VAlign::Middle) off = (h - contentH) / 2;
-    else if (va == VAlign::Bottom) off = h - contentH;
+    if (va == VAlign::Middle)
+      off = (h - contentH) / 2;
+    else if (va == VAlign::Bottom)
+      off = h - contentH;
     if (off > 0)
       for (Box* k : c->children) k->y += off;
   }
