@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::string page = (data[0] & 1) ? std::string(reinterpret_cast<const char*>(data + 1), size - 1)
                                    : FromPieces(data + 1, size - 1);
-  nsCOMPtr<nsIDOMDocument> doc = NS_NewDOMDocument(tw::html::parseHtml(page));
+  nsCOMPtr<nsIDOMDocument> doc = NS_NewDOMDocument(tw::html::ParseHtml(page));
   if (!doc) std::abort();
   doc->Release();  // the adapter came with a reference; the nsCOMPtr took another
   nsCOMPtr<nsIDOMNodeList> bodies;

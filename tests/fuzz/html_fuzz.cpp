@@ -16,29 +16,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     options.codePage = 1251;
     options.decoder = [](unsigned, std::string_view, std::u16string&) { return false; };
   }
-  auto doc = parseHtml(bytes, options);
-  if (!doc->documentElement() || !doc->head() || (!doc->body() && !doc->frameset())) std::abort();
+  auto doc = ParseHtml(bytes, options);
+  if (!doc->DocumentElement() || !doc->head() || (!doc->body() && !doc->frameset())) std::abort();
 
   size_t count = 0;
-  for (Node* n = doc.get(); n; n = n->nextInTree(doc.get())) {
+  for (Node* n = doc.get(); n; n = n->NextInTree(doc.get())) {
     ++count;
-    for (Node* c = n->firstChild(); c; c = c->nextSibling()) {
-      if (c->parent() != n) std::abort();
-      if (c->nextSibling() && c->nextSibling()->previousSibling() != c) std::abort();
-      if (!c->nextSibling() && n->lastChild() != c) std::abort();
+    for (Node* c = n->FirstChild(); c; c = c->NextSibling()) {
+      if (c->Parent() != n) std::abort();
+      if (c->NextSibling() && c->NextSibling()->PreviousSibling() != c) std::abort();
+      if (!c->NextSibling() && n->LastChild() != c) std::abort();
     }
-    if (Element* e = n->asElement()) {
+    if (Element* e = n->AsElement()) {
       for (const Attribute& a : e->attributes())
-        if (e->findAttribute(a.name()) != &a) std::abort();  // unique names
-      if (std::string_view id = e->id(); !id.empty() && !doc->getElementById(id)) std::abort();
+        if (e->FindAttribute(a.name()) != &a) std::abort();  // unique names
+      if (std::string_view id = e->Id(); !id.empty() && !doc->GetElementById(id)) std::abort();
     }
   }
-  if (count > doc->nodeCount()) std::abort();
+  if (count > doc->NodeCount()) std::abort();
   if (Element* b = doc->body()) {
-    (void)b->textContent();
+    (void)b->TextContent();
     (void)b->getElementsByTagName("param");
   }
-  if (size < 4096) (void)dumpTree(*doc);
-  (void)doc->findAnchor("a");
+  if (size < 4096) (void)DumpTree(*doc);
+  (void)doc->FindAnchor("a");
   return 0;
 }

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   float pageHeight = 20.0f + float(data[0] >> 6) * 150.0f;
   std::string page(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  auto doc = html::parseHtml(page);
+  auto doc = html::ParseHtml(page);
   layout::FixedHost host;
   host.images["file:///C:/t/a.gif"] = {40, 30};
   host.images["file:///C:/t/big.gif"] = {5000, 3};

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       unicode[g] = cp;
       font->AdvanceWidth(g);
     }
-    for (int g = 0; g < 8; ++g) glyphs.insert(static_cast<uint16_t>(font->glyph_count() - 1 - g));
+    for (int g = 0; g < 8; ++g) glyphs.insert(static_cast<uint16_t>(font->GlyphCount() - 1 - g));
     twpdf::FontSubset subset;
     if (font->Subset(glyphs, false, subset, &error, &unicode)) {
       // The subset must read back as a font.

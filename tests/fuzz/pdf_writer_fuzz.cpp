@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* names[] = {"a", "b#c", "", "\xC3\xA9"};
   twpdf::PageSetup setup;
   for (int ops = 0; ops < 400 && !in.empty(); ++ops) {
-    twpdf::Page* page = w.current_page();
+    twpdf::Page* page = w.CurrentPage();
     switch (in.Byte() % 16) {
       case 0: w.BeginPage(in.Number(), in.Number()); break;
       case 1: w.EndPage(); break;

@@ -166,7 +166,7 @@ std::string Node::TextContent() const {
 void Node::AppendChild(Node* child) { InsertBefore(child, nullptr); }
 
 void Node::InsertBefore(Node* child, Node* before) {
-  assert(child && child != this && child->doc_ == doc_ && !child->isDocument());
+  assert(child && child != this && child->doc_ == doc_ && !child->IsDocument());
   assert(!before || before->parent_ == this);
   if (!child || child == this || child->IsDocument()) return;
   if (child->first_)  // only a node with children can be an ancestor of this one

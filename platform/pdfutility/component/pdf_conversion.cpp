@@ -758,7 +758,7 @@ void PdfConversion::LayOut(PendingPage& page) {
   std::lock_guard<Mutex> hold(lock_);
   page.failed = failed;
   page.laid_out = true;
-  changed_.NotifyAll();
+  changed_.notify_all();
 }
 
 void PdfConversion::Paint(PendingPage& page) {
@@ -812,14 +812,14 @@ void PdfConversion::Paint(PendingPage& page) {
       }
       std::lock_guard<Mutex> hold(shared->lock);
       if (!ok) shared->failed = true;
-      if (++shared->done == n) shared->finished.NotifyAll();
+      if (++shared->done == n) shared->finished.notify_all();
     }
   };
   for (int h = 0; h < helpers; ++h) layoutPool_->PostFirst(work);
   paintTime.stop();
   work();
   std::unique_lock<Mutex> hold(shared->lock);
-  shared->finished.Wait(hold, [&] { return shared->done == n; });
+  shared->finished.wait(hold, [&] { return shared->done == n; });
   if (shared->failed) throw std::bad_alloc();
 }
 
@@ -827,7 +827,7 @@ int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
   if (layoutPool_) {
     tw::stats::StageTimer waitTime(tw::stats::Stage::WaitLayout);
     std::unique_lock<Mutex> hold(lock_);
-    changed_.Wait(hold, [&] { return page->laid_out; });
+    changed_.wait(hold, [&] { return page->laid_out; });
   } else {
     LayOut(*page);
   }
@@ -930,13 +930,13 @@ void PdfConversion::Write(PendingPage& pending) {
   pagesWritten_ += written;
   --inFlight_;
   inFlightBytes_ -= pending.bytes;
-  changed_.NotifyAll();
+  changed_.notify_all();
 }
 
 void PdfConversion::WaitForWriter(int pages_at_most, size_t bytes_at_most) {
   tw::stats::StageTimer waitTime(tw::stats::Stage::WaitWriter);
   std::unique_lock<Mutex> hold(lock_);
-  changed_.Wait(hold, [&] {
+  changed_.wait(hold, [&] {
     return inFlight_ <= pages_at_most && (inFlightBytes_ <= bytes_at_most || inFlight_ == 0);
   });
 }

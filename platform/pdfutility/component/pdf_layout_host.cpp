@@ -197,7 +197,7 @@ tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* wi
   if (!StampOf(url, &stamp)) return gdi_.loadImage(url, width, height);
   if (apart) {
     hold.lock();
-    decoded_.Wait(hold, [&] { return !decoding_.count(url); });
+    decoded_.wait(hold, [&] { return !decoding_.count(url); });
   }
   auto it = images_.find(url);
   if (it != images_.end() && it->second.stamp == stamp && !it->second.freed) {
@@ -217,12 +217,12 @@ tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* wi
     } catch (...) {
       hold.lock();
       decoding_.erase(url);
-      decoded_.NotifyAll();
+      decoded_.notify_all();
       throw;
     }
     hold.lock();
     decoding_.erase(url);
-    decoded_.NotifyAll();
+    decoded_.notify_all();
   } else {
     handle = gdi_.loadImage(url, &w, &h);
   }

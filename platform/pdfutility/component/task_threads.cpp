@@ -12,7 +12,7 @@ TaskThreads::~TaskThreads() {
     std::lock_guard<Mutex> hold(lock_);
     stopping_ = true;
   }
-  wake_.NotifyAll();
+  wake_.notify_all();
   for (std::thread& t : threads_) t.join();
 }
 
@@ -30,7 +30,7 @@ void TaskThreads::Enqueue(std::deque<std::function<void()>>& queue, std::functio
     else
       queue.push_back(std::move(task));
   }
-  wake_.NotifyOne();
+  wake_.notify_one();
 }
 
 void TaskThreads::Discard() {
@@ -45,7 +45,7 @@ void TaskThreads::Run() {
     std::function<void()> task;
     {
       std::unique_lock<Mutex> hold(lock_);
-      wake_.Wait(hold, [this] { return stopping_ || !first_.empty() || !ahead_.empty() || !tasks_.empty(); });
+      wake_.wait(hold, [this] { return stopping_ || !first_.empty() || !ahead_.empty() || !tasks_.empty(); });
       std::deque<std::function<void()>>& queue = !first_.empty() ? first_ : !ahead_.empty() ? ahead_ : tasks_;
       if (queue.empty()) return;  // stopping, and nothing left to run
       task = std::move(queue.front());

@@ -710,7 +710,7 @@ bool DocumentWriter::WritePendingStream() {
     if (!options_.compress) return WriteStream(ps->number, Object::Dictionary(), ps->data, false);
     if (post_) {
       std::unique_lock<Mutex> hold(ps->lock);
-      ps->finished.Wait(hold, [&] { return ps->done; });
+      ps->finished.wait(hold, [&] { return ps->done; });
     } else {
       ps->ok = deflater_.Pack(ps->data, ps->packed);
     }
@@ -797,7 +797,7 @@ bool DocumentWriter::EndPage() {
         ps->packed = std::move(packed);
         ps->ok = ok;
         ps->done = true;
-        ps->finished.NotifyAll();
+        ps->finished.notify_all();
       });
     }
     pendingStreams_.push_back(std::move(ps));

@@ -40,11 +40,11 @@ class Condition {
   Condition(const Condition&) = delete;
   Condition& operator=(const Condition&) = delete;
   template <typename Predicate>
-  void Wait(std::unique_lock<Mutex>& hold, Predicate done) {
+  void wait(std::unique_lock<Mutex>& hold, Predicate done) {
     while (!done()) SleepConditionVariableSRW(&condition_, &hold.mutex()->lock_, INFINITE, 0);
   }
-  void NotifyOne() { WakeConditionVariable(&condition_); }
-  void NotifyAll() { WakeAllConditionVariable(&condition_); }
+  void notify_one() { WakeConditionVariable(&condition_); }
+  void notify_all() { WakeAllConditionVariable(&condition_); }
 
  private:
   CONDITION_VARIABLE condition_ = CONDITION_VARIABLE_INIT;
