@@ -18,7 +18,7 @@ void CheckDeclarations(const std::vector<Declaration>& block) {
   for (const Declaration& d : block) {
     if (d.prop >= Prop::Count) std::abort();
     Prop again;
-    if (!propFromName(propName(d.prop), &again) || again != d.prop) std::abort();
+    if (!PropFromName(PropName(d.prop), &again) || again != d.prop) std::abort();
   }
 }
 
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   StyleSheet sheet;
   size_t imported = 0;
-  parseStyleSheet(text, &sheet, [&](const std::string&) { ++imported; });
+  ParseStyleSheet(text, &sheet, [&](const std::string&) { ++imported; });
   if (imported != sheet.imports.size()) std::abort();
   for (const StyleRule& r : sheet.rules) {
     if (r.block >= sheet.blocks.size()) std::abort();
@@ -41,20 +41,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (const auto& block : sheet.blocks) CheckDeclarations(block);
 
-  CheckDeclarations(parseDeclarations(text));
+  CheckDeclarations(ParseDeclarations(text));
 
   // The whole text as a selector list, and the part before each '{'.
   std::vector<CssToken> tokens = tokenizeCss(text, 20000);
   if (tokens.size() > 20000) std::abort();
   std::vector<Selector> selectors;
-  if (parseSelectorList(tokens, 0, tokens.size(), &selectors))
+  if (ParseSelectorList(tokens, 0, tokens.size(), &selectors))
     for (const Selector& s : selectors) CheckSelector(s);
   size_t begin = 0;
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].type == TokType::LBrace || tokens[i].type == TokType::RBrace ||
         tokens[i].type == TokType::Semicolon) {
       selectors.clear();
-      if (tokens[i].type == TokType::LBrace && parseSelectorList(tokens, begin, i, &selectors))
+      if (tokens[i].type == TokType::LBrace && ParseSelectorList(tokens, begin, i, &selectors))
         for (const Selector& s : selectors) CheckSelector(s);
       begin = i + 1;
     }

@@ -48,10 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
       top = p.bottom;
     }
     if (top < l.height() - 0.5f) std::abort();
-    if (!pages.empty()) layout::sliceDisplayList(d, pages[pages.size() / 2], l.width());
+    if (!pages.empty()) layout::SliceDisplayList(d, pages[pages.size() / 2], l.width());
     float x, y;
-    l.anchorPosition("a", &x, &y);
-    if (size < 1024) l.dumpBoxes();  // a test aid: small pages show all it does
+    l.AnchorPosition("a", &x, &y);
+    if (size < 1024) l.DumpBoxes();  // a test aid: small pages show all it does
   }
   if (host.openImages != 0 || host.openFonts != 0) std::abort();
   return 0;

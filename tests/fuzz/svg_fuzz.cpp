@@ -30,9 +30,9 @@ bool Finite(float v) { return std::isfinite(v); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  (void)looksLikeSvg(text);
+  (void)LooksLikeSvg(text);
   SvgDrawing d;
-  if (!parseSvg(text, &d)) return 0;
+  if (!ParseSvg(text, &d)) return 0;
   Check(d.width > 0 && d.width <= 10000 && d.height > 0 && d.height <= 10000);
   size_t points = 0;
   for (const SvgShape& s : d.shapes) {
