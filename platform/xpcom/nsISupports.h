@@ -82,15 +82,16 @@ class nsISupports {
 #define NS_IMPL_QUERY_INTERFACE1(cls, i1) NS_IMPL_QI_BEGIN(cls) NS_IMPL_QI_ENTRY(i1) NS_IMPL_QI_END(i1)
 #define NS_IMPL_QUERY_INTERFACE2(cls, i1, i2) \
   NS_IMPL_QI_BEGIN(cls) NS_IMPL_QI_ENTRY(i1) NS_IMPL_QI_ENTRY(i2) NS_IMPL_QI_END(i1)
+#define NS_IMPL_QUERY_INTERFACE3(cls, i1, i2, i3) \
+  NS_IMPL_QI_BEGIN(cls) NS_IMPL_QI_ENTRY(i1) NS_IMPL_QI_ENTRY(i2) NS_IMPL_QI_ENTRY(i3) NS_IMPL_QI_END(i1)
+#define NS_IMPL_QUERY_INTERFACE4(cls, i1, i2, i3, i4) \
+  NS_IMPL_QI_BEGIN(cls)                               \
+  NS_IMPL_QI_ENTRY(i1) NS_IMPL_QI_ENTRY(i2) NS_IMPL_QI_ENTRY(i3) NS_IMPL_QI_ENTRY(i4) NS_IMPL_QI_END(i1)
 
 #define NS_IMPL_ISUPPORTS1(cls, i1) NS_IMPL_ADDREF(cls) NS_IMPL_RELEASE(cls) NS_IMPL_QUERY_INTERFACE1(cls, i1)
 #define NS_IMPL_ISUPPORTS2(cls, i1, i2) \
   NS_IMPL_ADDREF(cls) NS_IMPL_RELEASE(cls) NS_IMPL_QUERY_INTERFACE2(cls, i1, i2)
-#define NS_IMPL_ISUPPORTS3(cls, i1, i2, i3)                                                                 \
-  NS_IMPL_ADDREF(cls)                                                                                       \
-  NS_IMPL_RELEASE(cls) NS_IMPL_QI_BEGIN(cls) NS_IMPL_QI_ENTRY(i1) NS_IMPL_QI_ENTRY(i2) NS_IMPL_QI_ENTRY(i3) \
-      NS_IMPL_QI_END(i1)
-#define NS_IMPL_ISUPPORTS4(cls, i1, i2, i3, i4)                                                             \
-  NS_IMPL_ADDREF(cls)                                                                                       \
-  NS_IMPL_RELEASE(cls) NS_IMPL_QI_BEGIN(cls) NS_IMPL_QI_ENTRY(i1) NS_IMPL_QI_ENTRY(i2) NS_IMPL_QI_ENTRY(i3) \
-      NS_IMPL_QI_ENTRY(i4) NS_IMPL_QI_END(i1)
+#define NS_IMPL_ISUPPORTS3(cls, i1, i2, i3) \
+  NS_IMPL_ADDREF(cls) NS_IMPL_RELEASE(cls) NS_IMPL_QUERY_INTERFACE3(cls, i1, i2, i3)
+#define NS_IMPL_ISUPPORTS4(cls, i1, i2, i3, i4) \
+  NS_IMPL_ADDREF(cls) NS_IMPL_RELEASE(cls) NS_IMPL_QUERY_INTERFACE4(cls, i1, i2, i3, i4)
