@@ -50,7 +50,8 @@ std::wstring ToWide(std::string_view bytes, unsigned codePage) {
 
 std::string FromWide(std::wstring_view text, unsigned codePage) {
   std::string bytes;
-  AppendCodePage(bytes, std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()), codePage);
+  AppendCodePage(bytes, std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()),
+                 codePage);
   return bytes;
 }
 
