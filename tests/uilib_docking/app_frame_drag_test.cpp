@@ -22,6 +22,7 @@
 #include "SPToolbarButton.h"
 #include "WindowPicture.h"
 #include "layout_support.h"
+#include "SolidColorWnd.h"
 
 using namespace docktest;
 
@@ -303,26 +304,6 @@ TEST_F(AppFrameFixture, ThePanePinnedAwayAndBackIsPaintedWholeWithItsScrollBar) 
 
 namespace {
 
-// A page that paints itself whole in one colour and erases nothing, as the
-// application's page view.
-class CPageWnd : public CWnd {
-public:
-    COLORREF m_clr = RGB(255, 0, 0);
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_ERASEBKGND) return 1;
-        if (message == WM_PAINT) {
-            CPaintDC dc(this);
-            CRect rect;
-            GetClientRect(rect);
-            dc.FillSolidRect(rect, m_clr);
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-    void PostNcDestroy() override { delete this; }
-};
 
 }  // namespace
 
@@ -333,7 +314,7 @@ TEST_F(AppFrameFixture, WhereTheFloatingPaneStoodThePageIsPaintedAfterItDocks) {
     CMDIChildWnd* pChild = pFrame->MDIGetActive();
     ASSERT_NE(pChild, nullptr);
     pChild->GetDlgItem(AFX_IDW_PANE_FIRST)->DestroyWindow();
-    CPageWnd* pPage = new CPageWnd;
+    CSolidColorWnd* pPage = new CSolidColorWnd(RGB(255, 0, 0));
     ASSERT_TRUE(pPage->Create(AfxRegisterWndClass(0, ::LoadCursor(NULL, IDC_ARROW)), _T(""),
                               WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), pChild, AFX_IDW_PANE_FIRST));
     pChild->RecalcLayout();

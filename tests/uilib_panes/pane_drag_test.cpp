@@ -14,30 +14,15 @@
 #include "SPDockingControlBar.h"
 #include "SPMiniFrameWnd.h"
 #include "panes_support.h"
+#include "SolidColorWnd.h"
 
 using namespace panetest;
 
 namespace {
 
+// What the pane holds fills itself with this colour, as the tree of the
+// application's pane fills the pane.
 const COLORREF clrContent = RGB(0, 160, 64);
-
-// What the pane holds: a window that fills itself with one colour, as the
-// tree of the application's pane fills the pane.
-class CContent : public CWnd {
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_ERASEBKGND) return 1;
-        if (message == WM_PAINT) {
-            CPaintDC dc(this);
-            CRect rect;
-            GetClientRect(rect);
-            dc.FillSolidRect(rect, clrContent);
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-    void PostNcDestroy() override { delete this; }
-};
 
 class CContentPane : public CSPDockingControlBar {
 public:
@@ -63,7 +48,7 @@ CContentPane* MakeContentPane(CFrameWnd* pFrame, UINT nID) {
                        WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_FLOAT_MULTI, 0x40,
                        SPCBRS_FLOAT | SPCBRS_AUTOHIDE | SPCBRS_RESIZE | SPCBRS_CLOSE))
         return NULL;
-    CContent* pContent = new CContent;
+    CSolidColorWnd* pContent = new CSolidColorWnd(clrContent);
     CRect rect;
     pPane->GetClientRect(rect);
     if (!pContent->Create(AfxRegisterWndClass(0, ::LoadCursor(NULL, IDC_ARROW)), _T(""), WS_CHILD | WS_VISIBLE, rect,

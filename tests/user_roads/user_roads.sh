@@ -695,10 +695,19 @@ step_cancel() {
   local cancel; cancel=$(probe children "$(field hwnd "$p")" | grep 'title="Cancel"' | head -1)
   question() { windows | grep 'class="#32770"' | grep -v 'title="CHM to PDF progress"' | head -1; }
   asks() { local q; q=$(question); [ -n "$q" ] && probe children "$(field hwnd "$q")" | grep -q 'confirm to cancel'; }
-  press_cancel() { asks || click $(centre "$(rect rect "$cancel")"); }
+  closed_message() { local q; q=$(question); [ -n "$q" ] && probe children "$(field hwnd "$q")" | grep -q 'process closed'; }
+  press_cancel() {
+    asks && return 0
+    if [ -z "$(progress_line)" ]; then
+      # The conversion ended before the click: its message goes, and another starts.
+      closed_message && key Return
+      start_conversion || return 1
+      cancel=$(probe children "$(field hwnd "$(progress_line)")" | grep 'title="Cancel"' | head -1)
+    fi
+    click $(centre "$(rect rect "$cancel")")
+  }
   attempt 3 15 press_cancel asks || { WHY="Cancel did not ask (front: $(field title "$(windows | head -1)"))"; return 1; }
   key Return
-  closed_message() { local q; q=$(question); [ -n "$q" ] && probe children "$(field hwnd "$q")" | grep -q 'process closed'; }
   within 120 closed_message || { WHY="OK on the question did not end the conversion"; return 1; }
   local q; q=$(question)
   key Return

@@ -1351,6 +1351,27 @@ float LayoutGrid(Box* b, float top, LayoutContext& ctx) {
 
 namespace {
 
+// Takes the overflow `*free` (negative) back from items first..end by their
+// shrink factor times their basis, never below each one's minimum; a few
+// rounds, as items that reach their minimum leave the rest to the others.
+template <class Items, class MinOf>
+void ShrinkFlexItems(Items& items, size_t first, size_t end, float* free, float shrink, MinOf minOf) {
+  for (int guard = 0; guard < 32 && *free < -0.01f && shrink > 0; ++guard) {
+    float next = 0, left = *free;
+    for (size_t i = first; i < end; ++i) {
+      auto& it = items[i];
+      const float min = minOf(it);
+      float weight = it.box->style->flexShrink * it.base;
+      if (weight <= 0 || it.size <= min) continue;
+      float cut = std::min(it.size - min, -left * weight / shrink);
+      it.size -= cut;
+      *free += cut;
+      if (it.size > min) next += weight;
+    }
+    shrink = next;
+  }
+}
+
 struct FlexItem {
   Box* box;
   float base, minW, size;  // outer widths (margins included)
@@ -1489,19 +1510,7 @@ float LayoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
         items[i].size += free * items[i].box->style->flexGrow / std::max(grow, 1.0f);
       free = grow < 1 ? free * (1 - grow) : 0;
     }
-    for (int guard = 0; guard < 32 && free < -0.01f && shrink > 0; ++guard) {
-      float next = 0, left = free;
-      for (size_t i = first; i < end; ++i) {
-        Item& it = items[i];
-        float weight = it.box->style->flexShrink * it.base;
-        if (weight <= 0 || it.size <= it.minH) continue;
-        float cut = std::min(it.size - it.minH, -left * weight / shrink);
-        it.size -= cut;
-        free += cut;
-        if (it.size > it.minH) next += weight;
-      }
-      shrink = next;
-    }
+    ShrinkFlexItems(items, first, end, &free, shrink, [](const Item& it) { return it.minH; });
     float offset = 0, between = gap, autoMargin = 0;
     const size_t count = end - first;
     int autoMargins = 0;
@@ -1594,19 +1603,7 @@ float LayoutFlex(Box* b, float top, LayoutContext& ctx) {
       free = 0;
     }
     // shrinking: by shrink factor times basis, never below the minimum
-    for (int guard = 0; guard < 32 && free < -0.01f && shrink > 0; ++guard) {
-      float next = 0, left = free;
-      for (size_t i = first; i < end; ++i) {
-        FlexItem& it = items[i];
-        float weight = it.box->style->flexShrink * it.base;
-        if (weight <= 0 || it.size <= it.minW) continue;
-        float cut = std::min(it.size - it.minW, -left * weight / shrink);
-        it.size -= cut;
-        free += cut;
-        if (it.size > it.minW) next += weight;
-      }
-      shrink = next;
-    }
+    ShrinkFlexItems(items, first, end, &free, shrink, [](const FlexItem& it) { return it.minW; });
     // the room left goes to auto margins, else between or around the items
     float offset = 0, between = gap, autoMargin = 0;
     const size_t count = end - first;
