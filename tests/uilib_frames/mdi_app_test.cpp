@@ -196,6 +196,21 @@ struct MdiAppFixture : ::testing::Test {
         CSPPopupMenu* pPopup = SPPopupMenuClient::GetActivePopupMenu();
         return pPopup != NULL && ::IsWindow(pPopup->GetSafeHwnd()) ? pPopup : NULL;
     }
+    // Alt+W, as the frame routes it: the Window menu opens.
+    CSPPopupMenu* OpenWindowMenu() {
+        SetKeysDown({VK_MENU});
+        const BOOL bRouted = Route(WM_SYSKEYDOWN, 'W');
+        SetKeysDown({});
+        return bRouted ? OpenPopup() : NULL;
+    }
+    static std::vector<UINT> MenuIds(CSPPopupMenu* pPopup) {
+        std::vector<UINT> ids;
+        for (int i = 0; i < pPopup->GetMenuItemCount(); i++) ids.push_back(pPopup->GetMenuItem(i)->m_nID);
+        return ids;
+    }
+    // The Window menu with its two documents.
+    const std::vector<UINT> kWindowMenuIds = {ID_WINDOW_CASCADE,      ID_WINDOW_TILE_HORZ,        0,
+                                              AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + 1, ID_TEST_WINDOWS};
     CSPTabWnd& Tabs() { return pFrame->GetClientArea().GetMDITabs(); }
     CString TabLabel(CWnd* pWnd) {
         CString strLabel;
@@ -444,16 +459,9 @@ TEST_F(MdiAppFixture, ATabSwitchFreezesTheFrameUnlessItAsksNot) {
 }
 
 TEST_F(MdiAppFixture, TheWindowMenuListsTheDocumentsAndTheWindowsItem) {
-    SetKeysDown({VK_MENU});
-    ASSERT_TRUE(Route(WM_SYSKEYDOWN, 'W'));
-    SetKeysDown({});
-    CSPPopupMenu* pPopup = OpenPopup();
+    CSPPopupMenu* pPopup = OpenWindowMenu();
     ASSERT_TRUE(pPopup != NULL);
-    std::vector<UINT> ids;
-    for (int i = 0; i < pPopup->GetMenuItemCount(); i++) ids.push_back(pPopup->GetMenuItem(i)->m_nID);
-    EXPECT_EQ((std::vector<UINT>{ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, 0, AFX_IDM_FIRST_MDICHILD,
-                                 AFX_IDM_FIRST_MDICHILD + 1, ID_TEST_WINDOWS}),
-              ids);
+    EXPECT_EQ(kWindowMenuIds, MenuIds(pPopup));
     // The active document is checked.
     const UINT uiActive = (UINT)pFrame->MDIGetActive()->GetDlgCtrlID();
     for (int i = 0; i < pPopup->GetMenuItemCount(); i++)
@@ -484,16 +492,9 @@ TEST_F(MdiAppFixture, ResettingAllMenusKeepsTheDocumentsInTheWindowMenu) {
         EXPECT_EQ(bMaximized, pFrame->m_wndMenuBar.IsMaximizeMode());
         EXPECT_EQ(nButtons, pFrame->m_wndMenuBar.GetCount());
 
-        SetKeysDown({VK_MENU});
-        ASSERT_TRUE(Route(WM_SYSKEYDOWN, 'W'));
-        SetKeysDown({});
-        CSPPopupMenu* pPopup = OpenPopup();
+        CSPPopupMenu* pPopup = OpenWindowMenu();
         ASSERT_TRUE(pPopup != NULL);
-        std::vector<UINT> ids;
-        for (int i = 0; i < pPopup->GetMenuItemCount(); i++) ids.push_back(pPopup->GetMenuItem(i)->m_nID);
-        EXPECT_EQ((std::vector<UINT>{ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, 0, AFX_IDM_FIRST_MDICHILD,
-                                     AFX_IDM_FIRST_MDICHILD + 1, ID_TEST_WINDOWS}),
-                  ids);
+        EXPECT_EQ(kWindowMenuIds, MenuIds(pPopup));
         SPCloseActivePopupMenu();
         PumpPending();
     }
