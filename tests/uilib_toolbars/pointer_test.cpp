@@ -24,6 +24,21 @@ class PointerTest : public InteractTest {
 protected:
     PointerKept pointerKept;
 
+    // The main bar, docked and then floated in a frame of its own.
+    CSPToolBar* FloatingMainBar() {
+        frame->EnableDocking(CBRS_ALIGN_ANY);
+        frame->ShowWindow(SW_SHOWNORMAL);
+        CSPToolBar* pBar = NewBar(IDR_MAIN);
+        pBar->EnableDocking(CBRS_ALIGN_ANY);
+        frame->DockControlBar(pBar);
+        CRect rectFrame;
+        frame->GetWindowRect(rectFrame);
+        const CRect rectFloat(rectFrame.left + 300, rectFrame.top + 120, rectFrame.left + 420, rectFrame.top + 160);
+        if (!pBar->FloatControlBar(rectFloat, SP_DM_RECT, true)) return NULL;
+        PumpPending();
+        return pBar;
+    }
+
     // A docked bar leaves with the frame's dock bars, before its object.
     void TearDown() override {
         if (frame != NULL && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
@@ -140,17 +155,8 @@ TEST(MaximisedChildIcon, ARealDoubleClickClosesTheChildAndPressesNothingElse) {
 // In help mode a button of a floating bar answers with its command's help,
 // a point past its buttons with nothing.
 TEST_F(PointerTest, ContextHelpOverAFloatingBar) {
-    frame->EnableDocking(CBRS_ALIGN_ANY);
-    frame->ShowWindow(SW_SHOWNORMAL);
-    CSPToolBar* pBar = NewBar(IDR_MAIN);
-    pBar->EnableDocking(CBRS_ALIGN_ANY);
-    frame->DockControlBar(pBar);
-    CRect rectFrame;
-    frame->GetWindowRect(rectFrame);
-    ASSERT_TRUE(pBar->FloatControlBar(
-        CRect(rectFrame.left + 300, rectFrame.top + 120, rectFrame.left + 420, rectFrame.top + 160), SP_DM_RECT, true));
-    PumpPending();
-    ASSERT_TRUE(pBar->IsFloating());
+    CSPToolBar* pBar = FloatingMainBar();
+    ASSERT_TRUE(pBar != NULL && pBar->IsFloating());
 
     const CPoint ptPrint = Center(pBar, 3);
     EXPECT_EQ(0x10000 + ID_PRINT, pBar->SendMessage(WM_HELPHITTEST, 0, MAKELPARAM(ptPrint.x, ptPrint.y)));
@@ -318,17 +324,8 @@ TEST_F(PointerTest, ADockedBarsRowTakesItsNewThickness) {
 
 // A floating bar that gains buttons: its mini frame grows to hold them.
 TEST_F(PointerTest, AFloatingBarsFrameFitsItsButtons) {
-    frame->EnableDocking(CBRS_ALIGN_ANY);
-    frame->ShowWindow(SW_SHOWNORMAL);
-    CSPToolBar* pBar = NewBar(IDR_MAIN);
-    pBar->EnableDocking(CBRS_ALIGN_ANY);
-    frame->DockControlBar(pBar);
-    CRect rectFrame;
-    frame->GetWindowRect(rectFrame);
-    ASSERT_TRUE(pBar->FloatControlBar(
-        CRect(rectFrame.left + 300, rectFrame.top + 120, rectFrame.left + 420, rectFrame.top + 160), SP_DM_RECT, true));
-    PumpPending();
-    ASSERT_TRUE(pBar->IsFloating());
+    CSPToolBar* pBar = FloatingMainBar();
+    ASSERT_TRUE(pBar != NULL && pBar->IsFloating());
     CWnd* pMiniFrame = pBar->GetParent();
     CRect rectBefore;
     pMiniFrame->GetClientRect(rectBefore);
