@@ -382,6 +382,27 @@ public:
 class CustomizeDefaultMenu : public CustomizeTest {
 protected:
     CRecordingMenuBar menuBar;
+    // A real click on a page's button whose question is answered Yes; redone
+    // while a busy display lost it. The one question asked comes back.
+    static bool ClickAndAnswerYes(CSPToolbarCustomize* pSheet, CWnd* pButton, std::string* pAsked = NULL) {
+        if (pButton == NULL || !pButton->IsWindowEnabled()) return false;
+        pSheet->SetForegroundWindow();
+        MessageBoxRecorder boxes(IDYES);
+        for (int nTry = 0; nTry < 5 && boxes.texts.empty(); nTry++) {
+            CRect rect;
+            pButton->GetWindowRect(rect);
+            MoveCursorTo(rect.CenterPoint().x, rect.CenterPoint().y);
+            ClickHere();
+            for (int i = 0; i < 200 && boxes.texts.empty(); i++) {
+                PumpPending();
+                ::Sleep(10);
+            }
+        }
+        PumpPending();
+        if (boxes.texts.size() != 1) return false;
+        if (pAsked != NULL) *pAsked = boxes.texts[0];
+        return true;
+    }
     void TearDown() override {
         CustomizeTest::TearDown();
         if (menuBar.GetSafeHwnd() != NULL) menuBar.DestroyWindow();
@@ -408,24 +429,9 @@ TEST_F(CustomizeDefaultMenu, ResetOfTheDefaultMenuLeavesNoDestroyedHandle) {
     menuBar.InsertButtonCopy(CSPToolbarButton(ID_T_PASTE, -1, "Paste"));
     ASSERT_EQ(nItems + 1, menuBar.GetCount());
 
-    // A click on Reset, answered Yes; redone while a busy display lost it.
-    CWnd* pReset = pPage->GetDlgItem(SP_IDC_RESET_FRAME_MENU);
-    ASSERT_TRUE(pReset != NULL && pReset->IsWindowEnabled());
-    pSheet->SetForegroundWindow();
-    MessageBoxRecorder boxes(IDYES);
-    for (int nTry = 0; nTry < 5 && boxes.texts.empty(); nTry++) {
-        CRect rect;
-        pReset->GetWindowRect(rect);
-        MoveCursorTo(rect.CenterPoint().x, rect.CenterPoint().y);
-        ClickHere();
-        for (int i = 0; i < 200 && boxes.texts.empty(); i++) {
-            PumpPending();
-            ::Sleep(10);
-        }
-    }
-    ASSERT_EQ(1u, boxes.texts.size());
-    EXPECT_EQ("All your changes will be lost! Do you really want to reset the menu 'Default Menu'?", boxes.texts[0]);
-    PumpPending();
+    std::string strAsked;
+    ASSERT_TRUE(ClickAndAnswerYes(pSheet, pPage->GetDlgItem(SP_IDC_RESET_FRAME_MENU), &strAsked));
+    EXPECT_EQ("All your changes will be lost! Do you really want to reset the menu 'Default Menu'?", strAsked);
 
     EXPECT_EQ(nItems, menuBar.GetCount());
     const HMENU hNew = frame->m_Impl.GetDefaultMenu();
@@ -456,12 +462,7 @@ TEST_F(CustomizeDefaultMenu, ResetAllLeavesTheFrameNoDestroyedMenu) {
     CSPMenuPage* pMenuPage = ShowPage(pSheet, pSheet->GetMenuPage());
     SelectEntry(pMenuPage->m_wndMenusList, 0);
     CSPToolbarsPage* pPage = ShowPage(pSheet, pSheet->GetToolbarsPage());
-    {
-        MessageBoxRecorder boxes(IDYES);
-        pPage->SendMessage(WM_COMMAND, MAKEWPARAM(SP_IDC_RESET_ALL, BN_CLICKED),
-                           (LPARAM)::GetDlgItem(pPage->m_hWnd, SP_IDC_RESET_ALL));
-        ASSERT_EQ(1u, boxes.texts.size());
-    }
+    ASSERT_TRUE(ClickAndAnswerYes(pSheet, pPage->GetDlgItem(SP_IDC_RESET_ALL)));
     EXPECT_EQ(nItems, menuBar.GetCount());
     EXPECT_FALSE(::IsMenu(hStart));
     const HMENU hNew = frame->m_Impl.GetDefaultMenu();
