@@ -527,11 +527,22 @@ void ComputeIntrinsic(Box* b, LayoutContext& ctx) {
     }
   }
   static const std::vector<Box*> kCounted;
+  // Floats one after another sit side by side at the widest: their widths
+  // add up until one clears them or a block of the flow comes between (a
+  // bar of floated tabs in a shrink-to-fit box stays one row).
+  float floats = 0;
   for (Box* c : s.grid || flexRow ? kCounted : b->children) {
     if (c->IsOutOfFlow()) continue;  // adds nothing to its parent's widths
     ComputeIntrinsic(c, ctx);
     float m = c->kind == BoxKind::Lines ? 0 : MarginsH(c);
     mn = std::max(mn, c->minW + m);
+    if (c->IsFloat()) {
+      if (c->style->clear != ClearKind::None) floats = 0;
+      floats += c->maxW + m;
+      mx = std::max(mx, floats);
+      continue;
+    }
+    if (c->maxW > 0) floats = 0;  // (not white space between floats)
     mx = std::max(mx, c->maxW + m);
   }
   if (b->markerBox) ComputeIntrinsic(b->markerBox, ctx);
