@@ -14,11 +14,20 @@
 //       prints the page's box tree as laid out for print on A4 and the page
 //       bands it is cut into, for a person looking into a break or a width
 //       (a page wider than the paper: its box tree at the paper's width first)
+//   fidelity_render.exe screen <out-folder> <width> <height> <page.htm | @list-file>...
+//       lays each page out as the page view does (screen media, the GDI
+//       host, the view's width and height) and writes <n>.boxes (a first
+//       line "size <layout width> <height> <scroll width>", the scroll width
+//       being how far the view scrolls sideways, then the box tree) and
+//       <n>.bmp (the page painted, at most kMaxShotHeight px of its top)
 // A page that cannot be read prints pages=0 scale=0; any other failure ends
 // the program with a message and a non-zero code.
 #include <windows.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -26,6 +35,7 @@
 #include <vector>
 
 #include "ChmUnpack.h"
+#include "gdi/gdi_host.h"
 #include "PageSetup.h"
 #include "PdfJob.h"
 #include "layout/html_layout.h"
@@ -35,6 +45,7 @@
 #include "pdf_conversion.h"
 #include "pdf_layout_host.h"
 #include "pdf_page_setup.h"
+#include "text/code_page.h"
 
 namespace {
 
@@ -78,6 +89,93 @@ double ScaleOf(const tw::html::Document& doc, const std::string& url, bool dump 
       printf("page %g-%g\n", s.top, s.bottom);
   }
   return scale;
+}
+
+// A top-down 32-bit bitmap written as a .bmp file (bottom-up rows).
+bool WriteBmp(const std::string& path, const uint32_t* pixels, int w, int h) {
+  std::ofstream f(path, std::ios::binary);
+  if (!f) return false;
+  BITMAPFILEHEADER fh = {};
+  BITMAPINFOHEADER ih = {};
+  const uint32_t bytes = uint32_t(w) * uint32_t(h) * 4;
+  fh.bfType = 0x4D42;
+  fh.bfOffBits = sizeof fh + sizeof ih;
+  fh.bfSize = fh.bfOffBits + bytes;
+  ih.biSize = sizeof ih;
+  ih.biWidth = w;
+  ih.biHeight = h;
+  ih.biPlanes = 1;
+  ih.biBitCount = 32;
+  ih.biCompression = BI_RGB;
+  f.write(reinterpret_cast<const char*>(&fh), sizeof fh);
+  f.write(reinterpret_cast<const char*>(&ih), sizeof ih);
+  for (int y = h - 1; y >= 0; --y) f.write(reinterpret_cast<const char*>(pixels + size_t(y) * size_t(w)), w * 4);
+  return bool(f);
+}
+
+constexpr int kMaxShotHeight = 2400;
+
+// Each page as the page view shows it: parsed as the view parses (pages
+// without a charset in the ANSI code page), laid out on screen media at the
+// view's size with the GDI host, painted into a bitmap.
+int Screen(const std::string& outFolder, int width, int height, const std::vector<std::string>& pages) {
+  tw::layout::GdiHost host;  // one for all pages, as the view keeps one
+  tw::html::ParseOptions parse;
+  parse.codePage = ::GetACP();
+  parse.decoder = [](unsigned cp, std::string_view in, std::u16string& out) {
+    out.clear();
+    return tw::text::AppendUtf16(out, in, cp);
+  };
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const std::string base = outFolder + "\\" + std::to_string(i + 1);
+    std::string bytes;
+    if (!ReadFile(pages[i], &bytes)) continue;
+    std::unique_ptr<tw::html::Document> doc = tw::html::ParseHtml(bytes, parse);
+    tw::layout::LayoutOptions options;
+    options.media.type = tw::layout::MediaContext::Type::Screen;
+    options.media.width = float(width);
+    options.media.height = float(height);
+    tw::layout::HtmlLayout layout(host, options);
+    layout.load(*doc, NS_BuildFileURL(pages[i].c_str()));
+    layout.layout(float(width));
+    const tw::layout::DisplayList list = layout.paint();
+    // the view scrolls sideways as far as anything is painted
+    float right = list.width;
+    for (const tw::layout::DisplayItem& item : list.items)
+      if (item.kind != tw::layout::ItemKind::ClipBegin && item.kind != tw::layout::ItemKind::ClipEnd &&
+          std::isfinite(item.rect.right()))
+        right = std::max(right, item.rect.right());
+    std::ofstream boxes(base + ".boxes", std::ios::binary);
+    boxes << "size " << width << ' ' << layout.height() << ' ' << std::min(right, 1.0e6f) << '\n'
+          << layout.DumpBoxes();
+    const int h = std::max(1, std::min(kMaxShotHeight, int(std::ceil(layout.height()))));
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!bmp || !bits || !dc) {
+      fprintf(stderr, "fidelity_render: no bitmap of %dx%d\n", width, h);
+      return 1;
+    }
+    HGDIOBJ old = SelectObject(dc, bmp);
+    tw::layout::PaintOptions paint;
+    paint.clip = tw::layout::RectF{0, 0, float(width), float(h)};
+    tw::layout::PaintDisplayList(dc, list, paint);
+    GdiFlush();
+    WriteBmp(base + ".bmp", static_cast<const uint32_t*>(bits), width, h);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bmp);
+    printf("%d height=%.0f scroll_width=%.0f\n", int(i + 1), layout.height(), right);
+    fflush(stdout);
+  }
+  return 0;
 }
 
 int Render(const std::string& outFolder, const std::vector<std::string>& pages) {
@@ -148,11 +246,12 @@ int main(int argc, char** argv) {
     ScaleOf(*doc, NS_BuildFileURL(argv[2]), true);
     return 0;
   }
-  if (argc >= 3 && std::string(argv[1]) == "render") {
+  const bool screen = argc >= 6 && std::string(argv[1]) == "screen";
+  if (screen || (argc >= 3 && std::string(argv[1]) == "render")) {
     // @file names a file of pages, one a line: a whole CHM's pages do not
     // fit on a command line (32767 characters)
     std::vector<std::string> pages;
-    for (int i = 3; i < argc; ++i) {
+    for (int i = screen ? 5 : 3; i < argc; ++i) {
       if (argv[i][0] != '@') {
         pages.push_back(argv[i]);
         continue;
@@ -167,11 +266,20 @@ int main(int argc, char** argv) {
         if (!line.empty()) pages.push_back(line);
       }
     }
+    if (screen) {
+      const int w = atoi(argv[3]), h = atoi(argv[4]);
+      if (w < 1 || w > 10000 || h < 1 || h > 10000) {
+        fprintf(stderr, "fidelity_render: a width and a height of 1 to 10000 px\n");
+        return 2;
+      }
+      return Screen(argv[2], w, h, pages);
+    }
     return Render(argv[2], pages);
   }
   fprintf(stderr,
           "usage: fidelity_render.exe extract <file.chm> <folder>\n"
           "       fidelity_render.exe render <out-folder> <page.htm | @list-file>...\n"
-          "       fidelity_render.exe dump <page.htm>\n");
+          "       fidelity_render.exe dump <page.htm>\n"
+          "       fidelity_render.exe screen <out-folder> <width> <height> <page.htm | @list-file>...\n");
   return 2;
 }

@@ -126,6 +126,84 @@ TEST(GdiHost, FontsAreMeasuredByGdi) {
   host.releaseFont(f2);
 }
 
+// Text is measured as a browser measures it: the font's own advances scaled
+// to the size, fractions of a pixel kept (GDI alone gives whole hinted
+// pixels at the nearest whole size: monospace at 15.5 px came out 10 px a
+// character, 7.5 % wider than a browser's 9.33).
+TEST(GdiHost, AdvancesAreTheFontsOwnAtFractionalSizes) {
+  layout::GdiHost host;
+  if (host.ResolveFamily("monospace") != "DejaVu Sans Mono") GTEST_SKIP() << "fonts-dejavu missing";
+  layout::FontRequest rq;
+  rq.family = "monospace";
+  float at[2];
+  for (int i = 0; i < 2; ++i) {
+    rq.size = i ? 31 : 15.5f;
+    layout::FontMetrics m;
+    layout::FontHandle f = host.openFont(rq, &m);
+    host.measureChars(f, u"M", 1, &at[i]);
+    host.releaseFont(f);
+  }
+  // DejaVu Sans Mono advances 1233 of 2048 units an em
+  EXPECT_NEAR(at[0], 15.5f * 1233 / 2048, 0.02f);
+  EXPECT_FLOAT_EQ(at[1], 2 * at[0]);
+}
+
+// A character the page's font lacks (doxygen's member marker U+25C6 in
+// Liberation Sans) is measured and drawn in a fallback face that has it,
+// not as the font's empty box.
+TEST(GdiPaint, MissingGlyphsComeFromAFallbackFace) {
+  layout::GdiHost host;
+  if (host.ResolveFamily("Arial") != "Liberation Sans") GTEST_SKIP() << "Liberation Sans is not Arial's face";
+  HDC dc = CreateCompatibleDC(nullptr);
+  LOGFONTW lf = {};
+  lf.lfHeight = -40;
+  lf.lfWeight = 400;
+  wcscpy(lf.lfFaceName, L"Liberation Sans");
+  const std::wstring face = layout::FallbackFaceFor(dc, lf, L'\x25C6');
+  DeleteDC(dc);
+  if (face.empty()) GTEST_SKIP() << "no fallback face has U+25C6";
+  auto doc = html::ParseHtmlUtf8(
+      "<body style='margin:0;font:40px Arial'><span>\xE2\x97\x86</span><span>\xE2\x97\x86</span></body>");
+  layout::HtmlLayout l(host);
+  l.load(*doc, "file:///C:/nowhere/page.htm");
+  l.layout(200);
+  DisplayList d = l.paint();
+  ASSERT_FALSE(d.items.empty());
+  float x0 = -1, w = 0;
+  for (const DisplayItem& it : d.items)
+    if (it.kind == ItemKind::Text && x0 < 0) x0 = it.rect.x, w = it.rect.w;
+  EXPECT_GT(w, 20);  // a diamond of DejaVu Sans: 0.77 em
+  Canvas c(200, 60);
+  layout::PaintDisplayList(c.dc(), d, layout::PaintOptions());
+  // the solid diamond is ink at its centre; a missing glyph's box is hollow
+  EXPECT_NE(c.at(int(x0 + w / 2), 26), RGB(255, 255, 255));
+}
+
+// Every glyph is drawn where the layout measured it: a run ends where the
+// layout put its end, so text after it (a link, inline code) follows at
+// the width of one space (under Wine a run drawn with the device font's
+// own advances came out a few pixels short, and the boundary a space wide).
+TEST(GdiPaint, RunsEndWhereTheLayoutPutTheirEnd) {
+  layout::GdiHost host;
+  auto doc = html::ParseHtmlUtf8("<body style='margin:0;font:16px Arial'>The library is flexible</body>");
+  layout::HtmlLayout l(host);
+  l.load(*doc, "file:///C:/nowhere/page.htm");
+  l.layout(400);
+  DisplayList d = l.paint();
+  ASSERT_EQ(d.items.size(), 1u);
+  const DisplayItem& run = d.items[0];
+  ASSERT_EQ(run.kind, ItemKind::Text);
+  Canvas c(400, 30);
+  layout::PaintDisplayList(c.dc(), d, layout::PaintOptions());
+  int right = -1;
+  for (int x = 0; x < 400; ++x)
+    for (int y = 0; y < int(run.rect.bottom()); ++y)
+      if (GetRValue(c.at(x, y)) < 128) right = x;
+  // the final e's ink ends within its side bearing of the run's end
+  EXPECT_GE(right, int(run.rect.right()) - 3);
+  EXPECT_LE(right, int(run.rect.right()) + 1);
+}
+
 // Page fonts and generic families land on faces with the metrics of the
 // fonts the pages were written for (the Liberation faces stand in for the
 // Windows core fonts where those are missing), so lines break as there;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
+#include <tuple>
 #include <vector>
 
 #include "layout/svg.h"
@@ -54,7 +56,8 @@ GdiHost::~GdiHost() {
     SelectObject(dc_, oldFont_);
     DeleteDC(dc_);
   }
-  for (auto& f : fonts_) {
+  for (auto& f : fonts_) delete f.second;
+  for (auto& f : refFaces_) {
     DeleteObject(f.second->font);
     delete f.second;
   }
@@ -175,39 +178,50 @@ std::string GdiHost::ResolveFamily(const std::string& css) {
 }
 
 FontHandle GdiHost::openFont(const FontRequest& r, FontMetrics* m) {
-  int px = std::max(1, std::min(2000, int(std::lround(r.size))));
+  // sizes apart by less than a quarter px are one font
+  const float size = std::max(1.0f, std::min(2000.0f, std::round(r.size * 4) / 4));
+  const int weight = std::max(100, std::min(900, r.weight));
   std::string face = ResolveFamily(r.family);
   char key[64];
-  snprintf(key, sizeof key, "|%d|%d|%d", px, r.weight, r.italic ? 1 : 0);
-  std::string k = face + key;
+  snprintf(key, sizeof key, "|%d|%d", weight, r.italic ? 1 : 0);
+  const std::string faceKey = face + key;
+  snprintf(key, sizeof key, "|%ld", std::lround(size * 4));
+  const std::string k = faceKey + key;
   Font* f;
   auto it = fonts_.find(k);
   if (it != fonts_.end()) {
     f = it->second;
   } else {
-    LOGFONTW lf = {};
-    lf.lfHeight = -px;
-    lf.lfWeight = std::max(100, std::min(900, r.weight));
-    lf.lfItalic = r.italic ? TRUE : FALSE;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfOutPrecision = OUT_TT_PRECIS;
-    lf.lfQuality = ANTIALIASED_QUALITY;
-    std::wstring wface = WidenUtf8(face);
-    wcsncpy(lf.lfFaceName, wface.c_str(), LF_FACESIZE - 1);
+    Face*& ref = refFaces_[faceKey];
+    if (!ref) {
+      ref = new Face();
+      LOGFONTW& lf = ref->logfont;
+      lf.lfHeight = -kReferencePx;
+      lf.lfWeight = weight;
+      lf.lfItalic = r.italic ? TRUE : FALSE;
+      lf.lfCharSet = DEFAULT_CHARSET;
+      lf.lfOutPrecision = OUT_TT_PRECIS;
+      lf.lfQuality = ANTIALIASED_QUALITY;
+      std::wstring wface = WidenUtf8(face);
+      wcsncpy(lf.lfFaceName, wface.c_str(), LF_FACESIZE - 1);
+      ref->font = CreateFontIndirectW(&lf);
+      if (!ref->font) ref->font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    }
     f = new Font();
-    f->font = CreateFontIndirectW(&lf);
-    if (!f->font) f->font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    f->face = ref;
+    f->size = size;
     f->key = k;
     fonts_[k] = f;
   }
   ++f->refs;
+  const float scale = f->size / float(kReferencePx);
   if (dc_) {
-    SelectObject(dc_, f->font);
+    SelectObject(dc_, f->face->font);
     TEXTMETRICW tm = {};
     GetTextMetricsW(dc_, &tm);
-    m->ascent = float(tm.tmAscent);
-    m->descent = float(tm.tmDescent);
-    m->lineGap = float(std::max(0L, long(tm.tmExternalLeading)));
+    m->ascent = float(tm.tmAscent) * scale;
+    m->descent = float(tm.tmDescent) * scale;
+    m->lineGap = float(std::max(0L, long(tm.tmExternalLeading))) * scale;
     wchar_t name[LF_FACESIZE] = {};
     GetTextFaceW(dc_, LF_FACESIZE, name);
     m->face = name[0] ? text::FromWide(name, CP_UTF8) : face;
@@ -216,10 +230,10 @@ FontHandle GdiHost::openFont(const FontRequest& r, FontMetrics* m) {
     MAT2 mat = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
     if (GetGlyphOutlineW(dc_, L'x', GGO_METRICS, &gm, 0, nullptr, &mat) != GDI_ERROR &&
         gm.gmptGlyphOrigin.y > 0)
-      m->xHeight = float(gm.gmptGlyphOrigin.y);
+      m->xHeight = float(gm.gmptGlyphOrigin.y) * scale;
   } else {
-    m->ascent = float(px) * 0.8f;
-    m->descent = float(px) * 0.2f;
+    m->ascent = size * 0.8f;
+    m->descent = size * 0.2f;
     m->face = face;
   }
   return reinterpret_cast<FontHandle>(f);
@@ -229,12 +243,103 @@ void GdiHost::releaseFont(FontHandle h) {
   Font* f = reinterpret_cast<Font*>(h);
   if (!f) return;
   if (--f->refs > 0) return;
-  // Fonts stay cached for the next page unless the cache grew large.
+  // Sizes stay cached for the next page unless the cache grew large (the
+  // faces at the reference size stay: there are few).
   if (fonts_.size() > 256) {
     fonts_.erase(f->key);
-    if (dc_) SelectObject(dc_, GetStockObject(DEFAULT_GUI_FONT));
-    DeleteObject(f->font);
     delete f;
+  }
+}
+
+const char* const kFallbackFaces[] = {
+    "Arial Unicode MS", "Segoe UI",      "Segoe UI Symbol", "Microsoft YaHei",  "SimSun",
+    "MS Gothic",        "Malgun Gothic", "Gulim",           "MingLiU",          "Nirmala UI",
+    "Tahoma",           "DejaVu Sans",   "Noto Sans",       "Noto Sans CJK SC", "Droid Sans Fallback",
+};
+const size_t kFallbackFaceCount = sizeof kFallbackFaces / sizeof kFallbackFaces[0];
+
+namespace {
+
+bool HasGlyph(HDC dc, wchar_t c) {
+  WORD index = 0xFFFF;
+  return GetGlyphIndicesW(dc, &c, 1, &index, GGI_MARK_NONEXISTING_GLYPHS) == 1 && index != 0xFFFF;
+}
+
+}  // namespace
+
+std::wstring FallbackFaceFor(HDC dc, const LOGFONTW& like, wchar_t c) {
+  static std::mutex lock;
+  static std::map<std::tuple<wchar_t, LONG, BYTE>, std::wstring> known;
+  const auto key = std::make_tuple(c, like.lfWeight, like.lfItalic);
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    auto it = known.find(key);
+    if (it != known.end()) return it->second;
+  }
+  std::wstring chosen;
+  HGDIOBJ old = nullptr;
+  for (size_t i = 0; i < kFallbackFaceCount && chosen.empty(); ++i) {
+    LOGFONTW lf = like;
+    lf.lfHeight = -32;
+    const std::wstring face = WidenUtf8(kFallbackFaces[i]);
+    wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    lf.lfFaceName[LF_FACESIZE - 1] = 0;
+    HFONT font = CreateFontIndirectW(&lf);
+    if (!font) continue;
+    HGDIOBJ was = SelectObject(dc, font);
+    if (!old) old = was;
+    // (a face that is not installed comes back as another)
+    wchar_t name[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, name);
+    if (_wcsicmp(name, lf.lfFaceName) == 0 && HasGlyph(dc, c)) chosen = face;
+    SelectObject(dc, old);
+    DeleteObject(font);
+  }
+  std::lock_guard<std::mutex> hold(lock);
+  if (known.size() < 65536) known.emplace(key, chosen);
+  return chosen;
+}
+
+void GdiHost::MeasureFace(Face* face, const char16_t* text, size_t n) {
+  std::vector<wchar_t> todo;
+  for (size_t i = 0; i < n; ++i)
+    if (face->advances.find(text[i]) == face->advances.end() &&
+        std::find(todo.begin(), todo.end(), wchar_t(text[i])) == todo.end())
+      todo.push_back(wchar_t(text[i]));
+  if (todo.empty()) return;
+  SelectObject(dc_, face->font);
+  // (GDI does not kern: the extents of the string are its advances added)
+  std::vector<int> dx(todo.size(), 0);
+  std::vector<WORD> glyphs(todo.size(), 0);
+  SIZE sz;
+  int fit = 0;
+  if (!GetTextExtentExPointW(dc_, todo.data(), int(todo.size()), 0, &fit, dx.data(), &sz))
+    std::fill(dx.begin(), dx.end(), 0);
+  if (GetGlyphIndicesW(dc_, todo.data(), int(todo.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) ==
+      GDI_ERROR)
+    std::fill(glyphs.begin(), glyphs.end(), 0);
+  int prev = 0;
+  for (size_t i = 0; i < todo.size(); ++i) {
+    float a = float(dx[i] - prev);
+    prev = dx[i];
+    const wchar_t c = todo[i];
+    if (glyphs[i] == 0xFFFF && c > 0x20 && !(c >= 0xD800 && c <= 0xDFFF)) {
+      // drawn in a fallback face: measured there
+      const std::wstring fb = FallbackFaceFor(dc_, face->logfont, c);
+      if (!fb.empty()) {
+        LOGFONTW lf = face->logfont;
+        wcsncpy(lf.lfFaceName, fb.c_str(), LF_FACESIZE - 1);
+        if (HFONT font = CreateFontIndirectW(&lf)) {
+          SelectObject(dc_, font);
+          SIZE one;
+          if (GetTextExtentPoint32W(dc_, &c, 1, &one)) a = float(one.cx);
+          SelectObject(dc_, face->font);
+          DeleteObject(font);
+        }
+      }
+    }
+    if (c >= 0xDC00 && c <= 0xDFFF) a = 0;  // measured with its first half
+    if (face->advances.size() < 65536) face->advances.emplace(char16_t(c), a);
   }
 }
 
@@ -244,25 +349,28 @@ void GdiHost::measureChars(FontHandle h, const char16_t* text, size_t n, float* 
     for (size_t i = 0; i < n; ++i) adv[i] = 0;
     return;
   }
-  SelectObject(dc_, f->font);
-  size_t done = 0;
-  std::vector<int> dx;
-  while (done < n) {
-    int chunk = int(std::min<size_t>(n - done, 4096));
-    dx.assign(size_t(chunk), 0);
-    SIZE sz;
-    int fit = 0;
-    if (!GetTextExtentExPointW(dc_, reinterpret_cast<const wchar_t*>(text + done), chunk, 0, &fit, dx.data(),
-                               &sz)) {
-      for (int i = 0; i < chunk; ++i) adv[done + size_t(i)] = 0;
-    } else {
-      int prev = 0;
-      for (int i = 0; i < chunk; ++i) {
-        adv[done + size_t(i)] = float(dx[size_t(i)] - prev);
-        prev = dx[size_t(i)];
+  const float scale = f->size / float(kReferencePx);
+  Face* face = f->face;
+  for (size_t done = 0; done < n;) {
+    const size_t chunk = std::min<size_t>(n - done, 4096);
+    MeasureFace(face, text + done, chunk);
+    for (size_t i = done; i < done + chunk; ++i) {
+      const char16_t c = text[i];
+      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        // a pair outside the basic plane: measured whole
+        SelectObject(dc_, face->font);
+        SIZE pair;
+        adv[i] = GetTextExtentPoint32W(dc_, reinterpret_cast<const wchar_t*>(text + i), 2, &pair)
+                     ? float(pair.cx) * scale
+                     : 0;
+        adv[i + 1] = 0;
+        ++i;
+        continue;
       }
+      auto it = face->advances.find(c);
+      adv[i] = it != face->advances.end() ? it->second * scale : 0;
     }
-    done += size_t(chunk);
+    done += chunk;
   }
 }
 

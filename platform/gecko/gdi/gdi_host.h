@@ -8,10 +8,14 @@
 //   PaintDisplayList  paints a display list into an HDC (window, memory
 //                  bitmap or printer)
 //
-// Units: the layout works in CSS px (1/96 in). Fonts are measured on a
-// 96-dpi reference DC at the px size rounded to whole pixels, so a screen
-// at 96 dpi paints exactly what was measured. A printer passes its scale
-// (device dpi / 96) in PaintOptions.
+// Units: the layout works in CSS px (1/96 in). Fonts are measured as a
+// browser measures them: advances and heights are the font's own (read at
+// a large reference size, kReferencePx) scaled to the asked size, fractions
+// of a pixel kept, not GDI's whole-pixel hinted advances at that size. The
+// painter places every glyph where the layout measured it. A character the
+// chosen font lacks is measured and drawn in the first face of
+// kFallbackFaces installed that has it. A printer passes its scale (device
+// dpi / 96) in PaintOptions.
 //
 // Image handles of display lists laid out with a GdiHost are that host's:
 // paint them while the host that decoded them is alive.
@@ -23,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "layout/css.h"
@@ -31,6 +36,17 @@
 
 namespace tw {
 namespace layout {
+
+// Faces of wide coverage, tried in this order for characters a page's font
+// lacks: Windows' pan-Unicode, symbol and East Asian faces, then common
+// faces of other systems.
+extern const char* const kFallbackFaces[];
+extern const size_t kFallbackFaceCount;
+
+// The face of kFallbackFaces that draws character c where a font like
+// `like` (its weight and slant) lacks it: the first one installed that has
+// it, "" when none has. Answers are kept (any thread).
+std::wstring FallbackFaceFor(HDC dc, const LOGFONTW& like, wchar_t c);
 
 // A decoded image: a top-down 32-bit premultiplied BGRA DIB section.
 struct GdiImage {
@@ -81,6 +97,9 @@ class GdiHost : public LayoutHost {
   // the ANSI code page; "" for anything else.
   static std::string PathFromUrl(const std::string& url);
 
+  // The em size at which faces are measured.
+  static constexpr int kReferencePx = 2048;
+
   // Limits on what is decoded: larger images are not loaded.
   static constexpr long long kMaxImagePixels = 40LL * 1000 * 1000;
   static constexpr size_t kMaxTextBytes = 4u << 20;
@@ -89,11 +108,21 @@ class GdiHost : public LayoutHost {
   static constexpr size_t kMaxCachedSheets = 4096;
 
  private:
-  struct Font {
+  // A face at the reference size, its advances in px at that size by
+  // character, shared by every size of the face.
+  struct Face {
     HFONT font = nullptr;
+    LOGFONTW logfont = {};
+    std::unordered_map<char16_t, float> advances;
+  };
+  struct Font {
+    Face* face = nullptr;
+    float size = 16;  // px, fractions kept
     int refs = 0;
     std::string key;
   };
+  // Measures the characters of text not yet known to the face.
+  void MeasureFace(Face* face, const char16_t* text, size_t n);
   bool FaceExists(const std::wstring& face);
   // An .svg file drawn into a bitmap (its size in CSS px in *width/*height).
   ImageHandle LoadSvgImage(const std::string& url, int* width, int* height);
@@ -103,6 +132,7 @@ class GdiHost : public LayoutHost {
   bool comInit_ = false;
   void* wic_ = nullptr;  // IWICImagingFactory*
   std::map<std::string, Font*> fonts_;
+  std::map<std::string, Face*> refFaces_;  // by face, weight and slant
   std::map<std::wstring, bool> faces_;
   std::map<std::string, std::string> families_;
   struct CachedSheet {

@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "gdi/gdi_host.h"
@@ -38,6 +41,7 @@ class DevicePainter {
   ~DevicePainter() {
     for (HFONT f : fonts_)
       if (f) DeleteObject(f);
+    for (auto& f : fallbackFonts_) DeleteObject(f.second);
   }
   void Run();
 
@@ -59,6 +63,8 @@ class DevicePainter {
     ExtTextOutW(dc_, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
   }
   HFONT Font(int i);
+  // A font of a fallback face (kept until the painting ends).
+  HFONT FallbackFont(const LOGFONTW& lf);
   void Text(const DisplayItem& it);
   void Image(const DisplayItem& it);
   void Dashed(const DisplayItem& it);
@@ -69,14 +75,24 @@ class DevicePainter {
   const PaintOptions& o_;
   RectF clip_;
   std::vector<HFONT> fonts_;
+  std::map<std::tuple<std::wstring, LONG, LONG, BYTE>, HFONT> fallbackFonts_;
 };
+
+HFONT DevicePainter::FallbackFont(const LOGFONTW& lf) {
+  const auto key = std::make_tuple(std::wstring(lf.lfFaceName), lf.lfHeight, lf.lfWeight, lf.lfItalic);
+  auto it = fallbackFonts_.find(key);
+  if (it != fallbackFonts_.end()) return it->second;
+  HFONT f = CreateFontIndirectW(&lf);
+  if (f) fallbackFonts_.emplace(key, f);
+  return f;
+}
 
 HFONT DevicePainter::Font(int i) {
   if (i < 0 || size_t(i) >= fonts_.size()) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   if (!fonts_[size_t(i)]) {
     const FontDesc& d = list_.fonts[size_t(i)];
     LOGFONTW lf = {};
-    lf.lfHeight = -std::max(1L, std::min(20000L, std::lround(std::round(d.size) * o_.scale)));
+    lf.lfHeight = -std::max(1L, std::min(20000L, std::lround(d.size * o_.scale)));
     lf.lfWeight = std::max(100, std::min(900, d.weight));
     lf.lfItalic = d.italic ? TRUE : FALSE;
     lf.lfCharSet = DEFAULT_CHARSET;
@@ -126,25 +142,68 @@ void DevicePainter::Text(const DisplayItem& it) {
       return;
     }
   }
-  // The device font rarely advances exactly as the layout measured (other
-  // resolution, other hinting): spread the difference over the glyphs so the
-  // run ends where the layout put its end.
+  // The device font rarely advances exactly as the layout measured (whole
+  // device pixels, hinting; and under Wine a run drawn without advances
+  // does not even end where GDI measures it): every glyph is placed, its
+  // advance spread so that the run ends where the layout put its end.
+  // Characters the font lacks are drawn in the fallback face the host
+  // measured them in.
   int target = Dx(it.rect.right()) - x;
   if (n <= 8192 && target > 0) {
     std::vector<int> ext(size_t(n), 0);
     SIZE sz;
     int fit = 0;
-    if (GetTextExtentExPointW(dc_, s, n, 0, &fit, ext.data(), &sz) && sz.cx > 0 &&
-        std::abs(sz.cx - target) > 1) {
+    if (GetTextExtentExPointW(dc_, s, n, 0, &fit, ext.data(), &sz) && sz.cx > 0) {
+      std::vector<double> natural(size_t(n), 0);
+      for (int i = 0; i < n; ++i) natural[size_t(i)] = ext[size_t(i)] - (i ? ext[size_t(i - 1)] : 0);
+      std::vector<WORD> glyphs(size_t(n), 0);
+      std::vector<HFONT> fallback(size_t(n), nullptr);
+      LOGFONTW lf = {};
+      GetObjectW(GetCurrentObject(dc_, OBJ_FONT), sizeof lf, &lf);
+      if (GetGlyphIndicesW(dc_, s, n, glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR) {
+        for (int i = 0; i < n; ++i) {
+          const wchar_t c = s[i];
+          if (glyphs[size_t(i)] != 0xFFFF || c <= 0x20 || (c >= 0xD800 && c <= 0xDFFF)) continue;
+          const std::wstring face = FallbackFaceFor(dc_, lf, c);
+          if (face.empty()) continue;
+          LOGFONTW f = lf;
+          wcsncpy(f.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+          f.lfFaceName[LF_FACESIZE - 1] = 0;
+          HFONT font = FallbackFont(f);
+          if (!font) continue;
+          fallback[size_t(i)] = font;
+          SelectScope sel(dc_, font);
+          SIZE one;
+          if (GetTextExtentPoint32W(dc_, &c, 1, &one)) natural[size_t(i)] = one.cx;
+        }
+      }
+      double total = 0;
+      for (double a : natural) total += a;
+      const double k = total > 0 ? double(target) / total : 1;
       std::vector<int> adv(size_t(n), 0);
-      double k = double(target) / double(ext[size_t(n - 1)] > 0 ? ext[size_t(n - 1)] : sz.cx);
+      double end = 0;
       long prev = 0;
       for (int i = 0; i < n; ++i) {
-        long end = std::lround(ext[size_t(i)] * k);
-        adv[size_t(i)] = int(end - prev);
-        prev = end;
+        end += natural[size_t(i)] * k;
+        adv[size_t(i)] = int(std::lround(end) - prev);
+        prev = std::lround(end);
       }
-      ExtTextOutW(dc_, x, Dy(it.baseline), 0, nullptr, s, UINT(n), adv.data());
+      // runs of one font, each from where the glyphs before it end
+      int at = 0, pos = 0;
+      while (at < n) {
+        int stop = at + 1;
+        while (stop < n && fallback[size_t(stop)] == fallback[size_t(at)]) ++stop;
+        int w = 0;
+        for (int i = at; i < stop; ++i) w += adv[size_t(i)];
+        if (fallback[size_t(at)]) {
+          SelectScope sel(dc_, fallback[size_t(at)]);
+          ExtTextOutW(dc_, x + pos, Dy(it.baseline), 0, nullptr, s + at, UINT(stop - at), adv.data() + at);
+        } else {
+          ExtTextOutW(dc_, x + pos, Dy(it.baseline), 0, nullptr, s + at, UINT(stop - at), adv.data() + at);
+        }
+        pos += w;
+        at = stop;
+      }
       return;
     }
   }

@@ -527,11 +527,22 @@ void ComputeIntrinsic(Box* b, LayoutContext& ctx) {
     }
   }
   static const std::vector<Box*> kCounted;
+  // Floats one after another sit side by side at the widest: their widths
+  // add up until one clears them or a block of the flow comes between (a
+  // bar of floated tabs in a shrink-to-fit box stays one row).
+  float floats = 0;
   for (Box* c : s.grid || flexRow ? kCounted : b->children) {
     if (c->IsOutOfFlow()) continue;  // adds nothing to its parent's widths
     ComputeIntrinsic(c, ctx);
     float m = c->kind == BoxKind::Lines ? 0 : MarginsH(c);
     mn = std::max(mn, c->minW + m);
+    if (c->IsFloat()) {
+      if (c->style->clear != ClearKind::None) floats = 0;
+      floats += c->maxW + m;
+      mx = std::max(mx, floats);
+      continue;
+    }
+    if (c->maxW > 0) floats = 0;  // (not white space between floats)
     mx = std::max(mx, c->maxW + m);
   }
   if (b->markerBox) ComputeIntrinsic(b->markerBox, ctx);
@@ -1376,16 +1387,22 @@ struct FlexItem {
   Box* box;
   float base, minW, size;  // outer widths (margins included)
   float edges;             // margins, borders and padding across
+  float margins;           // margins across, resolved (auto ones 0)
 };
 
-float FlexBasisOf(Box* c, float cw, LayoutContext& ctx, float* minOut, float* edges) {
+// An item's outer basis: its margins resolved against the container's
+// width, negative ones too (a sidebar pulled back over the item before it
+// by margin-left: -100% takes no room of the line).
+float FlexBasisOf(Box* c, float cw, LayoutContext& ctx, float* minOut, float* edges, float* margins) {
   const ComputedStyle& s = *c->style;
   ComputeIntrinsic(c, ctx);
-  float m = c->kind == BoxKind::Lines ? 0 : MarginsH(c);
-  *minOut = c->minW + m;
-  *edges = m;
+  *minOut = c->minW;
+  *edges = *margins = 0;
   if (c->kind == BoxKind::Lines) return c->maxW;
   ResolveBoxEdges(c, cw);
+  const float m = c->margin[1] + c->margin[3];
+  *minOut += m;
+  *margins = m;
   const float e = c->border[1] + c->border[3] + c->padding[1] + c->padding[3];
   *edges = m + e;
   const Length& basis = !s.flexBasis.IsAuto() ? s.flexBasis : s.width;
@@ -1503,7 +1520,7 @@ float LayoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
     float grow = 0, shrink = 0;
     for (size_t i = first; i < end; ++i) {
       grow += items[i].box->style->flexGrow;
-      shrink += items[i].box->style->flexShrink * items[i].base;
+      shrink += items[i].box->style->flexShrink * std::max(0.0f, items[i].base);
     }
     if (free > 0.01f && grow > 0) {
       for (size_t i = first; i < end; ++i)
@@ -1570,8 +1587,8 @@ float LayoutFlex(Box* b, float top, LayoutContext& ctx) {
               rowGap = Clampf(s.rowGap.Resolve(cw), 0, kMaxLength);
   std::vector<FlexItem> items;
   for (Box* c : GridItems(b)) {
-    FlexItem it{c, 0, 0, 0, 0};
-    it.base = FlexBasisOf(c, cw, ctx, &it.minW, &it.edges);
+    FlexItem it{c, 0, 0, 0, 0, 0};
+    it.base = FlexBasisOf(c, cw, ctx, &it.minW, &it.edges, &it.margins);
     it.size = it.base;
     items.push_back(it);
   }
@@ -1596,7 +1613,7 @@ float LayoutFlex(Box* b, float top, LayoutContext& ctx) {
     float grow = 0, shrink = 0;
     for (size_t i = first; i < end; ++i) {
       grow += items[i].box->style->flexGrow;
-      shrink += items[i].box->style->flexShrink * items[i].base;
+      shrink += items[i].box->style->flexShrink * std::max(0.0f, items[i].base);
     }
     for (int guard = 0; guard < 32 && free > 0.01f && grow > 0; ++guard) {
       for (size_t i = first; i < end; ++i) items[i].size += free * items[i].box->style->flexGrow / grow;
@@ -1622,7 +1639,7 @@ float LayoutFlex(Box* b, float top, LayoutContext& ctx) {
     float lineH = 0;
     for (size_t i = first; i < end; ++i) {
       Box* c = items[i].box;
-      const float w = std::max(0.0f, items[i].size - (c->kind == BoxKind::Lines ? 0 : MarginsH(c)));
+      const float w = std::max(0.0f, items[i].size - items[i].margins);
       FloatManager fm;
       if (c->kind == BoxKind::Lines) {
         LayoutLines(c, w, 0, 0, &fm, ctx, true);
@@ -1871,9 +1888,10 @@ void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
     } else {
       c->x = cx + c->margin[3];
       c->y = y;
-      if (c->style->overflowHidden) {
-        // a formatting-context root next to floats is narrowed by them;
-        // one of a given width that does not fit moves below them
+      if (c->style->overflowHidden || c->style->flex || c->style->grid) {
+        // a formatting-context root next to floats (overflow other than
+        // visible, a flex or grid container) is narrowed by them; one of a
+        // given width that does not fit moves below them
         float l, r;
         const float need = c->style->width.IsAuto() ? 0 : c->w + c->margin[1] + c->margin[3];
         y = BesideFloats(*fm, y, 1, fox + cx, foy, cw, &l, &r, [&](float room) { return need <= room; });

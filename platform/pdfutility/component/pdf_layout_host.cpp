@@ -13,14 +13,8 @@
 namespace twpdf {
 namespace {
 
-// Faces of wide coverage, tried in this order for characters a page's font
-// lacks: Windows' pan-Unicode, symbol and East Asian faces, then common
-// faces of other systems.
-const char* const kFallbackFaces[] = {
-    "Arial Unicode MS", "Segoe UI",      "Segoe UI Symbol", "Microsoft YaHei",  "SimSun",
-    "MS Gothic",        "Malgun Gothic", "Gulim",           "MingLiU",          "Nirmala UI",
-    "Tahoma",           "DejaVu Sans",   "Noto Sans",       "Noto Sans CJK SC", "Droid Sans Fallback",
-};
+using tw::layout::kFallbackFaceCount;
+using tw::layout::kFallbackFaces;
 
 bool SameFace(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -84,7 +78,7 @@ const PdfLayoutHost::Fallback* PdfLayoutHost::FallbackFor(const TrueTypeFont* fo
   if (it != fallbackChoice_.end()) {
     choice = it->second;
   } else {
-    const size_t n = sizeof kFallbackFaces / sizeof kFallbackFaces[0];
+    const size_t n = kFallbackFaceCount;
     for (size_t i = 0; i < n && choice < 0; ++i) {
       auto fkey = std::make_tuple(i, weight, italic);
       auto found = fallbackFonts_.find(fkey);
