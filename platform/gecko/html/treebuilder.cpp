@@ -954,6 +954,13 @@ bool DecodesToItself(std::string_view bytes, unsigned cp) {
   return true;
 }
 
+// Whether bytes hold a byte above ASCII and are valid UTF-8.
+bool HasMultiByteUtf8(std::string_view bytes) {
+  for (unsigned char b : bytes)
+    if (b >= 0x80) return text::IsValidUtf8(bytes);
+  return false;
+}
+
 struct PageCharset {
   unsigned cp = 0;
   std::string name;
@@ -981,6 +988,10 @@ PageCharset CharsetOf(std::string_view bytes, const ParseOptions& options) {
       c.name = declared;
     }
   }
+  // A page that declares nothing but whose bytes are valid UTF-8 with some
+  // multi-byte sequence is UTF-8, as a browser reading a local file finds:
+  // text in a single-byte code page almost never forms such sequences.
+  if (c.cp == 0 && HasMultiByteUtf8(bytes)) c.cp = 65001;
   if (c.cp == 0) c.cp = options.codePage ? options.codePage : 1252;
   if (c.name.empty()) c.name = CanonicalName(c.cp);
   return c;
