@@ -418,8 +418,19 @@ class TreeBuilder {
         !(IsTablePart(e->tag()) || e->is(Tag::Script) || e->is(Tag::Style) || e->is(Tag::Form) ||
           (e->is(Tag::Input) && EqualsIgnoreCase(e->getAttribute("type"), "hidden")));
     place(e, fosterable);
-    if (!IsVoidTag(e->tag())) push(e);
+    // In an <svg>, <path ... /> closes itself, as elements of foreign
+    // content do; in HTML the slash means nothing.
+    const bool closed = t.selfClosing && e->tag() == Tag::Unknown && (e->TagName() == "svg" || InSvg());
+    if (!IsVoidTag(e->tag()) && !closed) push(e);
     return e;
+  }
+
+  bool InSvg() const {
+    for (size_t i = stack_.size(); i-- > 0;) {
+      if (stack_[i].tag != Tag::Unknown) return false;
+      if (stack_[i].el->TagName() == "svg") return true;
+    }
+    return false;
   }
 
   Element* InsertImplied(Tag tag) {

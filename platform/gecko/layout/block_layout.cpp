@@ -672,22 +672,27 @@ Area PaddingArea(const Box* c, float X, float Y) {
               std::max(0.0f, c->h - c->border[0] - c->border[2])};
 }
 
+// A relative box moved by its offsets against its containing block.
+void MoveRelative(Box* c, const Area& cb) {
+  const ComputedStyle& s = *c->style;
+  float dx = !s.inset[3].IsAuto()   ? s.inset[3].Resolve(cb.w)
+             : !s.inset[1].IsAuto() ? -s.inset[1].Resolve(cb.w)
+                                    : 0;
+  float dy = !s.inset[0].IsAuto()   ? s.inset[0].Resolve(cb.h)
+             : !s.inset[2].IsAuto() ? -s.inset[2].Resolve(cb.h)
+                                    : 0;
+  c->x = Clampf(c->x + dx, -kMaxLength, kMaxLength);
+  c->y = Clampf(c->y + dy, -kMaxLength, kMaxLength);
+}
+
 void PlaceIn(Box* b, float X, float Y, const Area& cb, const Area& page, int depth) {
   if (depth > 2000) return;
   for (Box* c : b->children) {
     const ComputedStyle& s = *c->style;
-    if (c->kind != BoxKind::Lines && c->IsOutOfFlow()) {
+    if (c->kind != BoxKind::Lines && c->IsOutOfFlow())
       PlaceOutOfFlow(c, X, Y, cb, page);
-    } else if (c->kind != BoxKind::Lines && s.position == Position::Relative) {
-      float dx = !s.inset[3].IsAuto()   ? s.inset[3].Resolve(cb.w)
-                 : !s.inset[1].IsAuto() ? -s.inset[1].Resolve(cb.w)
-                                        : 0;
-      float dy = !s.inset[0].IsAuto()   ? s.inset[0].Resolve(cb.h)
-                 : !s.inset[2].IsAuto() ? -s.inset[2].Resolve(cb.h)
-                                        : 0;
-      c->x = Clampf(c->x + dx, -kMaxLength, kMaxLength);
-      c->y = Clampf(c->y + dy, -kMaxLength, kMaxLength);
-    }
+    else if (c->kind != BoxKind::Lines && s.position == Position::Relative)
+      MoveRelative(c, cb);
     Area inner = cb;
     if (c->kind != BoxKind::Lines && s.position != Position::Static)
       inner = PaddingArea(c, X + c->x, Y + c->y);
@@ -698,7 +703,13 @@ void PlaceIn(Box* b, float X, float Y, const Area& cb, const Area& page, int dep
     for (const InlineItem& it : b->items) {
       if (!it.box) continue;
       if (it.kind == InlineItem::Float || it.kind == InlineItem::Atomic) {
-        PlaceIn(it.box, X + it.box->x, Y + it.box->y, cb, page, depth + 1);
+        // a relative float or inline-block moves by its offsets, and holds
+        // the absolute boxes inside it
+        Box* a = it.box;
+        if (a->style->position == Position::Relative) MoveRelative(a, cb);
+        const Area inner =
+            a->style->position != Position::Static ? PaddingArea(a, X + a->x, Y + a->y) : cb;
+        PlaceIn(a, X + a->x, Y + a->y, inner, page, depth + 1);
       } else if (it.kind == InlineItem::Positioned) {
         PlaceOutOfFlow(it.box, X, Y, cb, page);
         PlaceIn(it.box, X + it.box->x, Y + it.box->y, PaddingArea(it.box, X + it.box->x, Y + it.box->y), page,
