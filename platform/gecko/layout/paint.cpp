@@ -540,7 +540,12 @@ void Painter::PaintPositioned(const Box* b, float X, float Y, const ElementInfo*
     return;
   }
   inFixed_ = true;
-  for (const PageSlice& page : cutter_->slices()) PaintLayer(b, X, Y + page.top, parentLink);
+  const std::vector<PageSlice>& pages = cutter_->slices();
+  for (size_t p = 0; p < pages.size(); ++p) {
+    cutter_->BeginFixed(p);
+    PaintLayer(b, X, Y + pages[p].top, parentLink);
+    cutter_->EndFixed();
+  }
   inFixed_ = false;
 }
 
