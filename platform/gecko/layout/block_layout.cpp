@@ -251,10 +251,33 @@ bool CollapsesBottom(const Box* b) {
 
 void WidthBlock(Box* b, float cbWidth);
 
+// A line container that makes no line box: only empty inline boxes with
+// no horizontal padding, border or margin (an anchor <span id=x></span>
+// before a heading) and white space that collapses away. Margins collapse
+// through it as through an empty block (CSS 2.1 9.4.2).
+bool MakesNoLine(const Box* lines) {
+  for (const InlineItem& it : lines->items) {
+    if (it.kind == InlineItem::Close) continue;
+    if (it.kind == InlineItem::Open) {
+      const ComputedStyle& s = *it.style;
+      if (s.borderWidth[1] > 0 || s.borderWidth[3] > 0 || s.padding[1].value != 0 || s.padding[3].value != 0 ||
+          s.margin[1].value != 0 || s.margin[3].value != 0)
+        return false;
+      continue;
+    }
+    if (it.kind != InlineItem::Text) return false;
+    const WhiteSpace ws = it.style->whiteSpace;
+    if (ws != WhiteSpace::Normal && ws != WhiteSpace::Nowrap && ws != WhiteSpace::PreLine) return false;
+    for (char16_t ch : lines->TextOf(it))
+      if (ch != u' ') return false;
+  }
+  return true;
+}
+
 Box* FirstInFlow(Box* b) {
   for (Box* c : b->children)
     if (!c->IsFloat() && !c->IsOutOfFlow()) {
-      if (c->kind == BoxKind::Lines && c->items.empty()) continue;
+      if (c->kind == BoxKind::Lines && (c->items.empty() || MakesNoLine(c))) continue;
       return c;
     }
   return nullptr;
