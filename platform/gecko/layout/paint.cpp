@@ -851,7 +851,7 @@ struct BreakCollector {
       for (const InlineItem& it : b->items)
         if (it.kind == InlineItem::Float && it.box) {
           const Box* f = it.box;
-          out->push_back(BreakCandidate{Y + f->y, false});
+          out->push_back(BreakCandidate{Y + f->y - std::max(0.0f, f->margin[0]), false});
           out->push_back(BreakCandidate{Y + f->y + f->h, false});
           KeepFloat(f, Y + f->y);
           walk(f, X + f->x, Y + f->y);
@@ -870,6 +870,7 @@ struct BreakCollector {
         tableFooter(c, X + c->x, cy);
       }
       if (c->IsFloat()) {
+        out->push_back(BreakCandidate{cy - std::max(0.0f, c->margin[0]), false});
         KeepFloat(c, cy);
         walk(c, X + c->x, cy);
         continue;
@@ -954,6 +955,12 @@ struct BreakCollector {
   // blank.
   void KeepFloat(const Box* f, float y) {
     if (f->style->pageBreakInsideAvoid) soft->push_back({y, y + f->h});
+    // but its top is kept with its first line, as a block's is: a title
+    // tab's outline is not left empty at a page's foot, its text on the
+    // next page without its top border. A float's top margin is not
+    // dropped at a break as a block's is: a page may start above it.
+    const float top = y - std::max(0.0f, f->margin[0]);
+    keepTopWithLine.push_back({top, y + f->h});
   }
 
   // Turns the kept bands into soft ones, now that every line is known.
