@@ -442,6 +442,29 @@ TEST(Paginate, FixedBarStaysAtThePageTopOverRepeatedHeaderRows) {
   EXPECT_GT(pages[1].header, 0);
 }
 
+// A page that starts after a break nothing forced drops the margins before
+// its first box, and an anchor that stood in them (an empty <span id>
+// before a section's heading) is at the top of that page, so that links to
+// it still lead there.
+TEST(Paginate, AnchorInADroppedMarginIsAtTheNextPagesTop) {
+  Laid p("<body style='margin:0'><p style='margin:0 0 10px'>a<br>a<br>a<br>a<br>a</p>"
+         "<div><span id='sec'></span><h2 style='margin:30px 0 0;font-size:16px'>Section</h2><p>b</p></div>",
+         300);
+  auto pages = p.l->paginate(100);
+  ASSERT_GE(pages.size(), 2u);
+  EXPECT_NEAR(pages[0].bottom, 80, 0.01);
+  EXPECT_NEAR(pages[1].top, 110, 0.01);  // the heading's top, past both margins
+  auto lists = p.l->PaintPages(pages);
+  const layout::DisplayAnchor* a = lists[1].findAnchor("sec");
+  ASSERT_TRUE(a);
+  EXPECT_NEAR(a->y, 0, 0.01);
+  EXPECT_FALSE(lists[0].findAnchor("sec"));
+  auto heading = texts(lists[1]);
+  ASSERT_FALSE(heading.empty());
+  EXPECT_EQ(utf8(lists[1].TextOf(*heading[0])), "Section");
+  EXPECT_NEAR(heading[0]->rect.y, 0, 1);
+}
+
 // A table's footer rows are printed again at the foot of every page it
 // goes on from, right below the page's last row, with or without header
 // rows; its own footer ends the table on its last page.

@@ -300,13 +300,22 @@ std::vector<DisplayList> PageCutter::finish(const DisplayList& whole) {
       c.rect.y -= s.top - s.header;
       pages_[p].links.push_back(std::move(c));
     }
-  for (const DisplayAnchor& a : whole.anchors)
-    for (size_t p = FirstBelow(a.y); p < n && slices_[p].top <= a.y; ++p)
+  for (const DisplayAnchor& a : whole.anchors) {
+    const size_t first = FirstBelow(a.y);
+    if (first < n && a.y < slices_[first].top && (first == 0 || a.y >= slices_[first - 1].bottom)) {
+      // in the margin dropped between two pages: the top of the next
+      DisplayAnchor c = a;
+      c.y = slices_[first].header;
+      pages_[first].anchors.push_back(std::move(c));
+      continue;
+    }
+    for (size_t p = first; p < n && slices_[p].top <= a.y; ++p)
       if (a.y >= slices_[p].top && a.y < slices_[p].bottom) {
         DisplayAnchor c = a;
         c.y -= slices_[p].top - slices_[p].header;
         pages_[p].anchors.push_back(std::move(c));
       }
+  }
   return std::move(pages_);
 }
 

@@ -836,7 +836,7 @@ struct BreakCollector {
       for (size_t i = 0; i < b->lines.size(); ++i) {
         const LineBox& l = b->lines[i];
         if (l.height <= 0) continue;
-        out->push_back(BreakCandidate{Y + l.y, false});
+        out->push_back(BreakCandidate{Y + l.y, false, true});
         out->push_back(BreakCandidate{Y + l.y + l.height, false});
         hard->push_back({Y + l.y, Y + l.y + l.height});
       }
@@ -851,7 +851,7 @@ struct BreakCollector {
       for (const InlineItem& it : b->items)
         if (it.kind == InlineItem::Float && it.box) {
           const Box* f = it.box;
-          out->push_back(BreakCandidate{Y + f->y - std::max(0.0f, f->margin[0]), false});
+          out->push_back(BreakCandidate{Y + f->y - std::max(0.0f, f->margin[0]), false, true});
           out->push_back(BreakCandidate{Y + f->y + f->h, false});
           KeepFloat(f, Y + f->y);
           walk(f, X + f->x, Y + f->y);
@@ -870,13 +870,13 @@ struct BreakCollector {
         tableFooter(c, X + c->x, cy);
       }
       if (c->IsFloat()) {
-        out->push_back(BreakCandidate{cy - std::max(0.0f, c->margin[0]), false});
+        out->push_back(BreakCandidate{cy - std::max(0.0f, c->margin[0]), false, true});
         KeepFloat(c, cy);
         walk(c, X + c->x, cy);
         continue;
       }
       if (c->kind != BoxKind::Lines && c->kind != BoxKind::Cell) {
-        out->push_back(BreakCandidate{cy, c->style->pageBreakBefore == PageBreak::Always});
+        out->push_back(BreakCandidate{cy, c->style->pageBreakBefore == PageBreak::Always, true});
         out->push_back(BreakCandidate{cy + c->h, c->style->pageBreakAfter == PageBreak::Always});
         keepTopWithLine.push_back({cy, cy + c->h});
         if (c->children.empty() && c->kind == BoxKind::Block && c->h > 0) emptyTops.push_back(cy);
