@@ -25,7 +25,7 @@ set -u
 # mended; TW_ROADS_SKIP and --skip add to them.
 SKIP_STEPS="restart_front"
 
-STEPS=(start open_file title tree_expand tree_select no_page slider
+STEPS=(start open_file title tree_names tree_expand tree_select no_page slider
        file_menu modal_click dialog_escape about view_menu
        toolbar_float toolbar_front toolbar_dock pane_float pane_dock pane_pin
        save_empty save_browse progress_front convert_again cancel export exit
@@ -275,6 +275,15 @@ step_title() {
   names_file() { main_title | grep -qF "roads.chm"; }
   within 30 names_file || { WHY="the title does not name the file: \"$(main_title)\""; return 1; }
   echo "  title: $(main_title)"
+}
+
+step_tree_names() {
+  # The contents file is UTF-8 without a declared charset: the tree shows
+  # its names as written (in the ANSI code page), not their bytes as
+  # Windows-1252 ("Whatâ€™s new").
+  local want=$'What\x92s new'
+  named() { probe tree | LC_ALL=C grep -qF "text=\"$want\""; }
+  within 30 named || { WHY="no \"What’s new\" in the tree: $(probe tree | LC_ALL=C grep -F 'What' | head -1)"; return 1; }
 }
 
 step_tree_expand() {
