@@ -26,7 +26,7 @@ set -u
 SKIP_STEPS="restart_front"
 
 STEPS=(start open_file title tree_names tree_expand tree_select no_page slider
-       file_menu modal_click dialog_escape about view_menu
+       form_page file_menu modal_click dialog_escape about view_menu
        toolbar_float toolbar_front toolbar_dock pane_float pane_dock pane_pin
        save_empty save_browse progress_front convert_again cancel export exit
        restart_front)
@@ -330,6 +330,16 @@ step_slider() {
     within 30 view_red || { WHY="after the slider moved by $move the view is not laid out and painted at its width ($LAST_VIEW)"; return 1; }
     echo "  slider by $move: $LAST_VIEW"
   done
+}
+
+step_form_page() {
+  # A page of a form: its button (a magenta block) is drawn in the view.
+  select_search() { item_selected "Search page" || click $(centre "$(rect rect "$(tree_item "Search page")")"); }
+  search_selected() { item_selected "Search page"; }
+  attempt 3 10 select_search search_selected || { WHY="a click on \"Search page\" did not select it: $(tree_item "Search page")"; return 1; }
+  view_form() { view_shows ff00ff; }
+  within 60 view_form || { WHY="the view does not show the form's button ($LAST_VIEW)"; return 1; }
+  echo "  $LAST_VIEW"
 }
 
 step_file_menu() {
