@@ -381,6 +381,26 @@ TEST(Cascade, UrlsOfALinkedSheetAndGeneratedBoxes) {
   EXPECT_EQ(after->display, layout::Display::Block);  // a table display lays out as a block
 }
 
+// The logical sides name the physical ones of left-to-right horizontal
+// text: a theme's narrow layout that indents its lists by
+// padding-inline-start lays them out so.
+TEST(Cascade, LogicalSidesAreThePhysicalOnes) {
+  Styled s("<style>ul { padding-inline-start: 1rem; padding-inline-end: 3px; margin-block-start: 5px;"
+           " margin-block-end: 6px } blockquote { margin-inline-start: 7px; margin-inline-end: 0;"
+           " padding-block-start: 2px; padding-block-end: 4px }</style><ul id=u></ul><blockquote id=q></blockquote>");
+  s.compute();
+  const ComputedStyle& u = s.of("u");
+  EXPECT_EQ(u.padding[3].value, 16);
+  EXPECT_EQ(u.padding[1].value, 3);
+  EXPECT_EQ(u.margin[0].value, 5);
+  EXPECT_EQ(u.margin[2].value, 6);
+  const ComputedStyle& q = s.of("q");
+  EXPECT_EQ(q.margin[3].value, 7);
+  EXPECT_EQ(q.margin[1].value, 0);
+  EXPECT_EQ(q.padding[0].value, 2);
+  EXPECT_EQ(q.padding[2].value, 4);
+}
+
 TEST(Cascade, ImportCyclesAreBounded) {
   Styled s("<link rel=stylesheet href=a.css><p id=a>x</p>");
   s.host.texts["file:///C:/t/a.css"] = "@import 'a.css'; #a { color: red }";

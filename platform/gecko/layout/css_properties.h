@@ -127,4 +127,15 @@
   A(PageBreakInside, "break-inside")       \
   /* the first names of the grid's gaps */ \
   A(ColumnGap, "grid-column-gap")          \
-  A(RowGap, "grid-row-gap")
+  A(RowGap, "grid-row-gap")                \
+  /* the logical sides, in left-to-right */ \
+  /* horizontal text (the only writing */   \
+  /* this engine lays out) */               \
+  A(MarginTop, "margin-block-start")       \
+  A(MarginBottom, "margin-block-end")      \
+  A(MarginLeft, "margin-inline-start")     \
+  A(MarginRight, "margin-inline-end")      \
+  A(PaddingTop, "padding-block-start")     \
+  A(PaddingBottom, "padding-block-end")    \
+  A(PaddingLeft, "padding-inline-start")   \
+  A(PaddingRight, "padding-inline-end")
