@@ -515,7 +515,9 @@ void Painter::PaintLines(const Box* lb, float X, float Y) {
         }
         t.rect = RectF{X + fr.x, bl - f->metrics.ascent, std::max(0.0f, w),
                        f->metrics.ascent + f->metrics.descent};
-        emit(std::move(t), text);
+        // (a run of zero-width spaces alone, an empty field's line, has
+        // no ink and no text to find)
+        if (text.find_first_not_of(u'\u200B') != std::u16string_view::npos) emit(std::move(t), text);
       }
       uint8_t deco = s.decorationsInEffect;
       if (deco) {
