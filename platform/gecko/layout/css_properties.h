@@ -77,7 +77,6 @@
   X(PageBreakBefore, "page-break-before", Reset, Paging, (x.pageBreakBefore))                  \
   X(PageBreakAfter, "page-break-after", Reset, Paging, (x.pageBreakAfter))                     \
   X(PageBreakInside, "page-break-inside", Reset, Paging, (x.pageBreakInsideAvoid))             \
-  X(ColumnCount, "column-count", Reset, Paging, (x.multicol))                                  \
   X(BorderCollapse, "border-collapse", Inherited, Table, (x.borderCollapse))                   \
   X(BorderSpacingH, "-tw-border-spacing-h", Inherited, Table, (x.borderSpacingH))              \
   X(BorderSpacingV, "-tw-border-spacing-v", Inherited, Table, (x.borderSpacingV))              \

@@ -889,8 +889,7 @@ struct BreakCollector {
       }
       // a table row breaks as any block does: between the lines of its
       // cells, unless it asks to be kept whole
-      if ((c->style->pageBreakInsideAvoid || c->style->multicol) && c->kind != BoxKind::Lines)
-        soft->push_back({cy, cy + c->h});
+      if (c->style->pageBreakInsideAvoid && c->kind != BoxKind::Lines) soft->push_back({cy, cy + c->h});
       walk(c, X + c->x, cy);
     }
   }

@@ -196,10 +196,6 @@ struct ComputedStyle {
   float verticalAlignPx = 0;
   PageBreak pageBreakBefore = PageBreak::Auto, pageBreakAfter = PageBreak::Auto;
   bool pageBreakInsideAvoid = false;
-  // column-count given: a multi-column box, which a browser prints whole on
-  // the next page when it fits on one rather than break it (its columns
-  // are laid out as one column here)
-  bool multicol = false;
   // box-shadow (the first, outer one): offsets, blur, spread in px; the
   // colour already mixed over white paper by its opacity
   bool hasShadow = false;

@@ -734,14 +734,6 @@ void Computing::ApplyPaging(Prop p) {
     case Prop::PageBreakInside:
       if (ident) s.pageBreakInsideAvoid = k == "avoid" || k == "avoid-page";
       return;
-    case Prop::ColumnCount:
-      // (the columns are laid out as one; what is kept is how a browser
-      // prints the box: see ComputedStyle::multicol)
-      if (ident && k == "auto")
-        s.multicol = false;
-      else if (t.type == TokType::Number && t.num >= 1)
-        s.multicol = true;
-      return;
     default:
       return;
   }
