@@ -81,6 +81,7 @@
   X(BorderSpacingH, "-tw-border-spacing-h", Inherited, Table, (x.borderSpacingH))              \
   X(BorderSpacingV, "-tw-border-spacing-v", Inherited, Table, (x.borderSpacingV))              \
   X(Content, "content", Reset, Generated, (x.hasContent, x.content, x.contentImage))        \
+  X(Opacity, "opacity", Reset, Generated, (x.transparent))                                     \
   X(BoxShadow, "box-shadow", Reset, Generated,                                                 \
     (x.hasShadow, x.shadowColor, x.shadow[0], x.shadow[1], x.shadow[2], x.shadow[3]))          \
   X(BorderTopLeftRadius, "border-top-left-radius", Reset, Border, (x.borderRadius[0]))         \

@@ -204,6 +204,9 @@ struct ComputedStyle {
   // border-radius: top-left, top-right, bottom-right, bottom-left (percent
   // of the border box's width)
   Length borderRadius[4];
+  // opacity: 0 (a box drawn wholly transparent, as a theme hides the check
+  // box of its menu button); other opacities paint as opaque
+  bool transparent = false;
   bool hasContent = false;  // ::before/::after: `content` gives text (maybe none) or an image
   std::string content;      // that text, UTF-8
   std::string contentImage;  // content: url(...): the image's url as the sheet resolved it

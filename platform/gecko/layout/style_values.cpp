@@ -786,6 +786,12 @@ void Computing::ApplyGenerated(Prop p) {
       s.shadowColor = color;
       return;
     }
+    case Prop::Opacity:
+      if (t.type == TokType::Number)
+        s.transparent = !(t.num > 0);
+      else if (t.type == TokType::Percentage)
+        s.transparent = !(t.num > 0);
+      return;
     case Prop::Content: {
       // strings, attr(name), quotes and an image; counters give nothing
       s.content.clear();
