@@ -1,7 +1,8 @@
 # Writes the help project of the user-roads test:
 #   cmake -DOUT=<folder> [-DFILLERS=<n>] [-DPARAGRAPHS=<n>] [-DRULES=<n>] -P gen_fixture.cmake
 # "Colours" holds a red, a blue and a green page and an entry without a
-# page; each colour page is a block of its colour over the left 60 % of the
+# page; "What’s new" is a name beyond ASCII in a contents file in UTF-8
+# that declares no charset; each colour page is a block of its colour over the left 60 % of the
 # page (white beyond), so that the screen shows both which page is in the
 # view and whether it was laid out at the view's width. "Filler pages" holds
 # long pages of text, so that a conversion lasts long enough to be
@@ -44,6 +45,16 @@ foreach(colour red blue green)
 ")
 endforeach()
 
+# "Search page" is a form whose button, in magenta, fills the left 60 % of
+# the page as the colour blocks do: the view shows it only when it draws
+# form controls.
+file(WRITE ${OUT}/search.htm
+"<html><head><title>Search page</title></head>
+<body style=\"margin:0; background-color:#ffffff\">
+<form action=\"search.htm\"><input type=\"submit\" value=\"Go\" style=\"display:block; width:60%; height:1600px; border:0; padding:0; background-color:#ff00ff\"></form>
+</body></html>
+")
+
 # The filler pages share a style sheet of many rules that apply to any
 # element below a class: every element of a page is matched against all of
 # them, which is what makes the conversion of a few hundred pages last long
@@ -59,7 +70,7 @@ set(paragraphs "")
 foreach(i RANGE 1 ${PARAGRAPHS})
   string(APPEND paragraphs "<div><div><div><div><p>${sentence} <span>(${i})</span></p></div></div></div></div>\n")
 endforeach()
-set(files "index.htm\nred.htm\nblue.htm\ngreen.htm\nfiller/filler.css\n")
+set(files "index.htm\nred.htm\nblue.htm\ngreen.htm\nsearch.htm\nfiller/filler.css\n")
 set(toc_fillers "")
 foreach(n RANGE 1 ${FILLERS})
   file(WRITE ${OUT}/filler/page${n}.htm
@@ -78,7 +89,9 @@ file(WRITE ${OUT}/toc.hhc
 <LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"No page\"></OBJECT>
 <LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Blue page\"><param name=\"Local\" value=\"blue.htm\"></OBJECT>
 <LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Green page\"><param name=\"Local\" value=\"green.htm\"></OBJECT>
+<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Search page\"><param name=\"Local\" value=\"search.htm\"></OBJECT>
 </UL>
+<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"What’s new\"><param name=\"Local\" value=\"index.htm\"></OBJECT>
 <LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Filler pages\"><param name=\"Local\" value=\"filler/page1.htm\"></OBJECT>
 <UL>
 ${toc_fillers}</UL>

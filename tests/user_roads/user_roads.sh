@@ -25,8 +25,8 @@ set -u
 # mended; TW_ROADS_SKIP and --skip add to them.
 SKIP_STEPS="restart_front"
 
-STEPS=(start open_file title tree_expand tree_select no_page slider
-       file_menu modal_click dialog_escape about view_menu
+STEPS=(start open_file title tree_names tree_expand tree_select no_page slider
+       form_page file_menu modal_click dialog_escape about view_menu
        toolbar_float toolbar_front toolbar_dock pane_float pane_dock pane_pin
        save_empty save_browse progress_front convert_again cancel export exit
        restart_front)
@@ -277,6 +277,15 @@ step_title() {
   echo "  title: $(main_title)"
 }
 
+step_tree_names() {
+  # The contents file is UTF-8 without a declared charset: the tree shows
+  # its names as written (in the ANSI code page), not their bytes as
+  # Windows-1252 ("Whatâ€™s new").
+  local want=$'What\x92s new'
+  named() { probe tree | LC_ALL=C grep -qF "text=\"$want\""; }
+  within 30 named || { WHY="no \"What’s new\" in the tree: $(probe tree | LC_ALL=C grep -F 'What' | head -1)"; return 1; }
+}
+
 step_tree_expand() {
   colours_open() { item_expanded "Colours" && [ -n "$(tree_item "Red page")" ]; }
   click_plus() {
@@ -321,6 +330,16 @@ step_slider() {
     within 30 view_red || { WHY="after the slider moved by $move the view is not laid out and painted at its width ($LAST_VIEW)"; return 1; }
     echo "  slider by $move: $LAST_VIEW"
   done
+}
+
+step_form_page() {
+  # A page of a form: its button (a magenta block) is drawn in the view.
+  select_search() { item_selected "Search page" || click $(centre "$(rect rect "$(tree_item "Search page")")"); }
+  search_selected() { item_selected "Search page"; }
+  attempt 3 10 select_search search_selected || { WHY="a click on \"Search page\" did not select it: $(tree_item "Search page")"; return 1; }
+  view_form() { view_shows ff00ff; }
+  within 60 view_form || { WHY="the view does not show the form's button ($LAST_VIEW)"; return 1; }
+  echo "  $LAST_VIEW"
 }
 
 step_file_menu() {
