@@ -14,7 +14,9 @@ noframes, ol, p, ul, center, dir, hr, menu, pre, listing, xmp, plaintext, articl
 hgroup, main, nav, section, figure, figcaption, details, summary, legend { display: block }
 li { display: list-item }
 head, script, style, title, meta, link, base, param, noscript, noembed, area, map, frameset, frame, iframe,
-object, applet, embed, input[type=hidden], datalist, template, bgsound, basefont, colgroup col { display: none }
+object, applet, embed, datalist, template, bgsound, basefont, colgroup col { display: none }
+/* A hidden field stays hidden whatever the page's sheets say of its form's fields. */
+input[type=hidden] { display: none !important }
 table { display: table; border-spacing: 2px; border-collapse: separate }
 thead { display: table-header-group; vertical-align: middle }
 tbody { display: table-row-group; vertical-align: middle }
