@@ -86,16 +86,13 @@ DWORD WINAPI RunWork(LPVOID param) {
     return 0;
 }
 
-// Does `work` on a thread of its own while this thread keeps taking its
-// messages, so that its windows paint and their timers tick meanwhile (an
-// extraction takes seconds for a large CHM). A WM_QUIT taken meanwhile is
-// posted again once the work is done.
-void WorkWhileTakingMessages(std::function<void()> work) {
-    HANDLE hThread = ::CreateThread(nullptr, 0, RunWork, &work, 0, nullptr);
-    if (!hThread) {
-        work();
-        return;
-    }
+// Waits until one of the handles is signalled, taking the thread's messages
+// meanwhile, so that its windows paint and their timers tick (an extraction
+// takes seconds for a large CHM). The application sees each message first,
+// as in its own loop: its shortcuts and menu-bar keys work meanwhile (left
+// to the window's default handling, F10 or Alt would put the main window
+// into its menu mode). A WM_QUIT taken is posted again afterwards.
+void WaitTakingMessages(const HANDLE* handles, DWORD count) {
     bool bQuit = false;
     int nQuitCode = 0;
     for (;;) {
@@ -106,14 +103,27 @@ void WorkWhileTakingMessages(std::function<void()> work) {
                 nQuitCode = static_cast<int>(msg.wParam);
                 continue;
             }
+            CWinThread* pThread = AfxGetThread();
+            if (pThread != NULL && pThread->PreTranslateMessage(&msg)) continue;
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
         }
-        if (::MsgWaitForMultipleObjectsEx(1, &hThread, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0)
-            break;
+        DWORD got = ::MsgWaitForMultipleObjectsEx(count, handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (got < WAIT_OBJECT_0 + count || got == WAIT_FAILED) break;
     }
-    ::CloseHandle(hThread);
     if (bQuit) ::PostQuitMessage(nQuitCode);
+}
+
+// Does `work` on a thread of its own while this thread keeps taking its
+// messages.
+void WorkWhileTakingMessages(std::function<void()> work) {
+    HANDLE hThread = ::CreateThread(nullptr, 0, RunWork, &work, 0, nullptr);
+    if (!hThread) {
+        work();
+        return;
+    }
+    WaitTakingMessages(&hThread, 1);
+    ::CloseHandle(hThread);
 }
 
 // Removes what a failed extraction wrote: the target did not exist before.
@@ -432,28 +442,6 @@ DWORD WINAPI RunCheck(LPVOID param) {
     std::lock_guard<std::mutex> lock(x.mutex);
     x.checkMessage = message;
     return 0;
-}
-
-// Waits until one of the handles is signalled, taking the thread's messages
-// meanwhile (a WM_QUIT taken is posted again afterwards).
-void WaitTakingMessages(const HANDLE* handles, DWORD count) {
-    bool bQuit = false;
-    int nQuitCode = 0;
-    for (;;) {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                bQuit = true;
-                nQuitCode = static_cast<int>(msg.wParam);
-                continue;
-            }
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        DWORD got = ::MsgWaitForMultipleObjectsEx(count, handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        if (got < WAIT_OBJECT_0 + count || got == WAIT_FAILED) break;
-    }
-    if (bQuit) ::PostQuitMessage(nQuitCode);
 }
 
 // Ends the running extraction once its thread has ended: joins both
