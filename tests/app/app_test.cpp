@@ -456,13 +456,16 @@ const char kExtracting[] = "A CHM file is being extracted, please wait until it 
 
 // An open takes the messages that come while it extracts: the analysing
 // dialog, in front of the main window, ticks; commands that would disturb
-// the open are refused; closing the main window waits for the end of the
-// open. A CHM without contents, so that only the extraction takes them.
+// the open are refused, those of shortcut keys too (F10, Convert to PDF:
+// the application sees the keys first, as in its own loop); closing the
+// main window waits for the end of the open. A CHM without contents, so
+// that only the extraction takes them.
 TEST_F(App, AnOpenTakesMessagesRefusesCommandsAndDefersAClose) {
     NotingClock clock;
     MessageBoxRecorder boxes(IDOK);
     Frame()->PostMessage(WM_COMMAND, ID_CLOSE_CHM_FILE);
     Frame()->PostMessage(WM_COMMAND, ID_OPEN_CHM_FILE);
+    Frame()->PostMessage(WM_SYSKEYDOWN, VK_F10, 0);
     Frame()->PostMessage(WM_CLOSE);
     g_fileAnswer = WinPath(TW_NOCONTENTS_CHM);
     Frame()->SendMessage(WM_COMMAND, ID_OPEN_CHM_FILE);
@@ -471,7 +474,7 @@ TEST_F(App, AnOpenTakesMessagesRefusesCommandsAndDefersAClose) {
     MSG msg;
     EXPECT_TRUE(::PeekMessageA(&msg, Frame()->m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
     ASSERT_TRUE(::IsWindow(Frame()->m_hWnd));
-    EXPECT_EQ(boxes.texts, (std::vector<std::string>{kExtracting, kExtracting}));
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>{kExtracting, kExtracting, kExtracting}));
     ASSERT_NE(g_pszChmPath, nullptr);
     EXPECT_STRCASEEQ(g_pszChmPath, WinPath(TW_NOCONTENTS_CHM).c_str());
     EXPECT_TRUE(Exists(std::string(g_szChmFolder) + "\\index.htm"));
