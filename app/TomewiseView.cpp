@@ -46,6 +46,17 @@ void ClearContentsTree() {
     if (pTree != NULL && pTree->GetSafeHwnd() != NULL) pTree->Clear();
 }
 
+// The files behind the opened CHM could not all be written: the engine has
+// said why and removed its folder; the CHM is closed.
+void CloseChmAfterFailedExtraction() {
+    CTomewiseView* pView = GetContentsView();
+    if (pView != NULL) pView->Navigate2(_T("about:blank"));
+    memset(g_szChmFolder, 0, sizeof(g_szChmFolder));
+    FreeChmPath();
+    UpdateMainTitle();
+    ClearContentsTree();
+}
+
 // The HTML Help viewer, reached through its control at the first use.
 typedef HWND(WINAPI* PFN_HTMLHELP)(HWND, LPCSTR, UINT, DWORD_PTR);
 
@@ -175,13 +186,16 @@ void CTomewiseView::OnOpenChmFile() {
         return;
     }
     DeleteFolderTree(folder.c_str());
-    // A failed extraction removes what it wrote itself.
-    if (!DecompileChm(g_pszChmPath, folder.c_str(), 0)) {
+    // The contents files are written first; the other files follow behind
+    // while the contents load and after the command has ended (a page is
+    // waited for when it is shown, the whole folder before a conversion or
+    // an export). A failed extraction removes what it wrote itself.
+    SetExtractionFailedHandler(&CloseChmAfterFailedExtraction);
+    if (!StartChmExtraction(g_pszChmPath, folder.c_str())) {
         fail(NULL);
         return;
     }
     lstrcpyn(g_szChmFolder, folder.c_str(), sizeof(g_szChmFolder));
-    theApp.AddToRecentFileList(g_pszChmPath);
 
     g_pGeckoHost->m_nItemCounter = 0;
 
@@ -202,6 +216,15 @@ void CTomewiseView::OnOpenChmFile() {
         CContentsTree* pTree = MainContentsTree();
         if (pTree != NULL && pTree->GetSafeHwnd() != NULL) g_pGeckoHost->LoadContents(strPath, pTree);
     }
+    // Damaged data found meanwhile fails the open as before: the folder is
+    // gone and the message shown.
+    if (!CheckChmExtraction()) {
+        ClearContentsTree();
+        memset(g_szChmFolder, 0, sizeof(g_szChmFolder));
+        fail(NULL);
+        return;
+    }
+    theApp.AddToRecentFileList(g_pszChmPath);
     UpdateMainTitle();
     pAnalyze->DestroyWindow();
     delete pAnalyze;
@@ -213,6 +236,8 @@ void CTomewiseView::OnCloseChmFile() {
 }
 
 void CTomewiseView::CloseChm() {
+    // Files still being written stop before their folder goes.
+    CancelExtraction();
     if (g_szChmFolder[0] != 0 && g_pszChmPath != NULL && *g_pszChmPath != 0) {
         std::string folder = std::string(g_szChmFolder) + "\\";
         DeleteFolderTree(folder.c_str());
@@ -251,6 +276,16 @@ void CTomewiseView::OnConvertToPdf() {
         delete pSheet;
         return;
     }
+    // The conversion reads the whole folder: the files still being written
+    // come first. When they cannot be, the CHM is closed and nothing is
+    // converted.
+    {
+        CExtractScope busy;
+        if (!WaitForExtraction() || g_pszChmPath == NULL) {
+            delete pSheet;
+            return;
+        }
+    }
     CTomewiseView* pView = GetContentsView();
     if (pView != NULL) pView->Navigate2(_T("about:blank"));
     if (g_pGeckoHost == NULL) g_pGeckoHost = new CGeckoHost;
@@ -285,7 +320,8 @@ void CTomewiseView::OnExportWebPages() {
         strFolder.TrimRight("\\/");
         CString strTarget = strFolder + "\\" + PathFileName(strChm) + "\\";
         CExtractScope busy;
-        if (DecompileChm(strChm, strTarget, 1)) {
+        // One extraction at a time: the opened CHM's is finished first.
+        if (WaitForExtraction() && g_pszChmPath != NULL && DecompileChm(strChm, strTarget, 1)) {
             CString strMessage;
             strMessage.Format("%s has been exported to %s.", (LPCTSTR)strChm, (LPCTSTR)strTarget);
             AfxMessageBox(strMessage);

@@ -92,6 +92,11 @@ private:
     ~CPdfJobFactory() = default;
 };
 
+// Takes the job's list of the folder's files (ListFolderFiles) again when
+// one was taken: a list taken while the extraction was still writing the
+// folder lacks the files written after it.
+void RescanJobFolderFiles();
+
 // For the tests: the job takes the memory of its link targets and URL
 // indexes from allocate (null when there is none) and gives it back with
 // release; both null: malloc and free again. Set while the job holds no link

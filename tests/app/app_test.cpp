@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AnalyzeDlg.h"
@@ -455,13 +456,16 @@ const char kExtracting[] = "A CHM file is being extracted, please wait until it 
 
 // An open takes the messages that come while it extracts: the analysing
 // dialog, in front of the main window, ticks; commands that would disturb
-// the open are refused; closing the main window waits for the end of the
-// open. A CHM without contents, so that only the extraction takes them.
+// the open are refused, those of shortcut keys too (F10, Convert to PDF:
+// the application sees the keys first, as in its own loop); closing the
+// main window waits for the end of the open. A CHM without contents, so
+// that only the extraction takes them.
 TEST_F(App, AnOpenTakesMessagesRefusesCommandsAndDefersAClose) {
     NotingClock clock;
     MessageBoxRecorder boxes(IDOK);
     Frame()->PostMessage(WM_COMMAND, ID_CLOSE_CHM_FILE);
     Frame()->PostMessage(WM_COMMAND, ID_OPEN_CHM_FILE);
+    Frame()->PostMessage(WM_SYSKEYDOWN, VK_F10, 0);
     Frame()->PostMessage(WM_CLOSE);
     g_fileAnswer = WinPath(TW_NOCONTENTS_CHM);
     Frame()->SendMessage(WM_COMMAND, ID_OPEN_CHM_FILE);
@@ -470,7 +474,7 @@ TEST_F(App, AnOpenTakesMessagesRefusesCommandsAndDefersAClose) {
     MSG msg;
     EXPECT_TRUE(::PeekMessageA(&msg, Frame()->m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
     ASSERT_TRUE(::IsWindow(Frame()->m_hWnd));
-    EXPECT_EQ(boxes.texts, (std::vector<std::string>{kExtracting, kExtracting}));
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>{kExtracting, kExtracting, kExtracting}));
     ASSERT_NE(g_pszChmPath, nullptr);
     EXPECT_STRCASEEQ(g_pszChmPath, WinPath(TW_NOCONTENTS_CHM).c_str());
     EXPECT_TRUE(Exists(std::string(g_szChmFolder) + "\\index.htm"));
@@ -556,6 +560,113 @@ TEST_F(App, AnEntryWithoutAPageOpensNothing) {
     EXPECT_STREQ(Frame()->m_wndContentsBar.GetSelectedPageURL(), "");
     Command(ID_CLOSE_CHM_FILE);
     ::DeleteFileA(chm.c_str());
+}
+
+// Page objects of a PDF file: "/Type /Page" not followed by more of a name.
+int PdfPageCount(const std::string& path) {
+    FILE* f = fopen(path.c_str(), "rb");
+    if (f == NULL) return -1;
+    std::string data;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    fclose(f);
+    int count = 0;
+    for (size_t at = data.find("/Type"); at != std::string::npos; at = data.find("/Type", at + 5)) {
+        size_t i = at + 5;
+        while (i < data.size() && isspace(static_cast<unsigned char>(data[i]))) ++i;
+        if (data.compare(i, 5, "/Page") == 0 && (i + 5 >= data.size() || !isalnum(static_cast<unsigned char>(data[i + 5]))))
+            ++count;
+    }
+    return count;
+}
+
+// A help file of more files than an open waits for: the open ends once the
+// contents are in the tree, while the pages are still being written (held
+// back here until a page is selected). The page selected is shown once it
+// is written (not the page saying it cannot be shown). A conversion waits for the
+// whole folder and takes every page, the one only a link leads to as well.
+// A close while the pages are being written stops them, without a message,
+// and the folder goes.
+TEST_F(App, ALargeCHMOpensBeforeItsPagesAreAllWritten) {
+    const int kPages = 100;
+    chmtest::ChmBuilder builder;
+    std::string toc = "<HTML><BODY><UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Pages\">"
+                      "</OBJECT><UL>";
+    for (int i = 0; i < kPages; ++i) {
+        const std::string n = std::to_string(i);
+        toc += "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Page " + n +
+               "\"><param name=\"Local\" value=\"p" + n + ".htm\"></OBJECT>";
+        builder.addCompressed("/p" + n + ".htm", "<html><head><title>Page " + n + "</title></head><body><p>Page " + n +
+                                                     (i == 0 ? " <a href=\"extra.htm\">more</a>" : "") +
+                                                     "</p></body></html>");
+    }
+    toc += "</UL></UL></BODY></HTML>";
+    builder.addCompressed("/toc.hhc", toc);
+    builder.addCompressed("/extra.htm", "<html><head><title>Extra</title></head><body><p>Extra</p></body></html>");
+    const std::string chm = WriteChm("many pages.chm", builder);
+    HANDLE hResume = ::CreateEventA(NULL, TRUE, FALSE, NULL);
+    SetExtractionPauseForTest(hResume);
+    MessageBoxRecorder boxes(IDOK);
+    g_fileAnswer = chm;
+    Command(ID_OPEN_CHM_FILE);
+    g_fileAnswer.clear();
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+    EXPECT_EQ(MainTitle(), "Tomewise 1.1 - [" + chm + "]");
+    EXPECT_EQ(Tree().GetCount(), UINT(kPages + 1));
+    const std::string folder = g_szChmFolder;
+    EXPECT_TRUE(IsExtractionRunning());
+    EXPECT_TRUE(Exists(folder + "\\toc.hhc"));
+    EXPECT_FALSE(Exists(folder + "\\p99.htm"));
+
+    // The pages are let go while the selection waits for its page.
+    std::thread resume([hResume] {
+        ::Sleep(300);
+        ::SetEvent(hResume);
+    });
+    HTREEITEM hLast = Tree().GetChildItem(Tree().GetRootItem());
+    for (HTREEITEM h = hLast; h != NULL; h = Tree().GetNextSiblingItem(h)) hLast = h;
+    Tree().SelectItem(hLast);
+    resume.join();
+    PumpPending();
+    CTomewiseView* pView = GetContentsView();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_FALSE(pView->IsErrorPage());
+    EXPECT_STREQ(pView->GetLocationName(), "Page 99");
+
+    const std::string pdf = OutDir() + "\\many pages.pdf";
+    ::DeleteFileA(pdf.c_str());
+    WhenSheetOpens("Save to PDF", [&](HWND hSheet) {
+        HWND hPage = CurrentPage(hSheet);
+        ::SetDlgItemTextA(hPage, IDC_PDF_FILENAME, pdf.c_str());
+        ::CheckDlgButton(hPage, IDC_PDF_OPEN_AFTER, BST_UNCHECKED);
+        ::PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    });
+    Command(ID_CONVERT_TO_PDF);
+    EXPECT_FALSE(IsExtractionRunning());
+    ASSERT_FALSE(boxes.texts.empty());
+    EXPECT_EQ(boxes.texts.back(), "CHM to PDF process closed.");
+    EXPECT_EQ(PdfPageCount(pdf), kPages + 1);
+    Command(ID_CLOSE_CHM_FILE);
+    EXPECT_FALSE(Exists(folder));
+
+    // Closed while the pages are held back.
+    ::ResetEvent(hResume);
+    boxes.texts.clear();
+    g_fileAnswer = chm;
+    Command(ID_OPEN_CHM_FILE);
+    g_fileAnswer.clear();
+    EXPECT_TRUE(IsExtractionRunning());
+    Command(ID_CLOSE_CHM_FILE);
+    EXPECT_FALSE(IsExtractionRunning());
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+    EXPECT_FALSE(Exists(folder));
+    EXPECT_EQ(g_pszChmPath, nullptr);
+    EXPECT_EQ(Tree().GetCount(), 0u);
+    SetExtractionPauseForTest(NULL);
+    ::CloseHandle(hResume);
+    ::DeleteFileA(chm.c_str());
+    ::DeleteFileA(pdf.c_str());
 }
 
 // A view made later (another window of the document) leaves the open CHM
