@@ -498,22 +498,23 @@ TEST_F(FrameDockingFixture, AFrameOfOnePaneDraggedByItsWindowDocksBesideAPaneAsA
             const CPoint ptOut(rectFrame.CenterPoint().x, rectFrame.bottom + 60);
             ASSERT_TRUE(DragAlong(ptOut, 4));
             ASSERT_TRUE(WaitUntil([&] { return a->GetParentMiniFrame(TRUE) != NULL; })) << "it floats again";
+            CSPMiniFrameWnd* pNewFrame = a->GetParentMiniFrame(TRUE);
             const CPoint ptOn(ptOut.x + 40, ptOut.y + 30);
             ASSERT_TRUE(DragAlong(ptOn, 2));
             ASSERT_TRUE(ReleaseButton());
-            CSPMiniFrameWnd* pNewFrame = a->GetParentMiniFrame(TRUE);
-            ASSERT_NE(pNewFrame, nullptr) << "released away from every pane, it stays floating";
-            // The frame's last move may still be on its way. Under load the
-            // frame can still end one pointer step off (20, 15) from where the
-            // pointer let go: within that step it came along.
+            ASSERT_EQ(a->GetParentMiniFrame(TRUE), pNewFrame) << "released away from every pane, it stays floating";
+            // The new frame came along under the pointer, held where the
+            // pointer held the first frame's caption (the pointer's last
+            // move may still be on its way to the frame).
+            CPoint ptLetGo;
+            ::GetCursorPos(&ptLetGo);
+            const CSize sizeHeld = ptGrip - rectWnd.TopLeft();
             CRect rectNew;
             EXPECT_TRUE(WaitUntil([&] {
                 pNewFrame->GetWindowRect(rectNew);
-                CRect rectNear = rectNew;
-                rectNear.InflateRect(20, 15);
-                return rectNear.PtInRect(ptOn) != FALSE;
-            })) << "the frame came along under the pointer: " << rectNew.left << "," << rectNew.top << ","
-                << rectNew.right << "," << rectNew.bottom << " for " << ptOn.x << "," << ptOn.y;
+                return ptLetGo - rectNew.TopLeft() == sizeHeld;
+            })) << "the frame came along under the pointer: " << rectNew.left << "," << rectNew.top << " for "
+                << ptLetGo.x << "," << ptLetGo.y << ", held at " << sizeHeld.cx << "," << sizeHeld.cy;
             EXPECT_FALSE(a->IsDragPending());
             EXPECT_EQ(::GetCapture(), (HWND)NULL);
             continue;

@@ -845,6 +845,86 @@ TEST_F(TabbedFixture, APlainWindowInADetachableTabIsWrappedIntoAPane) {
     EXPECT_FALSE(::IsWindow(hTabbed));
 }
 
+// A bar in a tab through its wrapper is shown and hidden by that tab: in a
+// tabbed bar, and in a plain tab window of the frame.
+TEST_F(TabbedFixture, AWrappedBarIsShownAndHiddenByItsWrappersTab) {
+    CStatePane* p1 = Docked(466, CBRS_ALIGN_LEFT);
+    CStatePane* p2 = Docked(467, CBRS_ALIGN_RIGHT);
+    ASSERT_TRUE(p1 && p2);
+    CSPBaseTabbedBar* pTabbed = p2->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE);
+    ASSERT_NE(pTabbed, nullptr);
+    CSPTabWnd* pPlainTabs = new CSPTabWnd;
+    ASSERT_TRUE(pPlainTabs->Create(CSPTabWnd::STYLE_3D, CRect(400, 20, 600, 200), pFrame, 0x4711));
+    pPlainTabs->ShowWindow(SW_SHOW);
+    struct Case {
+        const char* name;
+        CSPBaseTabWnd* pTabWnd;
+    };
+    UINT nID = 468;
+    for (const Case& c : {Case{"in a tabbed bar", pTabbed->GetTabWnd()}, Case{"in a plain tab window", pPlainTabs}}) {
+        SCOPED_TRACE(c.name);
+        c.pTabWnd->m_bEnableWrapping = TRUE;
+        CPane* pBar = MakePane(pFrame, nID, CRect(0, 0, 50, 50));
+        ASSERT_NE(pBar, nullptr);
+        c.pTabWnd->AddTab(pBar, _T("Wrapped"), (UINT)-1, TRUE);
+        // A second tab, so that hiding the wrapped one leaves one shown.
+        CPane* pOther = MakePane(pFrame, nID + 1, CRect(0, 0, 50, 50));
+        ASSERT_NE(pOther, nullptr);
+        c.pTabWnd->AddTab(pOther, _T("Other"), (UINT)-1, FALSE);
+        nID += 2;
+        CSPDockingCBWrapper* pWrapper = DYNAMIC_DOWNCAST(CSPDockingCBWrapper, pBar->GetParent());
+        ASSERT_NE(pWrapper, nullptr);
+        const int iTab = c.pTabWnd->GetTabFromHwnd(pWrapper->m_hWnd);
+        ASSERT_GE(iTab, 0);
+        ASSERT_TRUE(pBar->IsTabbed());
+        EXPECT_TRUE(pBar->IsVisible());
+
+        EXPECT_TRUE(pBar->ShowControlBar(FALSE, FALSE, FALSE));
+        EXPECT_FALSE(c.pTabWnd->IsTabVisible(iTab));
+        EXPECT_FALSE(pBar->IsVisible());
+        EXPECT_TRUE(c.pTabWnd->IsWindowVisible()) << "another tab still shows";
+        EXPECT_TRUE(pBar->ShowControlBar(TRUE, FALSE, TRUE));
+        EXPECT_TRUE(c.pTabWnd->IsTabVisible(iTab));
+        EXPECT_TRUE(pBar->IsVisible());
+        EXPECT_EQ(c.pTabWnd->GetTabFromHwnd(pWrapper->m_hWnd), iTab) << "the wrapper keeps its tab";
+    }
+    pPlainTabs->DestroyWindow();
+    delete pPlainTabs;
+}
+
+// A pane destroyed while its tabbed bar is hidden takes its tab along; the
+// hidden tabbed bar destroyed whole goes once, with its tabs.
+TEST_F(TabbedFixture, APaneDestroyedUnderAHiddenTabbedBarTakesItsTabAlong) {
+    CStatePane* p1 = Docked(476, CBRS_ALIGN_LEFT);
+    CStatePane* p2 = Docked(477, CBRS_ALIGN_RIGHT);
+    CStatePane* p3 = Docked(478, CBRS_ALIGN_RIGHT);
+    ASSERT_TRUE(p1 && p2 && p3);
+    CSPBaseTabbedBar* pTabbed = p2->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE);
+    ASSERT_NE(pTabbed, nullptr);
+    ASSERT_EQ(p3->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE), pTabbed);
+    ASSERT_EQ(pTabbed->GetTabsNum(), 3);
+    CSPBaseTabWnd* pTabWnd = pTabbed->GetTabWnd();
+    pTabbed->ShowControlBar(FALSE, FALSE, FALSE);
+    PumpPending();
+    ASSERT_FALSE(pTabbed->IsWindowVisible());
+
+    const HWND h2 = p2->m_hWnd;
+    p2->DestroyWindow();
+    PumpPending();
+    EXPECT_EQ(pTabbed->GetTabsNum(), 2);
+    EXPECT_LT(pTabWnd->GetTabFromHwnd(h2), 0) << "no tab names the pane that went";
+    for (int i = 0; i < pTabbed->GetTabsNum(); i++) EXPECT_TRUE(::IsWindow(pTabWnd->GetTabWnd(i)->GetSafeHwnd())) << i;
+    EXPECT_FALSE(pTabbed->IsWindowVisible()) << "the hidden bar stays hidden";
+
+    const HWND hTabbed = pTabbed->m_hWnd, h1 = p1->m_hWnd, h3 = p3->m_hWnd;
+    pTabbed->UnDockControlBar(TRUE);
+    pTabbed->DestroyWindow();
+    PumpPending();
+    EXPECT_FALSE(::IsWindow(hTabbed));
+    EXPECT_FALSE(::IsWindow(h1));
+    EXPECT_FALSE(::IsWindow(h3));
+}
+
 // --- refused windows -----------------------------------------------------------------------------
 
 namespace {

@@ -429,9 +429,13 @@ BOOL CSPMultiMiniFrameWnd::DockToTarget(int nDockState, CSPBaseControlBar* pTarg
         pRelayout->AdjustDockingLayout(NULL);
         RedrawDockSiteUnder(pRelayout->GetDockSite(), rectStood);
     }
-    // Docked by a drag of this frame: its first pane goes on with the drag.
-    if (bWasDragging && nDockMethod == SP_DM_MOUSE && ::IsWindow(pFirst->GetSafeHwnd()) && !pFirst->IsFloating())
+    // Docked by a drag of this frame: its first pane goes on with the drag,
+    // held where the pointer held this frame, so that a frame it floats in
+    // again comes under the pointer the same way.
+    if (bWasDragging && nDockMethod == SP_DM_MOUSE && ::IsWindow(pFirst->GetSafeHwnd()) && !pFirst->IsFloating()) {
+        pFirst->SetDragStartPoint(pt - rectStood.TopLeft());
         pFirst->StartTracking(FALSE);
+    }
     return FALSE;
 }
 
