@@ -388,6 +388,35 @@ TEST_F(MdiAppFixture, TabsFollowActivationRenamingAndHiding) {
     pFrame->GetClientArea().UpdateTabs();
     EXPECT_EQ(2, Tabs().GetTabsNum());
     EXPECT_EQ(pReference, Tabs().GetActiveWnd());
+    // The active document hidden: its tab comes back at the next update,
+    // but the document stays hidden; the strip marks the one that shows.
+    ASSERT_EQ(pReference, pFrame->MDIGetActive());
+    pReference->ShowWindow(SW_HIDE);
+    PumpPending();
+    pFrame->GetClientArea().UpdateTabs();
+    ASSERT_EQ(2, Tabs().GetTabsNum());
+    EXPECT_FALSE(pReference->IsWindowVisible()) << "a hidden document does not show through its tab";
+    EXPECT_EQ(pGuide, Tabs().GetActiveWnd());
+    pReference->ShowWindow(SW_SHOWNOACTIVATE);
+    PumpPending();
+    pFrame->GetClientArea().UpdateTabs();
+    EXPECT_EQ(2, Tabs().GetTabsNum());
+
+    // Tabs go in detachable, as far as their windows allow: a document's
+    // tab stays where it is, a docking pane's may be torn out.
+    for (int i = 0; i < Tabs().GetTabsNum(); i++) EXPECT_FALSE(Tabs().IsTabDetachable(i)) << i;
+    CSPDockingControlBar* pPane = new CSPDockingControlBar;
+    ASSERT_TRUE(pPane->Create(_T("Pane"), CWnd::FromHandle(pFrame->m_hWndMDIClient), CRect(0, 0, 80, 80), FALSE, 0x7801,
+                              WS_CHILD | WS_VISIBLE));
+    pFrame->GetClientArea().UpdateTabs();
+    const int iPane = Tabs().GetTabFromHwnd(pPane->GetSafeHwnd());
+    ASSERT_GE(iPane, 0);
+    EXPECT_TRUE(Tabs().IsTabDetachable(iPane));
+    pPane->ShowWindow(SW_HIDE);
+    pFrame->GetClientArea().UpdateTabs();
+    ASSERT_EQ(2, Tabs().GetTabsNum());
+    pPane->DestroyWindow();
+    delete pPane;
 
     // The client lies in the tab window's display area, below the tabs.
     CRect rectClient = InFrame(CWnd::FromHandle(pFrame->m_hWndMDIClient));

@@ -925,6 +925,37 @@ TEST_F(TabbedFixture, APaneDestroyedUnderAHiddenTabbedBarTakesItsTabAlong) {
     EXPECT_FALSE(::IsWindow(h3));
 }
 
+// A pane docked back takes the focus, unless a saved layout is being
+// applied: then the focus stays where the user had it.
+TEST_F(TabbedFixture, APaneDockedWhileALayoutIsAppliedLeavesTheFocusAlone) {
+    CStatePane* pPane = Docked(486, CBRS_ALIGN_LEFT);
+    ASSERT_NE(pPane, nullptr);
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(300, 200, 400, 220), pFrame, 487));
+    pFrame->SetForegroundWindow();
+    CRect rectFrame;
+    pFrame->GetWindowRect(rectFrame);
+    for (bool bApplying : {true, false}) {
+        SCOPED_TRACE(bApplying ? "while a layout is applied" : "by the user");
+        ASSERT_TRUE(pPane->FloatControlBar(
+            CRect(rectFrame.right + 10, rectFrame.top, rectFrame.right + 200, rectFrame.top + 200), SP_DM_SHOW, true));
+        ASSERT_NE(pPane->GetParentMiniFrame(TRUE), nullptr);
+        edit.SetFocus();
+        ASSERT_EQ(::GetFocus(), edit.GetSafeHwnd());
+        CSPDockManager::m_bRestoringDockState = bApplying;
+        const BOOL bDocked = pPane->DockControlBar(NULL, NULL, SP_DM_SHOW);
+        CSPDockManager::m_bRestoringDockState = FALSE;
+        ASSERT_TRUE(bDocked);
+        PumpPending();
+        EXPECT_EQ(pPane->GetParentMiniFrame(TRUE), nullptr);
+        if (bApplying)
+            EXPECT_EQ(::GetFocus(), edit.GetSafeHwnd());
+        else
+            EXPECT_EQ(::GetFocus(), pPane->GetSafeHwnd());
+    }
+    edit.DestroyWindow();
+}
+
 // --- refused windows -----------------------------------------------------------------------------
 
 namespace {

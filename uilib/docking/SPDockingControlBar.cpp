@@ -564,10 +564,9 @@ LRESULT CSPDockingControlBar::OnSetText(WPARAM /*wParam*/, LPARAM lParam) {
         CSPBaseTabWnd* pTabWnd = pTabbedBar->GetTabWnd();
         const int iTab = pTabWnd->GetTabFromHwnd(m_hWnd);
         CString strLabel;
-        if (iTab >= 0 && pTabWnd->GetTabLabel(iTab, strLabel) && strLabel != (LPCTSTR)lParam) {
+        // The tab takes the new name, and the caption with it.
+        if (iTab >= 0 && pTabWnd->GetTabLabel(iTab, strLabel) && strLabel != (LPCTSTR)lParam)
             pTabWnd->SetTabLabel(iTab, (LPCTSTR)lParam);
-            pTabbedBar->UpdateCaptionFromActiveTab();
-        }
         return lResult;
     }
     if (m_bAutoHideMode) {
