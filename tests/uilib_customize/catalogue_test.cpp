@@ -149,27 +149,15 @@ TEST_F(CatalogueTest, AllCommandsEndsTheCategoryListsInEveryCase) {
     ASSERT_TRUE(combo.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 200, 200), &host, 1));
     CListBox list;
     ASSERT_TRUE(list.Create(WS_CHILD, CRect(0, 0, 200, 200), &host, 2));
-    auto comboTexts = [&] {
-        std::vector<std::string> texts;
-        for (int i = 0; i < combo.GetCount(); i++) {
-            CString s;
-            combo.GetLBText(i, s);
-            texts.push_back((LPCTSTR)s);
-        }
-        return texts;
-    };
     // Only "New Menu" (command 0): every category empty of commands.
     sheet->FillCategoriesComboBox(combo, FALSE);
-    EXPECT_EQ((std::vector<std::string>{"All Commands"}), comboTexts());
+    EXPECT_EQ((std::vector<std::string>{"All Commands"}), Texts(combo));
     combo.ResetContent();
     sheet->FillCategoriesComboBox(combo, TRUE);
-    EXPECT_EQ((std::vector<std::string>{"New Menu", "All Commands"}), comboTexts());
+    EXPECT_EQ((std::vector<std::string>{"New Menu", "All Commands"}), Texts(combo));
     EXPECT_EQ(sheet->GetCategoryButtons("All Commands"), (CObList*)combo.GetItemDataPtr(1));
     sheet->FillCategoriesListBox(list, FALSE);
-    ASSERT_EQ(1, list.GetCount());
-    CString strLast;
-    list.GetText(0, strLast);
-    EXPECT_EQ(CString("All Commands"), strLast);
+    EXPECT_EQ((std::vector<std::string>{"All Commands"}), Texts(list));
     host.DestroyWindow();
 }
 

@@ -61,17 +61,7 @@ struct FrameDockingFixture : PanesFixture {
     CSPMultiMiniFrameWnd* Floating(std::vector<CFramePane*> panes) {
         CRect rectFrame;
         pFrame->GetWindowRect(rectFrame);
-        const CRect rectFloat(rectFrame.right + 10, rectFrame.top, rectFrame.right + 330, rectFrame.top + 300);
-        if (!panes[0]->FloatControlBar(rectFloat, SP_DM_SHOW, true)) return NULL;
-        CSPMultiMiniFrameWnd* pMulti = DYNAMIC_DOWNCAST(CSPMultiMiniFrameWnd, panes[0]->GetParentMiniFrame(TRUE));
-        if (pMulti == NULL) return NULL;
-        pMulti->MoveWindow(rectFloat);
-        for (size_t i = 1; i < panes.size(); i++) {
-            panes[i]->UnDockControlBar(FALSE);
-            if (!pMulti->InsertBar(panes[i], panes[i - 1], i == 1 ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_RIGHT)) return NULL;
-        }
-        PumpPending();
-        return pMulti;
+        return FloatTogether(panes, CRect(rectFrame.right + 10, rectFrame.top, rectFrame.right + 330, rectFrame.top + 300));
     }
     CPoint CaptionPoint(CSPDockingControlBar* pPane) {
         CRect rect;

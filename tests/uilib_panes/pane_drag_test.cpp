@@ -13,7 +13,6 @@
 #include "SPBaseTabbedBar.h"
 #include "SPDockingControlBar.h"
 #include "SPMiniFrameWnd.h"
-#include "SPMultiMiniFrameWnd.h"
 #include "panes_support.h"
 #include "SolidColorWnd.h"
 
@@ -170,14 +169,10 @@ TEST_F(PaneDragFixture, APaneDraggedOutOfAFrameOfTwoLeavesThatFrameToTheOther) {
     pFrame->DockControlBar(pOther, AFX_IDW_DOCKBAR_LEFT);
     CRect rectFrame;
     pFrame->GetWindowRect(rectFrame);
-    const CRect rectFloat(rectFrame.right + 10, rectFrame.top, rectFrame.right + 250, rectFrame.top + 360);
-    ASSERT_TRUE(pOther->FloatControlBar(rectFloat, SP_DM_SHOW, true));
-    CSPMultiMiniFrameWnd* pMulti = DYNAMIC_DOWNCAST(CSPMultiMiniFrameWnd, pOther->GetParentMiniFrame(TRUE));
+    CSPMultiMiniFrameWnd* pMulti = FloatTogether(
+        std::vector<CContentPane*>{pOther, pPane},
+        CRect(rectFrame.right + 10, rectFrame.top, rectFrame.right + 250, rectFrame.top + 360));
     ASSERT_NE(pMulti, nullptr);
-    pMulti->MoveWindow(rectFloat);
-    pPane->UnDockControlBar(FALSE);
-    ASSERT_TRUE(pMulti->InsertBar(pPane, pOther, CBRS_ALIGN_BOTTOM));
-    PumpPending();
     ASSERT_EQ(pMulti->GetControlBarCount(), 2);
     ASSERT_GT(pPane->GetCaptionHeight(), 0) << "a pane beside another in a frame keeps its caption";
 
@@ -218,14 +213,10 @@ TEST_F(PaneDragFixture, APaneDroppedOnAFloatingFrameOverADockedPaneGoesIntoTheFr
     // The floating frame's left edge lies over the docked pane's right one.
     CRect rectDocked;
     pPane->GetWindowRect(rectDocked);
-    const CRect rectFloat(rectDocked.right - 10, rectDocked.top, rectDocked.right + 230, rectDocked.top + 300);
-    ASSERT_TRUE(p1->FloatControlBar(rectFloat, SP_DM_SHOW, true));
-    CSPMultiMiniFrameWnd* pMulti = DYNAMIC_DOWNCAST(CSPMultiMiniFrameWnd, p1->GetParentMiniFrame(TRUE));
+    CSPMultiMiniFrameWnd* pMulti = FloatTogether(
+        std::vector<CContentPane*>{p1, p2},
+        CRect(rectDocked.right - 10, rectDocked.top, rectDocked.right + 230, rectDocked.top + 300));
     ASSERT_NE(pMulti, nullptr);
-    pMulti->MoveWindow(rectFloat);
-    p2->UnDockControlBar(FALSE);
-    ASSERT_TRUE(pMulti->InsertBar(p2, p1, CBRS_ALIGN_BOTTOM));
-    PumpPending();
     CRect rect1;
     p1->GetWindowRect(rect1);
     const CPoint ptDrop(rectDocked.right - 3, rect1.CenterPoint().y);

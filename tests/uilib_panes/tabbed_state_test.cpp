@@ -76,6 +76,13 @@ struct TabbedFixture : PanesFixture {
         return pPane;
     }
     CSPBaseTabbedBar* Tabbed(CSPDockingControlBar* pPane) { return pPane->GetParentTabbedBar(); }
+    // Two panes, docked left and right, the second dropped on the first:
+    // their tabbed bar, or NULL.
+    CSPBaseTabbedBar* TwoTabs(UINT nID, CStatePane*& p1, CStatePane*& p2) {
+        p1 = Docked(nID, CBRS_ALIGN_LEFT);
+        p2 = Docked(nID + 1, CBRS_ALIGN_RIGHT);
+        return p1 != NULL && p2 != NULL ? p2->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE) : NULL;
+    }
     int CountTopLevel() {
         int n = 0;
         ::EnumThreadWindows(::GetCurrentThreadId(), [](HWND, LPARAM l) -> BOOL { ++*(int*)l; return TRUE; },
@@ -848,10 +855,8 @@ TEST_F(TabbedFixture, APlainWindowInADetachableTabIsWrappedIntoAPane) {
 // A bar in a tab through its wrapper is shown and hidden by that tab: in a
 // tabbed bar, and in a plain tab window of the frame.
 TEST_F(TabbedFixture, AWrappedBarIsShownAndHiddenByItsWrappersTab) {
-    CStatePane* p1 = Docked(466, CBRS_ALIGN_LEFT);
-    CStatePane* p2 = Docked(467, CBRS_ALIGN_RIGHT);
-    ASSERT_TRUE(p1 && p2);
-    CSPBaseTabbedBar* pTabbed = p2->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE);
+    CStatePane *p1 = NULL, *p2 = NULL;
+    CSPBaseTabbedBar* pTabbed = TwoTabs(466, p1, p2);
     ASSERT_NE(pTabbed, nullptr);
     CSPTabWnd* pPlainTabs = new CSPTabWnd;
     ASSERT_TRUE(pPlainTabs->Create(CSPTabWnd::STYLE_3D, CRect(400, 20, 600, 200), pFrame, 0x4711));
@@ -895,12 +900,11 @@ TEST_F(TabbedFixture, AWrappedBarIsShownAndHiddenByItsWrappersTab) {
 // A pane destroyed while its tabbed bar is hidden takes its tab along; the
 // hidden tabbed bar destroyed whole goes once, with its tabs.
 TEST_F(TabbedFixture, APaneDestroyedUnderAHiddenTabbedBarTakesItsTabAlong) {
-    CStatePane* p1 = Docked(476, CBRS_ALIGN_LEFT);
-    CStatePane* p2 = Docked(477, CBRS_ALIGN_RIGHT);
-    CStatePane* p3 = Docked(478, CBRS_ALIGN_RIGHT);
-    ASSERT_TRUE(p1 && p2 && p3);
-    CSPBaseTabbedBar* pTabbed = p2->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE);
+    CStatePane *p1 = NULL, *p2 = NULL;
+    CSPBaseTabbedBar* pTabbed = TwoTabs(476, p1, p2);
     ASSERT_NE(pTabbed, nullptr);
+    CStatePane* p3 = Docked(478, CBRS_ALIGN_RIGHT);
+    ASSERT_NE(p3, nullptr);
     ASSERT_EQ(p3->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE), pTabbed);
     ASSERT_EQ(pTabbed->GetTabsNum(), 3);
     CSPBaseTabWnd* pTabWnd = pTabbed->GetTabWnd();
