@@ -301,6 +301,13 @@ void CSPControlBar::MoveToAlignment(DWORD dwAlignment, CSize sizeOffset) {
     SetWindowPos(NULL, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void CSPControlBar::KeepFloatingPlace(const CRect& rectFrame) {
+    m_recentDockInfo.m_rectRecentFloatingRect = rectFrame;
+    if (GetSafeHwnd() == NULL) return;
+    ::GetCursorPos(&m_ptClientHotSpot);
+    ScreenToClient(&m_ptClientHotSpot);
+}
+
 void CSPControlBar::AdjustSize() {
     if (GetSafeHwnd() == NULL) return;
     CSize size = CalcFixedLayout(FALSE, IsHorizontal());

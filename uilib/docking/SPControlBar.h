@@ -125,9 +125,11 @@ public:
     // nowhere.
     BOOL IsPointBefore(CPoint pt, BOOL bScreen) const;
     CPoint GetDragStartPoint() const { return m_ptClientHotSpot; }
-    // Where a floating frame made for the bar by the pointer takes the
-    // pointer, from the frame's top-left corner.
-    void SetDragStartPoint(CPoint pt) { m_ptClientHotSpot = pt; }
+    // The floating frame's rectangle becomes the recent floating rectangle,
+    // and the cursor, in the bar's client coordinates, the drag start point:
+    // a frame the bar floats in again by the pointer comes under it as the
+    // frame was held.
+    void KeepFloatingPlace(const CRect& rectFrame);
     BOOL IsTracking() const { return m_bCaptured; }
     int GetMRUWidth() const { return m_nMRUWidth; }
     void SetMRUWidth(int nWidth) { m_nMRUWidth = nWidth; }

@@ -429,13 +429,9 @@ BOOL CSPMultiMiniFrameWnd::DockToTarget(int nDockState, CSPBaseControlBar* pTarg
         pRelayout->AdjustDockingLayout(NULL);
         RedrawDockSiteUnder(pRelayout->GetDockSite(), rectStood);
     }
-    // Docked by a drag of this frame: its first pane goes on with the drag,
-    // held where the pointer held this frame, so that a frame it floats in
-    // again comes under the pointer the same way.
-    if (bWasDragging && nDockMethod == SP_DM_MOUSE && ::IsWindow(pFirst->GetSafeHwnd()) && !pFirst->IsFloating()) {
-        pFirst->SetDragStartPoint(pt - rectStood.TopLeft());
+    // Docked by a drag of this frame: its first pane goes on with the drag.
+    if (bWasDragging && nDockMethod == SP_DM_MOUSE && ::IsWindow(pFirst->GetSafeHwnd()) && !pFirst->IsFloating())
         pFirst->StartTracking(FALSE);
-    }
     return FALSE;
 }
 
@@ -548,7 +544,7 @@ void CSPMultiMiniFrameWnd::SaveRecentFloatingRect() {
     CObList lstBars;
     GetBars(lstBars);
     for (POSITION pos = lstBars.GetHeadPosition(); pos != NULL;)
-        ((CSPControlBar*)lstBars.GetNext(pos))->m_recentDockInfo.m_rectRecentFloatingRect = m_rectRecentFloatingRect;
+        ((CSPControlBar*)lstBars.GetNext(pos))->KeepFloatingPlace(m_rectRecentFloatingRect);
 }
 
 BOOL CSPMultiMiniFrameWnd::SaveState(LPCTSTR lpszProfileName, UINT uiID) {
