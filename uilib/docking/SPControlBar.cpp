@@ -58,6 +58,7 @@ CSPControlBar::CSPControlBar()
       m_bOption1(TRUE),
       m_bOption2(TRUE),
       m_bOption3(TRUE),
+      m_pMiniFrameRTC(RUNTIME_CLASS(CSPMiniFrameWnd)),
       m_hwndOutline(NULL),
       m_bExclusiveRow(FALSE),
       m_nPinState(0),
@@ -300,13 +301,27 @@ void CSPControlBar::MoveToAlignment(DWORD dwAlignment, CSize sizeOffset) {
     SetWindowPos(NULL, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void CSPControlBar::KeepFloatingPlace(const CRect& rectFrame) {
+    m_recentDockInfo.m_rectRecentFloatingRect = rectFrame;
+    if (GetSafeHwnd() == NULL) return;
+    ::GetCursorPos(&m_ptClientHotSpot);
+    ScreenToClient(&m_ptClientHotSpot);
+}
+
 void CSPControlBar::AdjustSize() {
     if (GetSafeHwnd() == NULL) return;
     CSize size = CalcFixedLayout(FALSE, IsHorizontal());
     CRect rect;
     GetWindowRect(rect);
     if (rect.Size() != size) SetWindowPos(NULL, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOACTIVATE);
-    if (GetParentDockBar() != NULL) UpdateVirtualRect();
+    if (GetParentDockBar() == NULL) return;
+    UpdateVirtualRect();
+    // The row hears of the new size and the frame lays its sides out again:
+    // a thinner bar gives its room back, a thicker one takes it.
+    if (GetDockBarRow() == NULL) return;
+    GetDockBarRow()->OnBarResized(this);
+    CFrameWnd* pFrame = SPGetParentFrame(this);
+    if (pFrame != NULL) pFrame->RecalcLayout();
 }
 
 void CSPControlBar::RecalcLayout() {
@@ -739,6 +754,10 @@ BOOL CSPControlBar::FloatControlBar(CRect rectFloat, int nDockMethod, bool bShow
     CSPDockBar* pOldDockBar = GetParentDockBar();
     CWnd* pOldParent = GetParent();
     SetParent(pMiniFrame);
+    // Out of a floating frame of several bars: that frame lets go of it and
+    // lays out the bars it keeps.
+    CSPMiniFrameWnd* pOldMiniFrame = DYNAMIC_DOWNCAST(CSPMiniFrameWnd, pOldParent);
+    if (pOldMiniFrame != NULL && pOldMiniFrame != pMiniFrame) pOldMiniFrame->RemoveControlBar(this, FALSE, FALSE);
     OnAfterChangeParent(pOldDockBar != NULL ? (CWnd*)pOldDockBar : pOldParent);
     pMiniFrame->AddControlBar(this);
     CWnd::SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
@@ -790,7 +809,11 @@ BOOL CSPControlBar::FloatControlBar(CRect rectFloat, int nDockMethod, bool bShow
 }
 
 CSPMiniFrameWnd* CSPControlBar::CreateDefaultMiniFrame(CRect rectInitial) {
-    CSPMiniFrameWnd* pMiniFrame = new CSPMiniFrameWnd;
+    CRuntimeClass* pClass = m_pMiniFrameRTC != NULL ? m_pMiniFrameRTC : RUNTIME_CLASS(CSPMiniFrameWnd);
+    CSPMiniFrameWnd* pMiniFrame = pClass->IsDerivedFrom(RUNTIME_CLASS(CSPMiniFrameWnd))
+                                      ? DYNAMIC_DOWNCAST(CSPMiniFrameWnd, pClass->CreateObject())
+                                      : NULL;
+    if (pMiniFrame == NULL) return NULL;
     // The frame checks its parent before its window exists, so a refusal
     // leaves the object to this caller alone.
     if (!pMiniFrame->CreateEx(0, _T(""), WS_POPUP, rectInitial, SPGetParentFrame(this))) {
@@ -902,8 +925,9 @@ void CSPControlBar::OnDestroy() {
         pParent != NULL && pParent->IsKindOf(RUNTIME_CLASS(CSPBaseTabWnd))
             ? DYNAMIC_DOWNCAST(CSPBaseTabbedBar, pParent->GetParent())
             : NULL;
-    // (Not while the tabbed bar itself goes: its tabs go with it.)
-    if (pTabbed != NULL && pTabbed->IsWindowVisible()) {
+    // (Not while the tabbed bar itself goes: its tabs go with it. A hidden
+    // tabbed bar still drops the tab of a bar that goes alone.)
+    if (pTabbed != NULL && !pTabbed->IsBeingDestroyed()) {
         const HWND hwnd = m_hWnd;
         pTabbed->RemoveTab(this);
         if (!::IsWindow(hwnd)) return;

@@ -128,7 +128,6 @@ public:
     CSPBaseControlBar* DockOnDrag(BOOL& bHandled) override;
     void OnAfterDock(CSPBaseControlBar* pDockBar, LPCRECT lpRect, int nDockMethod) override;
     void StoreRecentDockInfo() override;
-    CSPMiniFrameWnd* CreateDefaultMiniFrame(CRect rectInitial) override;
     void Serialize(CArchive& ar) override;
     BOOL CanDockToFrame() const override { return TRUE; }
     BOOL CanAcceptBar(const CSPBaseControlBar* pBar) const override;
@@ -182,7 +181,6 @@ public:
     BOOL IsCaptionActive() const { return m_bActive; }
     CSPCaptionButton& GetCloseButton() { return m_btnClose; }
     CSPCaptionButton& GetPinButton() { return m_btnPin; }
-    CRuntimeClass* GetMiniFrameClass() const { return m_pMiniFrameRTC; }
     int GetPlacementWeight() const { return m_nPlacementWeight; }
     void SetPlacementWeight(int nWeight) { m_nPlacementWeight = nWeight; }
     BOOL IsDragPending() const { return m_bPrepareToFloat; }
@@ -213,7 +211,6 @@ protected:
     HWND m_hRestoredDefaultSlider;
     CSPCaptionButton m_btnClose;
     CSPCaptionButton m_btnPin;
-    CRuntimeClass* m_pMiniFrameRTC;
     HWND m_hDefaultSlider;
     UINT m_nHotButton;
     UINT m_nPressedButton;

@@ -798,7 +798,7 @@ BOOL CSPMiniFrameWnd::OnEraseBkgnd(CDC* /*pDC*/) { return TRUE; }
 void CSPMiniFrameWnd::SaveRecentFloatingRect() {
     GetWindowRect(m_rectRecentFloatingRect);
     CSPControlBar* pBar = GetEmbeddedControlBar();
-    if (pBar != NULL) pBar->m_recentDockInfo.m_rectRecentFloatingRect = m_rectRecentFloatingRect;
+    if (pBar != NULL) pBar->KeepFloatingPlace(m_rectRecentFloatingRect);
 }
 
 void CSPMiniFrameWnd::EnterDragMode(HWND hwndOutline) {
@@ -894,6 +894,18 @@ void CSPMiniFrameWnd::OnLButtonUp(UINT nFlags, CPoint point) {
         return;
     }
     if (m_bCaptured) {
+        // In the follow mode the frame ends where the button came up: a late
+        // pointer report of the system, taken relative to the frame after it
+        // had moved, can have put it a step on. (Only for a release the
+        // system reports, not one another window sends.)
+        CPoint ptUp = point;
+        ClientToScreen(&ptUp);
+        const DWORD dwPos = ::GetMessagePos();
+        if (GetDockMode() == SP_DT_IMMEDIATE && ptUp == CPoint((short)LOWORD(dwPos), (short)HIWORD(dwPos))) {
+            const CSize sizeOffset = ptUp - m_dragHelper.m_ptLast;
+            if (sizeOffset != CSize(0, 0)) MoveByOffset(sizeOffset.cx, sizeOffset.cy);
+            m_dragHelper.m_ptLast = ptUp;
+        }
         EndDrag();
         BOOL bAttached = FALSE;
         HWND hwnd = m_hWnd;
