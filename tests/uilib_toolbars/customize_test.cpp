@@ -183,6 +183,38 @@ TEST_F(CustomizeTest, AltDragOutsideCustomiseMode) {
     EXPECT_EQ(Ids(pTarget), (std::vector<UINT>{ID_PRINT, ID_FIRST, ID_SECOND, 113}));
 }
 
+// An application that offers no way back lets an Alt-drag only move: a
+// button dropped off every bar stays, and Ctrl gives a move, not a copy.
+TEST_F(CustomizeTest, AnAltDragThatMayOnlyMoveNeitherRemovesNorCopies) {
+    CScriptedDragBar* pSource = NewBar<CScriptedDragBar>(IDR_MAIN);
+    CSPToolBar* pTarget = NewBar(IDR_SECOND, AFX_IDW_TOOLBAR + 1, 40);
+    CSPToolBar::s_bAltCustomization = TRUE;
+    CSPToolBar::s_bAltDragMovesOnly = TRUE;
+    pSource->bAltDown = true;
+    struct Case {
+        const char* name;
+        bool toTarget;
+        DWORD keys;
+        std::vector<UINT> source, target;
+    } const cases[] = {
+        {"dropped off every bar", false, 0, {ID_OPEN, ID_SAVE, 0, ID_PRINT, 0, ID_NOSHORT}, {ID_FIRST, ID_SECOND, 113}},
+        {"Ctrl held over another bar", true, MK_CONTROL, {ID_SAVE, 0, ID_PRINT, 0, ID_NOSHORT},
+         {ID_OPEN, ID_FIRST, ID_SECOND, 113}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pSource->pTarget = c.toTarget ? pTarget : NULL;
+        pSource->ptDrop = Center(pTarget, 0);
+        pSource->dwKeys = c.keys;
+        Send(pSource, WM_LBUTTONDOWN, Center(pSource, 0), MK_LBUTTON | c.keys);
+        Send(pSource, WM_LBUTTONUP, Center(pSource, 0));
+        EXPECT_EQ(Ids(pSource), c.source);
+        EXPECT_EQ(Ids(pTarget), c.target);
+        EXPECT_FALSE(CSPToolBar::IsCustomizeMode());
+    }
+    CSPToolBar::s_bAltDragMovesOnly = FALSE;
+}
+
 TEST_F(CustomizeTest, BarDestroyedDuringAnAltDrag) {
     CScriptedDragBar* pSource = NewBar<CScriptedDragBar>(IDR_MAIN);
     pSource->duringDrag = [pSource]() { pSource->DestroyWindow(); };
