@@ -639,8 +639,8 @@ pane_line() { find_win SControlBar "CHM Contents" | grep 'visible=1' | head -1; 
 pane_floats() { local l; l=$(pane_line); [ -n "$l" ] && [ "$(field root "$l")" != "$MAIN" ]; }
 pane_docked() { local l; l=$(pane_line); [ -n "$l" ] && [ "$(field root "$l")" = "$MAIN" ]; }
 
-step_pane_float() {
-  pane_docked || { WHY="the pane is not docked to start with"; return 1; }
+# float_pane: drags the docked pane by its caption until it floats.
+float_pane() {
   drag_caption() {
     pane_floats && return 0
     local l t r b cl ct cr cb; read -r l t r b <<<"$(rect rect "$(pane_line)")"; read -r cl ct cr cb <<<"$(rect client "$(pane_line)")"
@@ -648,6 +648,11 @@ step_pane_float() {
   }
   attempt 3 15 drag_caption pane_floats || { WHY="a drag by its caption did not float the pane: $(pane_line)"; return 1; }
   xdo mousemove 1200 1000
+}
+
+step_pane_float() {
+  pane_docked || { WHY="the pane is not docked to start with"; return 1; }
+  float_pane
 }
 
 step_pane_dock() {
@@ -952,15 +957,7 @@ show_by_keys() {
 # closes the application.
 step_focus_back() {
   relaunch_app || return 1
-  if pane_docked; then
-    float_pane() {
-      pane_floats && return 0
-      local l t r b cl ct cr cb; read -r l t r b <<<"$(rect rect "$(pane_line)")"; read -r cl ct cr cb <<<"$(rect client "$(pane_line)")"
-      drag $((l + 40)) $(((t + ct) / 2)) $((l + 450)) $(((t + ct) / 2 + 200))
-    }
-    attempt 3 15 float_pane pane_floats || { WHY="a drag by its caption did not float the pane: $(pane_line)"; return 1; }
-  fi
-  pane_floats || { WHY="the pane does not float: $(pane_line)"; return 1; }
+  pane_floats || float_pane || return 1
   local frame; frame=$(field root "$(pane_line)")
   frame_in_front() { [ "$(front)" = "$frame" ]; }
   click_tree() { frame_in_front || click $(centre "$(rect rect "$(probe tree | grep '^tree ')")"); }
