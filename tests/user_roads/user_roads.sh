@@ -596,8 +596,9 @@ step_menubar_return() {
 }
 
 # The toolbar moved along its row by its gripper, then back to the row's
-# start with the pointer ending a few pixels from the frame's left edge,
-# stays docked at the top and stands at the start of its row.
+# start with the pointer ending a few pixels from the frame's left edge
+# (inside the frame, then just past its client area), stays docked at the
+# top and stands at the start of its row.
 step_toolbar_row_start() {
   toolbar_docked_top || { WHY="the toolbar is not docked at the top to start with"; return 1; }
   local dl dt dr db; read -r dl dt dr db <<<"$(rect rect "$(top_dock_line)")"
@@ -608,15 +609,18 @@ step_toolbar_row_start() {
     local l t r b; read -r l t r b <<<"$(rect rect "$(toolbar_line)")"
     drag $((l + 4)) $(((t + b) / 2)) $((l + 204)) $(((t + b) / 2))
   }
-  attempt 3 15 drag_on moved_on || { WHY="the toolbar dragged along its row did not move along it: $(toolbar_line)"; return 1; }
   at_start() { toolbar_docked_top && [ "$(toolbar_left)" -le $((dl + 1)) ]; }
-  drag_back() {
-    at_start && return 0
-    toolbar_docked_top || return 0
-    local l t r b; read -r l t r b <<<"$(rect rect "$(toolbar_line)")"
-    drag $((l + 4)) $(((t + b) / 2)) $((dl + 3)) $(((t + b) / 2))
-  }
-  attempt 3 15 drag_back at_start || { WHY="the toolbar dragged back to the row's start is not docked there (top dock bar from x=$dl): $(toolbar_line)"; return 1; }
+  local x
+  for x in $((dl + 3)) $((dl - 2)); do
+    attempt 3 15 drag_on moved_on || { WHY="the toolbar dragged along its row did not move along it: $(toolbar_line)"; return 1; }
+    drag_back() {
+      at_start && return 0
+      toolbar_docked_top || return 0
+      local l t r b; read -r l t r b <<<"$(rect rect "$(toolbar_line)")"
+      drag $((l + 4)) $(((t + b) / 2)) "$x" $(((t + b) / 2))
+    }
+    attempt 3 15 drag_back at_start || { WHY="the toolbar dragged back to the row's start (the pointer at x=$x, the top dock bar from x=$dl) is not docked there: $(toolbar_line)"; return 1; }
+  done
   xdo mousemove 1200 1000
 }
 

@@ -6,6 +6,7 @@
 
 
 #include "SPTabWnd.h"
+#include "SPAutoHideDockBar.h"
 #include "SPClientHooks.h"
 #include "SPDockBar.h"
 #include "SPDockBarRow.h"
@@ -820,9 +821,10 @@ CSPMiniFrameWnd* CSPControlBar::CreateDefaultMiniFrame(CRect rectInitial) {
 CSPDockBar* CSPControlBar::FindDockBarAtPoint(CPoint pt, int nSensitivity) {
     // The dock bar the point lies in comes first: near the frame's corners
     // the point is also within reach of the side next to it, which must not
-    // take a bar that is dragged over another dock bar.
+    // take a bar that is dragged over another dock bar. (Not a strip of
+    // pinned-away panes: the side's own dock bar, found below, takes bars.)
     CSPDockBar* pExact = (CSPDockBar*)FrameControlBarFromPoint(pt, 0, TRUE, RUNTIME_CLASS(CSPDockBar));
-    if (pExact != NULL && CanBeDocked(pExact)) return pExact;
+    if (pExact != NULL && CanBeDocked(pExact) && !pExact->IsKindOf(RUNTIME_CLASS(CSPAutoHideDockBar))) return pExact;
     // Within reach of its own dock bar, a docked bar stays in it.
     CSPDockBar* pOwn = GetParentDockBar();
     if (pOwn != NULL && pOwn->GetSafeHwnd() != NULL) {

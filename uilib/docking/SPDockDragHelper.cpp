@@ -186,9 +186,10 @@ void CSPDockDragHelper::MoveDrag(BOOL bForce) {
         if (pFound != NULL && (bChange || bDockedBar) && pBar->CanBeDocked(pFound)) {
             CRect rectDockBar;
             pFound->GetWindowRect(rectDockBar);
-            // Near, not over, its own dock bar a docked bar leaves it.
+            // Near, not over, its own dock bar a docked bar leaves it; past
+            // the ends of its rows it stays (it stops at the row's end).
             CRect rectNear = rectDockBar;
-            rectNear.InflateRect(pFound->IsHorizontal() ? 0 : 15, pFound->IsHorizontal() ? 15 : 0);
+            rectNear.InflateRect(15, 15);
             if (bChange || rectNear.PtInRect(pt)) {
                 pTarget = pFound;
                 rectDock = CalcDockOutline(pBar, pFound, pt, bDockedBar);
