@@ -32,8 +32,12 @@ CMainFrame::~CMainFrame() {}
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CSPMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
     CSPVisualManager::SetDefaultManager(RUNTIME_CLASS(CSPVisualManagerXP));
-    // Toolbar buttons may be Alt-dragged outside customise mode.
+    // Toolbar buttons may be Alt-dragged outside customise mode. The
+    // application offers no customisation sheet and no reset, so an Alt-drag
+    // only moves a button: one dropped outside the bars stays, and no copy
+    // is made that could not be taken away again.
     CSPToolBar::s_bAltCustomization = TRUE;
+    CSPToolBar::s_bAltDragMovesOnly = TRUE;
 
     CList<UINT, UINT> lstBasicCommands;
     const UINT basic[] = {ID_TOOLBARS_PLACEHOLDER, ID_OPEN_CHM_FILE, ID_CLOSE_CHM_FILE, ID_FILE_PRINT,

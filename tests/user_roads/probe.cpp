@@ -12,6 +12,8 @@
 //   probe colour L T R B     the colours of the screen in a rectangle, most
 //                            frequent first, as parts of a thousand
 //   probe shot FILE [L T R B] the screen (or a part) as a 24-bit BMP
+//   probe changes A B        where two shots of the whole screen differ:
+//                            the rectangle around the changed pixels
 // Every line is "key=value" pairs, so that the script reads them with sed.
 #include <windows.h>
 #include <commctrl.h>
@@ -367,6 +369,60 @@ int Shot(const char* file, RECT rc) {
     return fclose(f) == 0 ? 0 : 1;
 }
 
+// The pixels of a BMP that Shot wrote, top row first; empty when the file
+// is not one.
+std::vector<DWORD> ReadShot(const char* file, int& w, int& h) {
+    std::vector<DWORD> pixels;
+    FILE* f = fopen(file, "rb");
+    if (f == NULL) return pixels;
+    BITMAPFILEHEADER fh = {};
+    BITMAPINFOHEADER ih = {};
+    if (fread(&fh, sizeof(fh), 1, f) == 1 && fread(&ih, sizeof(ih), 1, f) == 1 && fh.bfType == 0x4d42 &&
+        ih.biBitCount == 24 && ih.biWidth > 0 && ih.biHeight > 0) {
+        w = ih.biWidth;
+        h = ih.biHeight;
+        const int stride = (w * 3 + 3) & ~3;
+        std::vector<unsigned char> row(stride);
+        pixels.assign((size_t)w * h, 0);
+        for (int y = h - 1; y >= 0; --y) {
+            if (fread(row.data(), 1, stride, f) != (size_t)stride) {
+                pixels.clear();
+                break;
+            }
+            for (int x = 0; x < w; ++x)
+                pixels[(size_t)y * w + x] = row[x * 3] | (row[x * 3 + 1] << 8) | (row[x * 3 + 2] << 16);
+        }
+    }
+    fclose(f);
+    return pixels;
+}
+
+int Changes(const char* fileA, const char* fileB) {
+    int wa = 0, ha = 0, wb = 0, hb = 0;
+    std::vector<DWORD> a = ReadShot(fileA, wa, ha), b = ReadShot(fileB, wb, hb);
+    if (a.empty() || b.empty() || wa != wb || ha != hb) {
+        printf("changes unreadable\n");
+        return 1;
+    }
+    RECT rc = {wa, ha, 0, 0};
+    size_t count = 0;
+    for (int y = 0; y < ha; ++y) {
+        for (int x = 0; x < wa; ++x) {
+            if (a[(size_t)y * wa + x] == b[(size_t)y * wa + x]) continue;
+            ++count;
+            rc.left = std::min(rc.left, (LONG)x);
+            rc.top = std::min(rc.top, (LONG)y);
+            rc.right = std::max(rc.right, (LONG)x + 1);
+            rc.bottom = std::max(rc.bottom, (LONG)y + 1);
+        }
+    }
+    if (count == 0)
+        printf("changes none\n");
+    else
+        printf("changes rect=%s count=%d\n", Rect(rc).c_str(), (int)count);
+    return 0;
+}
+
 bool ReadRect(char** argv, RECT& rc) {
     rc.left = atol(argv[0]);
     rc.top = atol(argv[1]);
@@ -376,7 +432,7 @@ bool ReadRect(char** argv, RECT& rc) {
 }
 
 int Usage() {
-    fprintf(stderr, "usage: probe windows | children HWND | find CLASS TITLE | tree [HWND] | colour L T R B | shot FILE [L T R B]\n");
+    fprintf(stderr, "usage: probe windows | children HWND | find CLASS TITLE | tree [HWND] | colour L T R B | shot FILE [L T R B] | changes A B\n");
     return 2;
 }
 
@@ -424,6 +480,8 @@ int main(int argc, char** argv) {
     } else if (cmd == "shot" && (argc == 3 || argc == 7)) {
         RECT r = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
         rc = (argc == 3 || ReadRect(argv + 3, r)) ? Shot(argv[2], r) : Usage();
+    } else if (cmd == "changes" && argc == 4) {
+        rc = Changes(argv[2], argv[3]);
     } else {
         return Usage();
     }

@@ -23,13 +23,16 @@ set -u
 
 # Steps left out of every run, while the behaviour they check is being
 # mended; TW_ROADS_SKIP and --skip add to them.
-SKIP_STEPS="restart_front"
+SKIP_STEPS=""
 
 STEPS=(start open_file title tree_names tree_expand tree_select no_page slider
        form_page file_menu modal_click dialog_escape about view_menu
-       toolbar_float toolbar_front toolbar_dock pane_float pane_dock pane_pin
+       toolbar_float toolbar_front toolbar_dock menubar_back menubar_return
+       toolbar_row_start alt_drag pane_float pane_dock pane_pin pane_outline
        save_empty save_browse progress_front convert_again cancel export exit
-       restart_front)
+       restart_front focus_back hidden_restart)
+# Steps that start tomewise.exe themselves.
+LAUNCHING_STEPS="start restart_front focus_back hidden_restart"
 SHOT_STEPS="start open_file tree_expand tree_select toolbar_float exit"
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -223,7 +226,8 @@ two_popups() { [ "$(popup_count)" -ge 2 ]; }
 # --- the steps ---------------------------------------------------------------
 
 # launch_app: starts tomewise.exe with the settings it finds and waits for
-# its main window with the contents tree.
+# its main window with its status bar (the last of its bars; the contents
+# tree may float or be hidden).
 launch_app() {
   "$wine_exec" "$app" >>"$out/tomewise.log" 2>&1 &
   APP_PID=$!
@@ -231,11 +235,18 @@ launch_app() {
     local l; l=$(windows | grep -E 'title="Tomewise 1\.1' | grep 'owner=0000000000000000' | head -1)
     [ -n "$l" ] || return 1
     MAIN=$(field hwnd "$l")
-    probe children "$MAIN" | grep -q 'class="SysTreeView32"'
+    probe children "$MAIN" | grep -q ' id=59393 '
   }
-  within 120 main_up || { WHY="no main window \"Tomewise 1.1 ...\" with its contents tree"; return 1; }
+  within 120 main_up || { WHY="no main window \"Tomewise 1.1 ...\" with its status bar"; return 1; }
   # The pointer rests on the desktop, away from every bar and tip.
   xdo mousemove 1200 1000
+}
+
+# relaunch_app: ends the running tomewise.exe (File > Exit, or by its
+# process) and starts it again.
+relaunch_app() {
+  if [ -n "${APP_PID:-}" ] && app_running; then exit_app || stop_app; fi
+  launch_app
 }
 
 step_start() {
@@ -470,15 +481,33 @@ toolbar_line() { find_win SToolBar Standard | grep 'visible=1' | head -1; }
 toolbar_floats() { local l; l=$(toolbar_line); [ -n "$l" ] && [ "$(field root "$l")" != "$MAIN" ]; }
 toolbar_docked_top() { local l; l=$(toolbar_line); [ "$(field root "$l")" = "$MAIN" ] && [ "$(field parentid "$l")" = 59419 ]; }
 
-# float_toolbar: drags the docked toolbar by its gripper until it floats.
-float_toolbar() {
+# float_bar LINE FLOATS NAME: drags a docked bar (its window line given by
+# the function LINE) by its gripper until FLOATS holds.
+float_bar() {
+  local line=$1 floats=$2 name=$3
   drag_gripper() {
-    toolbar_floats && return 0
-    local l t r b; read -r l t r b <<<"$(rect rect "$(toolbar_line)")"
+    $floats && return 0
+    local l t r b; read -r l t r b <<<"$(rect rect "$($line)")"
     drag $((l + 4)) $(((t + b) / 2)) $((l + 350)) $(((t + b) / 2 + 250))
   }
-  attempt 3 15 drag_gripper toolbar_floats || { WHY="a drag by the gripper did not float the toolbar: $(toolbar_line)"; return 1; }
+  attempt 3 15 drag_gripper "$floats" || { WHY="a drag by the gripper did not float the $name: $($line)"; return 1; }
   xdo mousemove 1200 1000
+}
+float_toolbar() { float_bar toolbar_line toolbar_floats toolbar; }
+# frame_caption LINE: a point on the caption of the floating frame that
+# holds the bar of that window line (or on the bar's own top edge when the
+# frame draws no caption of its own).
+frame_caption() {
+  local frame; frame=$(windows | grep -F "hwnd=$(field root "$1") ")
+  local l t r b cl ct cr cb; read -r l t r b <<<"$(rect rect "$frame")"; read -r cl ct cr cb <<<"$(rect client "$frame")"
+  local gy=$(((t + ct) / 2)); [ "$ct" -le "$((t + 3))" ] && gy=$((t + 4))
+  echo "$((l + 30)) $gy"
+}
+# frame_close LINE: the close box of the floating frame that holds the bar.
+frame_close() {
+  local frame; frame=$(windows | grep -F "hwnd=$(field root "$1") ")
+  local l t r b cl ct cr cb; read -r l t r b <<<"$(rect rect "$frame")"; read -r cl ct cr cb <<<"$(rect client "$frame")"
+  echo "$((cr - 8)) $(((t + ct) / 2))"
 }
 # The floating toolbar's frame is above the main window.
 LAST_Z=""
@@ -523,25 +552,118 @@ step_toolbar_dock() {
   toolbar_floats || { WHY="the toolbar does not float to start with"; return 1; }
   drag_back() {
     toolbar_docked_top && return 0
-    local frame; frame=$(windows | grep -F "hwnd=$(field root "$(toolbar_line)") ")
-    local l t r b cl ct cr cb; read -r l t r b <<<"$(rect rect "$frame")"; read -r cl ct cr cb <<<"$(rect client "$frame")"
-    # The caption of the floating frame (or the toolbar's own top edge
-    # when the frame draws no caption of its own).
-    local gy=$(((t + ct) / 2)); [ "$ct" -le "$((t + 3))" ] && gy=$((t + 4))
-    local dock; dock=$(probe children "$MAIN" | grep ' id=59419 ' | grep 'visible=1' | awk '{print}' | head -1)
-    local dl dt dr db; read -r dl dt dr db <<<"$(rect rect "$dock")"
-    drag $((l + 30)) "$gy" $((dl + 60)) $((db - 8))
+    local dl dt dr db; read -r dl dt dr db <<<"$(rect rect "$(top_dock_line)")"
+    drag $(frame_caption "$(toolbar_line)") $((dl + 60)) $((db - 8))
   }
   attempt 3 15 drag_back toolbar_docked_top || { WHY="the floating toolbar dragged over the top dock bar did not dock: $(toolbar_line)"; return 1; }
   xdo mousemove 1200 1000
+}
+
+top_dock_line() { probe children "$MAIN" | grep ' id=59419 ' | grep 'visible=1' | head -1; }
+menubar_line() { find_win SToolBar "Menu Bar" | grep 'visible=1' | head -1; }
+menubar_floats() { local l; l=$(menubar_line); [ -n "$l" ] && [ "$(field root "$l")" != "$MAIN" ]; }
+menubar_docked_top() { local l; l=$(menubar_line); [ -n "$l" ] && [ "$(field root "$l")" = "$MAIN" ] && [ "$(field parentid "$l")" = 59419 ]; }
+# The menu bar docked at the top in a row above the toolbar's.
+menubar_above() {
+  menubar_docked_top && toolbar_docked_top || return 1
+  local ml mt mr mb tl tt tr tb
+  read -r ml mt mr mb <<<"$(rect rect "$(menubar_line)")"; read -r tl tt tr tb <<<"$(rect rect "$(toolbar_line)")"
+  [ "$mb" -le "$tt" ]
+}
+where_bars() { echo "menu bar $(rect rect "$(menubar_line)") in $(field parentid "$(menubar_line)"), toolbar $(rect rect "$(toolbar_line)") in $(field parentid "$(toolbar_line)")"; }
+
+# The menu bar floated by its gripper and dragged back by its caption onto
+# the upper half of the toolbar's row docks above the toolbar again.
+step_menubar_back() {
+  menubar_above || { WHY="the menu bar is not docked above the toolbar to start with ($(where_bars))"; return 1; }
+  float_bar menubar_line menubar_floats "menu bar" || return 1
+  drag_above() {
+    menubar_above && return 0
+    local tl tt tr tb from; read -r tl tt tr tb <<<"$(rect rect "$(toolbar_line)")"
+    if menubar_floats; then
+      from=$(frame_caption "$(menubar_line)")
+    else
+      local ml mt mr mb; read -r ml mt mr mb <<<"$(rect rect "$(menubar_line)")"; from="$((ml + 4)) $(((mt + mb) / 2))"
+    fi
+    drag $from $((tl + 80)) $((tt + 3))
+  }
+  attempt 3 15 drag_above menubar_above || { WHY="the menu bar dragged onto the top of the toolbar's row did not dock above the toolbar ($(where_bars))"; return 1; }
+  xdo mousemove 1200 1000
+}
+
+# A double click on the menu bar's gripper floats it; one on its floating
+# frame's caption docks it back where it was, above the toolbar.
+step_menubar_return() {
+  menubar_above || { WHY="the menu bar is not docked above the toolbar to start with ($(where_bars))"; return 1; }
+  local before; before=$(rect rect "$(menubar_line)")
+  double_click_gripper() {
+    menubar_floats && return 0
+    local l t r b; read -r l t r b <<<"$(rect rect "$(menubar_line)")"
+    xdo mousemove $((l + 4)) $(((t + b) / 2))
+    xdo click --repeat 2 --delay 80 1
+  }
+  attempt 3 15 double_click_gripper menubar_floats || { WHY="a double click on the menu bar's gripper did not float it: $(menubar_line)"; return 1; }
+  double_click_caption() {
+    menubar_docked_top && return 0
+    xdo mousemove $(frame_caption "$(menubar_line)")
+    xdo click --repeat 2 --delay 80 1
+  }
+  attempt 3 15 double_click_caption menubar_docked_top || { WHY="a double click on the floating menu bar's caption did not dock it: $(menubar_line)"; return 1; }
+  where_it_was() { menubar_above && [ "$(rect rect "$(menubar_line)")" = "$before" ]; }
+  steadily where_it_was || { WHY="the menu bar docked back elsewhere than at $before above the toolbar ($(where_bars))"; return 1; }
+  xdo mousemove 1200 1000
+}
+
+# The toolbar moved along its row by its gripper, then back to the row's
+# start with the pointer ending a few pixels from the frame's left edge
+# (inside the frame, then just past its client area), stays docked at the
+# top and stands at the start of its row.
+step_toolbar_row_start() {
+  toolbar_docked_top || { WHY="the toolbar is not docked at the top to start with"; return 1; }
+  local dl dt dr db; read -r dl dt dr db <<<"$(rect rect "$(top_dock_line)")"
+  toolbar_left() { rect rect "$(toolbar_line)" | cut -d' ' -f1; }
+  moved_on() { toolbar_docked_top && [ "$(toolbar_left)" -ge $((dl + 150)) ]; }
+  drag_on() {
+    moved_on && return 0
+    local l t r b; read -r l t r b <<<"$(rect rect "$(toolbar_line)")"
+    drag $((l + 4)) $(((t + b) / 2)) $((l + 204)) $(((t + b) / 2))
+  }
+  at_start() { toolbar_docked_top && [ "$(toolbar_left)" -le $((dl + 1)) ]; }
+  local x
+  for x in $((dl + 3)) $((dl - 2)); do
+    attempt 3 15 drag_on moved_on || { WHY="the toolbar dragged along its row did not move along it: $(toolbar_line)"; return 1; }
+    drag_back() {
+      at_start && return 0
+      toolbar_docked_top || return 0
+      local l t r b; read -r l t r b <<<"$(rect rect "$(toolbar_line)")"
+      drag $((l + 4)) $(((t + b) / 2)) "$x" $(((t + b) / 2))
+    }
+    attempt 3 15 drag_back at_start || { WHY="the toolbar dragged back to the row's start (the pointer at x=$x, the top dock bar from x=$dl) is not docked there: $(toolbar_line)"; return 1; }
+  done
+  xdo mousemove 1200 1000
+}
+
+# An Alt+drag of a toolbar button dropped on the page: the application
+# gives no way to bring a removed button back, so the button stays.
+step_alt_drag() {
+  toolbar_docked_top || { WHY="the toolbar is not docked at the top to start with"; return 1; }
+  local l t r b; read -r l t r b <<<"$(rect rect "$(toolbar_line)")"
+  local width=$((r - l)) y=$(((t + b) / 2))
+  xdo keydown alt
+  drag $((l + 22)) "$y" $((l + 300)) $((b + 250))
+  xdo keyup alt
+  key Escape
+  xdo mousemove 1200 1000
+  same_width() { local l t r b; read -r l t r b <<<"$(rect rect "$(toolbar_line)")"; [ $((r - l)) = "$width" ] && no_popup; }
+  steadily same_width || { WHY="after an Alt+drag of its first button onto the page the toolbar is $(rect rect "$(toolbar_line)") (was $l $t $r $b)"; return 1; }
 }
 
 pane_line() { find_win SControlBar "CHM Contents" | grep 'visible=1' | head -1; }
 pane_floats() { local l; l=$(pane_line); [ -n "$l" ] && [ "$(field root "$l")" != "$MAIN" ]; }
 pane_docked() { local l; l=$(pane_line); [ -n "$l" ] && [ "$(field root "$l")" = "$MAIN" ]; }
 
-step_pane_float() {
-  pane_docked || { WHY="the pane is not docked to start with"; return 1; }
+# float_pane: drags the docked pane by its caption until it floats.
+float_pane() {
   drag_caption() {
     pane_floats && return 0
     local l t r b cl ct cr cb; read -r l t r b <<<"$(rect rect "$(pane_line)")"; read -r cl ct cr cb <<<"$(rect client "$(pane_line)")"
@@ -549,6 +671,11 @@ step_pane_float() {
   }
   attempt 3 15 drag_caption pane_floats || { WHY="a drag by its caption did not float the pane: $(pane_line)"; return 1; }
   xdo mousemove 1200 1000
+}
+
+step_pane_float() {
+  pane_docked || { WHY="the pane is not docked to start with"; return 1; }
+  float_pane
 }
 
 step_pane_dock() {
@@ -601,6 +728,47 @@ step_pane_pin() {
   echo "  $LAST_PANE"
 }
 LAST_PANE=""
+
+# The outline a drag of the pane by its caption shows is the place and the
+# size of the floating frame the pane then takes.
+step_pane_outline() {
+  pane_docked || { WHY="the pane is not docked to start with"; return 1; }
+  local l t r b cl ct cr cb; read -r l t r b <<<"$(rect rect "$(pane_line)")"; read -r cl ct cr cb <<<"$(rect client "$(pane_line)")"
+  local x=$((l + 40)) y=$(((t + ct) / 2)) i dx=24 dy=16
+  xdo mousemove "$x" "$y"
+  xdo mousedown 1
+  for i in 1 2 3 4 5 6 7 8 9 10 11 12; do xdo mousemove $((x + 360 * i / 12)) $((y + 150 * i / 12)); done
+  x=$((x + 360)) y=$((y + 150))
+  # Three shots, the pointer moved on by (dx, dy) between them: what changes
+  # between two is the outline at both places.
+  local shots=("$out/outline-1.bmp" "$out/outline-2.bmp" "$out/outline-3.bmp") boxes=()
+  shoot() { probe shot "$(winpath "$1")"; }
+  moved() { shoot "$2" && [ "$(probe changes "$(winpath "$1")" "$(winpath "$2")")" != "changes none" ]; }
+  within 10 shoot "${shots[0]}"
+  for i in 1 2; do
+    x=$((x + dx)) y=$((y + dy)); xdo mousemove "$x" "$y"
+    within 10 moved "${shots[i - 1]}" "${shots[i]}" || { xdo mouseup 1; WHY="the outline did not follow the pointer"; return 1; }
+    boxes+=("$(rect rect "$(probe changes "$(winpath "${shots[i - 1]}")" "$(winpath "${shots[i]}")")")")
+  done
+  xdo mouseup 1
+  xdo mousemove 1200 1000
+  # Each pair gives the later outline: its right and bottom edges, and its
+  # left and top ones as the earlier outline's moved by (dx, dy).
+  local a1 a2 a3 a4 b1 b2 b3 b4
+  read -r a1 a2 a3 a4 <<<"${boxes[0]}"; read -r b1 b2 b3 b4 <<<"${boxes[1]}"
+  local ol=$((b1 + dx)) ot=$((b2 + dy)) orr=$b3 ob=$b4
+  [ $((a3 - a1 - dx)) = $((orr - ol)) ] && [ $((a4 - a2 - dy)) = $((ob - ot)) ] ||
+    { WHY="no outline of one size moved with the pointer: changes $a1,$a2,$a3,$a4 then $b1,$b2,$b3,$b4"; return 1; }
+  within 15 pane_floats || { WHY="the pane does not float after the drag: $(pane_line)"; return 1; }
+  local frame; frame=$(windows | grep -F "hwnd=$(field root "$(pane_line)") ")
+  local fl ft fr fb; read -r fl ft fr fb <<<"$(rect rect "$frame")"
+  echo "  outline $ol,$ot,$orr,$ob; floating frame $fl,$ft,$fr,$fb"
+  local e
+  for e in $((fl - ol)) $((ft - ot)) $((fr - orr)) $((fb - ob)); do
+    [ "${e#-}" -le 2 ] || { WHY="the floating frame $fl,$ft,$fr,$fb is not where the outline was: $ol,$ot,$orr,$ob"; return 1; }
+  done
+  step_pane_dock
+}
 
 sheet_line() { windows | grep 'title="Save to PDF"' | grep -F "owner=$MAIN " | head -1; }
 sheet_child() { probe children "$(field hwnd "$(sheet_line)")" | grep 'visible=1' | grep -E "$1" | head -1; }
@@ -780,12 +948,89 @@ step_exit() { exit_app; }
 # A toolbar left floating at the end floats again at the next start, above
 # the main window from the start.
 step_restart_front() {
-  launch_app || return 1
+  relaunch_app || return 1
   toolbar_floats || float_toolbar || return 1
   exit_app || return 1
   launch_app || return 1
   within 30 toolbar_floats || { WHY="the toolbar left floating does not float after a restart: $(toolbar_line)"; return 1; }
   steadily floating_above || { WHY="after a restart the floating toolbar is behind the main window ($LAST_Z)"; return 1; }
+  exit_app
+}
+
+# show_by_keys WHAT SHOWN: View > Toolbars > WHAT (a key of the Toolbars
+# menu) until SHOWN holds.
+show_by_keys() {
+  local what=$1 shown=$2
+  by_keys() {
+    $shown && return 0
+    key Escape Escape Escape
+    key alt+v
+    within 10 a_popup || return 0
+    key t
+    within 10 two_popups || return 0
+    key "$what"
+  }
+  attempt 3 15 by_keys "$shown" || { WHY="View > Toolbars > $what by keys did not show it"; return 1; }
+  within 10 no_popup || key Escape
+}
+
+# A floating pane closed by its frame's close box while it has the
+# keyboard: the hidden frame does not keep the activation; a click on the
+# main window's caption makes the main window active, and Alt+F4 then
+# closes the application.
+step_focus_back() {
+  relaunch_app || return 1
+  pane_floats || float_pane || return 1
+  local frame; frame=$(field root "$(pane_line)")
+  frame_in_front() { [ "$(front)" = "$frame" ]; }
+  click_tree() { frame_in_front || click $(centre "$(rect rect "$(probe tree | grep '^tree ')")"); }
+  attempt 3 10 click_tree frame_in_front || { WHY="a click on the floating pane's tree did not make its frame active (front: $(front))"; return 1; }
+  pane_hidden() { [ -z "$(pane_line)" ]; }
+  close_pane() { pane_hidden || click $(frame_close "$(pane_line)"); }
+  attempt 3 10 close_pane pane_hidden || { WHY="the close box of the pane's frame did not hide it"; return 1; }
+  local ml mt mr mb; read -r ml mt mr mb <<<"$(rect rect "$(main_line)")"
+  click $((ml + 300)) $((mt + 10))
+  xdo mousemove 1200 1000
+  steadily main_in_front || { WHY="after a click on the main window's caption the active window is not the main window: $(probe windows | grep '^front ')"; return 1; }
+  key alt+F4
+  ended() { ! app_running; }
+  within 30 ended || { WHY="Alt+F4 did not close the application (front: $(probe windows | grep '^front '))"; return 1; }
+  wait "$APP_PID"; local rc=$?
+  [ "$rc" = 0 ] || { WHY="tomewise.exe ended with exit code $rc"; return 1; }
+}
+
+# Floating bars the user closed stay closed after a restart until the user
+# shows them again; the floating menu bar, which cannot be closed, is not
+# hidden by Alt+F4 (which closes the application).
+step_hidden_restart() {
+  relaunch_app || return 1
+  toolbar_floats || float_toolbar || return 1
+  toolbar_hidden() { [ -z "$(toolbar_line)" ]; }
+  close_toolbar() { toolbar_hidden || click $(frame_close "$(toolbar_line)"); }
+  attempt 3 10 close_toolbar toolbar_hidden || { WHY="the close box of the floating toolbar's frame did not hide it"; return 1; }
+  menubar_floats || float_bar menubar_line menubar_floats "menu bar" || return 1
+  # A menu opened from the floating menu bar and closed again, then Alt+F4.
+  local l t r b; read -r l t r b <<<"$(rect rect "$(menubar_line)")"
+  open_menu() { a_popup || click $((l + 20)) $(((t + b) / 2)); }
+  attempt 3 10 open_menu a_popup || { WHY="a click on the floating menu bar opened no menu"; return 1; }
+  key Escape Escape
+  within 10 no_popup || { WHY="Escape did not close the menu"; return 1; }
+  xdo mousemove 1200 1000
+  key alt+F4
+  ended() { ! app_running; }
+  within 30 ended || { WHY="Alt+F4 after using the floating menu bar did not close the application (menu bar: $(menubar_line))"; return 1; }
+  wait "$APP_PID" || { WHY="tomewise.exe ended with an error"; return 1; }
+  launch_app || return 1
+  within 30 menubar_floats || { WHY="the floating menu bar does not float after the restart: $(menubar_line)"; return 1; }
+  # No floating frame shows without its bar.
+  empty_frame() {
+    windows | grep 'class="SMiniWrame' | while IFS= read -r l; do
+      probe children "$(field hwnd "$l")" | grep -q '^child depth=1 .* visible=1 ' || echo "$l"
+    done
+  }
+  closed_bars_hidden() { toolbar_hidden && [ -z "$(empty_frame)" ]; }
+  steadily closed_bars_hidden || { WHY="a bar closed before the restart is shown again: toolbar $(toolbar_line); empty frames: $(empty_frame)"; return 1; }
+  show_by_keys Return toolbar_floats || return 1
   exit_app
 }
 
@@ -796,7 +1041,7 @@ failed="" STEP=""
 for STEP in "${STEPS[@]}"; do
   if [ -n "$only" ] && ! grep -qw "$STEP" <<<"$only"; then continue; fi
   if grep -qw "$STEP" <<<"$skip"; then echo "user_roads: $STEP skipped"; continue; fi
-  if [ "$STEP" != start ] && [ "$STEP" != restart_front ] && { [ -z "${APP_PID:-}" ] || ! app_running; }; then
+  if ! grep -qw "$STEP" <<<"$LAUNCHING_STEPS" && { [ -z "${APP_PID:-}" ] || ! app_running; }; then
     WHY="tomewise.exe is not running"
   else
     WHY=""

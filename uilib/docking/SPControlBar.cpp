@@ -6,6 +6,7 @@
 
 
 #include "SPTabWnd.h"
+#include "SPAutoHideDockBar.h"
 #include "SPClientHooks.h"
 #include "SPDockBar.h"
 #include "SPDockBarRow.h"
@@ -448,7 +449,24 @@ void CSPControlBar::EndOutlineDrag() {
         CRect rectPlace = rectDock;
         pDockBar->ScreenToClient(rectPlace);
         if (GetParentDockBar() == pDockBar) {
-            // Moved within its own dock bar: it leaves its row for the new place.
+            const BOOL bHorz = pDockBar->IsHorizontal();
+            const int nAcross = bHorz ? rectPlace.top : rectPlace.left;
+            CSPDockBarRow* pOwnRow = GetDockBarRow();
+            CSPDockBarRow* pBefore = NULL;
+            if (pOwnRow != NULL && pDockBar->FindDropRow(this, nAcross, FALSE, &pBefore) == pOwnRow) {
+                // Moved along its own row: it takes the outline's place in it.
+                pOwnRow->RemoveControlBar(this);
+                pOwnRow->AddControlBar(this, SP_DM_RECT, rectDock);
+                AdjustDockingLayout(NULL);
+                return;
+            }
+            // Moved to another row: a row it leaves empty goes, and the rows
+            // behind it move back by its thickness.
+            if (pOwnRow != NULL && pOwnRow->GetControlBarList().GetCount() == 1 &&
+                nAcross >= pOwnRow->GetRowOffset() + pOwnRow->GetRowHeight()) {
+                const int nBack = pOwnRow->GetRowHeight();
+                rectPlace.OffsetRect(bHorz ? 0 : -nBack, bHorz ? -nBack : 0);
+            }
             UnDockControlBar(TRUE);
         }
         if (DockControlBar(pDockBar, rectPlace, SP_DM_RECT)) {
@@ -823,10 +841,29 @@ CSPMiniFrameWnd* CSPControlBar::CreateDefaultMiniFrame(CRect rectInitial) {
     return pMiniFrame;
 }
 
+CSPDockBar* CSPControlBar::FindDockBarAtPoint(CPoint pt, int nSensitivity) {
+    // The dock bar the point lies in comes first: near the frame's corners
+    // the point is also within reach of the side next to it, which must not
+    // take a bar that is dragged over another dock bar. (Not a strip of
+    // pinned-away panes: the side's own dock bar, found below, takes bars.)
+    CSPDockBar* pExact = (CSPDockBar*)FrameControlBarFromPoint(pt, 0, TRUE, RUNTIME_CLASS(CSPDockBar));
+    if (pExact != NULL && CanBeDocked(pExact) && !pExact->IsKindOf(RUNTIME_CLASS(CSPAutoHideDockBar))) return pExact;
+    // Within reach of its own dock bar, a docked bar stays in it.
+    CSPDockBar* pOwn = GetParentDockBar();
+    if (pOwn != NULL && pOwn->GetSafeHwnd() != NULL) {
+        CRect rectOwn;
+        pOwn->GetWindowRect(rectOwn);
+        rectOwn.InflateRect(nSensitivity, nSensitivity);
+        if (rectOwn.PtInRect(pt)) return pOwn;
+    }
+    CSPDockBar* pNear = (CSPDockBar*)FrameControlBarFromPoint(pt, nSensitivity, FALSE, RUNTIME_CLASS(CSPDockBar));
+    return pNear != NULL ? pNear : pExact;
+}
+
 BOOL CSPControlBar::GetDockTargetAtCursor(int nSensitivity, CSPDockBar*& pTarget) {
     CPoint pt;
     ::GetCursorPos(&pt);
-    pTarget = (CSPDockBar*)FrameControlBarFromPoint(pt, nSensitivity, FALSE, RUNTIME_CLASS(CSPDockBar));
+    pTarget = GetSafeHwnd() != NULL ? FindDockBarAtPoint(pt, nSensitivity) : NULL;
     if (GetSafeHwnd() == NULL) return FALSE;
 
     CSPDockBar* pDockBar = GetParentDockBar();

@@ -53,6 +53,10 @@ public:
     // TRUE when the bar should change its docking state at the cursor: it
     // was dragged out of its dock bar, or it floats near one (pTarget).
     virtual BOOL GetDockTargetAtCursor(int nSensitivity, CSPDockBar*& pTarget);
+    // The dock bar a drag at the screen point goes to: the one the point lies
+    // in and the bar may dock to, else its own within the sensitivity, else
+    // the first within it; NULL when none is near.
+    CSPDockBar* FindDockBarAtPoint(CPoint pt, int nSensitivity);
     // After a state load: the saved visibility, and for a docked bar its
     // saved side and place.
     virtual void ApplyLoadedDockState(CSPDockManager* pDockManager);

@@ -804,6 +804,16 @@ CSPBaseControlBar* CSPDockingControlBar::DockOnDrag(BOOL& bHandled) {
     return this;
 }
 
+void CSPDockingControlBar::OnAfterFloat() {
+    CSPControlBar::OnAfterFloat();
+    CSPMiniFrameWnd* pMiniFrame = GetParentMiniFrame();
+    if (pMiniFrame == NULL || pMiniFrame->GetControlBarCount() != 1) return;
+    CRect rectClient;
+    pMiniFrame->GetClientRect(rectClient);
+    if (!rectClient.IsRectEmpty())
+        SetWindowPos(NULL, 0, 0, rectClient.Width(), rectClient.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CSPDockingControlBar::OnBeforeChangeParent(CWnd* pWndNewParent, BOOL bDelay) {
     // Leaving for a floating frame or a tab takes the pane out of its
     // slider's region.

@@ -127,6 +127,10 @@ public:
     BOOL DockControlBar(CSPBaseControlBar* pDockBar, LPCRECT lpRect, int nDockMethod) override;
     CSPBaseControlBar* DockOnDrag(BOOL& bHandled) override;
     void OnAfterDock(CSPBaseControlBar* pDockBar, LPCRECT lpRect, int nDockMethod) override;
+    // A pane alone in its new floating frame fills the frame's client area,
+    // so that the frame keeps the place it was made at (a drag's outline,
+    // the recent floating rectangle) when it fits itself to the pane.
+    void OnAfterFloat() override;
     void StoreRecentDockInfo() override;
     void Serialize(CArchive& ar) override;
     BOOL CanDockToFrame() const override { return TRUE; }

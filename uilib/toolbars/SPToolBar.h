@@ -295,6 +295,13 @@ public:
     // it), and the flag of an Alt-drag in progress.
     static BOOL s_bAltCustomization;
     static BOOL s_bAltCustomizing;
+    // While TRUE an Alt-drag only moves buttons: a drop outside every bar
+    // leaves the button where it was, and Ctrl makes no copy (for an
+    // application that offers no way to bring a removed button back or to
+    // take a copy away).
+    static BOOL s_bAltDragMovesOnly;
+    // TRUE while an Alt-drag runs that may only move its button.
+    static BOOL IsMoveOnlyDrag() { return s_bAltCustomizing && s_bAltDragMovesOnly; }
 
     // The prompt of a command on the owner's status line; -1 the idle one.
     virtual void ShowCommandMessageString(UINT uiCmdId);

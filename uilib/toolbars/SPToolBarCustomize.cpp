@@ -117,7 +117,7 @@ void CSPToolBar::OnCustomizeClick(int iButton, UINT nFlags, CPoint point) {
     InvalidateButton(iOldSelected);
     CSPToolbarButton* pButton = GetButton(iButton);
     m_pDragButton = pButton;
-    m_bIsDragCopy = (nFlags & MK_CONTROL) != 0;
+    m_bIsDragCopy = (nFlags & MK_CONTROL) != 0 && !IsMoveOnlyDrag();
     if (pButton == NULL || !pButton->IsEditable()) {
         // The Alt-drag flag stays until the next click on a button.
         m_iSelected = -1;
@@ -164,7 +164,8 @@ void CSPToolBar::OnCustomizeClick(int iButton, UINT nFlags, CPoint point) {
             const int iSource = m_pDragButton != NULL ? ButtonToIndex(m_pDragButton) : -1;
             if (!m_DropSource.m_bDragStarted || rectButton.PtInRect(ptCursor)) {
                 if (iSource >= 0) OnChangeHot(iSource);
-            } else if (dwEffect != DROPEFFECT_COPY && !m_DropSource.m_bEscapePressed && iSource >= 0) {
+            } else if (dwEffect != DROPEFFECT_COPY && !m_DropSource.m_bEscapePressed && iSource >= 0 &&
+                       (dwEffect == DROPEFFECT_MOVE || !IsMoveOnlyDrag())) {
                 RemoveButton(iSource);
                 m_iSelected = -1;
                 AdjustLocations();
@@ -204,7 +205,9 @@ DROPEFFECT CSPToolBar::DoButtonDragDrop(COleDataSource& source, const CRect& rec
         ::Sleep(10);
     }
     m_DropSource.OnBeginDrag(this);
-    return source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, rectScreen, &m_DropSource);
+    m_DropSource.m_bCanDelete = !IsMoveOnlyDrag();
+    return source.DoDragDrop(IsMoveOnlyDrag() ? DROPEFFECT_MOVE : DROPEFFECT_COPY | DROPEFFECT_MOVE, rectScreen,
+                             &m_DropSource);
 }
 
 void CSPToolBar::TrackStretch(CPoint point) {
@@ -251,7 +254,7 @@ DROPEFFECT CSPToolBar::OnDragOver(IDataObject* pDataObject, DWORD dwKeyState, CP
     delete pButton;
     if (!bAccepted) return DROPEFFECT_NONE;
 
-    m_bIsDragCopy = (dwKeyState & MK_CONTROL) != 0;
+    m_bIsDragCopy = (dwKeyState & MK_CONTROL) != 0 && !IsMoveOnlyDrag();
     if (m_pDragButton == NULL && m_iSelected >= 0) {
         const int iOld = m_iSelected;
         m_iSelected = -1;

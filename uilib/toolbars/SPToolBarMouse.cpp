@@ -26,6 +26,7 @@ BOOL StillAlive(HWND hWnd, const CWnd* pWnd) {
 
 BOOL CSPToolBar::s_bAltCustomization = FALSE;
 BOOL CSPToolBar::s_bAltCustomizing = FALSE;
+BOOL CSPToolBar::s_bAltDragMovesOnly = FALSE;
 
 CWnd* CSPToolBar::GetOwnerOrParent() const {
     CWnd* pWnd = GetOwner();
