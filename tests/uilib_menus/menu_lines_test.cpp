@@ -244,6 +244,28 @@ TEST_F(MenuLinesTest, LinesUnderEachVisualManager) {
     EXPECT_NE(backgrounds[0], backgrounds[1]) << "the classic and the flat look differ";
 }
 
+// A popup bar that asks for no image column gets none in the flat look:
+// the whole menu in the menu colour.
+TEST_F(MenuLinesTest, APopupBarMayHaveNoImageColumn) {
+    CSPVisualManager::SetDefaultManager(RUNTIME_CLASS(CSPVisualManagerXP));
+    CSPVisualManagerXP* pXP = DYNAMIC_DOWNCAST(CSPVisualManagerXP, CSPVisualManager::GetInstance());
+    ASSERT_NE(nullptr, pXP);
+    CSPPopupMenu* pPopup = OpenFile();
+    ASSERT_NE(nullptr, pPopup);
+    CSPPopupMenuBar* pBar = pPopup->GetMenuBar();
+    CRect rectClient;
+    pBar->GetClientRect(rectClient);
+    MemoryDC mem(rectClient.Width(), rectClient.Height());
+    const CRect rectPlain = ImageColumn(pBar, IDL_PLAIN);
+    for (BOOL bNoColumn : {FALSE, TRUE}) {
+        pBar->m_bNoImageColumn = bNoColumn;
+        pBar->DoPaint(&mem.dc);
+        EXPECT_EQ(bNoColumn ? pXP->m_clrMenuLight : pXP->m_clrBarFace, mem.Pixel(rectPlain.left + 1, rectPlain.top + 1))
+            << "no image column: " << bNoColumn;
+    }
+    CloseMenus();
+}
+
 // The menu title whose menu is open is drawn pressed: the classic sunken
 // frame, the flat look's frame joining the menu.
 TEST_F(MenuLinesTest, OpenMenuTitleIsDrawnPressed) {

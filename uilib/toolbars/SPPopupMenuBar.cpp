@@ -42,7 +42,8 @@ BEGIN_MESSAGE_MAP(CSPPopupMenuBar, CSPToolBar)
 END_MESSAGE_MAP()
 
 CSPPopupMenuBar::CSPPopupMenuBar()
-    : m_uiDefaultItem(0),
+    : m_bNoImageColumn(FALSE),
+      m_uiDefaultItem(0),
       m_pDelayedPopupItem(NULL),
       m_pDelayedCloseItem(NULL),
       m_bFirstClick(TRUE),
@@ -86,6 +87,7 @@ void CSPPopupMenuBar::RemoveAllButtons() {
 void CSPPopupMenuBar::GetVisualInfo(SPBarInfo& info) {
     CSPToolBar::GetVisualInfo(info);
     info.bPopupMenuBar = TRUE;
+    info.bHideImages = m_bNoImageColumn;
 }
 
 CSPToolbarButton* CSPPopupMenuBar::GetItem(int iIndex) const {

@@ -18,6 +18,9 @@ public:
     CSPPopupMenuBar();
     virtual ~CSPPopupMenuBar();
 
+    // TRUE: the flat look fills no image column behind the items.
+    BOOL m_bNoImageColumn;
+
     // Builds the items; FALSE for a NULL menu handle.
     BOOL ImportFromMenu(HMENU hMenu, BOOL bShowAllCommands = FALSE);
     // A new popup menu holding the items; the caller destroys it.
