@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MessagePump.h"
+#include "SPColorMenuButton.h"
 #include "SPFrameWnd.h"
 #include "SPPopupMenu.h"
 #include "menubar_support.h"
@@ -59,6 +60,24 @@ TEST(MenuButtonTearOff, IdsAreHeldWhileAButtonHoldsThem) {
         EXPECT_EQ(1u, manager.GetUseCount(IDB_TEAR_FIRST)) << c.what;
         holders.clear();
         EXPECT_EQ(0u, manager.GetUseCount(IDB_TEAR_FIRST)) << c.what << ": released with the button";
+    }
+
+    // A colour button made up on the stack and copied into a bar, as bars
+    // are filled: the copy holds the id once the first button is gone.
+    {
+        std::unique_ptr<CSPColorMenuButton> pCopy(new CSPColorMenuButton);
+        {
+            CSPColorMenuButton configured(IDB_FIRST, "Colour");
+            configured.EnableTearOff(IDB_TEAR_FIRST, 2, 3);
+            EXPECT_EQ(1u, manager.GetUseCount(IDB_TEAR_FIRST)) << "a colour button takes its id";
+            pCopy->CopyFrom(configured);
+        }
+        EXPECT_EQ((UINT)IDB_TEAR_FIRST, pCopy->GetTearOffID());
+        EXPECT_EQ(1u, manager.GetUseCount(IDB_TEAR_FIRST)) << "the copy still holds it";
+        EXPECT_EQ((UINT)IDB_TEAR_FIRST + 1, manager.GetFreeTearOffId());
+        manager.SetInUse(IDB_TEAR_FIRST + 1, FALSE);
+        pCopy->EnableTearOff(0);
+        EXPECT_EQ(0u, manager.GetUseCount(IDB_TEAR_FIRST)) << "a colour button lets go of it";
     }
 
     // Another id replaces the held one; 0 lets go; an id outside the range
