@@ -362,7 +362,8 @@ public:
     // (-1, -1 unset) and whether it keeps the bars' original button lists.
     static void SetWorkspaceState(BOOL bExists, int nMajor = -1, int nMinor = -1, BOOL bKeepOriginalState = FALSE);
     // Menu buttons store their tear-off id under a workspace whose version
-    // is unset or at least 4.71.
+    // is unset or at least 4.71 (not while a value of an earlier build of
+    // the program is read: that has none).
     static BOOL WorkspaceStoresTearOffIds();
 
     // Stores the base's part, then (unless locked) the storable buttons, the
@@ -437,6 +438,12 @@ protected:
 
     static BOOL s_bWorkspaceExists, s_bKeepOriginalState;
     static int s_nWorkspaceMajor, s_nWorkspaceMinor;
+    // A "Buttons" value written before the bars knew the workspace is
+    // being read.
+    static BOOL s_bReadingEarlierValue;
+    // The "Buttons" value (with the bar's stored "Name") was written by an
+    // earlier build of the program, before the bars knew the workspace.
+    static BOOL IsEarlierValue(const BYTE* pData, UINT nBytes, const CString& strName);
     CString GetStateKey(LPCTSTR lpszProfileName, int nIndex, UINT uiID) const;
 
     // One size set: button and image sizes at least 1 x 1, the current ones
