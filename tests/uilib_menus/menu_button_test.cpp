@@ -202,18 +202,20 @@ TEST_F(MenuButtonPopupTest, APopupSendingItsCommandIsNotClosedUnderIt) {
     EXPECT_EQ(nullptr, Button()->m_pPopupMenu);
 }
 
-// A button taken off its bar while its popup is open: the popup lets go of
-// it and closes without touching it.
+// A button taken off its bar while its popup is open and sending its
+// command (so that the button's cancelling leaves the popup open): the
+// popup lets go of the deleted button and closes later without touching it.
 TEST_F(MenuButtonPopupTest, AButtonRemovedUnderItsOpenPopup) {
     ASSERT_TRUE(Button()->OpenPopupMenu(&bar));
     CSPPopupMenu* pPopup = Button()->m_pPopupMenu;
     ASSERT_NE(nullptr, pPopup);
     const HWND hwndPopup = pPopup->GetSafeHwnd();
+    pPopup->GetMenuBar()->SetInCommand(TRUE);
     ASSERT_TRUE(bar.RemoveButton(0));
-    if (::IsWindow(hwndPopup)) {
-        EXPECT_EQ(nullptr, pPopup->GetParentButton());
-        pPopup->SendMessage(WM_CLOSE);
-    }
+    ASSERT_TRUE(::IsWindow(hwndPopup)) << "the popup outlives the button";
+    EXPECT_EQ(nullptr, pPopup->GetParentButton());
+    pPopup->GetMenuBar()->SetInCommand(FALSE);
+    pPopup->SendMessage(WM_CLOSE);
     PumpPending();
     EXPECT_FALSE(::IsWindow(hwndPopup));
 }
