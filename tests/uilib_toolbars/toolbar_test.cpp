@@ -301,6 +301,34 @@ TEST_F(CSPToolBarTest, DisabledButtonsWithAndWithoutDisabledImages) {
     g_bCustomizeMode = FALSE;
 }
 
+// A bar of a 16-colour strip under a visual manager that fades inactive
+// images: its buttons are drawn faded (black lifted to grey) until one is
+// hot; a bar with cold images of its own shows those as they are. The
+// option is the manager's again after the paint.
+TEST_F(CSPToolBarTest, InactiveImagesFadeUnlessTheBarHasColdOnes) {
+    CSPVisualManager::SetDefaultManager(RUNTIME_CLASS(CSPVisualManager));
+    CSPVisualManager* pVisual = CSPVisualManager::GetInstance();
+    pVisual->m_bLook4 = TRUE;
+    const COLORREF clrInk = RGB(0, 0, 0), clrFaded = RGB(77, 77, 77);
+    const int nArrow = 16;  // the down arrow's black pixels
+    UINT nID = 1100;
+    for (UINT uiCold : {0u, (UINT)IDB_GLYPHS_COLD}) {
+        SCOPED_TRACE(uiCold == 0 ? "no cold images" : "cold images");
+        CSPToolBar* pBar = NewBar(nID++);
+        ASSERT_TRUE(pBar->LoadToolBar(IDR_GLYPHS, uiCold, 0, TRUE));
+        Dock(pBar);
+        EXPECT_EQ(uiCold == 0 ? nArrow : 0, CountAfterPaint(pBar, 0, clrFaded));
+        EXPECT_EQ(uiCold == 0 ? 0 : nArrow, CountAfterPaint(pBar, 0, clrInk));
+        EXPECT_TRUE(pVisual->m_bLook4);
+        // The hot button is drawn as it is.
+        pBar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pBar->GetButton(0)->Rect().CenterPoint().x,
+                                                      pBar->GetButton(0)->Rect().CenterPoint().y));
+        EXPECT_EQ(nArrow, CountAfterPaint(pBar, 0, clrInk));
+        pBar->SendMessage(WM_MOUSELEAVE);
+    }
+    CSPVisualManager::SetDefaultManager(NULL);
+}
+
 TEST_F(CSPToolBarTest, TooltipTexts) {
     frame->m_hAccelTable = ::LoadAcceleratorsA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_ACCEL));
     ASSERT_TRUE(frame->m_hAccelTable != NULL);

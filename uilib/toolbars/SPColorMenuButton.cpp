@@ -196,8 +196,10 @@ void CSPColorMenuButton::OnDraw(CDC* pDC, const CRect& rect, CSPButtonImages* pI
 
     const BOOL bDisabled = (m_nStyle & TBBS_DISABLED) != 0;
     CRect rectStrip = GetStripRect(rect, pImages, bHorz);
+    // Under the visual manager's shadows of highlighted images the strip
+    // stands over its shadow too.
     if (bHighlight && !bCustomizeMode && !(m_nStyle & (TBBS_CHECKED | TBBS_PRESSED)) && !bDisabled &&
-        CSPToolBar::IsLook2000()) {
+        CSPVisualManager::GetInstance()->m_bLook2) {
         pDC->FillSolidRect(rectStrip, spGlobalData.clrBtnShadow);
         rectStrip.OffsetRect(-1, -1);
     }

@@ -105,8 +105,8 @@ BOOL CSPToolBar::OnCustomizeMode(BOOL bSet) {
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL;) {
         CSPToolbarButton* pButton = (CSPToolbarButton*)m_Buttons.GetNext(pos);
         pButton->OnCancelMode();
-        HWND hwndControl = pButton->GetHwnd();
-        if (hwndControl != NULL && !(pButton->m_nStyle & TBBS_DISABLED)) ::EnableWindow(hwndControl, !bSet);
+        // The controls inside buttons take no input while customising.
+        if (!(pButton->m_nStyle & TBBS_DISABLED)) pButton->EnableWindow(!bSet);
     }
     return TRUE;
 }
@@ -462,6 +462,8 @@ void CSPToolBar::MoveOnOwnPlace(int iSource, CPoint point) {
 }
 
 BOOL CSPToolbarButton::PrepareDrag(COleDataSource& source) {
+    // A button that cannot be stored has nothing to carry: no failure.
+    if (!CanBeStored()) return TRUE;
     HGLOBAL hData = PrepareDragData();
     if (hData == NULL) return FALSE;
     source.CacheGlobalData((CLIPFORMAT)GetClipboardFormat(), hData);

@@ -57,10 +57,11 @@ CSize CSPToolBar::GetDrawImageSize() const {
     return m_bLargeIconsAreEnbaled ? m_sizeCurImage : m_sizeImage;
 }
 
-// Image drawing prepared for one collection at a time.
+// Image drawing prepared for one collection at a time, each with faded
+// inactive images or without.
 class CSPImageDrawing {
 public:
-    CSPImageDrawing(CSize sizeImage) : m_pImages(NULL), m_sizeImage(sizeImage) {}
+    CSPImageDrawing(CSize sizeImage, BOOL bFade) : m_pImages(NULL), m_sizeImage(sizeImage), m_bFade(bFade) {}
     ~CSPImageDrawing() { End(); }
     BOOL Use(CSPButtonImages* pImages) {
         if (pImages == m_pImages) return TRUE;
@@ -68,7 +69,7 @@ public:
         if (pImages == NULL) return TRUE;
         if (pImages->GetTransparentColor() != spGlobalData.clrBtnFace)
             pImages->SetTransparentColor(spGlobalData.clrBtnFace);
-        if (!pImages->PrepareDraw(m_ds, m_sizeImage, FALSE)) return FALSE;
+        if (!pImages->PrepareDraw(m_ds, m_sizeImage, m_bFade)) return FALSE;
         m_pImages = pImages;
         return TRUE;
     }
@@ -81,6 +82,20 @@ private:
     CSPButtonImages* m_pImages;
     CSPDrawState m_ds;
     CSize m_sizeImage;
+    BOOL m_bFade;
+};
+
+// The visual manager's fade option as it was before the paint, put back
+// when the paint ends.
+class CSPFadeOptionScope {
+public:
+    explicit CSPFadeOptionScope(CSPVisualManager* pVisual) : m_pVisual(pVisual), m_bFade(pVisual->m_bLook4) {}
+    ~CSPFadeOptionScope() { m_pVisual->m_bLook4 = m_bFade; }
+    BOOL GetNoted() const { return m_bFade; }
+
+private:
+    CSPVisualManager* m_pVisual;
+    BOOL m_bFade;
 };
 
 void CSPToolBar::DoPaint(CDC* pDCPaint) {
@@ -109,9 +124,13 @@ void CSPToolBar::DoPaint(CDC* pDCPaint) {
     GetDrawImages(pImages, pCold, pDisabled, pMenu, pMenuDisabled);
     if (pImages->GetTransparentColor() != spGlobalData.clrBtnFace) pImages->SetTransparentColor(spGlobalData.clrBtnFace);
 
-    CSPImageDrawing drawing(GetDrawImageSize());
+    // Inactive images are faded when the visual manager says so, unless the
+    // bar has cold images of its own for them.
+    CSPFadeOptionScope fadeOption(pVisual);
+    CSPImageDrawing drawing(GetDrawImageSize(), fadeOption.GetNoted());
     const BOOL bImages = pImages->GetImageWell() != NULL;
     BOOL bPrepared = !bImages || drawing.Use(pImages);
+    if (bPrepared && pCold->GetCount() > 0) pVisual->m_bLook4 = FALSE;
     if (bPrepared) {
         CSelectObject selectFont(pDC, GetBarFont(bHorz));
         const BOOL bCustomizing = g_bCustomizeMode && !m_bLocked;
