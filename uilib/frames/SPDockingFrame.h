@@ -163,6 +163,9 @@ public:
     }
     // The tooltip of a toolbar menu button, when the frame gives one.
     virtual BOOL OnMenuButtonToolHitTest(CSPToolbarButton* /*pButton*/, TOOLINFO* /*pTI*/) { return FALSE; }
+    // The tooltip text of a toolbar button, when the frame gives one (TRUE);
+    // otherwise the bar builds it from the button and the string table.
+    virtual BOOL OnToolbarButtonToolTip(CSPToolbarButton* /*pButton*/, CString& /*strText*/) { return FALSE; }
     // A menu item that drew no image of its own: TRUE when the frame drew one.
     virtual BOOL OnDrawMenuImage(CDC* /*pDC*/, const CSPToolbarMenuButton* /*pMenuButton*/, const CRect& /*rectImage*/) {
         return FALSE;
