@@ -493,7 +493,10 @@ protected:
     int FindDropIndexInRows(CPoint point, int& nEdge);
     void MoveOnOwnPlace(int iSource, CPoint point);
     // Hides what does not fit before the customise button of a docked bar.
-    void LayoutCustomizeButton(const CRect& rectClient, BOOL bHorz);
+    // The customise button at the far end of the client area while it has
+    // a command or holds buttons (bCollected: a docked bar outside customise
+    // mode gathered them); otherwise empty and hidden.
+    void PlaceCustomizeButton(CCustomizeButton* pCustomize, const CRect& rectClient, BOOL bHorz, BOOL bCollected);
     BOOL EnsureSelectedText(CSPToolbarButton* pButton);
     LRESULT OnToolbarQuery(UINT message, WPARAM wParam, LPARAM lParam);
     // The button whose control is the window or the window's parent.

@@ -719,39 +719,6 @@ BOOL CSPToolBar::EnableCustomizeButton(BOOL bEnable, int iCustomizeCmd, UINT uiC
     return EnableCustomizeButton(bEnable, iCustomizeCmd, strText);
 }
 
-void CSPToolBar::LayoutCustomizeButton(const CRect& rectClient, BOOL bHorz) {
-    CCustomizeButton* pCustomize = DYNAMIC_DOWNCAST(CCustomizeButton, m_pCustomizeButton);
-    if (pCustomize == NULL) return;
-    pCustomize->GetHiddenButtons().RemoveAll();
-    pCustomize->SetEmpty(FALSE);
-    CClientDC dc(this);
-    const CSize size = pCustomize->OnCalculateSize(&dc, CSize(GetColumnWidth(), GetRowHeight()), bHorz);
-    if (size.cx == 0 || size.cy == 0) {
-        pCustomize->SetRect(CRect(0, 0, 0, 0));
-        return;
-    }
-    const int nFar = (bHorz ? rectClient.right : rectClient.bottom) - (bHorz ? size.cx : size.cy);
-    for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL;) {
-        CSPToolbarButton* pButton = (CSPToolbarButton*)m_Buttons.GetNext(pos);
-        if (pButton == pCustomize) continue;
-        const CRect rect = pButton->Rect();
-        const BOOL bFits = (bHorz ? rect.right : rect.bottom) <= nFar;
-        if (bFits) continue;
-        if (!pButton->m_bHidden) {
-            pButton->m_bHidden = TRUE;
-            pButton->OnShow(FALSE);
-        }
-        pCustomize->GetHiddenButtons().AddTail(pButton);
-    }
-    if (pCustomize->GetHiddenButtons().IsEmpty() && pCustomize->GetCustomizeCmdId() <= 0) {
-        pCustomize->SetEmpty(TRUE);
-        pCustomize->SetRect(CRect(0, 0, 0, 0));
-        return;
-    }
-    pCustomize->SetRect(bHorz ? CRect(nFar, rectClient.top, nFar + size.cx, rectClient.top + size.cy)
-                              : CRect(rectClient.left, nFar, rectClient.left + size.cx, nFar + size.cy));
-}
-
 BOOL CSPToolBar::ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActivate) {
     const BOOL bResult = CSPBaseToolBar::ShowControlBar(bShow, bDelay, bActivate);
     if (g_pWndCustomize != NULL) g_pWndCustomize->ShowToolBar(this, bShow);
