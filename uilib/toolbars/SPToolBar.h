@@ -280,7 +280,6 @@ public:
 
     // Shown or hidden while the customisation sheet is open, the sheet's
     // toolbars list follows.
-    BOOL ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActivate) override;
     // Customise mode: the bar's part of SetCustomizeMode.
     virtual BOOL OnCustomizeMode(BOOL bSet);
     // Leaves any drag or pressed state (as on WM_CANCELMODE).
@@ -496,6 +495,12 @@ protected:
     // The customise button at the far end of the client area while it has
     // a command or holds buttons (bCollected: a docked bar outside customise
     // mode gathered them); otherwise empty and hidden.
+    // Shown or hidden (its window's position changed with SWP_SHOWWINDOW or
+    // SWP_HIDEWINDOW): the open customisation sheet hears of it.
+    void OnShownWhileCustomizing(BOOL bShow);
+    // After a drop or a drag-out: a toolbar holding this bar in its tab
+    // window lays itself out again.
+    void RecalcTabbedOwner();
     void PlaceCustomizeButton(CCustomizeButton* pCustomize, const CRect& rectClient, BOOL bHorz, BOOL bCollected);
     BOOL EnsureSelectedText(CSPToolbarButton* pButton);
     LRESULT OnToolbarQuery(UINT message, WPARAM wParam, LPARAM lParam);

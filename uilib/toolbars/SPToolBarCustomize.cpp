@@ -3,6 +3,8 @@
 // resizing stretchable buttons, and the button context menu.
 #include "SPToolBar.h"
 
+#include "SPBaseTabWnd.h"
+
 #include "SPButtonAppearanceDlg.h"
 #include "SPCustomizeButton.h"
 #include "SPToolbarMenuButton.h"
@@ -170,6 +172,7 @@ void CSPToolBar::OnCustomizeClick(int iButton, UINT nFlags, CPoint point) {
                 AdjustLocations();
                 Invalidate();
                 AdjustSize();
+                RecalcTabbedOwner();
             } else if (iSource >= 0) {
                 InvalidateButton(iSource);
             }
@@ -435,6 +438,7 @@ BOOL CSPToolBar::OnDrop(IDataObject* pDataObject, DROPEFFECT dropEffect, CPoint 
         return FALSE;
     }
     AdjustLayout();
+    RecalcTabbedOwner();
     if (s_bAltCustomizing) pButton->SaveMenuChain();
     m_iSelected = -1;
     Invalidate();
@@ -719,8 +723,25 @@ BOOL CSPToolBar::EnableCustomizeButton(BOOL bEnable, int iCustomizeCmd, UINT uiC
     return EnableCustomizeButton(bEnable, iCustomizeCmd, strText);
 }
 
-BOOL CSPToolBar::ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActivate) {
-    const BOOL bResult = CSPBaseToolBar::ShowControlBar(bShow, bDelay, bActivate);
-    if (g_pWndCustomize != NULL) g_pWndCustomize->ShowToolBar(this, bShow);
-    return bResult;
+void CSPToolBar::OnShownWhileCustomizing(BOOL bShow) {
+    // The open sheet's list of bars follows an unlocked bar however it is
+    // shown or hidden; a hidden bar keeps no selected button.
+    if (g_pWndCustomize == NULL || m_bLocked) return;
+    g_pWndCustomize->ShowToolBar(this, bShow);
+    if (bShow || m_pSelToolbar != this) return;
+    m_pSelToolbar = NULL;
+    const int iSelected = m_iSelected;
+    m_iSelected = -1;
+    if (iSelected >= 0) InvalidateButton(iSelected);
+}
+
+void CSPToolBar::RecalcTabbedOwner() {
+    // A bar held by another toolbar's tab window (a tabbed toolbar) takes
+    // the length of its buttons, and that toolbar fits its tabs to it.
+    CWnd* pParent = GetParent();
+    if (pParent == NULL || !pParent->IsKindOf(RUNTIME_CLASS(CSPBaseTabWnd))) return;
+    CSPToolBar* pOwner = DYNAMIC_DOWNCAST(CSPToolBar, pParent->GetParent());
+    if (pOwner == NULL) return;
+    AdjustSize();
+    pOwner->RecalcLayout();
 }

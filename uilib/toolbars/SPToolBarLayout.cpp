@@ -527,6 +527,8 @@ void CSPToolBar::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
         m_sizeLast = CSize(lpwndpos->cx, lpwndpos->cy);
     }
     CSPBaseToolBar::OnWindowPosChanged(lpwndpos);
+    if (lpwndpos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))
+        OnShownWhileCustomizing((lpwndpos->flags & SWP_SHOWWINDOW) != 0);
     // A popup menu repaints itself and its bar as a whole: painting its bar
     // here while the popup takes back its shadow would spoil the shadow.
     if (DYNAMIC_DOWNCAST(CSPPopupMenu, GetParent()) != NULL) return;
