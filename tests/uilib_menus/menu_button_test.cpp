@@ -220,6 +220,30 @@ TEST_F(MenuButtonPopupTest, AButtonRemovedUnderItsOpenPopup) {
     EXPECT_FALSE(::IsWindow(hwndPopup));
 }
 
+namespace {
+// A bar that gives its own texts to the buttons of its menus.
+class CTextBar : public CSPToolBar {
+public:
+    BOOL SetButtonTextFromResource(CSPToolbarButton* pButton) override {
+        pButton->m_strText = "From the bar";
+        return TRUE;
+    }
+};
+}  // namespace
+
+// A menu's item takes its text from the bar the menu was opened from first.
+TEST_F(MenuButtonPopupTest, AnItemTakesItsTextFromTheBarItsMenuCameFrom) {
+    CTextBar textBar;
+    ASSERT_TRUE(PlaceMenuButton(frame, textBar, hMenu, "Menu", 300));
+    CSPToolbarMenuButton* pButton = DYNAMIC_DOWNCAST(CSPToolbarMenuButton, textBar.GetButton(0));
+    ASSERT_TRUE(pButton->OpenPopupMenu(&textBar));
+    CSPPopupMenuBar* pItems = pButton->m_pPopupMenu->GetMenuBar();
+    EXPECT_TRUE(pItems->SetButtonTextFromResource(0));
+    EXPECT_EQ(CString("From the bar"), pItems->GetItem(0)->m_strText);
+    pButton->OnCancelMode();
+    textBar.DestroyWindow();
+}
+
 // Help over the button opens its menu below it, one pixel over its edge,
 // and closes it again; a drag of the button closes the popup's submenus.
 TEST_F(MenuButtonPopupTest, HelpOpensTheMenuAndADragClosesItsSubmenus) {

@@ -16,6 +16,8 @@
 #include "SPMenuBar.h"
 #include "SPPopupMenu.h"
 #include "SPToolbarMenuButton.h"
+#include "SPUserToolsManager.h"
+#include "ScriptedSystemCalls.h"
 #include "menubar_support.h"
 
 namespace {
@@ -27,7 +29,10 @@ enum {
     IDK_STATUS_BAR = 604,
     IDK_STANDARD = 605,
     IDK_WORKSPACE = 606,
-    IDK_HELP = 607
+    IDK_HELP = 607,
+    IDK_TOOLS_ENTRY = 608,  // the Tools menu's place of the user tools
+    IDK_TOOL_FIRST = 0x8001,
+    IDK_TOOL_LAST = 0x8005
 };
 
 // A frame whose View menu holds a Toolbars submenu with a placeholder that
@@ -74,6 +79,9 @@ HMENU MakeMenu() {
     ::AppendMenuA(hMenu, MF_POPUP, (UINT_PTR)hFile, "&File");
     ::AppendMenuA(hMenu, MF_POPUP, (UINT_PTR)hView, "&View");
     ::AppendMenuA(hMenu, MF_STRING, IDK_HELP, "&Help");
+    HMENU hTools = ::CreatePopupMenu();
+    ::AppendMenuA(hTools, MF_STRING, IDK_TOOLS_ENTRY, "<tools>");
+    ::AppendMenuA(hMenu, MF_POPUP, (UINT_PTR)hTools, "&Tools");
     return hMenu;
 }
 
@@ -333,3 +341,141 @@ TEST_F(MenuKeysTest, AltsReleaseAfterAltAndALetterIsTheLettersOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The programs the shell was asked to run.
+std::vector<CString> g_shellRuns;
+HINSTANCE WINAPI RecordShellExecute(HWND, LPCSTR, LPCSTR lpszFile, LPCSTR, LPCSTR, INT) {
+    g_shellRuns.push_back(lpszFile);
+    return (HINSTANCE)42;
+}
+
+}  // namespace
+
+// A user tool chosen from a menu runs, whether its menu sends its commands
+// to the frame (a menu of the menu bar) or to a window of its own (a
+// context menu: the frame runs the tool); a tool's line the application
+// greyed is not greyed, the tool needing no handler of the application.
+TEST_F(MenuKeysTest, AUserToolChosenFromAMenuRuns) {
+    ScriptedSystemCalls calls;
+    calls.Set(&AFX_SYSTEM_CALLS::pfnShellExecute, RecordShellExecute);
+    g_shellRuns.clear();
+    CSPUserToolsManager tools(IDK_TOOLS_ENTRY, IDK_TOOL_FIRST, IDK_TOOL_LAST);
+    CSPUserTool* pTool = tools.CreateNewTool();
+    ASSERT_NE(nullptr, pTool);
+    pTool->m_strLabel = "&Notes";
+    pTool->SetCommand("tw_notes.exe");
+    ASSERT_TRUE(BringToFront(frame));
+
+    // From the menu bar, by the pointer.
+    CPoint ptTitle = Title(3)->Rect().CenterPoint();
+    frame->menuBar.ClientToScreen(&ptTitle);
+    ASSERT_TRUE(ClickAt(ptTitle));
+    ASSERT_TRUE(PumpUntil([&] { return Title(3)->m_pPopupMenu != NULL; }));
+    CSPPopupMenu* pTools = Title(3)->m_pPopupMenu;
+    ASSERT_TRUE(PumpUntil([&] { return pTools->IsWindowVisible() != FALSE; }));
+    ASSERT_EQ((std::vector<UINT>{(UINT)IDK_TOOL_FIRST}), Ids(pTools));
+    ASSERT_TRUE(ClickAt(LineCenter(pTools, 0)));
+    EXPECT_TRUE(PumpUntil([] { return !g_shellRuns.empty(); })) << "the tool did not run";
+    EXPECT_EQ((std::vector<CString>{"tw_notes.exe"}), g_shellRuns);
+    EXPECT_TRUE(PumpUntil([&] { return Title(3)->m_pPopupMenu == NULL; }));
+    EXPECT_TRUE(frame->commands.empty());
+
+    // From a menu whose commands go to the frame, its line greyed by the
+    // application.
+    g_shellRuns.clear();
+    HMENU hContext = ::CreatePopupMenu();
+    ::AppendMenuA(hContext, MF_STRING, IDK_OPEN, "&Open");
+    ::AppendMenuA(hContext, MF_STRING | MF_GRAYED, IDK_TOOL_FIRST, "&Notes");
+    CRect rectFrame;
+    frame->GetWindowRect(rectFrame);
+    CSPPopupMenu* pContext = new CSPPopupMenu;
+    ASSERT_TRUE(pContext->Create(frame, rectFrame.left + 150, rectFrame.top + 120, hContext, FALSE, TRUE));
+    ASSERT_TRUE(PumpUntil([&] { return pContext->IsWindowVisible() != FALSE; }));
+    EXPECT_EQ(frame, pContext->GetMessageWnd());
+    EXPECT_FALSE(pContext->GetMenuItem(1)->m_nStyle & TBBS_DISABLED) << "a tool's line is never greyed";
+    ASSERT_TRUE(ClickAt(LineCenter(pContext, 1)));
+    EXPECT_TRUE(PumpUntil([] { return !g_shellRuns.empty(); })) << "the tool did not run";
+    EXPECT_EQ((std::vector<CString>{"tw_notes.exe"}), g_shellRuns);
+    EXPECT_TRUE(frame->commands.empty());
+}
+
+// With a menu of the bar open and the button held on one of its lines
+// (the menu holds the mouse), the pointer moving on to another title of the
+// bar opens that title's menu: the bar under the pointer tracks it.
+TEST_F(MenuKeysTest, AHeldPointerMovingAlongTheBarOpensTheNextMenu) {
+    ASSERT_TRUE(BringToFront(frame));
+    CPoint ptFile = Title(0)->Rect().CenterPoint(), ptView = Title(1)->Rect().CenterPoint();
+    frame->menuBar.ClientToScreen(&ptFile);
+    frame->menuBar.ClientToScreen(&ptView);
+    ASSERT_TRUE(ClickAt(ptFile));
+    ASSERT_TRUE(PumpUntil([&] { return Title(0)->m_pPopupMenu != NULL; }));
+    CSPPopupMenu* pFile = Title(0)->m_pPopupMenu;
+    ASSERT_TRUE(PumpUntil([&] { return pFile->IsWindowVisible() != FALSE; }));
+    const HWND hwndBar = pFile->GetMenuBar()->GetSafeHwnd();
+    ASSERT_TRUE(PressAt(LineCenter(pFile, 1)));
+    ASSERT_TRUE(PumpUntil([&] { return ::GetCapture() == hwndBar; })) << "the press took no hold of the mouse";
+    SendMouseAt(ptView);
+    SendMouseAt(ptView + CPoint(1, 0));
+    EXPECT_TRUE(PumpUntil([&] { return Title(1)->m_pPopupMenu != NULL; })) << "View did not open";
+    EXPECT_EQ(nullptr, Title(0)->m_pPopupMenu);
+    SendMouseAt(ptView + CPoint(1, 0), MOUSEEVENTF_LEFTUP);
+    PumpFor(100);
+    EXPECT_TRUE(frame->commands.empty());
+    TypeKeys({VK_ESCAPE});
+    PumpUntil([&] { return Title(1)->m_pPopupMenu == NULL; });
+}
+
+// A press on a line held while the pointer leaves the menu, and let go
+// there: the menu closes, runs nothing and holds the mouse no more.
+TEST_F(MenuKeysTest, AReleaseOutsideTheMenuClosesIt) {
+    ASSERT_TRUE(BringToFront(frame));
+    CPoint ptFile = Title(0)->Rect().CenterPoint();
+    frame->menuBar.ClientToScreen(&ptFile);
+    ASSERT_TRUE(ClickAt(ptFile));
+    ASSERT_TRUE(PumpUntil([&] { return Title(0)->m_pPopupMenu != NULL; }));
+    CSPPopupMenu* pFile = Title(0)->m_pPopupMenu;
+    ASSERT_TRUE(PumpUntil([&] { return pFile->IsWindowVisible() != FALSE; }));
+    const HWND hwndBar = pFile->GetMenuBar()->GetSafeHwnd();
+    ASSERT_TRUE(PressAt(LineCenter(pFile, 0)));
+    ASSERT_TRUE(PumpUntil([&] { return ::GetCapture() == hwndBar; })) << "the press took no hold of the mouse";
+    CRect rectPopup;
+    pFile->GetWindowRect(rectPopup);
+    const CPoint ptOutside(rectPopup.right + 60, rectPopup.bottom + 40);
+    SendMouseAt(ptOutside);
+    SendMouseAt(ptOutside, MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(PumpUntil([&] { return Title(0)->m_pPopupMenu == NULL; })) << "the menu stayed open";
+    EXPECT_NE(hwndBar, ::GetCapture());
+    EXPECT_TRUE(frame->commands.empty());
+}
+
+// A command chosen by the keys in a menu of a docked menu bar: the bar
+// leaves its menu mode (no title stays hot) and the keys go back to the
+// window that had them.
+TEST_F(MenuKeysTest, AChosenCommandLeavesTheMenuBar) {
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    frame->menuBar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&frame->menuBar);
+    frame->RecalcLayout();
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 80, 300, 110), frame, 1234));
+    ASSERT_TRUE(BringToFront(frame));
+    ASSERT_TRUE(PumpUntil([&] {
+        if (::GetFocus() != edit.GetSafeHwnd()) edit.SetFocus();
+        return ::GetFocus() == edit.GetSafeHwnd();
+    }));
+    ASSERT_TRUE(AltAnd('F', [&] { return Title(0)->m_pPopupMenu != NULL; }));
+    TypeKeys({VK_RETURN});
+    ASSERT_TRUE(PumpUntil([&] { return Ran(IDK_OPEN); }));
+    ASSERT_TRUE(PumpUntil([&] { return Title(0)->m_pPopupMenu == NULL; }));
+    EXPECT_EQ(-1, frame->menuBar.GetHighlightedIndex()) << "a title stays hot";
+    EXPECT_TRUE(PumpUntil([&] { return ::GetFocus() == edit.GetSafeHwnd(); })) << "the keys stay on the bar";
+    TypeKeys({'X'});
+    EXPECT_TRUE(PumpUntil([&] {
+        CString str;
+        edit.GetWindowText(str);
+        return str.Find('x') >= 0;
+    })) << "the edit got no key";
+    EXPECT_EQ(nullptr, Title(0)->m_pPopupMenu);
+}

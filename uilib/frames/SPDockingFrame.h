@@ -224,11 +224,16 @@ protected:
     }
 
     // An accelerator is counted like a click; with a menu open (or the frame
-    // minimised) it only gives the menu its Escape; a user tool runs. TRUE
-    // when the command ends here.
-    BOOL TakeAccelerator(WPARAM wParam) {
-        if (HIWORD(wParam) != 1) return FALSE;
+    // minimised) it only gives the menu its Escape; a user tool runs. A user
+    // tool chosen from a menu (its command posted to the frame) runs too:
+    // the application has no handler for it. TRUE when the command ends
+    // here.
+    BOOL TakeAccelerator(WPARAM wParam, LPARAM lParam) {
         const UINT uiCmd = LOWORD(wParam);
+        if (HIWORD(wParam) == 0 && lParam == 0)
+            return !CSPToolbarSharedState::IsCustomizeMode() && g_pUserToolsManager != NULL &&
+                   g_pUserToolsManager->InvokeTool(uiCmd);
+        if (HIWORD(wParam) != 1) return FALSE;
         CSPToolbarSharedState::AddCommandUsage(uiCmd);
         if (m_Impl.ProcessKeyboard(VK_ESCAPE)) return TRUE;
         return g_pUserToolsManager != NULL && g_pUserToolsManager->InvokeTool(uiCmd);

@@ -45,6 +45,7 @@ BEGIN_MESSAGE_MAP(CSPPopupMenu, CMiniFrameWnd)
     ON_WM_KEYDOWN()
     ON_WM_ERASEBKGND()
     ON_WM_ACTIVATEAPP()
+    ON_MESSAGE(WM_FLOATSTATUS, OnFloatStatus)
     ON_WM_TIMER()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
@@ -1134,6 +1135,14 @@ void CSPPopupMenu::OnDestroy() {
 }
 
 void CSPPopupMenu::PostNcDestroy() { CMiniFrameWnd::PostNcDestroy(); }
+
+LRESULT CSPPopupMenu::OnFloatStatus(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    // A menu takes no part in its owner frame's activation, as its floating
+    // windows do: it is never active, its caption never drawn active, and
+    // the frame shows or hides no menu of its own (a menu brought back that
+    // way would take the activation from the frame, and the frame from it).
+    return 0;
+}
 
 void CSPPopupMenu::OnActivateApp(BOOL bActive, DWORD dwThreadID) {
     CMiniFrameWnd::OnActivateApp(bActive, dwThreadID);

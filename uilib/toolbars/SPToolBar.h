@@ -232,7 +232,10 @@ public:
     BOOL SetButtonText(int nIndex, LPCTSTR lpszText);
     CString GetButtonText(int nIndex) const;
     void SetButtonUserData(int nIndex, LPCTSTR lpszText, BOOL bShowText, BOOL bShowImage);
-    BOOL SetButtonTextFromResource(int nIndex);
+    BOOL SetButtonTextFromResource(int nIndex) { return SetButtonTextFromResource(GetButton(nIndex)); }
+    // The second part of the command's string resource becomes the button's
+    // text; FALSE when there is none.
+    virtual BOOL SetButtonTextFromResource(CSPToolbarButton* pButton);
     void InvalidateButton(int nIndex);
     virtual void UpdateButtonsTextFromResource();
     int GetHighlightedIndex() const { return m_iHighlighted; }
