@@ -479,3 +479,44 @@ TEST_F(MenuKeysTest, AChosenCommandLeavesTheMenuBar) {
     })) << "the edit got no key";
     EXPECT_EQ(nullptr, Title(0)->m_pPopupMenu);
 }
+
+// Alt and a letter open a personalised menu; Return on its show-all line
+// (reached by a key) expands it with its first item hot, so that the keys
+// go on: Down and Return then run the second item, one that was hidden.
+// Ctrl+Down expands it the same way.
+TEST_F(MenuKeysTest, AMenuExpandedByAKeyKeepsTheKeys) {
+    CList<UINT, UINT> basic;
+    basic.AddTail(IDK_OPEN);
+    CSPToolBar::SetBasicCommands(basic);
+    for (int i = 0; i < 20; i++) CSPToolBar::AddCommandUsage(IDK_STATUS_BAR);
+    struct Case {
+        const char* how;
+        std::vector<WORD> keys;  // pressed in turn once the menu is open
+    } const cases[] = {{"Return on the show-all line", {VK_DOWN, VK_RETURN}}, {"Ctrl+Down", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        frame->commands.clear();
+        ASSERT_TRUE(BringToFront(frame));
+        ASSERT_TRUE(AltAnd('F', [&] { return Title(0)->m_pPopupMenu != NULL; }));
+        CSPPopupMenu* pFile = Title(0)->m_pPopupMenu;
+        CSPPopupMenuBar* pBar = pFile->GetMenuBar();
+        ASSERT_EQ(2, pBar->GetCount()) << "Open and the show-all line (Save is rarely used)";
+        if (c.keys.empty()) {
+            TypeKeys({VK_CONTROL, VK_DOWN});
+        } else {
+            for (WORD vk : c.keys) TypeKeys({vk});
+        }
+        ASSERT_TRUE(PumpUntil([&] { return pBar->GetCount() == 2 && pBar->AreAllCommandsShown() &&
+                                           pBar->GetItem(1)->m_nID == IDK_SAVE; }))
+            << "the menu did not expand";
+        EXPECT_EQ(0, pBar->GetHotIndex()) << "no item hot";
+        TypeKeys({VK_DOWN});
+        TypeKeys({VK_RETURN});
+        EXPECT_TRUE(PumpUntil([&] { return Ran(IDK_SAVE); })) << "the keys did not go on in the menu";
+        PumpUntil([&] { return Title(0)->m_pPopupMenu == NULL; });
+        CSPMenuBar::SetShowAllCommands(FALSE);
+    }
+    basic.RemoveAll();
+    CSPToolBar::SetBasicCommands(basic);
+    CSPToolBar::m_UsageCount.Reset();
+}

@@ -389,6 +389,10 @@ BOOL CSPPopupMenu::BuildItems() {
 
 void CSPPopupMenu::ShowAllCommands() {
     if (GetSafeHwnd() == NULL) return;
+    // Expanded by a key (Return on the show-all line, Ctrl+Down), the menu
+    // keeps the keys: its first item is hot, as in a menu opened by a key.
+    const MSG* pMsg = GetCurrentMessage();
+    const BOOL bByKey = pMsg != NULL && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN);
     // A menu of a bar or of a menu item: its submenus, and the bar's other
     // menus, show all of theirs too until the bar lets go.
     if (m_pParentButton != NULL || m_pParentPopup != NULL) {
@@ -407,6 +411,7 @@ void CSPPopupMenu::ShowAllCommands() {
     CheckShadow();
     CaptureBehind();
     SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    if (bByKey) m_wndMenuBar.OnKey(VK_HOME);
     // The button that opened the menu shows it open at its new size.
     CSPToolBar* pParentBar = GetParentToolBar();
     if (m_pParentButton != NULL && pParentBar != NULL && pParentBar->ButtonToIndex(m_pParentButton) >= 0) {
