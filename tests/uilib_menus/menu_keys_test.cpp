@@ -118,6 +118,19 @@ protected:
         for (int i = 0; i < pPopup->GetMenuItemCount(); i++) ids.push_back(pPopup->GetMenuItem(i)->m_nID);
         return ids;
     }
+    // The title's centre on the screen.
+    CPoint TitlePoint(int i) {
+        CPoint pt = Title(i)->Rect().CenterPoint();
+        frame->menuBar.ClientToScreen(&pt);
+        return pt;
+    }
+    // The title's menu opened by a real click and shown; NULL when it did
+    // not open.
+    CSPPopupMenu* OpenByClick(int i) {
+        if (!ClickAt(TitlePoint(i)) || !PumpUntil([&] { return Title(i)->m_pPopupMenu != NULL; })) return NULL;
+        CSPPopupMenu* pPopup = Title(i)->m_pPopupMenu;
+        return PumpUntil([&] { return pPopup->IsWindowVisible() != FALSE; }) ? pPopup : NULL;
+    }
     bool Ran(UINT nID) {
         return std::find(frame->commands.begin(), frame->commands.end(), nID) != frame->commands.end();
     }
@@ -283,6 +296,24 @@ TEST_F(MenuKeysTest, AKeyHotSubmenuLineOpensUnderThePointer) {
     PumpUntil([&] { return Title(1)->m_pPopupMenu == NULL; });
 }
 
+// Puts the keys on the edit; FALSE when it does not get them.
+bool FocusEdit(CEdit& edit) {
+    return PumpUntil([&] {
+        if (::GetFocus() != edit.GetSafeHwnd()) edit.SetFocus();
+        return ::GetFocus() == edit.GetSafeHwnd();
+    });
+}
+
+// An X typed through the input queue reaches the edit.
+bool TypedIntoEdit(CEdit& edit) {
+    TypeKeys({'X'});
+    return PumpUntil([&] {
+        CString str;
+        edit.GetWindowText(str);
+        return str.Find('x') >= 0;
+    });
+}
+
 // Set by the watch below when the thread was found in a menu loop of the
 // system's own (which a lone Alt's release starts).
 bool s_bSystemMenuLoop = false;
@@ -313,10 +344,7 @@ TEST_F(MenuKeysTest, AltsReleaseAfterAltAndALetterIsTheLettersOwn) {
         s_bSystemMenuLoop = false;
         frame->commands.clear();
         ASSERT_TRUE(BringToFront(frame));
-        ASSERT_TRUE(PumpUntil([&] {
-            if (::GetFocus() != edit.GetSafeHwnd()) edit.SetFocus();
-            return ::GetFocus() == edit.GetSafeHwnd();
-        }));
+        ASSERT_TRUE(FocusEdit(edit));
         ASSERT_TRUE(AltAnd(c.vkLetter, [&] { return Title(0)->m_pPopupMenu != NULL || Ran(IDK_HELP); }));
         // Anything the release set off has come in once a key typed after it
         // has arrived.
@@ -327,12 +355,7 @@ TEST_F(MenuKeysTest, AltsReleaseAfterAltAndALetterIsTheLettersOwn) {
             TypeKeys({VK_ESCAPE});
             EXPECT_TRUE(PumpUntil([&] { return Title(0)->m_pPopupMenu == NULL; }));
         } else {
-            TypeKeys({'X'});
-            EXPECT_TRUE(PumpUntil([&] {
-                CString str;
-                edit.GetWindowText(str);
-                return str.Find('x') >= 0;
-            })) << "the edit got no key";
+            EXPECT_TRUE(TypedIntoEdit(edit)) << "the edit got no key";
             edit.SetWindowText("");
         }
         EXPECT_FALSE(s_bSystemMenuLoop);
@@ -369,12 +392,8 @@ TEST_F(MenuKeysTest, AUserToolChosenFromAMenuRuns) {
     ASSERT_TRUE(BringToFront(frame));
 
     // From the menu bar, by the pointer.
-    CPoint ptTitle = Title(3)->Rect().CenterPoint();
-    frame->menuBar.ClientToScreen(&ptTitle);
-    ASSERT_TRUE(ClickAt(ptTitle));
-    ASSERT_TRUE(PumpUntil([&] { return Title(3)->m_pPopupMenu != NULL; }));
-    CSPPopupMenu* pTools = Title(3)->m_pPopupMenu;
-    ASSERT_TRUE(PumpUntil([&] { return pTools->IsWindowVisible() != FALSE; }));
+    CSPPopupMenu* pTools = OpenByClick(3);
+    ASSERT_NE(nullptr, pTools);
     ASSERT_EQ((std::vector<UINT>{(UINT)IDK_TOOL_FIRST}), Ids(pTools));
     ASSERT_TRUE(ClickAt(LineCenter(pTools, 0)));
     EXPECT_TRUE(PumpUntil([] { return !g_shellRuns.empty(); })) << "the tool did not run";
@@ -406,13 +425,9 @@ TEST_F(MenuKeysTest, AUserToolChosenFromAMenuRuns) {
 // bar opens that title's menu: the bar under the pointer tracks it.
 TEST_F(MenuKeysTest, AHeldPointerMovingAlongTheBarOpensTheNextMenu) {
     ASSERT_TRUE(BringToFront(frame));
-    CPoint ptFile = Title(0)->Rect().CenterPoint(), ptView = Title(1)->Rect().CenterPoint();
-    frame->menuBar.ClientToScreen(&ptFile);
-    frame->menuBar.ClientToScreen(&ptView);
-    ASSERT_TRUE(ClickAt(ptFile));
-    ASSERT_TRUE(PumpUntil([&] { return Title(0)->m_pPopupMenu != NULL; }));
-    CSPPopupMenu* pFile = Title(0)->m_pPopupMenu;
-    ASSERT_TRUE(PumpUntil([&] { return pFile->IsWindowVisible() != FALSE; }));
+    const CPoint ptView = TitlePoint(1);
+    CSPPopupMenu* pFile = OpenByClick(0);
+    ASSERT_NE(nullptr, pFile);
     const HWND hwndBar = pFile->GetMenuBar()->GetSafeHwnd();
     ASSERT_TRUE(PressAt(LineCenter(pFile, 1)));
     ASSERT_TRUE(PumpUntil([&] { return ::GetCapture() == hwndBar; })) << "the press took no hold of the mouse";
@@ -431,12 +446,8 @@ TEST_F(MenuKeysTest, AHeldPointerMovingAlongTheBarOpensTheNextMenu) {
 // there: the menu closes, runs nothing and holds the mouse no more.
 TEST_F(MenuKeysTest, AReleaseOutsideTheMenuClosesIt) {
     ASSERT_TRUE(BringToFront(frame));
-    CPoint ptFile = Title(0)->Rect().CenterPoint();
-    frame->menuBar.ClientToScreen(&ptFile);
-    ASSERT_TRUE(ClickAt(ptFile));
-    ASSERT_TRUE(PumpUntil([&] { return Title(0)->m_pPopupMenu != NULL; }));
-    CSPPopupMenu* pFile = Title(0)->m_pPopupMenu;
-    ASSERT_TRUE(PumpUntil([&] { return pFile->IsWindowVisible() != FALSE; }));
+    CSPPopupMenu* pFile = OpenByClick(0);
+    ASSERT_NE(nullptr, pFile);
     const HWND hwndBar = pFile->GetMenuBar()->GetSafeHwnd();
     ASSERT_TRUE(PressAt(LineCenter(pFile, 0)));
     ASSERT_TRUE(PumpUntil([&] { return ::GetCapture() == hwndBar; })) << "the press took no hold of the mouse";
@@ -461,22 +472,14 @@ TEST_F(MenuKeysTest, AChosenCommandLeavesTheMenuBar) {
     CEdit edit;
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 80, 300, 110), frame, 1234));
     ASSERT_TRUE(BringToFront(frame));
-    ASSERT_TRUE(PumpUntil([&] {
-        if (::GetFocus() != edit.GetSafeHwnd()) edit.SetFocus();
-        return ::GetFocus() == edit.GetSafeHwnd();
-    }));
+    ASSERT_TRUE(FocusEdit(edit));
     ASSERT_TRUE(AltAnd('F', [&] { return Title(0)->m_pPopupMenu != NULL; }));
     TypeKeys({VK_RETURN});
     ASSERT_TRUE(PumpUntil([&] { return Ran(IDK_OPEN); }));
     ASSERT_TRUE(PumpUntil([&] { return Title(0)->m_pPopupMenu == NULL; }));
     EXPECT_EQ(-1, frame->menuBar.GetHighlightedIndex()) << "a title stays hot";
     EXPECT_TRUE(PumpUntil([&] { return ::GetFocus() == edit.GetSafeHwnd(); })) << "the keys stay on the bar";
-    TypeKeys({'X'});
-    EXPECT_TRUE(PumpUntil([&] {
-        CString str;
-        edit.GetWindowText(str);
-        return str.Find('x') >= 0;
-    })) << "the edit got no key";
+    EXPECT_TRUE(TypedIntoEdit(edit)) << "the edit got no key";
     EXPECT_EQ(nullptr, Title(0)->m_pPopupMenu);
 }
 

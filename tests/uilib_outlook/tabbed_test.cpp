@@ -45,6 +45,13 @@ protected:
         wnd.GetWindowRect(rect);
         return rect.Size();
     }
+    // The wide toolbar has the length of its buttons, and the tab window
+    // holds it.
+    void ExpectTheTabsFitTheWideToolbar() {
+        CSPTabWnd* pTabs = tabbed.GetTabWnd();
+        EXPECT_EQ(wide.CalcFixedLayout(FALSE, TRUE).cx, WindowSize(wide).cx);
+        EXPECT_EQ(WindowSize(wide).cx + 2 * pTabs->GetTabBorderSize(), WindowSize(*pTabs).cx);
+    }
 };
 
 TEST_F(TabbedTest, GrowsToTheWidestToolbarWithoutGrippersInside) {
@@ -161,8 +168,7 @@ TEST_F(TabbedDropTest, DraggedButtonsOpenTheTabUnderTheCursorInCustomiseMode) {
     EXPECT_EQ(nButtons + 1, wide.GetCount());
     EXPECT_EQ(narrow.GetCount(), 2);
     // The toolbar grew by the button, and the tabbed toolbar with it.
-    EXPECT_EQ(wide.CalcFixedLayout(FALSE, TRUE).cx, WindowSize(wide).cx);
-    EXPECT_EQ(WindowSize(wide).cx + 2 * pTabs->GetTabBorderSize(), WindowSize(*pTabs).cx);
+    ExpectTheTabsFitTheWideToolbar();
 }
 
 // A button dragged out of a toolbar in a tab goes: the toolbar shrinks by
@@ -187,8 +193,7 @@ TEST_F(TabbedDropTest, AButtonDraggedOutShrinksTheTabbedToolbar) {
     }
     ASSERT_EQ(nButtons - 1, wide.GetCount());
     EXPECT_LT(WindowSize(wide).cx, sizeBefore.cx - 2 * pTabs->GetTabBorderSize());
-    EXPECT_EQ(wide.CalcFixedLayout(FALSE, TRUE).cx, WindowSize(wide).cx);
-    EXPECT_EQ(WindowSize(wide).cx + 2 * pTabs->GetTabBorderSize(), WindowSize(*pTabs).cx);
+    ExpectTheTabsFitTheWideToolbar();
 }
 
 TEST_F(TabbedDropTest, TheStripIsAnOleDropTargetThatOpensTabsAndTakesNoDrop) {

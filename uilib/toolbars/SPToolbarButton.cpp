@@ -301,8 +301,7 @@ void CSPToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CSPButtonImages* pIma
         if (pUserTool != NULL) {
             pUserTool->DrawToolIcon(pDC, CRect(ptImage, sizeImage));
         } else if (bShadowed) {
-            pImages->Draw(pDC, ptImage.x, ptImage.y, GetImage(), FALSE, FALSE, FALSE, TRUE);
-            pImages->Draw(pDC, ptImage.x - 1, ptImage.y - 1, GetImage());
+            DrawImageOverShadow(pDC, pImages, ptImage, GetImage());
         } else {
             // (the collection draws from its faded strip unless told the
             // image is active)
@@ -496,6 +495,11 @@ void CSPToolbarButton::GetVisualInfo(SPToolbarButtonInfo& info) const {
     info.bJoinsMenuBorder = pMenuButton != NULL && pMenuButton->JoinsMenuBorder();
     info.bShowAllButton = IsKindOf(RUNTIME_CLASS(CSPShowAllButton));
     info.bOutlookButton = IsKindOf(RUNTIME_CLASS(CSPOutlookButton));
+}
+
+void CSPToolbarButton::DrawImageOverShadow(CDC* pDC, CSPButtonImages* pImages, CPoint pt, int iImage) {
+    pImages->Draw(pDC, pt.x, pt.y, iImage, FALSE, FALSE, FALSE, TRUE);
+    pImages->Draw(pDC, pt.x - 1, pt.y - 1, iImage);
 }
 
 void CSPToolbarButton::EnableWindow(BOOL bEnable) {

@@ -188,6 +188,9 @@ public:
 protected:
     // The colours of a hosted control: window text on the window colour.
     static HBRUSH WindowColors(CDC* pDC);
+    // A highlighted image under the visual manager's shadows: its shadow at
+    // the point, the image one pixel up and left over it.
+    static void DrawImageOverShadow(CDC* pDC, CSPButtonImages* pImages, CPoint pt, int iImage);
     // Takes over the first button of the same command on a live toolbar, so
     // that a customisation list shows what the bars show.
     void CopyFirstOfCommand();

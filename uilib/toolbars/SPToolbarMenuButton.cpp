@@ -666,8 +666,7 @@ void CSPToolbarMenuButton::DrawMenuItem(CDC* pDC, const CRect& rect, CSPButtonIm
         if (pUserTool != NULL) {
             pUserTool->DrawToolIcon(pDC, CRect(ptImage, sizeImage));
         } else if (bShadowed) {
-            pImages->Draw(pDC, ptImage.x, ptImage.y, GetImage(), FALSE, FALSE, FALSE, TRUE);
-            pImages->Draw(pDC, ptImage.x - 1, ptImage.y - 1, GetImage());
+            DrawImageOverShadow(pDC, pImages, ptImage, GetImage());
         } else {
             pImages->Draw(pDC, ptImage.x, ptImage.y, GetImage(), FALSE, bDisabled && bGrayDisabledButtons);
         }
