@@ -77,10 +77,8 @@ DWORD WINAPI RunWork(LPVOID param) {
     return 0;
 }
 
-// Does `work` on a thread of its own while this thread keeps taking its
-// messages, so that its windows paint and their timers tick meanwhile (an
-// extraction takes seconds for a large CHM). A WM_QUIT taken meanwhile is
-// posted again once the work is done.
+}  // namespace
+
 void WorkWhileTakingMessages(std::function<void()> work) {
     HANDLE hThread = ::CreateThread(nullptr, 0, RunWork, &work, 0, nullptr);
     if (!hThread) {
@@ -97,6 +95,11 @@ void WorkWhileTakingMessages(std::function<void()> work) {
                 nQuitCode = static_cast<int>(msg.wParam);
                 continue;
             }
+            // The application sees each message first, as in its own loop:
+            // its shortcuts answer, and F10 or Alt do not put the main window
+            // into a menu mode that would hold this loop until Escape.
+            CWinThread* pThread = AfxGetThread();
+            if (pThread != nullptr && pThread->PreTranslateMessage(&msg)) continue;
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
         }
@@ -106,6 +109,8 @@ void WorkWhileTakingMessages(std::function<void()> work) {
     ::CloseHandle(hThread);
     if (bQuit) ::PostQuitMessage(nQuitCode);
 }
+
+namespace {
 
 // Removes what a failed extraction wrote: the target did not exist before.
 void RemovePartialTarget(const CString& strTarget) {
