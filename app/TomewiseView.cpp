@@ -18,6 +18,7 @@
 #include "TomewiseApp.h"
 #include "TomewiseResource.h"
 #include "afxfile.h"
+#include "afxsyscalls.h"
 
 char* g_pszChmPath = NULL;
 extern CGeckoHost* g_pGeckoHost;
@@ -68,9 +69,6 @@ void BlankPageViews() {
         }
     }
 }
-
-// The HTML Help viewer, reached through its control at the first use.
-typedef HWND(WINAPI* PFN_HTMLHELP)(HWND, LPCSTR, UINT, DWORD_PTR);
 
 // The viewer's window ends the thread's message loop when it closes, once
 // its control has been asked to extract a CHM in this process (Open CHM File
@@ -400,12 +398,7 @@ CString CTomewiseView::HelpAddress(LPCTSTR lpszTopic) {
 }
 
 void CTomewiseView::ShowHelp(LPCTSTR lpszTopic) {
-    static PFN_HTMLHELP pfnHtmlHelp = NULL;
-    if (pfnHtmlHelp == NULL) {
-        HMODULE hModule = ::LoadLibrary("hhctrl.ocx");
-        if (hModule != NULL) pfnHtmlHelp = reinterpret_cast<PFN_HTMLHELP>(::GetProcAddress(hModule, "HtmlHelpA"));
-    }
-    if (pfnHtmlHelp != NULL) WrapHelpWindow(pfnHtmlHelp(NULL, HelpAddress(lpszTopic), 0 /* HH_DISPLAY_TOPIC */, 0));
+    WrapHelpWindow(AfxGetSystemCalls().pfnHtmlHelp(NULL, HelpAddress(lpszTopic), 0 /* HH_DISPLAY_TOPIC */, 0));
 }
 
 void CTomewiseView::OnHelpContent() { ShowHelp(NULL); }
