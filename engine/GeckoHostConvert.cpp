@@ -73,14 +73,16 @@ public:
     }
     void ExtraLoaded() { ++m_extrasLoaded; }
     int Percent(double treeDone) {
-        // A look at the folder list costs a pass over it: a few each second.
+        // A look at the folder list costs a pass over it: a few each second,
+        // and always before the bar would show full.
         const DWORD now = ::GetTickCount();
-        if (m_pending < 0 || now - m_counted >= 200) {
-            m_pending = PdfJobPendingPageCount();
-            m_counted = now;
+        const bool bCount = m_pending < 0 || now - m_counted >= 200;
+        if (bCount) Count(now);
+        int percent = Share(treeDone);
+        if (percent >= 100 && !bCount) {
+            Count(now);
+            percent = Share(treeDone);
         }
-        const double total = m_treeItems + m_extrasLoaded + m_pending;
-        int percent = total > 0 ? static_cast<int>((treeDone + m_extrasLoaded) / total * 100) : 0;
         percent = std::min(100, std::max(percent, m_shown));
         m_shown = percent;
         return percent;
@@ -89,6 +91,15 @@ public:
     void Recount() { m_pending = -1; }
 
 private:
+    void Count(DWORD now) {
+        m_pending = PdfJobPendingPageCount();
+        m_counted = now;
+    }
+    int Share(double treeDone) const {
+        const double total = m_treeItems + m_extrasLoaded + m_pending;
+        return total > 0 ? static_cast<int>((treeDone + m_extrasLoaded) / total * 100) : 0;
+    }
+
     double m_treeItems = 0;
     int m_extrasLoaded = 0;
     int m_shown = 0;
