@@ -23,7 +23,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CSPMDIFrameWnd)
     ON_WM_CLOSE()
     ON_WM_ACTIVATE()
     ON_MESSAGE(WM_KEEP_DIALOGS_ABOVE, OnKeepDialogsAbove)
-    ON_WM_WINDOWPOSCHANGED()
     ON_COMMAND(ID_CUSTOMIZE, OnViewCustomize)
     ON_COMMAND(ID_VIEW_WORKSPACE, OnViewWorkspace)
     ON_UPDATE_COMMAND_UI(ID_VIEW_WORKSPACE, OnUpdateViewWorkspace)
@@ -112,26 +111,6 @@ void CMainFrame::OnClose() {
         return;
     }
     CSPMDIFrameWnd::OnClose();
-}
-
-void CMainFrame::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
-    CSPMDIFrameWnd::OnWindowPosChanged(lpwndpos);
-    if (lpwndpos->flags & SWP_NOZORDER) return;
-    // Raised, the frame can end up over the dialogs it owns (seen under Wine
-    // after a click on it), where an owned window always stays above its
-    // owner: a modeless dialog (the progress of a conversion, the analysing
-    // dialog) would be out of sight and its Cancel out of reach. They go back
-    // above it, in their order.
-    CArray<HWND, HWND> below;
-    for (HWND h = ::GetWindow(m_hWnd, GW_HWNDNEXT); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT)) {
-        TCHAR szClass[8] = {};
-        if (::GetWindow(h, GW_OWNER) == m_hWnd && ::IsWindowVisible(h) && ::GetClassName(h, szClass, 8) > 0 &&
-            lstrcmp(szClass, _T("#32770")) == 0)
-            below.Add(h);
-    }
-    for (INT_PTR i = below.GetSize() - 1; i >= 0; --i)
-        ::SetWindowPos(below[i], HWND_TOP, 0, 0, 0, 0,
-                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
 void CMainFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {

@@ -56,7 +56,6 @@ protected:
     afx_msg void OnClose();
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg LRESULT OnKeepDialogsAbove(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnWindowPosChanged(WINDOWPOS* lpwndpos);
     afx_msg void OnViewCustomize();
     afx_msg void OnViewWorkspace();
     afx_msg void OnUpdateViewWorkspace(CCmdUI* pCmdUI);
