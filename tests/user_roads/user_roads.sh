@@ -957,6 +957,8 @@ view_white() {
 # empty, and the view is empty too (the page shown was in the folder that
 # has gone).
 step_close_chm() {
+  # The red page shown to start with (a page the white view cannot pass for).
+  view_red || { step_tree_expand && step_tree_select; } || return 1
   closed() { [ "$(main_title)" = "Tomewise 1.1" ] && [ -z "$(tree_item "Colours")" ]; }
   press_ctrl_c() { closed || key ctrl+c; }
   attempt 3 20 press_ctrl_c closed || { WHY="Ctrl+C did not close the CHM (caption \"$(main_title)\")"; return 1; }
@@ -1057,8 +1059,9 @@ step_exit() {
 }
 
 # An open that takes seconds (a CHM of thousands of pages opened again: its
-# old folder is removed first): from the moment the Open dialog goes until
-# the open ends, the analysing dialog's bar moves at every tick of its
+# old folder, which here holds 40000 files more, as the folder of a large
+# help file does, is removed first): from the moment the Open dialog goes
+# until the open ends, the analysing dialog's bar moves at every tick of its
 # timer; it is never left still for seconds.
 analyzing_line() { window_titled "Analyzing CHM, please wait..."; }
 step_analyzing_bar() {
@@ -1066,6 +1069,9 @@ step_analyzing_bar() {
   app_running || launch_app || return 1
   opened_many() { [ -z "$(window_titled "Open CHM File")" ] && [ -z "$(analyzing_line)" ] && [ -n "$(tree_item "Page 1")" ]; }
   open_path "$many" opened_many 120 || return 1
+  local folder; folder=$(extraction_folder "$(basename "$many")")
+  [ -n "$folder" ] || { WHY="no extraction folder of $(basename "$many")"; return 1; }
+  mkdir -p "$folder/more" && (cd "$folder/more" && for i in $(seq 1 40000); do : >"f$i.htm"; done)
   watch_begin || return 1
   opened_again() { grep -q 'title="Analyzing CHM' "$WATCHED" && opened_many; }
   open_path "$many" opened_again 120
