@@ -273,10 +273,14 @@ void CTomewiseView::OnCloseChmFile() {
 void CTomewiseView::CloseChm(BOOL bTakeMessages) {
     if (g_szChmFolder[0] != 0 && g_pszChmPath != NULL && *g_pszChmPath != 0) {
         std::string folder = std::string(g_szChmFolder) + "\\";
-        if (bTakeMessages)
+        // While messages are taken the tree offers no page of the folder
+        // that is going.
+        if (bTakeMessages) {
+            ClearContentsTree();
             DeleteFolderTreeTakingMessages(folder.c_str());
-        else
+        } else {
             DeleteFolderTree(folder.c_str());
+        }
         FreeChmPath();
         memset(g_szChmFolder, 0, sizeof(g_szChmFolder));
     }
