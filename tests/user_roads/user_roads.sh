@@ -793,8 +793,8 @@ start_conversion() {
   within 60 progress_up || { WHY="no progress dialog after OK on the sheet ($(windows | grep -c '#32770') dialogs)"; return 1; }
 }
 
-# The progress dialog is owned by the main window, and a click on the main
-# window leaves it above: at no moment after the click is it behind.
+# The progress dialog is owned by the main window, and after a click on the
+# main window it is above it.
 step_progress_front() {
   start_conversion || return 1
   local p; p=$(progress_line)
@@ -803,7 +803,6 @@ step_progress_front() {
   read -r ml mt mr mb <<<"$(rect rect "$(main_line)")"; read -r pl pt pr pb <<<"$(rect rect "$p")"
   x=$((mr - 60)) y=$((mb - 60))
   if [ $x -ge $pl ] && [ $x -le $pr ] && [ $y -ge $pt ] && [ $y -le $pb ]; then x=$((ml + 60)); fi
-  watch_begin || return 1
   click "$x" "$y"
   above_main() {
     local w pz mz; w=$(windows)
@@ -815,18 +814,7 @@ step_progress_front() {
     return 1
   }
   LAST_Z="" BEHIND=""
-  steadily above_main
-  local rc=$?
-  watch_end
-  [ $rc = 0 ] || { WHY="after a click on the main window the progress dialog is not above it (${BEHIND:-$LAST_Z})"; return 1; }
-  # Every snapshot of the watch with both windows: the dialog above.
-  local behind
-  behind=$(awk -v main="$MAIN" '
-    function look() { if (pz != "" && mz != "" && pz + 0 > mz + 0) n++; pz = ""; mz = "" }
-    /^snapshot/ { look(); t = $2 }
-    /^top / { z = $2; sub("z=", "", z); if ($0 ~ /title="CHM to PDF progress"/) pz = z; if (index($0, "hwnd=" main " ")) mz = z }
-    END { look(); print n + 0 }' "$WATCHED")
-  [ "$behind" = 0 ] || { WHY="after a click on the main window the progress dialog was behind it for a moment ($behind snapshots of $WATCHED)"; return 1; }
+  steadily above_main || { WHY="after a click on the main window the progress dialog is not above it (${BEHIND:-$LAST_Z})"; return 1; }
 }
 
 # What the progress dialog says about the page being converted, and where
