@@ -186,8 +186,8 @@ void CTomewiseView::OnOpenChmFile() {
 
     // The dialog is owned by the main window, so that it stays in front of
     // it. It is up before the folder of the CHM open before goes: removing
-    // thousands of files takes seconds. That removal, the extraction and the
-    // loading take messages, so it paints and its bar moves meanwhile.
+    // thousands of files can take seconds. That removal, the extraction and
+    // the loading take messages, so it paints and its bar moves meanwhile.
     CAnalyzeDlg* pAnalyze = new CAnalyzeDlg;
     pAnalyze->m_nSteps = CAnalyzeDlg::StepsForFile(szName);
     if (pAnalyze->Create(pMain)) {
