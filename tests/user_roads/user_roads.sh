@@ -433,6 +433,10 @@ step_form_page() {
   view_form() { view_shows ff00ff; }
   within 60 view_form || { WHY="the view does not show the form's button ($LAST_VIEW)"; return 1; }
   echo "  $LAST_VIEW"
+  # The road goes on from the red page.
+  select_red() { item_selected "Red page" || click $(centre "$(rect rect "$(tree_item "Red page")")"); }
+  back_on_red() { item_selected "Red page" && view_red; }
+  attempt 3 20 select_red back_on_red || { WHY="a click on \"Red page\" did not bring the red page back ($LAST_VIEW)"; return 1; }
 }
 
 step_file_menu() {
