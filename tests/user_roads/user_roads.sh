@@ -742,6 +742,10 @@ step_toolbar_row_start() {
     drag_back() {
       at_start && return 0
       toolbar_docked_top || return 0
+      # A bar a few pixels from the start (a drag under load can end
+      # there) goes out along the row first: a drag of less than the
+      # system's drag distance moves nothing.
+      moved_on || { drag_on; within 10 moved_on || return 0; }
       local l t r b; read -r l t r b <<<"$(rect rect "$(toolbar_line)")"
       drag $((l + 4)) $(((t + b) / 2)) "$x" $(((t + b) / 2))
     }
