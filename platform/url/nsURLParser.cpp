@@ -285,8 +285,10 @@ std::string NS_UnescapeURL(const std::string& text) {
   return out;
 }
 
-bool NS_ParseURL(const std::string& rawSpec, const nsParsedURL* base, nsParsedURL& out) {
-  std::string spec = CleanSpec(rawSpec);
+namespace {
+
+// NS_ParseURL of a text CleanSpec has cleaned.
+bool ParseCleanSpec(std::string spec, const nsParsedURL* base, nsParsedURL& out) {
   if (spec.empty()) return false;
 
   nsParsedURL u;
@@ -351,9 +353,9 @@ bool NS_ParseURL(const std::string& rawSpec, const nsParsedURL* base, nsParsedUR
   return true;
 }
 
-bool NS_URLScheme(const std::string& rawSpec, std::string& scheme) {
+// NS_URLScheme of a text CleanSpec has cleaned.
+bool SchemeOfCleanSpec(const std::string& spec, std::string& scheme) {
   scheme.clear();
-  std::string spec = CleanSpec(rawSpec);
   if (spec.empty()) return false;
   size_t colon = SchemeEnd(spec);
   // One letter before ':' is a drive, whatever follows it.
@@ -370,14 +372,15 @@ bool NS_URLScheme(const std::string& rawSpec, std::string& scheme) {
   return other == std::string::npos || (stop != std::string::npos && stop < other);
 }
 
-std::string NS_ResolveLink(const std::string& base, const std::string& ref) {
+// NS_ResolveLink with the base parsed (null: it could not be, or is
+// opaque).
+std::string ResolveLink(const std::string& base, const nsParsedURL* baseURL, const std::string& ref) {
   std::string spec = CleanSpec(ref);
   if (spec.empty()) return base;
   std::string scheme;
-  if (NS_URLScheme(spec, scheme) && !scheme.empty() && scheme != "file") return spec;
-  nsParsedURL baseURL, url;
-  bool haveBase = NS_ParseURL(base, nullptr, baseURL) && !baseURL.opaque;
-  if (!NS_ParseURL(spec, haveBase ? &baseURL : nullptr, url)) return spec;
+  if (SchemeOfCleanSpec(spec, scheme) && !scheme.empty() && scheme != "file") return spec;
+  nsParsedURL url;
+  if (!ParseCleanSpec(spec, baseURL, url)) return spec;
   // A file has no query: every reader drops it, and a link target with one
   // would not be equal to the page it leads to.
   if (url.IsFile()) {
@@ -385,6 +388,30 @@ std::string NS_ResolveLink(const std::string& base, const std::string& ref) {
     url.query.clear();
   }
   return url.Spec();
+}
+
+}  // namespace
+
+bool NS_ParseURL(const std::string& spec, const nsParsedURL* base, nsParsedURL& out) {
+  return ParseCleanSpec(CleanSpec(spec), base, out);
+}
+
+bool NS_URLScheme(const std::string& spec, std::string& scheme) {
+  return SchemeOfCleanSpec(CleanSpec(spec), scheme);
+}
+
+std::string NS_ResolveLink(const std::string& base, const std::string& ref) {
+  nsParsedURL baseURL;
+  const bool haveBase = NS_ParseURL(base, nullptr, baseURL) && !baseURL.opaque;
+  return ResolveLink(base, haveBase ? &baseURL : nullptr, ref);
+}
+
+nsLinkResolver::nsLinkResolver(std::string base) : m_base(std::move(base)) {
+  m_haveBase = NS_ParseURL(m_base, nullptr, m_baseURL) && !m_baseURL.opaque;
+}
+
+std::string nsLinkResolver::Resolve(const std::string& ref) const {
+  return ResolveLink(m_base, m_haveBase ? &m_baseURL : nullptr, ref);
 }
 
 bool NS_FileURLToLocalFile(const std::string& url, nsLocalFileRef& out) {
