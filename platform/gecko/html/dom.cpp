@@ -323,9 +323,12 @@ const std::string* Document::InternName(std::string_view lowerName) {
 }
 
 Element* Document::CreateElement(std::string_view name) {
-  std::string lower = ToLower(name);
-  Tag tag = TagFromName(lower);
-  return Adopt<Element>(tag, InternName(lower));
+  // The parser's names are lower case already: no copy of them.
+  const Tag tag = TagFromName(name);
+  if (tag != Tag::Unknown) return Adopt<Element>(tag, &kTagNames[static_cast<size_t>(tag)]);
+  if (std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+    return Adopt<Element>(tag, InternName(name));
+  return Adopt<Element>(tag, InternName(ToLower(name)));
 }
 
 Element* Document::CreateElement(Tag tag) {

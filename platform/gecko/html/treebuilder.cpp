@@ -405,7 +405,7 @@ class TreeBuilder {
   }
 
   Element* CreateFromToken(const Token& t) {
-    Element* e = doc_.CreateElement(t.name == "image" ? std::string_view("img") : std::string_view(t.name));
+    Element* e = doc_.CreateElement(std::string_view(t.name) == "image" ? std::string_view("img") : std::string_view(t.name));
     doc_.ReserveAttributes(e, t.attributes.size());
     for (const auto& a : t.attributes) doc_.AddAttributeUnchecked(e, a.first, a.second);
     return e;
@@ -522,7 +522,7 @@ class TreeBuilder {
 
   void startTag(const Token& t) {
     Tag tag = TagFromName(t.name);
-    if (t.name == "image") tag = Tag::Img;
+    if (tag == Tag::Unknown && std::string_view(t.name) == "image") tag = Tag::Img;
 
     if (tag == Tag::Html) {
       if (!html_) {
