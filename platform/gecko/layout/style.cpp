@@ -744,7 +744,13 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
   std::stable_sort(matches.begin(), matches.end(),
                    [](const Match& a, const Match& b) { return a.key < b.key; });
   const Declaration* win[size_t(Prop::Count)] = {};
-  for (const Match& m : matches) win[size_t(m.d->prop)] = m.d;
+  std::vector<uint16_t>& won = scratchWon_;  // the properties that have a winner
+  won.clear();
+  for (const Match& m : matches) {
+    const Declaration*& w = win[size_t(m.d->prop)];
+    if (!w) won.push_back(uint16_t(m.d->prop));
+    w = m.d;
+  }
 
   // What the element itself adds after the cascade (see the fix-ups below).
   const bool isRoot = e == e->OwnerDocument()->DocumentElement();
@@ -765,8 +771,9 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
     shareKey.append(reinterpret_cast<const char*>(&parentAddress), sizeof parentAddress);
     shareKey += char(isRoot);
     shareKey += char(blockAlign);
-    for (const Declaration* d : win)
-      if (d) shareKey.append(reinterpret_cast<const char*>(&d), sizeof d);
+    // The winners in the order of their properties.
+    std::sort(won.begin(), won.end());
+    for (uint16_t p : won) shareKey.append(reinterpret_cast<const char*>(&win[p]), sizeof win[p]);
     auto found = shared_.find(shareKey);
     if (found != shared_.end()) return found->second;
   }
@@ -807,29 +814,35 @@ void StyleEngine::CollectCandidates(const html::Element* e, bool pseudo) const {
   std::vector<Candidate>& cand = scratchCandidates_;
   cand.clear();
   if (!pseudo) candidatesLookAtNeighbours_ = false;  // (the pseudo rules' candidates add to it)
-  // The element's keys, in the index's case, once for all the sheets.
-  std::string_view id = e->Id();
-  scratchId_.assign(id.data(), id.size());
-  for (char& c : scratchId_)
-    if (c >= 'A' && c <= 'Z') c = char(c + 32);
+  // The element's keys, in the index's case, once for all the sheets (and
+  // for its plain rules and then its pseudo-element rules).
   std::vector<std::string>& classes = scratchClasses_;
-  size_t nClasses = 0;
-  std::string_view cls = e->getAttribute("class");
-  for (size_t i = 0; i < cls.size();) {
-    while (i < cls.size() && (unsigned char)cls[i] <= ' ') ++i;
-    size_t b = i;
-    while (i < cls.size() && (unsigned char)cls[i] > ' ') ++i;
-    if (i == b) continue;
-    if (nClasses == classes.size()) classes.emplace_back();
-    std::string& k = classes[nClasses];
-    k.assign(cls.data() + b, i - b);
-    for (char& c : k)
+  if (!pseudo || keysOf_ != e) {
+    keysOf_ = e;
+    std::string_view id = e->Id();
+    scratchId_.assign(id.data(), id.size());
+    for (char& c : scratchId_)
       if (c >= 'A' && c <= 'Z') c = char(c + 32);
-    if (std::find(classes.begin(), classes.begin() + long(nClasses), k) == classes.begin() + long(nClasses))
-      ++nClasses;
+    size_t nClasses = 0;
+    std::string_view cls = e->getAttribute("class");
+    for (size_t i = 0; i < cls.size();) {
+      while (i < cls.size() && (unsigned char)cls[i] <= ' ') ++i;
+      size_t b = i;
+      while (i < cls.size() && (unsigned char)cls[i] > ' ') ++i;
+      if (i == b) continue;
+      if (nClasses == classes.size()) classes.emplace_back();
+      std::string& k = classes[nClasses];
+      k.assign(cls.data() + b, i - b);
+      for (char& c : k)
+        if (c >= 'A' && c <= 'Z') c = char(c + 32);
+      if (std::find(classes.begin(), classes.begin() + long(nClasses), k) == classes.begin() + long(nClasses))
+        ++nClasses;
+    }
+    scratchClassCount_ = nClasses;
+    std::string_view tag = e->TagName();
+    scratchTag_.assign(tag.data(), tag.size());
   }
-  std::string_view tag = e->TagName();
-  scratchTag_.assign(tag.data(), tag.size());
+  const size_t nClasses = scratchClassCount_;
   for (const IndexedSheet& sheet : indexed_) {
     const RuleIndex::Buckets& b = pseudo ? sheet.index->pseudo : sheet.index->plain;
     const std::vector<uint8_t>& neighbours = sheet.index->looksAtNeighbours;

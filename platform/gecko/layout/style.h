@@ -381,6 +381,9 @@ class StyleEngine {
   mutable std::vector<Candidate> scratchCandidates_;
   mutable std::vector<std::string> scratchClasses_;
   mutable std::string scratchId_, scratchTag_;
+  mutable size_t scratchClassCount_ = 0;
+  mutable const html::Element* keysOf_ = nullptr;  // whose keys the three above hold
+  mutable std::vector<uint16_t> scratchWon_;
   // Whether a rule among the last element's candidates (plain, then also
   // ::before/::after) looks at the element's siblings or children.
   mutable bool candidatesLookAtNeighbours_ = false;
