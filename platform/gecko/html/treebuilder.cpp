@@ -206,7 +206,9 @@ class TreeBuilder {
     if (f & kLiStop) o.liStop = me;
     if (f & kDdStop) o.ddStop = me;
     stack_.push_back(o);
-    ++openCount_[e];
+    const size_t index = e->Index();
+    if (index >= openCount_.size()) openCount_.resize(std::max(index + 1, 2 * openCount_.size()));
+    ++openCount_[index];
     if (o.tag != Tag::Unknown)
       tagPos_[static_cast<size_t>(o.tag)].push_back(me);
     else
@@ -220,8 +222,8 @@ class TreeBuilder {
     else
       unknownPos_[o.el->TagName()].pop_back();
     bool marker = Has(o.tag, kMarker);
-    auto open = openCount_.find(o.el);
-    if (open != openCount_.end() && --open->second == 0) openCount_.erase(open);
+    const size_t index = o.el->Index();
+    if (index < openCount_.size() && openCount_[index] > 0) --openCount_[index];
     stack_.pop_back();
     if (marker) ClearToLastMarker();
   }
@@ -230,7 +232,7 @@ class TreeBuilder {
 
   // Counted, not searched for: a page that leaves thousands of <b> open and
   // keeps reopening a closed one asked this at every token.
-  bool IsOpen(const Element* e) const { return openCount_.find(e) != openCount_.end(); }
+  bool IsOpen(const Element* e) const { return e->Index() < openCount_.size() && openCount_[e->Index()] > 0; }
 
   static bool SameElement(const Element* a, const Element* b) {
     // Attributes compared in order: linear, and the same as a set comparison
@@ -876,7 +878,7 @@ class TreeBuilder {
   size_t cloneBudget_ = 100000;
   std::vector<Element*> active_;
   std::vector<Open> stack_;
-  std::unordered_map<const Element*, std::uint32_t> openCount_;  // elements on stack_
+  std::vector<std::uint32_t> openCount_;  // how often each element (by its index) is on stack_
   std::vector<std::vector<std::uint32_t>> tagPos_;
   std::unordered_map<std::string_view, std::vector<std::uint32_t>> unknownPos_;
 };
