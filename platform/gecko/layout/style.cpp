@@ -698,6 +698,23 @@ StylePtr StyleEngine::ComputeFor(const html::Element* e, const ComputedStyle& pa
   return ComputeStyle(e, parent, false);
 }
 
+void StyleEngine::SortMatches(std::vector<Match>& matches) {
+  // In cascade order, the declarations of one rule in their own order. An
+  // element's matches are a few dozen, mostly in order already: sorted in
+  // place, without the buffer a stable sort takes from the heap.
+  const auto before = [](const Match& a, const Match& b) { return a.key < b.key; };
+  if (matches.size() > 64) {
+    std::stable_sort(matches.begin(), matches.end(), before);
+    return;
+  }
+  for (size_t i = 1; i < matches.size(); ++i) {
+    const Match m = matches[i];
+    size_t j = i;
+    for (; j > 0 && before(m, matches[j - 1]); --j) matches[j] = matches[j - 1];
+    matches[j] = m;
+  }
+}
+
 StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& parent, bool share) const {
   CollectCandidates(e, false);
   std::vector<Match>& matches = scratchMatches_;
@@ -741,8 +758,7 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
   if (const html::Attribute* st = e->FindAttribute("style"))
     for (const Declaration& d : CachedDeclarations(std::string(st->value())))
       push(d, d.important ? 5 : 3, 0, 0);
-  std::stable_sort(matches.begin(), matches.end(),
-                   [](const Match& a, const Match& b) { return a.key < b.key; });
+  SortMatches(matches);
   const Declaration* win[size_t(Prop::Count)] = {};
   std::vector<uint16_t>& won = scratchWon_;  // the properties that have a winner
   won.clear();
@@ -891,8 +907,7 @@ void StyleEngine::ComputePseudos(const html::Element* e, const ComputedStyle& st
       }
     }
     if (matches.empty()) continue;
-    std::stable_sort(matches.begin(), matches.end(),
-                     [](const Match& a, const Match& b) { return a.key < b.key; });
+    SortMatches(matches);
     const Declaration* win[size_t(Prop::Count)] = {};
     for (const Match& m : matches) win[size_t(m.d->prop)] = m.d;
     auto s = std::make_shared<ComputedStyle>(InheritFrom(style));

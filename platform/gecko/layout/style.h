@@ -388,6 +388,7 @@ class StyleEngine {
   // ::before/::after) looks at the element's siblings or children.
   mutable bool candidatesLookAtNeighbours_ = false;
   mutable std::vector<Match> scratchMatches_;
+  static void SortMatches(std::vector<Match>& matches);
   mutable std::string scratchKey_;
   // While computeStyles runs: the element whose ancestors the filter holds.
   const html::Element* filterSubject_ = nullptr;
