@@ -126,7 +126,24 @@ class LineBuilder {
     blockFont_ = ctx.fonts->get(s);
     strut_ = LineHeightOf(s, blockFont_);
     if (first) indent_ = s.textIndentPct >= 0 ? width * s.textIndentPct / 100 : s.textIndent;
+    cur_.swap(ctx.spareLine);
+    group_.swap(ctx.spareGroup);
+    spans_.swap(ctx.spareSpans);
+    cur_.clear();
+    group_.clear();
   }
+  ~LineBuilder() {
+    // (a builder for an inline-block inside this container may have lent
+    // its lists meanwhile: the larger stay)
+    auto giveBack = [](auto& mine, auto& spare) {
+      if (mine.capacity() > spare.capacity()) spare.swap(mine);
+    };
+    giveBack(cur_, ctx_.spareLine);
+    giveBack(group_, ctx_.spareGroup);
+    giveBack(spans_, ctx_.spareSpans);
+  }
+  LineBuilder(const LineBuilder&) = delete;
+  LineBuilder& operator=(const LineBuilder&) = delete;
 
   void run();
 
@@ -173,6 +190,7 @@ class LineBuilder {
   bool lineStarted_ = false;
   bool firstLine_ = true;
   std::vector<Fragment> cur_, group_;
+  std::vector<InlineSpan> spans_;  // inline boxes open while a line is finished
   float groupW_ = 0;
   std::vector<Box*> pendingFloats_;
   std::vector<Box*> positioned_;     // positioned boxes met on the current line (placed once it is)
@@ -379,7 +397,8 @@ void LineBuilder::FinishLine(bool forced, bool last) {
     b->y = y_ + topM + b->margin[0];
   }
   // --- inline box spans
-  std::vector<InlineSpan> stack;
+  std::vector<InlineSpan>& stack = spans_;
+  stack.clear();
   float lineStartX = cur_.empty() ? left_ : cur_.front().x;
   float lineEndX = cur_.empty() ? left_ : cur_.back().x + cur_.back().w;
   for (uint32_t item : openItems_) {
