@@ -886,9 +886,7 @@ class TreeBuilder {
 // Line ends to '\n'; NUL characters to U+FFFD.
 std::string NormalizeInput(std::string utf8) {
   std::string out;
-  bool needs = false;
-  for (char c : utf8) needs = needs || c == '\r' || c == '\0';
-  if (!needs) return utf8;
+  if (!text::HoldsEitherByte(utf8, '\r', '\0')) return utf8;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size(); ++i) {
     char c = utf8[i];
