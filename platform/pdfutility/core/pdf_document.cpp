@@ -277,9 +277,11 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
   }
   if (style.bold) out += "2 Tr ";
   static const char kHex[] = "0123456789ABCDEF";
-  if (entry.seen.empty()) {
-    entry.seen.assign(65536 / 64, 0);
-    for (const auto& g : entry.glyphs) entry.seen[g.first >> 6] |= uint64_t(1) << (g.first & 63);
+  if (entry.seen.empty() && !entry.glyphs.empty()) {
+    for (const auto& g : entry.glyphs) {
+      if (size_t(g.first >> 6) >= entry.seen.size()) entry.seen.resize(size_t(g.first >> 6) + 1, 0);
+      entry.seen[g.first >> 6] |= uint64_t(1) << (g.first & 63);
+    }
   }
   long long units = 0;
   bool missing = false;
@@ -288,6 +290,9 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
     const char32_t cp = text[i];
     const uint16_t g = ttf.GlyphForCodePoint(cp);
     if (g == 0) missing = true;
+    // Grown as far as the glyphs met: most pages use a few hundred glyphs
+    // of a font, from its first few thousand.
+    if (size_t(g >> 6) >= entry.seen.size()) entry.seen.resize(std::max(size_t(g >> 6) + 1, entry.seen.size() * 2), 0);
     uint64_t& word = entry.seen[g >> 6];
     const uint64_t bit = uint64_t(1) << (g & 63);
     if (!(word & bit)) {

@@ -181,7 +181,7 @@ class Page {
     std::shared_ptr<const TrueTypeFont> font;  // null: the standard font
     SyntheticStyle style;
     int writer_font = -1;
-    std::vector<uint64_t> seen;                         // by glyph id: met on this page
+    std::vector<uint64_t> seen;  // by glyph id: met on this page (a bit each, as far as the highest met)
     std::vector<std::pair<uint16_t, char32_t>> glyphs;  // in the order met, with their first character
   };
   std::vector<UsedFont> usedFonts_;  // named /F1, /F2, ... in this order
