@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "pdf_format.h"
@@ -36,6 +37,21 @@ uint64_t Hash(uint64_t h, const std::string& bytes) {
   return h;
 }
 const uint64_t kHashSeed = 14695981039346656037ull;
+
+// A digest of large data (an image's pixels) eight bytes at a time: only
+// compared within one document, never written into it.
+uint64_t WordHash(uint64_t h, uint64_t multiplier, const std::string& bytes) {
+  const char* p = bytes.data();
+  size_t n = bytes.size(), i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, sizeof w);
+    h = (h ^ w) * multiplier;
+    h ^= h >> 29;
+  }
+  for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * multiplier;
+  return h ^ (h >> 32);
+}
 
 std::string ColorOp(double r, double g, double b, const char* op) {
   std::string s;
@@ -535,9 +551,12 @@ std::string DocumentWriter::ImageKey(const std::string& kind, const std::string&
   // Two independent 64-bit digests and the sizes: a false match would need
   // a 128-bit collision between two images of one document.
   std::string key = kind + ':' + std::to_string(a.size()) + ':' + std::to_string(b ? b->size() : 0) + ':';
-  for (uint64_t seed : {kHashSeed, uint64_t(0x9E3779B97F4A7C15ull)}) {
-    uint64_t h = Hash(seed, a);
-    if (b) h = Hash(h, *b);
+  const struct {
+    uint64_t seed, multiplier;
+  } kinds[] = {{kHashSeed, 0x100000001B3ull}, {0x9E3779B97F4A7C15ull, 0xFF51AFD7ED558CCDull}};
+  for (const auto& k : kinds) {
+    uint64_t h = WordHash(k.seed, k.multiplier, a);
+    if (b) h = WordHash(h, k.multiplier, *b);
     key += std::to_string(h) + ':';
   }
   return key;
@@ -617,19 +636,24 @@ int DocumentWriter::AddBgraImage(int width, int height, const void* pixels, size
     if (error) *error = "image data does not match its size";
     return -1;
   }
-  std::string rgb, alpha;
-  rgb.reserve(static_cast<size_t>(width) * height * 3);
-  alpha.reserve(static_cast<size_t>(width) * height);
+  std::string rgb(static_cast<size_t>(width) * height * 3, '\0'), alpha(static_cast<size_t>(width) * height, '\0');
+  char* to = &rgb[0];
+  char* toAlpha = &alpha[0];
   for (int y = 0; y < height; ++y) {
     const unsigned char* row = static_cast<const unsigned char*>(pixels) + y * stride;
     for (int x = 0; x < width; ++x, row += 4) {
-      unsigned a = row[3];
-      for (int c = 2; c >= 0; --c) {
-        unsigned v = row[c];
-        if (premultiplied) v = a ? std::min(255u, (v * 255 + a / 2) / a) : 0;
-        rgb += static_cast<char>(v);
+      const unsigned a = row[3];
+      *toAlpha++ = static_cast<char>(a);
+      if (!premultiplied || a == 255) {  // (an opaque pixel is its own)
+        *to++ = static_cast<char>(row[2]);
+        *to++ = static_cast<char>(row[1]);
+        *to++ = static_cast<char>(row[0]);
+        continue;
       }
-      alpha += static_cast<char>(a);
+      for (int c = 2; c >= 0; --c) {
+        const unsigned v = row[c];
+        *to++ = static_cast<char>(a ? std::min(255u, (v * 255 + a / 2) / a) : 0);
+      }
     }
   }
   return AddRgbImage(width, height, rgb, &alpha, error);
