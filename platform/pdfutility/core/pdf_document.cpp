@@ -53,16 +53,14 @@ uint64_t WordHash(uint64_t h, uint64_t multiplier, const std::string& bytes) {
   return h ^ (h >> 32);
 }
 
-std::string ColorOp(double r, double g, double b, const char* op) {
-  std::string s;
-  FormatNumber(s, Clamp(r, 0, 1), 3);
-  s += ' ';
-  FormatNumber(s, Clamp(g, 0, 1), 3);
-  s += ' ';
-  FormatNumber(s, Clamp(b, 0, 1), 3);
-  s += ' ';
-  s += op;
-  return s;
+// A colour's operands, "r g b ", appended.
+void AppendColor(std::string& out, double r, double g, double b) {
+  FormatNumber(out, Clamp(r, 0, 1), 3);
+  out += ' ';
+  FormatNumber(out, Clamp(g, 0, 1), 3);
+  out += ' ';
+  FormatNumber(out, Clamp(b, 0, 1), 3);
+  out += ' ';
 }
 
 // A link annotation over |rect| (direct: it needs no number of its own),
@@ -118,7 +116,8 @@ LinkTarget LinkTarget::PageAt(int page, double top) {
 
 // ---------------------------------------------------------------- Page
 
-Page::Page(double width, double height) : width_(width), height_(height), fill_(1, "0 0 0 ") {}
+Page::Page(double width, double height)
+    : width_(width), height_(height), fill_(1, FillOperands{{'0', ' ', '0', ' ', '0', ' '}, 6}) {}
 
 void Page::Trim() {
   for (UsedFont& u : usedFonts_) std::vector<uint64_t>().swap(u.seen);
@@ -147,12 +146,21 @@ void Page::RestoreState() {
 }
 
 void Page::SetFillColor(double r, double g, double b) {
-  std::string op = ColorOp(r, g, b, "rg");
-  fill_.back() = op.substr(0, op.size() - 2);
-  Op(op);
+  const size_t at = content_.size();
+  AppendColor(content_, r, g, b);
+  FillOperands& fill = fill_.back();
+  fill.size = std::min(content_.size() - at, sizeof fill.text);  // (at most 18: three numbers of 5)
+  std::memcpy(fill.text, content_.data() + at, fill.size);
+  content_ += "rg\n";
 }
-void Page::SetStrokeColor(double r, double g, double b) { Op(ColorOp(r, g, b, "RG")); }
-void Page::SetLineWidth(double width) { Op(Num(std::max(0.0, width)) + " w"); }
+void Page::SetStrokeColor(double r, double g, double b) {
+  AppendColor(content_, r, g, b);
+  content_ += "RG\n";
+}
+void Page::SetLineWidth(double width) {
+  FormatNumber(content_, std::max(0.0, width));
+  content_ += " w\n";
+}
 void Page::SetDash(double on, double off) {
   if (!(on > 0)) {
     Op("[] 0 d");
@@ -160,8 +168,18 @@ void Page::SetDash(double on, double off) {
   }
   Op("[" + Num(on) + ' ' + Num(std::max(0.0, off)) + "] 0 d 0 J");
 }
-void Page::MoveTo(double x, double y) { Op(Num(x) + ' ' + Num(y) + " m"); }
-void Page::LineTo(double x, double y) { Op(Num(x) + ' ' + Num(y) + " l"); }
+void Page::MoveTo(double x, double y) {
+  FormatNumber(content_, x);
+  content_ += ' ';
+  FormatNumber(content_, y);
+  content_ += " m\n";
+}
+void Page::LineTo(double x, double y) {
+  FormatNumber(content_, x);
+  content_ += ' ';
+  FormatNumber(content_, y);
+  content_ += " l\n";
+}
 void Page::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
   Op(Num(x1) + ' ' + Num(y1) + ' ' + Num(x2) + ' ' + Num(y2) + ' ' + Num(x3) + ' ' + Num(y3) + " c");
 }
@@ -272,7 +290,7 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
     // Outlines stroked in the fill colour, a thirtieth of the size wide;
     // q/Q keep the stroke settings from leaking into later drawing.
     out += "q ";
-    out += fill_.back();
+    out.append(fill_.back().text, fill_.back().size);
     out += "RG ";
     FormatNumber(out, size / 30);
     out += " w ";

@@ -176,7 +176,13 @@ class Page {
   double width_, height_;
   std::string content_;
   PackedParts packed_;             // content compressed before content_ (Pack)
-  std::vector<std::string> fill_;  // fill colour operands per saved state
+  // The fill colour's operands ("r g b ") per saved state: short, and
+  // copied at every save.
+  struct FillOperands {
+    char text[32];
+    size_t size;
+  };
+  std::vector<FillOperands> fill_;
   struct UsedFont {
     std::shared_ptr<const TrueTypeFont> font;  // null: the standard font
     SyntheticStyle style;
