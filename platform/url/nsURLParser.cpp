@@ -90,10 +90,39 @@ bool IsDriveSegment(const std::string& s) {
 // drive segment ("C:") is never removed by "..". Returns a path that starts
 // with '/'. Segments are written into the result as they come; a ".."
 // cuts the result back to where the last segment began.
+// Where the segments of a path being cleaned start: a path has a handful
+// of segments, kept here without a heap block until it has many.
+class SegmentStarts {
+ public:
+  bool empty() const { return n_ == 0; }
+  size_t size() const { return n_; }
+  size_t back() const { return n_ <= kInline ? inline_[n_ - 1] : more_.back(); }
+  void push_back(size_t v) {
+    if (n_ < kInline) {
+      inline_[n_] = v;
+    } else {
+      if (n_ == kInline) more_.assign(inline_, inline_ + kInline);
+      more_.push_back(v);
+    }
+    ++n_;
+  }
+  void pop_back() {
+    if (n_ > kInline) more_.pop_back();
+    --n_;
+  }
+
+ private:
+  static constexpr size_t kInline = 16;
+  size_t inline_[kInline];
+  std::vector<size_t> more_;
+  size_t n_ = 0;
+};
+
 std::string RemoveDots(const std::string& path, bool file) {
   std::string out;
   out.reserve(path.size() + 1);
-  std::vector<size_t> starts;  // where each segment's '/' stands in out
+  // Where each segment's '/' stands in out.
+  SegmentStarts starts;
   size_t start = (!path.empty() && path[0] == '/') ? 1 : 0;
   bool trailingSlash = false;
   while (true) {

@@ -502,6 +502,14 @@ TEST(Urls, ResolveAgainstBase) {
   EXPECT_EQ(ResolveUrl("file:///C:/a/b/page.htm", "/root.htm"), "file:///C:/root.htm");
   EXPECT_EQ(ResolveUrl("file:///C:/a/b/page.htm", "http://example.org/x"), "http://example.org/x");
   EXPECT_EQ(ResolveUrl("file:///C:/a/b/page.htm", "sub\\win.htm"), "file:///C:/a/b/sub/win.htm");
+  // Deep paths: segments climbed out of, and into again, across many levels.
+  std::string deep = "file:///C:", want = "file:///C:";
+  for (int i = 0; i < 24; ++i) deep += "/d" + std::to_string(i);
+  for (int i = 0; i < 19; ++i) want += "/d" + std::to_string(i);
+  EXPECT_EQ(ResolveUrl(deep + "/page.htm", "../../../../../x/../y.htm"), want + "/y.htm");
+  std::string up;
+  for (int i = 0; i < 30; ++i) up += "../";
+  EXPECT_EQ(ResolveUrl(deep + "/page.htm", up + "top.htm"), "file:///C:/top.htm");  // not above the drive
 }
 
 }  // namespace
