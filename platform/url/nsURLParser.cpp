@@ -426,7 +426,11 @@ bool NS_ParseURL(const std::string& spec, const nsParsedURL* base, nsParsedURL& 
 }
 
 bool NS_URLScheme(const std::string& spec, std::string& scheme) {
-  return SchemeOfCleanSpec(CleanSpec(spec), scheme);
+  // (most texts asked about are clean already: a PDF's every link)
+  bool clean = !spec.empty() && static_cast<unsigned char>(spec.front()) > 0x20 &&
+               static_cast<unsigned char>(spec.back()) > 0x20;
+  for (size_t i = 0; clean && i < spec.size(); ++i) clean = spec[i] != '\t' && spec[i] != '\n' && spec[i] != '\r';
+  return SchemeOfCleanSpec(clean ? spec : CleanSpec(spec), scheme);
 }
 
 std::string NS_ResolveLink(const std::string& base, const std::string& ref) {
