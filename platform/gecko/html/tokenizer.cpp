@@ -225,8 +225,9 @@ bool Tokenizer::tag(Token& t, bool end) {
   }
   pos_ = i;
   t.kind = end ? Token::EndTag : Token::StartTag;
+  t.tag = TagFromName(t.name);
   if (!end) {
-    switch (TagFromName(t.name)) {
+    switch (t.tag) {
       case Tag::Script:
       case Tag::Style:
       case Tag::Xmp:

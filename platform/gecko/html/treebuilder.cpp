@@ -407,7 +407,9 @@ class TreeBuilder {
   }
 
   Element* CreateFromToken(const Token& t) {
-    Element* e = doc_.CreateElement(std::string_view(t.name) == "image" ? std::string_view("img") : std::string_view(t.name));
+    Element* e = TagOf(t) != Tag::Unknown ? doc_.CreateElement(TagOf(t))
+                 : std::string_view(t.name) == "image" ? doc_.CreateElement(Tag::Img)
+                                                       : doc_.CreateElement(std::string_view(t.name));
     doc_.ReserveAttributes(e, t.attributes.size());
     for (const auto& a : t.attributes) doc_.AddAttributeUnchecked(e, a.first, a.second);
     return e;
@@ -522,8 +524,11 @@ class TreeBuilder {
     InsertText(data.substr(sp));
   }
 
+  // A tag token's tag (the tokenizer names it; tokens made here may not).
+  static Tag TagOf(const Token& t) { return t.tag != Tag::Unknown ? t.tag : TagFromName(t.name); }
+
   void startTag(const Token& t) {
-    Tag tag = TagFromName(t.name);
+    Tag tag = TagOf(t);
     if (tag == Tag::Unknown && std::string_view(t.name) == "image") tag = Tag::Img;
 
     if (tag == Tag::Html) {
@@ -729,7 +734,7 @@ class TreeBuilder {
   }
 
   void endTag(const Token& t) {
-    Tag tag = TagFromName(t.name);
+    Tag tag = TagOf(t);
     switch (mode_) {
       case Mode::Initial:
       case Mode::BeforeHead:
@@ -768,6 +773,7 @@ class TreeBuilder {
         Token br;
         br.kind = Token::StartTag;
         br.name = "br";
+        br.tag = Tag::Br;
         InsertElement(br);
         return;
       }
@@ -781,6 +787,7 @@ class TreeBuilder {
           Token pt;
           pt.kind = Token::StartTag;
           pt.name = "p";
+          pt.tag = Tag::P;
           InsertElement(pt);
           Pop();
         }
