@@ -1,6 +1,7 @@
 #include "pdf_format.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "text/utf8.h"
 
@@ -33,27 +34,34 @@ void FormatNumber(std::string& out, double value, int decimals) {
   // after the point (their trailing zeros dropped), the point, the whole
   // part, the sign. |scaled| <= 1e15 fits the buffer.
   const bool negative = scaled < 0;
-  unsigned long long digits = negative ? 0ull - static_cast<unsigned long long>(scaled)
-                                       : static_cast<unsigned long long>(scaled);
+  const unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(scaled)
+                                                : static_cast<unsigned long long>(scaled);
   char buf[32];
   char* end = buf + sizeof buf;
   char* at = end;
-  int fraction = decimals;
-  while (fraction > 0 && digits % 10 == 0) {
-    digits /= 10;
-    --fraction;
-  }
-  if (fraction > 0) {
-    for (int i = 0; i < fraction; ++i) {
+  // (a page's coordinates and sizes fit 32 bits scaled: cheaper divisions)
+  auto write = [&](auto digits) {
+    int fraction = decimals;
+    while (fraction > 0 && digits % 10 == 0) {
+      digits /= 10;
+      --fraction;
+    }
+    if (fraction > 0) {
+      for (int i = 0; i < fraction; ++i) {
+        *--at = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+      }
+      *--at = '.';
+    }
+    do {
       *--at = static_cast<char>('0' + digits % 10);
       digits /= 10;
-    }
-    *--at = '.';
-  }
-  do {
-    *--at = static_cast<char>('0' + digits % 10);
-    digits /= 10;
-  } while (digits > 0);
+    } while (digits > 0);
+  };
+  if (magnitude <= 0xFFFFFFFFull)
+    write(static_cast<uint32_t>(magnitude));
+  else
+    write(magnitude);
   if (negative) *--at = '-';
   out.append(at, static_cast<size_t>(end - at));
 }
