@@ -95,6 +95,28 @@ TEST(ContentsTest, EntriesIntoTreePathsAndJob) {
     }
 }
 
+// A contents file in UTF-8 that declares no charset is read as UTF-8 (as a
+// browser reads a local file); its names are then turned to the ANSI code
+// page for the tree, and kept in UTF-16 for the bookmarks.
+TEST(ContentsTest, Utf8WithoutCharsetIsReadAsUtf8) {
+    TempFolder folder;
+    folder.Write("utf8.hhc", Hhc("<UL>" + Entry("What\xE2\x80\x99s New", "whatsnew.htm") +
+                                 Entry("Caf\xC3\xA9", "caf\xC3\xA9.htm") + "</UL>"));
+    TreeWindow w;
+    OpenContents(w, folder, {"utf8.hhc"});
+    std::vector<TreeWindow::Item> items = w.Items();
+    ASSERT_EQ(items.size(), 2u);
+    std::vector<Record> recs = JobRecords();
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs[0].name, "What\xE2\x80\x99s New");
+    EXPECT_EQ(recs[1].name, "Caf\xC3\xA9");
+    if (GetACP() == 1252) {
+        EXPECT_EQ(items[0].text, "What\x92s New");
+        EXPECT_EQ(items[1].text, "Caf\xE9");
+        EXPECT_EQ(items[1].path, "caf\xE9.htm");
+    }
+}
+
 // Unbalanced lists load as far as they are sound; a list that is never
 // closed keeps its parent to the end.
 TEST(ContentsTest, UnbalancedListsAndMissingFile) {

@@ -43,8 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     auto pages = l.paginate(pageHeight);
     float top = 0;
+    // pages come in order, each after the last (a break nothing forced
+    // drops the margins after it: a page may start below the last's end)
     for (const auto& p : pages) {
-      if (p.top != top || !(p.bottom > p.top)) std::abort();
+      if (p.top < top || !(p.bottom > p.top)) std::abort();
       top = p.bottom;
     }
     if (top < l.height() - 0.5f) std::abort();

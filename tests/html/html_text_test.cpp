@@ -88,6 +88,13 @@ TEST(HtmlCharset, DeclarationsAndByteOrderMarks) {
       {"\xEF\xBB\xBF<p>plain", 65001, "plain"},
       {"<p>plain\r\nlines", 1252, "plain\nlines"},
       {std::string("<p>a\0b", 6), 1252, "a\xEF\xBF\xBD" "b"},
+      // No declaration: valid UTF-8 beyond ASCII is UTF-8, anything else
+      // the ANSI code page; a declaration still wins.
+      {"<p>What\xE2\x80\x99s New", 65001, "What\xE2\x80\x99s New"},
+      {"<p>\xF0\x9F\x98\x80 caf\xC3\xA9", 65001, "\xF0\x9F\x98\x80 caf\xC3\xA9"},
+      {"<p>caf\xC3\xA9 \xE9t\xE9", 1252, "caf\xC3\x83\xC2\xA9 \xC3\xA9t\xC3\xA9"},
+      {"<p>cut \xE2\x80", 1252, "cut \xC3\xA2\xE2\x82\xAC"},
+      {"<meta charset=windows-1252><p>\xC3\xA9", 1252, "\xC3\x83\xC2\xA9"},
   };
   for (const Case& c : cases) {
     auto doc = ParseHtml(c.bytes);
@@ -119,11 +126,16 @@ TEST(HtmlCharset, OtherCodePagesGoThroughTheDecoder) {
   EXPECT_EQ(doc->Charset(), "windows-1251");
   EXPECT_EQ(bodyText(*doc), "\xD0\x90\xD0\x91");  // U+0410 U+0411
 
-  // The caller's code page applies when the page declares none.
+  // The caller's code page applies when the page declares none, unless
+  // its bytes are valid UTF-8 beyond ASCII.
   options.codePage = 1251;
   doc = ParseHtml("<p>\xC0", options);
   EXPECT_EQ(doc->CodePage(), 1251u);
   EXPECT_EQ(bodyText(*doc), "\xD0\x90");
+  doc = ParseHtml("<p>\xD0\x90\xD0\x91", options);
+  EXPECT_EQ(doc->CodePage(), 65001u);
+  EXPECT_EQ(doc->Charset(), "utf-8");
+  EXPECT_EQ(bodyText(*doc), "\xD0\x90\xD0\x91");
 
   // A decoder that cannot read the code page: Windows-1252 is used.
   doc = ParseHtml("<meta charset=koi8-r><p>\xE9", options);

@@ -79,6 +79,8 @@ const TreeCase kCases[] = {
      "<br>\n\"a\"\n<hr>\n\"b\"\n<input>\n\"c\"\n<param name=\"n\">\n\"d\"\n<br>\n\"e\"\n"},
     {"self-closing syntax on a normal element is ignored", "<div/>a</div>b",
      "<div>\n  \"a\"\n\"b\"\n"},
+    {"inside an svg, self-closing elements close", "<svg><path d=\"M0 0\"/><circle r=\"1\"/><g><rect/></g></svg>a<foo/>b",
+     "<svg>\n  <path d=\"M0 0\">\n  <circle r=\"1\">\n  <g>\n    <rect>\n\"a\"\n<foo>\n  \"b\"\n"},
     {"script and style are raw text",
      "-<script>if (a<b && c) document.write(\"</p>&amp;\")</script><style>p>a{}</style>x",
      "\"-\"\n<script>\n  \"if (a<b && c) document.write(\\\"</p>&amp;\\\")\"\n<style>\n  \"p>a{}\"\n\"x\"\n"},

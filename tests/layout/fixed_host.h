@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "layout/host.h"
+#include "layout/svg.h"
 
 namespace tw {
 namespace layout {
@@ -19,6 +20,7 @@ class FixedHost : public LayoutHost {
   std::map<std::string, std::pair<int, int>> images;  // url -> pixel size
   std::map<std::string, std::string> texts;           // url -> style sheet
   std::vector<std::string> requested;                 // urls asked for, in order
+  std::vector<std::string> svgs;                      // markup of the SVG data: urls drawn
   int openFonts = 0, openImages = 0;
 
   FontHandle openFont(const FontRequest& r, FontMetrics* m) override {
@@ -39,6 +41,26 @@ class FixedHost : public LayoutHost {
   }
   ImageHandle loadImage(const std::string& url, int* w, int* h) override {
     requested.push_back(url);
+    // An SVG in a data: url (an <svg> of the page): as large as it says.
+    static const std::string kSvg = "data:image/svg+xml,";
+    if (url.compare(0, kSvg.size(), kSvg) == 0) {
+      std::string markup;
+      for (size_t i = kSvg.size(); i < url.size(); ++i) {
+        if (url[i] == '%' && i + 2 < url.size()) {
+          markup += char(std::stoi(url.substr(i + 1, 2), nullptr, 16));
+          i += 2;
+        } else {
+          markup += url[i];
+        }
+      }
+      SvgDrawing d;
+      if (!ParseSvg(markup, &d)) return 0;
+      svgs.push_back(markup);
+      *w = int(d.width + 0.5f);
+      *h = int(d.height + 0.5f);
+      ++openImages;
+      return ++nextImage_;
+    }
     auto it = images.find(url);
     if (it == images.end()) return 0;
     *w = it->second.first;

@@ -292,6 +292,53 @@ TEST(GdiHost, SvgImagesAreDrawnAndBadOnesFail) {
   EXPECT_EQ(host.loadImage(fileUrl(dir + "\\missing.svg"), &w, &h), 0u);
 }
 
+// An SVG in a data: url (an <svg> of the page, a sheet's inline image), as
+// escaped text or base64, is drawn as an .svg file is; other data: urls and
+// broken ones give no image.
+TEST(GdiHost, SvgDataUrlsAreDrawn) {
+  layout::GdiHost host;
+  const std::string markup =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='4'><rect x='4' width='4' height='4' "
+      "fill='#00ff00'/></svg>";
+  static const char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string b64;
+  for (size_t i = 0; i < markup.size(); i += 3) {
+    unsigned v = unsigned((unsigned char)markup[i]) << 16;
+    if (i + 1 < markup.size()) v |= unsigned((unsigned char)markup[i + 1]) << 8;
+    if (i + 2 < markup.size()) v |= unsigned((unsigned char)markup[i + 2]);
+    b64 += kB64[(v >> 18) & 63];
+    b64 += kB64[(v >> 12) & 63];
+    b64 += i + 1 < markup.size() ? kB64[(v >> 6) & 63] : '=';
+    b64 += i + 2 < markup.size() ? kB64[v & 63] : '=';
+  }
+  std::string escaped;
+  for (char c : markup) escaped += c == '#' ? std::string("%23") : c == ' ' ? std::string("%20") : std::string(1, c);
+  for (const std::string& url : {"data:image/svg+xml," + escaped, "data:image/svg+xml;base64," + b64,
+                                 "DATA:image/SVG+xml;charset=utf-8," + escaped}) {
+    SCOPED_TRACE(url);
+    int w = 0, h = 0;
+    layout::ImageHandle img = host.loadImage(url, &w, &h);
+    ASSERT_NE(img, 0u);
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(h, 4);
+    const layout::GdiImage* g = layout::GdiHost::Image(img);
+    ASSERT_TRUE(g && g->bitmap);
+    DIBSECTION ds = {};
+    ASSERT_EQ(GetObject(g->bitmap, sizeof ds, &ds), int(sizeof ds));
+    const uint8_t* bits = static_cast<const uint8_t*>(ds.dsBm.bmBits);
+    const uint8_t* right = bits + (size_t(g->height / 2) * size_t(g->width) + size_t(g->width * 3 / 4)) * 4;
+    const uint8_t* left = bits + (size_t(g->height / 2) * size_t(g->width) + size_t(g->width / 4)) * 4;
+    EXPECT_EQ(right[1], 255);
+    EXPECT_EQ(right[3], 255);
+    EXPECT_EQ(left[3], 0);
+    host.releaseImage(img);
+  }
+  int w = 0, h = 0;
+  EXPECT_EQ(host.loadImage("data:image/svg+xml,not%20a%20drawing", &w, &h), 0u);
+  EXPECT_EQ(host.loadImage("data:text/plain,<svg/>", &w, &h), 0u);
+  EXPECT_FALSE(layout::GdiHost::DecodesApart("data:image/svg+xml,<svg/>"));  // drawn with the host's fonts
+}
+
 TEST(GdiPaint, FillsTextImagesAndClips) {
   layout::GdiHost host;
   std::string dir = tempDir();

@@ -405,6 +405,66 @@ TEST(Paginate, TableHeaderRowsRepeatOnEveryPage) {
   EXPECT_EQ(seen["after"], 1);
 }
 
+// A fixed bar on a page that begins with a table's repeated header rows is
+// printed at the page's top, over those rows (as a browser prints it), not
+// below them over the page's first row; on the other pages it is where it
+// always is, and it is on each page once.
+TEST(Paginate, FixedBarStaysAtThePageTopOverRepeatedHeaderRows) {
+  std::string s = "<body style='margin:0'><div style='position:fixed;top:0;left:0;width:100px;height:30px;"
+                  "background:#ddd;z-index:1'>bar</div><table cellspacing=0 style='margin-top:40px'>"
+                  "<thead><tr><th>Head</th></tr></thead><tbody>";
+  for (int i = 0; i < 40; ++i) s += "<tr><td>row" + std::to_string(i) + "</td></tr>";
+  s += "</tbody></table>";
+  Laid p(s, 300);
+  auto pages = p.l->paginate(200);
+  ASSERT_GE(pages.size(), 3u);
+  auto lists = p.l->PaintPages(pages);
+  for (size_t i = 0; i < lists.size(); ++i) {
+    SCOPED_TRACE(i);
+    int bars = 0;
+    size_t barAt = 0, headAt = 0;
+    for (size_t k = 0; k < lists[i].items.size(); ++k) {
+      const layout::DisplayItem& it = lists[i].items[k];
+      if (it.kind == ItemKind::Fill && it.color == layout::Color::Rgb(0xdd, 0xdd, 0xdd)) {
+        ++bars;
+        barAt = k;
+        EXPECT_NEAR(it.rect.y, 0, 0.01);
+        EXPECT_NEAR(it.rect.h, 30, 0.01);
+      }
+      if (it.kind == ItemKind::Text && utf8(lists[i].TextOf(it)) == "bar") EXPECT_NEAR(it.rect.y, 0, 0.01);
+      if (it.kind == ItemKind::Text && utf8(lists[i].TextOf(it)) == "Head") headAt = k;
+    }
+    EXPECT_EQ(bars, 1);
+    if (i > 0 && pages[i].header > 0) {
+      EXPECT_GT(barAt, headAt) << "the bar is painted over the repeated header rows";
+    }
+  }
+  EXPECT_GT(pages[1].header, 0);
+}
+
+// A page that starts after a break nothing forced drops the margins before
+// its first box, and an anchor that stood in them (an empty <span id>
+// before a section's heading) is at the top of that page, so that links to
+// it still lead there.
+TEST(Paginate, AnchorInADroppedMarginIsAtTheNextPagesTop) {
+  Laid p("<body style='margin:0'><p style='margin:0 0 10px'>a<br>a<br>a<br>a<br>a</p>"
+         "<div><span id='sec'></span><h2 style='margin:30px 0 0;font-size:16px'>Section</h2><p>b</p></div>",
+         300);
+  auto pages = p.l->paginate(100);
+  ASSERT_GE(pages.size(), 2u);
+  EXPECT_NEAR(pages[0].bottom, 80, 0.01);
+  EXPECT_NEAR(pages[1].top, 110, 0.01);  // the heading's top, past both margins
+  auto lists = p.l->PaintPages(pages);
+  const layout::DisplayAnchor* a = lists[1].findAnchor("sec");
+  ASSERT_TRUE(a);
+  EXPECT_NEAR(a->y, 0, 0.01);
+  EXPECT_FALSE(lists[0].findAnchor("sec"));
+  auto heading = texts(lists[1]);
+  ASSERT_FALSE(heading.empty());
+  EXPECT_EQ(utf8(lists[1].TextOf(*heading[0])), "Section");
+  EXPECT_NEAR(heading[0]->rect.y, 0, 1);
+}
+
 // A table's footer rows are printed again at the foot of every page it
 // goes on from, right below the page's last row, with or without header
 // rows; its own footer ends the table on its last page.

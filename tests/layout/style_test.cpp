@@ -378,6 +378,59 @@ TEST(Cascade, LinkedAndImportedSheetsResolveAgainstTheirOwnUrl) {
   EXPECT_TRUE(same(s.of("b").color, 0, 255, 0));  // the alternate sheet is not used
 }
 
+// Images a sheet names are found beside the sheet, not beside the page;
+// a ::before or ::after keeps the display, position and size it is given.
+TEST(Cascade, UrlsOfALinkedSheetAndGeneratedBoxes) {
+  Styled s(R"(<link rel="stylesheet" href="css/main.css"><style>#c { background-image: url(img/c.png) }</style>
+    <p id=a>x</p><p id=b>y</p><p id=c>z</p>)");
+  s.host.texts["file:///C:/t/css/main.css"] =
+      "#a { background-image: url(bg.png) } "
+      "#a::after { content: url('../_static/caret.svg'); position: absolute; width: 15px; height: 15px } "
+      "#b::before { content: ''; display: block; height: 2px; background: #444; float: left } "
+      "#b::after { content: url(data:image/svg+xml,<svg/>) 'x'; display: table-cell }";
+  s.compute();
+  EXPECT_EQ(s.of("a").backgroundImage, "file:///C:/t/css/bg.png");
+  EXPECT_EQ(s.of("c").backgroundImage, "file:///C:/t/img/c.png");  // the page's own sheet: against the page
+  const html::Element* a = s.doc->GetElementById("a");
+  const ComputedStyle* after = s.engine->PseudoStyle(a, layout::PseudoElement::After);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->contentImage, "file:///C:/t/_static/caret.svg");
+  EXPECT_EQ(after->content, "");
+  EXPECT_EQ(after->display, layout::Display::Block);  // absolute boxes are blocks
+  EXPECT_EQ(after->width.value, 15);
+  const ComputedStyle* before = s.engine->PseudoStyle(s.doc->GetElementById("b"), layout::PseudoElement::Before);
+  ASSERT_TRUE(before);
+  EXPECT_TRUE(before->hasContent);
+  EXPECT_EQ(before->display, layout::Display::Block);
+  EXPECT_EQ(before->floating, layout::FloatKind::Left);
+  EXPECT_TRUE(same(before->backgroundColor, 0x44, 0x44, 0x44));
+  after = s.engine->PseudoStyle(s.doc->GetElementById("b"), layout::PseudoElement::After);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->contentImage, "data:image/svg+xml,<svg/>");
+  EXPECT_EQ(after->content, "x");
+  EXPECT_EQ(after->display, layout::Display::Block);  // a table display lays out as a block
+}
+
+// The logical sides name the physical ones of left-to-right horizontal
+// text: a theme's narrow layout that indents its lists by
+// padding-inline-start lays them out so.
+TEST(Cascade, LogicalSidesAreThePhysicalOnes) {
+  Styled s("<style>ul { padding-inline-start: 1rem; padding-inline-end: 3px; margin-block-start: 5px;"
+           " margin-block-end: 6px } blockquote { margin-inline-start: 7px; margin-inline-end: 0;"
+           " padding-block-start: 2px; padding-block-end: 4px }</style><ul id=u></ul><blockquote id=q></blockquote>");
+  s.compute();
+  const ComputedStyle& u = s.of("u");
+  EXPECT_EQ(u.padding[3].value, 16);
+  EXPECT_EQ(u.padding[1].value, 3);
+  EXPECT_EQ(u.margin[0].value, 5);
+  EXPECT_EQ(u.margin[2].value, 6);
+  const ComputedStyle& q = s.of("q");
+  EXPECT_EQ(q.margin[3].value, 7);
+  EXPECT_EQ(q.margin[1].value, 0);
+  EXPECT_EQ(q.padding[0].value, 2);
+  EXPECT_EQ(q.padding[2].value, 4);
+}
+
 TEST(Cascade, ImportCyclesAreBounded) {
   Styled s("<link rel=stylesheet href=a.css><p id=a>x</p>");
   s.host.texts["file:///C:/t/a.css"] = "@import 'a.css'; #a { color: red }";

@@ -1,7 +1,9 @@
 # Writes the help project of the user-roads test:
 #   cmake -DOUT=<folder> [-DFILLERS=<n>] [-DPARAGRAPHS=<n>] [-DRULES=<n>] -P gen_fixture.cmake
 # "Colours" holds a red, a blue and a green page and an entry without a
-# page; each colour page is a block of its colour over the left 60 % of the
+# page of its own, which holds the green page once more (an entry without a
+# page opens none, even with pages below it); "What’s new" is a name beyond
+# ASCII in a contents file in UTF-8 that declares no charset; each colour page is a block of its colour over the left 60 % of the
 # page (white beyond), so that the screen shows both which page is in the
 # view and whether it was laid out at the view's width. "Filler pages" holds
 # long pages of text, so that a conversion lasts long enough to be
@@ -44,6 +46,16 @@ foreach(colour red blue green)
 ")
 endforeach()
 
+# "Search page" is a form whose button, in magenta, fills the left 60 % of
+# the page as the colour blocks do: the view shows it only when it draws
+# form controls.
+file(WRITE ${OUT}/search.htm
+"<html><head><title>Search page</title></head>
+<body style=\"margin:0; background-color:#ffffff\">
+<form action=\"search.htm\"><input type=\"submit\" value=\"Go\" style=\"display:block; width:60%; height:1600px; border:0; padding:0; background-color:#ff00ff\"></form>
+</body></html>
+")
+
 # The filler pages share a style sheet of many rules that apply to any
 # element below an element with some attribute: every element of a page is
 # matched against all of them, up through all of its ancestors (an
@@ -61,7 +73,7 @@ set(paragraphs "")
 foreach(i RANGE 1 ${PARAGRAPHS})
   string(APPEND paragraphs "<div><div><div><div><p>${sentence} <span>(${i})</span></p></div></div></div></div>\n")
 endforeach()
-set(files "index.htm\nred.htm\nblue.htm\ngreen.htm\nfiller/filler.css\n")
+set(files "index.htm\nred.htm\nblue.htm\ngreen.htm\nsearch.htm\nfiller/filler.css\n")
 set(toc_fillers "")
 foreach(n RANGE 1 ${FILLERS})
   file(WRITE ${OUT}/filler/page${n}.htm
@@ -78,9 +90,14 @@ file(WRITE ${OUT}/toc.hhc
 <UL>
 <LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Red page\"><param name=\"Local\" value=\"red.htm\"></OBJECT>
 <LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"No page\"></OBJECT>
+<UL>
+<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Green below\"><param name=\"Local\" value=\"green.htm\"></OBJECT>
+</UL>
 <LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Blue page\"><param name=\"Local\" value=\"blue.htm\"></OBJECT>
 <LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Green page\"><param name=\"Local\" value=\"green.htm\"></OBJECT>
+<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Search page\"><param name=\"Local\" value=\"search.htm\"></OBJECT>
 </UL>
+<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"What’s new\"><param name=\"Local\" value=\"index.htm\"></OBJECT>
 <LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Filler pages\"><param name=\"Local\" value=\"filler/page1.htm\"></OBJECT>
 <UL>
 ${toc_fillers}</UL>

@@ -5,12 +5,15 @@
 #include <wincodec.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <tuple>
 #include <vector>
 
+#include "layout/style.h"
 #include "layout/svg.h"
 
 #include "nsURLParser.h"
@@ -374,12 +377,24 @@ void GdiHost::measureChars(FontHandle h, const char16_t* text, size_t n, float* 
   }
 }
 
+namespace {
+std::atomic<LocalFileGate> g_localFileGate{nullptr};
+}  // namespace
+
+void SetLocalFileGate(LocalFileGate gate) { g_localFileGate = gate; }
+
+void PassLocalFileGate(const std::string& utf8Path) {
+  if (LocalFileGate gate = g_localFileGate.load()) gate(utf8Path);
+}
+
 std::string GdiHost::PathFromUrl(const std::string& url) {
   nsLocalFileRef file;
   if (!NS_FileURLToLocalFile(url, file)) return std::string();
   // Escapes that form no UTF-8 are bytes of the ANSI code page (pages of
   // old help files), as the page view reads them.
-  return text::LinkBytesToUtf8(file.path);
+  std::string path = text::LinkBytesToUtf8(file.path);
+  PassLocalFileGate(path);
+  return path;
 }
 
 namespace {
@@ -409,6 +424,58 @@ bool EndsWithSvg(const std::string& path) {
 }
 
 // Paints a drawing scaled by k onto dc, over a white or black ground.
+// Whether a url is a data: url of an SVG image ("data:image/svg+xml,...",
+// maybe with ";charset=..." or ";base64" before the comma).
+bool IsSvgDataUrl(const std::string& url) {
+  if (url.size() < 19) return false;
+  std::string head = url.substr(0, 19);
+  for (char& c : head) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return head == "data:image/svg+xml," || head == "data:image/svg+xml;";
+}
+
+int HexDigit(char c) {
+  return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+// The markup of an SVG data: url, percent-escapes or base64 decoded; false
+// for any other url.
+bool SvgDataUrlMarkup(const std::string& url, std::string* markup) {
+  if (!IsSvgDataUrl(url)) return false;
+  const size_t comma = url.find(',');
+  if (comma == std::string::npos) return false;
+  std::string head = url.substr(0, comma);
+  for (char& c : head) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const bool base64 = head.size() >= 7 && head.compare(head.size() - 7, 7, ";base64") == 0;
+  std::string text;
+  for (size_t i = comma + 1; i < url.size() && text.size() < GdiHost::kMaxTextBytes; ++i) {
+    int hi, lo;
+    if (url[i] == '%' && i + 2 < url.size() && (hi = HexDigit(url[i + 1])) >= 0 && (lo = HexDigit(url[i + 2])) >= 0) {
+      text += char(hi * 16 + lo);
+      i += 2;
+    } else {
+      text += url[i];
+    }
+  }
+  if (!base64) {
+    *markup = std::move(text);
+    return true;
+  }
+  markup->clear();
+  unsigned bits = 0;
+  int count = 0;
+  for (char c : text) {
+    int v = c >= 'A' && c <= 'Z' ? c - 'A' : c >= 'a' && c <= 'z' ? c - 'a' + 26 : c >= '0' && c <= '9' ? c - '0' + 52
+          : c == '+' || c == '-' ? 62 : c == '/' || c == '_' ? 63 : -1;
+    if (v < 0) continue;  // padding and white space
+    bits = (bits << 6) | unsigned(v);
+    if ((count += 6) >= 8) {
+      count -= 8;
+      *markup += char((bits >> count) & 0xFF);
+    }
+  }
+  return true;
+}
+
 void PaintSvg(HDC dc, const SvgDrawing& d, double k, int w, int h, bool black, GdiHost& host) {
   RECT all = {0, 0, w, h};
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(black ? BLACK_BRUSH : WHITE_BRUSH)));
@@ -494,7 +561,9 @@ void PaintSvg(HDC dc, const SvgDrawing& d, double k, int w, int h, bool black, G
 ImageHandle GdiHost::LoadSvgImage(const std::string& url, int* width, int* height) {
   std::string bytes;
   SvgDrawing d;
-  if (!loadText(url, &bytes) || !LooksLikeSvg(bytes) || !ParseSvg(bytes, &d)) return 0;
+  if (!(SvgDataUrlMarkup(url, &bytes) || loadText(url, &bytes)) || !LooksLikeSvg(bytes) ||
+      !ParseSvg(bytes, &d))
+    return 0;
   const int cssW = std::max(1, int(std::ceil(d.width))), cssH = std::max(1, int(std::ceil(d.height)));
   double k = 4;
   while (k > 1 && double(cssW) * k * double(cssH) * k > 4.0e6) k /= 2;
@@ -538,12 +607,14 @@ ImageHandle GdiHost::LoadSvgImage(const std::string& url, int* width, int* heigh
   return reinterpret_cast<ImageHandle>(img);
 }
 
-bool GdiHost::DecodesApart(const std::string& url) { return !EndsWithSvg(PathFromUrl(url)); }
+bool GdiHost::DecodesApart(const std::string& url) {
+  return !EndsWithSvg(PathFromUrl(url)) && !IsSvgDataUrl(url);
+}
 
 ImageHandle GdiHost::loadImage(const std::string& url, int* width, int* height) {
   auto* wic = static_cast<IWICImagingFactory*>(wic_);
   std::string path = PathFromUrl(url);
-  if (EndsWithSvg(path)) return LoadSvgImage(url, width, height);
+  if (EndsWithSvg(path) || IsSvgDataUrl(url)) return LoadSvgImage(url, width, height);
   if (!wic || path.empty()) return 0;
   std::wstring wpath = WidenUtf8(path);
   IWICBitmapDecoder* dec = nullptr;
@@ -645,6 +716,7 @@ std::shared_ptr<const StyleSheet> GdiHost::loadStyleSheet(const std::string& url
   if (!loadText(url, &bytes)) return nullptr;
   auto sheet = std::make_shared<StyleSheet>();
   ParseStyleSheet(bytes, sheet.get());
+  ResolveSheetUrls(sheet.get(), url);
   CachedSheet& c = sheets_[url];
   sheetBytes_ = sheetBytes_ - before + sheet->sourceBytes;
   // The stamp taken before the read: a file changed meanwhile is read again.

@@ -25,7 +25,8 @@ using CodePageDecoder = std::function<bool(unsigned codePage, std::string_view b
 
 struct ParseOptions {
   // Code page of pages that declare no charset (no byte-order mark, no
-  // <meta charset> or <meta http-equiv="Content-Type" content="...charset=">).
+  // <meta charset> or <meta http-equiv="Content-Type" content="...charset=">)
+  // and are not valid UTF-8 with multi-byte sequences (those are UTF-8).
   unsigned codePage = 1252;
   // Decoder for code pages other than those built in (UTF-8, UTF-16,
   // Windows-1252 and its aliases ISO-8859-1 and US-ASCII). Without one, or
@@ -34,7 +35,8 @@ struct ParseOptions {
 };
 
 // Picks the code page (byte-order mark, then the page's declaration, then
-// options.codePage), decodes and parses.
+// UTF-8 when the bytes are valid UTF-8 beyond ASCII, then options.codePage),
+// decodes and parses.
 std::unique_ptr<Document> ParseHtml(std::string_view bytes, const ParseOptions& options = {});
 // The same for bytes the parser may take: a page whose bytes are already
 // what decoding gives (UTF-8, or ASCII in a single-byte code page) is

@@ -422,8 +422,19 @@ class TreeBuilder {
         !(IsTablePart(e->tag()) || e->is(Tag::Script) || e->is(Tag::Style) || e->is(Tag::Form) ||
           (e->is(Tag::Input) && EqualsIgnoreCase(e->getAttribute("type"), "hidden")));
     place(e, fosterable);
-    if (!IsVoidTag(e->tag())) push(e);
+    // In an <svg>, <path ... /> closes itself, as elements of foreign
+    // content do; in HTML the slash means nothing.
+    const bool closed = t.selfClosing && e->tag() == Tag::Unknown && (e->TagName() == "svg" || InSvg());
+    if (!IsVoidTag(e->tag()) && !closed) push(e);
     return e;
+  }
+
+  bool InSvg() const {
+    for (size_t i = stack_.size(); i-- > 0;) {
+      if (stack_[i].tag != Tag::Unknown) return false;
+      if (stack_[i].el->TagName() == "svg") return true;
+    }
+    return false;
   }
 
   Element* InsertImplied(Tag tag) {
@@ -961,6 +972,13 @@ bool DecodesToItself(std::string_view bytes, unsigned cp) {
   return true;
 }
 
+// Whether bytes hold a byte above ASCII and are valid UTF-8.
+bool HasMultiByteUtf8(std::string_view bytes) {
+  for (unsigned char b : bytes)
+    if (b >= 0x80) return text::IsValidUtf8(bytes);
+  return false;
+}
+
 struct PageCharset {
   unsigned cp = 0;
   std::string name;
@@ -988,6 +1006,10 @@ PageCharset CharsetOf(std::string_view bytes, const ParseOptions& options) {
       c.name = declared;
     }
   }
+  // A page that declares nothing but whose bytes are valid UTF-8 with some
+  // multi-byte sequence is UTF-8, as a browser reading a local file finds:
+  // text in a single-byte code page almost never forms such sequences.
+  if (c.cp == 0 && HasMultiByteUtf8(bytes)) c.cp = 65001;
   if (c.cp == 0) c.cp = options.codePage ? options.codePage : 1252;
   if (c.name.empty()) c.name = CanonicalName(c.cp);
   return c;

@@ -251,10 +251,33 @@ bool CollapsesBottom(const Box* b) {
 
 void WidthBlock(Box* b, float cbWidth);
 
+// A line container that makes no line box: only empty inline boxes with
+// no horizontal padding, border or margin (an anchor <span id=x></span>
+// before a heading) and white space that collapses away. Margins collapse
+// through it as through an empty block (CSS 2.1 9.4.2).
+bool MakesNoLine(const Box* lines) {
+  for (const InlineItem& it : lines->items) {
+    if (it.kind == InlineItem::Close) continue;
+    if (it.kind == InlineItem::Open) {
+      const ComputedStyle& s = *it.style;
+      if (s.borderWidth[1] > 0 || s.borderWidth[3] > 0 || s.padding[1].value != 0 || s.padding[3].value != 0 ||
+          s.margin[1].value != 0 || s.margin[3].value != 0)
+        return false;
+      continue;
+    }
+    if (it.kind != InlineItem::Text) return false;
+    const WhiteSpace ws = it.style->whiteSpace;
+    if (ws != WhiteSpace::Normal && ws != WhiteSpace::Nowrap && ws != WhiteSpace::PreLine) return false;
+    for (char16_t ch : lines->TextOf(it))
+      if (ch != u' ') return false;
+  }
+  return true;
+}
+
 Box* FirstInFlow(Box* b) {
   for (Box* c : b->children)
     if (!c->IsFloat() && !c->IsOutOfFlow()) {
-      if (c->kind == BoxKind::Lines && c->items.empty()) continue;
+      if (c->kind == BoxKind::Lines && (c->items.empty() || MakesNoLine(c))) continue;
       return c;
     }
   return nullptr;
@@ -683,22 +706,27 @@ Area PaddingArea(const Box* c, float X, float Y) {
               std::max(0.0f, c->h - c->border[0] - c->border[2])};
 }
 
+// A relative box moved by its offsets against its containing block.
+void MoveRelative(Box* c, const Area& cb) {
+  const ComputedStyle& s = *c->style;
+  float dx = !s.inset[3].IsAuto()   ? s.inset[3].Resolve(cb.w)
+             : !s.inset[1].IsAuto() ? -s.inset[1].Resolve(cb.w)
+                                    : 0;
+  float dy = !s.inset[0].IsAuto()   ? s.inset[0].Resolve(cb.h)
+             : !s.inset[2].IsAuto() ? -s.inset[2].Resolve(cb.h)
+                                    : 0;
+  c->x = Clampf(c->x + dx, -kMaxLength, kMaxLength);
+  c->y = Clampf(c->y + dy, -kMaxLength, kMaxLength);
+}
+
 void PlaceIn(Box* b, float X, float Y, const Area& cb, const Area& page, int depth) {
   if (depth > 2000) return;
   for (Box* c : b->children) {
     const ComputedStyle& s = *c->style;
-    if (c->kind != BoxKind::Lines && c->IsOutOfFlow()) {
+    if (c->kind != BoxKind::Lines && c->IsOutOfFlow())
       PlaceOutOfFlow(c, X, Y, cb, page);
-    } else if (c->kind != BoxKind::Lines && s.position == Position::Relative) {
-      float dx = !s.inset[3].IsAuto()   ? s.inset[3].Resolve(cb.w)
-                 : !s.inset[1].IsAuto() ? -s.inset[1].Resolve(cb.w)
-                                        : 0;
-      float dy = !s.inset[0].IsAuto()   ? s.inset[0].Resolve(cb.h)
-                 : !s.inset[2].IsAuto() ? -s.inset[2].Resolve(cb.h)
-                                        : 0;
-      c->x = Clampf(c->x + dx, -kMaxLength, kMaxLength);
-      c->y = Clampf(c->y + dy, -kMaxLength, kMaxLength);
-    }
+    else if (c->kind != BoxKind::Lines && s.position == Position::Relative)
+      MoveRelative(c, cb);
     Area inner = cb;
     if (c->kind != BoxKind::Lines && s.position != Position::Static)
       inner = PaddingArea(c, X + c->x, Y + c->y);
@@ -709,7 +737,13 @@ void PlaceIn(Box* b, float X, float Y, const Area& cb, const Area& page, int dep
     for (const InlineItem& it : b->items) {
       if (!it.box) continue;
       if (it.kind == InlineItem::Float || it.kind == InlineItem::Atomic) {
-        PlaceIn(it.box, X + it.box->x, Y + it.box->y, cb, page, depth + 1);
+        // a relative float or inline-block moves by its offsets, and holds
+        // the absolute boxes inside it
+        Box* a = it.box;
+        if (a->style->position == Position::Relative) MoveRelative(a, cb);
+        const Area inner =
+            a->style->position != Position::Static ? PaddingArea(a, X + a->x, Y + a->y) : cb;
+        PlaceIn(a, X + a->x, Y + a->y, inner, page, depth + 1);
       } else if (it.kind == InlineItem::Positioned) {
         PlaceOutOfFlow(it.box, X, Y, cb, page);
         PlaceIn(it.box, X + it.box->x, Y + it.box->y, PaddingArea(it.box, X + it.box->x, Y + it.box->y), page,

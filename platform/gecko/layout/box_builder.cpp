@@ -117,6 +117,160 @@ std::u16string MarkerFor(ListType t, int n) {
   return num + u".";
 }
 
+// SVG's names in their own case (the HTML parser lowers every name).
+std::string_view SvgName(std::string_view lowerName) {
+  static const char* const kNames[] = {"viewBox",         "preserveAspectRatio", "linearGradient",
+                                       "radialGradient",  "clipPath",            "foreignObject",
+                                       "gradientUnits",   "gradientTransform",   "patternUnits",
+                                       "textLength",      "clipPathUnits",       "stdDeviation"};
+  for (const char* n : kNames) {
+    std::string_view v(n);
+    if (v.size() != lowerName.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < v.size() && same; ++i)
+      same = (v[i] >= 'A' && v[i] <= 'Z' ? char(v[i] + 32) : v[i]) == lowerName[i];
+    if (same) return v;
+  }
+  return lowerName;
+}
+
+void AppendEscaped(std::string& out, std::string_view s) {
+  for (char c : s) {
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '"')
+      out += "&quot;";
+    else
+      out += c;
+  }
+}
+
+// An <svg> element of the page as a data: url of its markup, which the
+// host draws as it draws an SVG file. The markup is bounded as an SVG file
+// is (the drawing caps what it reads).
+std::string SvgDataUrl(const html::Element* svg) {
+  constexpr size_t kMaxMarkup = 4u << 20;
+  std::string xml;
+  struct Step {
+    const html::Node* node;
+    bool exit;
+  };
+  std::vector<Step> stack{{svg, false}};
+  while (!stack.empty() && xml.size() < kMaxMarkup) {
+    Step st = stack.back();
+    stack.pop_back();
+    if (const html::Text* t = st.node->AsText()) {
+      AppendEscaped(xml, t->data());
+      continue;
+    }
+    const html::Element* e = st.node->AsElement();
+    if (!e) continue;
+    if (st.exit) {
+      xml += "</";
+      xml += SvgName(e->TagName());
+      xml += '>';
+      continue;
+    }
+    xml += '<';
+    xml += SvgName(e->TagName());
+    if (e == svg && !e->hasAttribute("xmlns")) xml += " xmlns=\"http://www.w3.org/2000/svg\"";
+    for (const html::Attribute& a : e->attributes()) {
+      xml += ' ';
+      xml += SvgName(a.name());
+      xml += "=\"";
+      AppendEscaped(xml, a.value());
+      xml += '"';
+    }
+    xml += '>';
+    stack.push_back({e, true});
+    std::vector<const html::Node*> kids;
+    for (const html::Node* c = e->FirstChild(); c; c = c->NextSibling()) kids.push_back(c);
+    for (size_t i = kids.size(); i-- > 0;) stack.push_back({kids[i], false});
+  }
+  std::string url = "data:image/svg+xml,";
+  static const char kHex[] = "0123456789ABCDEF";
+  for (unsigned char c : xml) {
+    if (c == '%' || c == '#' || c <= ' ' || c >= 0x7F) {
+      url += '%';
+      url += kHex[c >> 4];
+      url += kHex[c & 15];
+    } else {
+      url += char(c);
+    }
+  }
+  return url;
+}
+
+// Form controls are drawn as a browser draws them, but inert: no caret, no
+// typing, no choosing.
+enum class Control : uint8_t { None, TextField, Button, Check, Image, Select, TextArea };
+
+Control ControlOf(const html::Element* e) {
+  if (e->is(Tag::Select)) return Control::Select;
+  if (e->is(Tag::Textarea)) return Control::TextArea;
+  if (!e->is(Tag::Input)) return Control::None;
+  const std::string t = lower(trim(e->getAttribute("type")));
+  if (t == "submit" || t == "reset" || t == "button" || t == "file") return Control::Button;
+  if (t == "checkbox" || t == "radio") return Control::Check;
+  if (t == "image") return Control::Image;
+  return Control::TextField;  // text, search, password, email, number ... and unknown types
+}
+
+// The texts of a select's options (at most a few hundred), and which is
+// chosen: the first with selected="", else the first.
+std::vector<std::string> OptionTexts(const html::Element* select, size_t* chosen) {
+  std::vector<std::string> texts;
+  *chosen = 0;
+  bool found = false;
+  std::vector<const html::Node*> todo{select};
+  while (!todo.empty() && texts.size() < 500) {
+    const html::Node* n = todo.back();
+    todo.pop_back();
+    const html::Element* o = n->AsElement();
+    if (!o) continue;
+    if (o->is(Tag::Option)) {
+      if (!found && o->hasAttribute("selected")) *chosen = texts.size(), found = true;
+      texts.push_back(trim(o->TextContent()));
+      continue;
+    }
+    std::vector<const html::Node*> kids;
+    for (const html::Node* k = o->FirstChild(); k; k = k->NextSibling()) kids.push_back(k);
+    for (size_t i = kids.size(); i-- > 0;) todo.push_back(kids[i]);
+  }
+  return texts;
+}
+
+// What a control shows: a field its value (a password as bullets) or its
+// placeholder, a button its label.
+std::string ControlLabel(const html::Element* e, Control c, bool* placeholder) {
+  *placeholder = false;
+  const std::string t = lower(trim(e->getAttribute("type")));
+  if (c == Control::Button) {
+    if (e->hasAttribute("value") && t != "file") return std::string(e->getAttribute("value"));
+    return t == "reset" ? "Reset" : t == "file" ? "Choose File" : t == "submit" ? "Submit" : "";
+  }
+  if (c == Control::Select) {
+    // the selected option's text, else the first option's
+    size_t chosen = 0;
+    std::vector<std::string> texts = OptionTexts(e, &chosen);
+    return texts.empty() ? std::string() : texts[chosen];
+  }
+  std::string v(e->getAttribute("value"));
+  if (v.empty() && !e->getAttribute("placeholder").empty()) {
+    *placeholder = true;
+    return std::string(e->getAttribute("placeholder"));
+  }
+  if (t == "password") {
+    std::string dots;
+    for (size_t i = 0; i < v.size(); ++i)
+      if ((static_cast<unsigned char>(v[i]) & 0xC0) != 0x80) dots += "\xE2\x80\xA2";
+    return dots;
+  }
+  return v;
+}
+
 long ParseIntAttr(std::string_view v, long dflt, long lo, long hi) {
   size_t i = 0;
   while (i < v.size() && (unsigned char)v[i] <= ' ') ++i;
@@ -233,6 +387,52 @@ class Builder {
 
   // An anonymous box takes the inherited properties of the box it is made
   // in, as an element does.
+  // A form control's style: an inline-block (whatever display the page
+  // gives it but none, block or a float's), its label on one line, a field
+  // as wide as its size="" (or cols="") characters and a textarea as tall
+  // as its rows="" lines, where the page gives no width or height.
+  const ComputedStyle* ControlStyle(const html::Element* e, Control c, const ComputedStyle* st) {
+    auto s = std::make_shared<ComputedStyle>(*st);
+    if (s->display == Display::Inline) s->display = Display::InlineBlock;
+    if (c != Control::TextArea && c != Control::Check) s->whiteSpace = WhiteSpace::Pre;
+    if (c == Control::TextField || c == Control::Select) s->overflowHidden = true;
+    if (c == Control::Select && s->position == Position::Static) s->position = Position::Relative;
+    const float em = s->fontSize;
+    auto edges = [&](int a, int b) {
+      return s->borderBox ? s->padding[a].Resolve(0) + s->padding[b].Resolve(0) + s->borderWidth[a] +
+                                s->borderWidth[b]
+                          : 0.0f;
+    };
+    if (s->width.IsAuto() && (c == Control::TextField || c == Control::TextArea)) {
+      // a browser's average character of the control's font: 0.6 em, and
+      // room for the caret (a textarea's: for its scroll bar)
+      const long n = ParseIntAttr(e->getAttribute(c == Control::TextArea ? "cols" : "size"), 20, 1, 1000);
+      const float w = em * (0.6f * float(n) + (c == Control::TextArea ? 1.2f : 1.275f));
+      s->width = Length::px(std::min(kMaxLength, w + edges(1, 3)));
+    }
+    if (s->height.IsAuto() && c == Control::TextArea) {
+      const long rows = ParseIntAttr(e->getAttribute("rows"), 2, 1, 1000);
+      s->height = Length::px(std::min(kMaxLength, em * 1.125f * float(rows) + edges(0, 2)));
+    }
+    return arena_.Keep(s);
+  }
+
+  // A select's drop-down arrow, at the right of its box (in the room of its
+  // right padding), half way down.
+  void SelectArrow(Box* select) {
+    static const char kArrow[] =
+        "data:image/svg+xml,<svg xmlns='http://www.w3.org/2000/svg' width='8' height='5'>"
+        "<path d='M0 0h8L4 5z' fill='%23333'/></svg>";
+    auto s = std::make_shared<ComputedStyle>(InheritFrom(*select->style));
+    s->display = Display::Block;
+    s->position = Position::Absolute;
+    s->inset[1] = Length::px(4);
+    s->inset[0] = Length{50, Length::Percent};
+    s->margin[0] = Length::px(-2.5f);
+    Box* arrow = arena_.make(BoxKind::Image, arena_.Keep(s), nullptr);
+    if (LoadImageInto(arrow, kArrow, 100)) AppendBlockLevel(select, arrow);
+  }
+
   const ComputedStyle* AnonStyle(const ComputedStyle& parent, Display d) {
     auto s = std::make_shared<ComputedStyle>(InheritFrom(parent));
     s->display = d;
@@ -343,16 +543,105 @@ class Builder {
     return l;
   }
 
-  // The style of an element's ::before or ::after when it shows text.
+  // A ::before or ::after that is a box of its own (a block, an
+  // inline-block, a float, an absolute box), not text in its element's lines.
+  static bool GeneratesBox(const ComputedStyle& s) { return s.display != Display::Inline; }
+  // The style of an element's ::before or ::after when it shows something:
+  // text, an image, or a box of its own (which shows even with no content,
+  // by its size, background and borders).
   const ComputedStyle* generated(const html::Element* e, PseudoElement which) const {
     const ComputedStyle* st = e ? styles_.PseudoStyle(e, which) : nullptr;
-    return st && !st->content.empty() ? st : nullptr;
+    return st && (!st->content.empty() || !st->contentImage.empty() || GeneratesBox(*st)) ? st : nullptr;
   }
-  // The text of an element's ::before or ::after, as inline content of c;
-  // owner is the element's record.
+  // An element's ::before or ::after in container c: its image and text as
+  // inline content, inside a box of its own where it makes one. owner is
+  // the element's record.
   void GeneratedText(Box* c, const html::Element* e, const ElementInfo* owner, PseudoElement which,
                      const ElementInfo* link, float shift) {
-    if (const ComputedStyle* st = generated(e, which)) AppendText(c, st->content, st, owner, link, shift);
+    const ComputedStyle* st = generated(e, which);
+    if (!st) return;
+    if (!st->contentImage.empty() && st->content.empty()) {
+      // content that is one image makes the box itself a replaced one: its
+      // width and height size the image
+      Box* img = arena_.make(BoxKind::Image, st, nullptr);
+      img->link = link;
+      if (!LoadImageInto(img, ResolveUrl(styles_.BaseUrl(), st->contentImage), 1000000) && !GeneratesBox(*st))
+        return;
+      if (GeneratesBox(*st))
+        PlaceBox(c, img, st, nullptr, link, shift);
+      else
+        AppendAtomic(c, img, st, nullptr, link, shift);
+      return;
+    }
+    if (GeneratesBox(*st)) {
+      Box* b = arena_.make(BoxKind::Block, st, nullptr);
+      b->link = link;
+      PlaceBox(c, b, st, nullptr, link, shift);
+      c = b;
+      shift = 0;
+    }
+    if (!st->contentImage.empty()) {
+      Box* img = arena_.make(BoxKind::Image, AnonStyle(*st, Display::Inline), nullptr);
+      if (LoadImageInto(img, ResolveUrl(styles_.BaseUrl(), st->contentImage), 1000000)) {
+        img->link = link;
+        AppendAtomic(c, img, img->style, nullptr, link, shift);
+      }
+    }
+    if (!st->content.empty()) AppendText(c, st->content, st, owner, link, shift);
+  }
+
+  // An atomic inline (an image, an inline-block) at the end of c's lines.
+  void AppendAtomic(Box* c, Box* b, const ComputedStyle* st, const ElementInfo* element,
+                    const ElementInfo* link, float shift) {
+    InlineItem it;
+    it.kind = InlineItem::Atomic;
+    it.box = b;
+    it.style = st;
+    it.element = element;
+    it.link = link;
+    it.shift = shift;
+    Box* lines = LinesOf(c);
+    b->parent = lines;
+    lines->items.push_back(it);
+  }
+
+  // Puts a box that is not a table part into container c where its style
+  // says: a float into c's lines (or c), an inline-block into c's lines, an
+  // absolute or fixed box met within a line into that line, else a block.
+  void PlaceBox(Box* c0, Box* b, const ComputedStyle* st, const ElementInfo* self, const ElementInfo* link,
+                float shift) {
+    const Display d = st->display;
+    if (st->floating != FloatKind::None) {
+      Box* lines = nullptr;
+      Box* c = ContainerFor(c0, BoxKind::Block);
+      if (!c->children.empty() && c->children.back()->kind == BoxKind::Lines)
+        lines = c->children.back();
+      else if (c == blankIn_)
+        lines = LinesOf(c);
+      if (lines) {
+        InlineItem it;
+        it.kind = InlineItem::Float;
+        it.box = b;
+        it.style = st;
+        b->parent = lines;
+        lines->items.push_back(it);
+      } else {
+        AddChild(c, b);
+      }
+    } else if (d == Display::InlineBlock || d == Display::InlineTable) {
+      AppendAtomic(c0, b, st, self, link, shift);
+    } else if (st->IsOutOfFlow() && InLine(c0)) {
+      // an absolute or fixed box within a line of text leaves the line whole
+      Box* lines = LinesOf(c0);
+      InlineItem it;
+      it.kind = InlineItem::Positioned;
+      it.box = b;
+      it.style = st;
+      b->parent = lines;
+      lines->items.push_back(it);
+    } else {
+      AppendBlockLevel(c0, b);
+    }
   }
 
   bool LastIsSpace(const Box* lines) const {
@@ -483,23 +772,35 @@ class Builder {
     return s.margin[1].value != 0 || s.margin[3].value != 0;
   }
 
+  // Decodes the image at url into image box b (its size capped at
+  // maxSize px a side); false when it cannot be shown.
+  bool LoadImageInto(Box* b, const std::string& url, int maxSize) {
+    b->imageUrl = url;
+    int w = 0, h = 0;
+    ImageHandle img = host_.loadImage(url, &w, &h);
+    if (img && w > 0 && h > 0) {
+      b->image = img;
+      b->imageW = std::min(w, maxSize);
+      b->imageH = std::min(h, maxSize);
+      images_->push_back(img);
+      return true;
+    }
+    if (img) host_.releaseImage(img);
+    return false;
+  }
+
   Box* MakeImage(const html::Element* e, const ElementInfo* info, const ComputedStyle* st) {
     Box* b = arena_.make(BoxKind::Image, st, info);
     std::string src(e->getAttribute("src"));
     while (!src.empty() && (unsigned char)src.back() <= ' ') src.pop_back();
-    if (!src.empty()) {
-      b->imageUrl = ResolveUrl(styles_.BaseUrl(), src);
-      int w = 0, h = 0;
-      ImageHandle img = host_.loadImage(b->imageUrl, &w, &h);
-      if (img && w > 0 && h > 0) {
-        b->image = img;
-        b->imageW = std::min(w, 1000000);
-        b->imageH = std::min(h, 1000000);
-        images_->push_back(img);
-      } else if (img) {
-        host_.releaseImage(img);
-      }
-    }
+    if (!src.empty()) LoadImageInto(b, ResolveUrl(styles_.BaseUrl(), src), 1000000);
+    return b;
+  }
+
+  // An <svg> element in the page: a picture drawn from its own markup.
+  Box* MakeInlineSvg(const html::Element* e, const ElementInfo* info, const ComputedStyle* st) {
+    Box* b = arena_.make(BoxKind::Image, st, info);
+    LoadImageInto(b, SvgDataUrl(e), 1000000);
     return b;
   }
 
@@ -522,20 +823,11 @@ class Builder {
     }
     if (!s.listImage.empty()) {
       // list-style-image: a small replaced box used as the marker
-      std::string url = ResolveUrl(styles_.BaseUrl(), s.listImage);
-      int w = 0, h = 0;
-      ImageHandle img = host_.loadImage(url, &w, &h);
-      if (img && w > 0 && h > 0) {
-        Box* m = arena_.make(BoxKind::Image, AnonStyle(s, Display::Inline), nullptr);
-        m->image = img;
-        m->imageW = std::min(w, 1000);
-        m->imageH = std::min(h, 1000);
-        m->imageUrl = url;
-        images_->push_back(img);
+      Box* m = arena_.make(BoxKind::Image, AnonStyle(s, Display::Inline), nullptr);
+      if (LoadImageInto(m, ResolveUrl(styles_.BaseUrl(), s.listImage), 1000)) {
         li->markerBox = m;
         return;
       }
-      if (img) host_.releaseImage(img);
     }
     li->text = MarkerFor(s.listType, n);
   }
@@ -593,6 +885,8 @@ Box* Builder::Build(const html::Document& doc) {
     if (!e) continue;
     const ComputedStyle* st = &styles_.StyleOf(e);
     if (st->display == Display::None) continue;
+    const Control control = ControlOf(e);
+    if (control != Control::None && control != Control::Image) st = ControlStyle(e, control, st);
     // e's record, made on first need: when e gets a box or inline items,
     // is a link, or has text of its own
     const ElementInfo* self = nullptr;
@@ -613,8 +907,9 @@ Box* Builder::Build(const html::Document& doc) {
       lines->items.push_back(br);
       continue;
     }
-    if (e->is(Tag::Img)) {
-      Box* img = MakeImage(e, info(), st);
+    const bool svg = e->tag() == Tag::Unknown && e->TagName() == "svg";
+    if (e->is(Tag::Img) || control == Control::Image || svg) {
+      Box* img = svg ? MakeInlineSvg(e, info(), st) : MakeImage(e, info(), st);
       img->link = link;
       std::string_view alt = e->getAttribute("alt");
       if (!img->image && !alt.empty()) {
@@ -681,8 +976,8 @@ Box* Builder::Build(const html::Document& doc) {
         lines->items.push_back(it);
         openInline_[ContainerFor(f.container, BoxKind::Block)].push_back(it);
       }
-      if (const ComputedStyle* before = generated(e, PseudoElement::Before))
-        AppendText(f.container, before->content, before, info(), link, shift);
+      if (generated(e, PseudoElement::Before))
+        GeneratedText(f.container, e, info(), PseudoElement::Before, link, shift);
       pushChildren(f.container, shift);
       continue;
     }
@@ -720,45 +1015,8 @@ Box* Builder::Build(const html::Document& doc) {
     } else if (d == Display::TableCaption) {
       Box* p = ContainerFor(f.container, BoxKind::RowGroup);
       AddChild(p, b);
-    } else if (st->floating != FloatKind::None) {
-      Box* lines = nullptr;
-      Box* c = ContainerFor(f.container, BoxKind::Block);
-      if (!c->children.empty() && c->children.back()->kind == BoxKind::Lines)
-        lines = c->children.back();
-      else if (c == blankIn_)
-        lines = LinesOf(c);
-      if (lines) {
-        InlineItem it;
-        it.kind = InlineItem::Float;
-        it.box = b;
-        it.style = st;
-        b->parent = lines;
-        lines->items.push_back(it);
-      } else {
-        AddChild(c, b);
-      }
-    } else if (d == Display::InlineBlock || d == Display::InlineTable) {
-      Box* lines = LinesOf(f.container);
-      InlineItem it;
-      it.kind = InlineItem::Atomic;
-      it.box = b;
-      it.style = st;
-      it.element = self;
-      it.link = link;
-      it.shift = f.shift;
-      b->parent = lines;
-      lines->items.push_back(it);
-    } else if (st->IsOutOfFlow() && InLine(f.container)) {
-      // an absolute or fixed box within a line of text leaves the line whole
-      Box* lines = LinesOf(f.container);
-      InlineItem it;
-      it.kind = InlineItem::Positioned;
-      it.box = b;
-      it.style = st;
-      b->parent = lines;
-      lines->items.push_back(it);
     } else {
-      AppendBlockLevel(f.container, b);
+      PlaceBox(f.container, b, st, self, link, f.shift);
     }
     if (d == Display::ListItem && st->listInside && !b->text.empty()) {
       Box* lines = LinesOf(b);
@@ -771,6 +1029,39 @@ Box* Builder::Build(const html::Document& doc) {
       lines->text += u' ';
       lines->items.push_back(it);
       b->text.clear();
+    }
+    if (control != Control::None) {
+      // a control's own label; what it holds (a select's options, a
+      // textarea's text) shows only through it
+      bool placeholder = false;
+      std::string label = control == Control::TextArea ? std::string() : ControlLabel(e, control, &placeholder);
+      const ComputedStyle* ls = b->style;
+      if (placeholder) {
+        auto p = std::make_shared<ComputedStyle>(InheritFrom(*st));
+        p->color = Color::Rgb(0x75, 0x75, 0x75);
+        ls = arena_.Keep(p);
+      }
+      // (an empty field or button is still a line tall)
+      if (label.empty() && control != Control::Check && control != Control::TextArea) label = "\xE2\x80\x8B";
+      if (!label.empty()) AppendText(b, label, ls, info(), link, 0);
+      if (control == Control::Select) {
+        // as wide as its widest option: the others take room but no height
+        size_t chosen = 0;
+        std::vector<std::string> options = OptionTexts(e, &chosen);
+        auto hidden = std::make_shared<ComputedStyle>(InheritFrom(*st));
+        hidden->display = Display::Block;
+        hidden->height = Length::px(0);
+        hidden->visible = false;
+        const ComputedStyle* hs = arena_.Keep(hidden);
+        for (size_t i = 0; i < options.size(); ++i) {
+          if (i == chosen || options[i].empty()) continue;
+          Box* o = arena_.make(BoxKind::Block, hs, nullptr);
+          AppendBlockLevel(b, o);
+          AppendText(o, options[i], hs, info(), link, 0);
+        }
+        SelectArrow(b);
+      }
+      if (control != Control::TextArea) continue;
     }
     stack.push_back(Frame{e, f.container, link, f.shift, f.depth, true, false, b, self});
     GeneratedText(b, e, self, PseudoElement::Before, link, 0);

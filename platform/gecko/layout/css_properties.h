@@ -80,7 +80,8 @@
   X(BorderCollapse, "border-collapse", Inherited, Table, (x.borderCollapse))                   \
   X(BorderSpacingH, "-tw-border-spacing-h", Inherited, Table, (x.borderSpacingH))              \
   X(BorderSpacingV, "-tw-border-spacing-v", Inherited, Table, (x.borderSpacingV))              \
-  X(Content, "content", Reset, Generated, (x.hasContent, x.content))                           \
+  X(Content, "content", Reset, Generated, (x.hasContent, x.content, x.contentImage))        \
+  X(Opacity, "opacity", Reset, Generated, (x.transparent))                                     \
   X(BoxShadow, "box-shadow", Reset, Generated,                                                 \
     (x.hasShadow, x.shadowColor, x.shadow[0], x.shadow[1], x.shadow[2], x.shadow[3]))          \
   X(BorderTopLeftRadius, "border-top-left-radius", Reset, Border, (x.borderRadius[0]))         \
@@ -126,4 +127,15 @@
   A(PageBreakInside, "break-inside")       \
   /* the first names of the grid's gaps */ \
   A(ColumnGap, "grid-column-gap")          \
-  A(RowGap, "grid-row-gap")
+  A(RowGap, "grid-row-gap")                \
+  /* the logical sides, in left-to-right */ \
+  /* horizontal text (the only writing */   \
+  /* this engine lays out) */               \
+  A(MarginTop, "margin-block-start")       \
+  A(MarginBottom, "margin-block-end")      \
+  A(MarginLeft, "margin-inline-start")     \
+  A(MarginRight, "margin-inline-end")      \
+  A(PaddingTop, "padding-block-start")     \
+  A(PaddingBottom, "padding-block-end")    \
+  A(PaddingLeft, "padding-inline-start")   \
+  A(PaddingRight, "padding-inline-end")

@@ -209,6 +209,11 @@ void PageCutter::CloseClip() {
 }
 
 void PageCutter::add(const DisplayItem& it, std::u16string_view text, const DisplayList& whole) {
+  if (fixedPage_ < slices_.size() && slices_[fixedPage_].header > 0) {
+    if (fixedOver_.size() < slices_.size()) fixedOver_.resize(slices_.size());
+    fixedOver_[fixedPage_].emplace_back(it, std::u16string(text));
+    return;
+  }
   if (it.kind == ItemKind::ClipBegin) {
     open_.push_back(OpenClip{it, {}});
     return;
@@ -219,6 +224,18 @@ void PageCutter::add(const DisplayItem& it, std::u16string_view text, const Disp
   }
   const size_t n = slices_.size();
   targets_.clear();
+  if (fixedPage_ < n) {
+    // a fixed box shows on the page it is painted for, cut at its edges
+    const PageSlice& s = slices_[fixedPage_];
+    const bool in = it.kind == ItemKind::Text
+                        ? it.baseline >= s.top && it.baseline < s.bottom
+                        : it.rect.Intersects(RectF{-1e9f, s.top, 2e9f, s.bottom - s.top});
+    if (in) {
+      Enter(fixedPage_, whole);
+      place(fixedPage_, it, text, whole);
+    }
+    return;
+  }
   if (it.kind == ItemKind::Text) {
     // A run belongs to the page that holds its baseline.
     for (size_t p = FirstBelow(it.baseline); p < n && slices_[p].top <= it.baseline; ++p)
@@ -269,6 +286,16 @@ std::vector<DisplayList> PageCutter::Finish(const DisplayList& whole, DisplayLis
       for (const auto& [item, text] : h.items) place(p, item, text, whole, h.top - at);
       pages_[p].items.push_back(end);
     }
+  // fixed boxes over the header rows of their pages, clipped to the page
+  for (size_t p = 0; p < fixedOver_.size() && p < n; ++p) {
+    if (fixedOver_[p].empty()) continue;
+    DisplayItem clip;
+    clip.kind = ItemKind::ClipBegin;
+    clip.rect = RectF{0, 0, pages_[p].width, pages_[p].height};
+    pages_[p].items.push_back(clip);
+    for (const auto& [item, text] : fixedOver_[p]) place(p, item, text, whole, slices_[p].top);
+    pages_[p].items.push_back(end);
+  }
   // Each link and anchor to the pages it is on: copied to all but the last,
   // moved to that one when `whole` is given up.
   for (size_t i = 0; i < whole.links.size(); ++i) {
@@ -294,19 +321,27 @@ std::vector<DisplayList> PageCutter::Finish(const DisplayList& whole, DisplayLis
   }
   for (size_t i = 0; i < whole.anchors.size(); ++i) {
     const DisplayAnchor& a = whole.anchors[i];
+    const size_t first = FirstBelow(a.y);
     targets_.clear();
-    for (size_t p = FirstBelow(a.y); p < n && slices_[p].top <= a.y; ++p)
-      if (a.y >= slices_[p].top && a.y < slices_[p].bottom) targets_.push_back(p);
+    bool margin = false;
+    if (first < n && a.y < slices_[first].top && (first == 0 || a.y >= slices_[first - 1].bottom)) {
+      // in the margin dropped between two pages: the top of the next
+      targets_.push_back(first);
+      margin = true;
+    } else {
+      for (size_t p = first; p < n && slices_[p].top <= a.y; ++p)
+        if (a.y >= slices_[p].top && a.y < slices_[p].bottom) targets_.push_back(p);
+    }
     for (size_t k = 0; k < targets_.size(); ++k) {
       const size_t p = targets_[k];
-      const float shift = slices_[p].top - slices_[p].header;
+      const float y = margin ? slices_[p].header : a.y - (slices_[p].top - slices_[p].header);
       if (givenUp && k + 1 == targets_.size()) {
         DisplayAnchor& last = givenUp->anchors[i];
-        last.y -= shift;
+        last.y = y;
         pages_[p].anchors.push_back(std::move(last));
       } else {
         DisplayAnchor c = a;
-        c.y -= shift;
+        c.y = y;
         pages_[p].anchors.push_back(std::move(c));
       }
     }

@@ -243,6 +243,12 @@ class PageCutter {
   // The next item of the document, in painting order, with its text (the
   // item's own range is not read).
   void add(const DisplayItem& it, std::u16string_view text, const DisplayList& whole);
+  // Between these, the items added are a fixed box painted for page p (at
+  // that page's place in the document): they go to page p alone, and on a
+  // page that repeats a table's header rows they stay at the page's top,
+  // over those rows, as a browser prints a fixed box.
+  void BeginFixed(size_t p) { fixedPage_ = p; }
+  void EndFixed() { fixedPage_ = kNoPage; }
   // The pages, once every item is in; the links and anchors of `whole` are
   // cut here (from a `whole` given up, moved to the last page each is on
   // rather than copied). The cutter is spent.
@@ -282,6 +288,11 @@ class PageCutter {
   void Repeat(size_t p, float top, float height, float left, float right, float at);
   std::vector<RepeatedBand> bands_;  // by their tops
   float tallestBand_ = 0;
+  static constexpr size_t kNoPage = size_t(-1);
+  size_t fixedPage_ = kNoPage;
+  // The items of fixed boxes on pages with repeated header rows, by page:
+  // finish() puts them over the header rows.
+  std::vector<std::vector<std::pair<DisplayItem, std::u16string>>> fixedOver_;
 };
 
 }  // namespace layout

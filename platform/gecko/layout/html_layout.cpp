@@ -276,10 +276,12 @@ std::vector<PageSlice> HtmlLayout::paginate(float pageHeight) const {
       }
     }
     float brk = -1, bestHard = -1, bestSoft = -1;
+    bool forced = false;
     for (size_t i = from; i < cands.size() && cands[i].y <= limit; ++i) {
       const BreakCandidate& c = cands[i];
       if (c.forced && c.y < total - 0.5f) {
         brk = c.y;
+        forced = true;
         break;
       }
       if (Inside(hard, c.y)) continue;
@@ -298,10 +300,28 @@ std::vector<PageSlice> HtmlLayout::paginate(float pageHeight) const {
           }
     }
     if (!(brk > top + 0.5f)) brk = limit;
+    const bool atEdge = brk < limit || brk == bestSoft || brk == bestHard;
     // (a page that breaks before the table's body shows no footer)
     if (foot && !(brk > foot->bodyTop + 0.5f)) foot = nullptr;
     pages.push_back(Slice(top, brk, head, foot));
     top = brk;
+    // A break that nothing forced drops the margins after it, as a browser
+    // truncates them: the next page starts at the next line or box when
+    // only margins lie between (a paragraph's top margin is not left as a
+    // blank band at the top of a page).
+    if (!forced && atEdge) {
+      // (a page that starts at a box's or line's top starts there: a float
+      // keeps its top margin; only a bottom is followed by margins alone)
+      auto at = std::lower_bound(cands.begin(), cands.end(), brk - 0.01f,
+                                 [](const BreakCandidate& c, float y) { return c.y < y; });
+      bool startsBox = false;
+      for (; at != cands.end() && at->y <= brk + 0.01f; ++at) startsBox |= at->top;
+      auto next = std::upper_bound(cands.begin(), cands.end(), brk + 0.5f,
+                                   [](float y, const BreakCandidate& c) { return y < c.y; });
+      if (!startsBox && next != cands.end() && next->top && next->y < total - 0.5f &&
+          !Inside(hard, brk + 0.5f) && next->y - brk <= H / 2)
+        top = next->y;
+    }
   }
   if (pages.empty()) pages.push_back(PageSlice{0, H});
   return pages;

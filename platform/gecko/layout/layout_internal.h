@@ -120,6 +120,7 @@ void PaintDocument(const Box* root, DisplayList* out, PageCutter* cutter, FontCa
 struct BreakCandidate {
   float y;
   bool forced;
+  bool top = false;  // the top of a line or a box (else a bottom)
 };
 // Candidates (tops and bottoms of blocks, lines and rows), the bands that
 // must not be cut (line boxes, images) and those better not cut

@@ -116,14 +116,7 @@ class Painter {
   }
   // The part of rect a outside rect hole, as up to four fills.
   void FillOutside(RectF a, RectF hole, Color c) {
-    float top = std::max(a.y, std::min(a.bottom(), hole.y));
-    float bottom = std::min(a.bottom(), std::max(a.y, hole.bottom()));
-    fill(a.x, a.y, a.w, top - a.y, c);
-    fill(a.x, bottom, a.w, a.bottom() - bottom, c);
-    float left = std::max(a.x, std::min(a.right(), hole.x));
-    float right = std::min(a.right(), std::max(a.x, hole.right()));
-    fill(a.x, top, left - a.x, bottom - top, c);
-    fill(right, top, a.right() - right, bottom - top, c);
+    for (const RectF& p : OutsideRects(a, hole)) fill(p.x, p.y, p.w, p.h, c);
   }
   // A box's outer shadow, outside its border box: the blur is drawn as a
   // paler band around a core of the shadow's colour.
@@ -146,17 +139,33 @@ class Painter {
     fillTop_ = -1e30f;
     fillBottom_ = 1e30f;
   }
+  // The shadow's box (the border box moved by the offsets and grown by
+  // the spread) in its colour, and a blur as a paler band half the blur
+  // wide around it, where a blurred edge fades out; only what lies
+  // outside the border box is drawn (a shadow of no offset and some blur is
+  // a faint line around the box).
   void ShadowBands(const ComputedStyle& s, RectF r) {
     float dx = s.shadow[0], dy = s.shadow[1], blur = std::max(0.0f, s.shadow[2]), spread = s.shadow[3];
-    RectF core{r.x + dx - spread + blur / 2, r.y + dy - spread + blur / 2, r.w + 2 * spread - blur,
-               r.h + 2 * spread - blur};
+    RectF core{r.x + dx - spread, r.y + dy - spread, r.w + 2 * spread, r.h + 2 * spread};
     if (blur > 0) {
       const Color& c = s.shadowColor;
       auto pale = [](uint8_t v) { return uint8_t((int(v) + 255) / 2); };
-      RectF band{core.x - blur / 2, core.y - blur / 2, core.w + blur, core.h + blur};
-      FillOutside(band, core, Color::Rgb(pale(c.r), pale(c.g), pale(c.b)));
+      const RectF band{core.x - blur / 2, core.y - blur / 2, core.w + blur, core.h + blur};
+      for (const RectF& piece : OutsideRects(band, core)) FillOutside(piece, r, Color::Rgb(pale(c.r), pale(c.g), pale(c.b)));
     }
     FillOutside(core, r, s.shadowColor);
+  }
+  // The part of rect a outside rect hole, as up to four rects.
+  static std::vector<RectF> OutsideRects(RectF a, RectF hole) {
+    std::vector<RectF> out;
+    float top = std::max(a.y, std::min(a.bottom(), hole.y));
+    float bottom = std::min(a.bottom(), std::max(a.y, hole.bottom()));
+    float left = std::max(a.x, std::min(a.right(), hole.x));
+    float right = std::min(a.right(), std::max(a.x, hole.right()));
+    for (const RectF& p : {RectF{a.x, a.y, a.w, top - a.y}, RectF{a.x, bottom, a.w, a.bottom() - bottom},
+                           RectF{a.x, top, left - a.x, bottom - top}, RectF{right, top, a.right() - right, bottom - top}})
+      if (p.w > 0 && p.h > 0) out.push_back(p);
+    return out;
   }
   // A box's border-radius fitted to its border box r; false when square.
   bool CornerRadii(const ComputedStyle& s, RectF r, float radii[4]) {
@@ -517,7 +526,9 @@ void Painter::PaintLines(const Box* lb, float X, float Y) {
         }
         t.rect = RectF{X + fr.x, bl - f->metrics.ascent, std::max(0.0f, w),
                        f->metrics.ascent + f->metrics.descent};
-        emit(std::move(t), text);
+        // (a run of zero-width spaces alone, an empty field's line, has
+        // no ink and no text to find)
+        if (text.find_first_not_of(u'\u200B') != std::u16string_view::npos) emit(std::move(t), text);
       }
       uint8_t deco = s.decorationsInEffect;
       if (deco) {
@@ -542,7 +553,12 @@ void Painter::PaintPositioned(const Box* b, float X, float Y, const ElementInfo*
     return;
   }
   inFixed_ = true;
-  for (const PageSlice& page : cutter_->slices()) PaintLayer(b, X, Y + page.top, parentLink);
+  const std::vector<PageSlice>& pages = cutter_->slices();
+  for (size_t p = 0; p < pages.size(); ++p) {
+    cutter_->BeginFixed(p);
+    PaintLayer(b, X, Y + pages[p].top, parentLink);
+    cutter_->EndFixed();
+  }
   inFixed_ = false;
 }
 
@@ -624,6 +640,7 @@ bool Painter::OffCanvas(const Box* b, float X, float Y) const {
 void Painter::PaintBox(const Box* b, float X, float Y, const ElementInfo* parentLink) {
   const ComputedStyle& s = *b->style;
   if (b->kind == BoxKind::Cell && b->col < 0) return;
+  if (s.transparent && b->kind != BoxKind::Lines) return;  // opacity: 0: nothing of it shows
   if (b->kind == BoxKind::Lines) {
     PaintLines(b, X, Y);
     return;
@@ -833,7 +850,7 @@ struct BreakCollector {
       for (size_t i = 0; i < b->lines.size(); ++i) {
         const LineBox& l = b->lines[i];
         if (l.height <= 0) continue;
-        out->push_back(BreakCandidate{Y + l.y, false});
+        out->push_back(BreakCandidate{Y + l.y, false, true});
         out->push_back(BreakCandidate{Y + l.y + l.height, false});
         hard->push_back({Y + l.y, Y + l.y + l.height});
       }
@@ -848,7 +865,7 @@ struct BreakCollector {
       for (const InlineItem& it : b->items)
         if (it.kind == InlineItem::Float && it.box) {
           const Box* f = it.box;
-          out->push_back(BreakCandidate{Y + f->y, false});
+          out->push_back(BreakCandidate{Y + f->y - std::max(0.0f, f->margin[0]), false, true});
           out->push_back(BreakCandidate{Y + f->y + f->h, false});
           KeepFloat(f, Y + f->y);
           walk(f, X + f->x, Y + f->y);
@@ -867,12 +884,13 @@ struct BreakCollector {
         tableFooter(c, X + c->x, cy);
       }
       if (c->IsFloat()) {
+        out->push_back(BreakCandidate{cy - std::max(0.0f, c->margin[0]), false, true});
         KeepFloat(c, cy);
         walk(c, X + c->x, cy);
         continue;
       }
       if (c->kind != BoxKind::Lines && c->kind != BoxKind::Cell) {
-        out->push_back(BreakCandidate{cy, c->style->pageBreakBefore == PageBreak::Always});
+        out->push_back(BreakCandidate{cy, c->style->pageBreakBefore == PageBreak::Always, true});
         out->push_back(BreakCandidate{cy + c->h, c->style->pageBreakAfter == PageBreak::Always});
         keepTopWithLine.push_back({cy, cy + c->h});
         if (c->children.empty() && c->kind == BoxKind::Block && c->h > 0) emptyTops.push_back(cy);
@@ -951,6 +969,12 @@ struct BreakCollector {
   // blank.
   void KeepFloat(const Box* f, float y) {
     if (f->style->pageBreakInsideAvoid) soft->push_back({y, y + f->h});
+    // but its top is kept with its first line, as a block's is: a title
+    // tab's outline is not left empty at a page's foot, its text on the
+    // next page without its top border. A float's top margin is not
+    // dropped at a break as a block's is: a page may start above it.
+    const float top = y - std::max(0.0f, f->margin[0]);
+    keepTopWithLine.push_back({top, y + f->h});
   }
 
   // Turns the kept bands into soft ones, now that every line is known.

@@ -290,6 +290,24 @@ bool ParseColor(const std::string& text, Color* out) {
 
 std::string ResolveUrl(const std::string& base, const std::string& ref) { return NS_ResolveLink(base, ref); }
 
+void ResolveSheetUrls(StyleSheet* sheet, const std::string& sheetUrl) {
+  auto resolve = [&](std::string& url) {
+    // (a data: url is whole as it is; a fragment names nothing in a file)
+    if (url.empty() || url[0] == '#' || lower(url.substr(0, 5)) == "data:") return;
+    url = ResolveUrl(sheetUrl, url);
+  };
+  for (std::vector<Declaration>& block : sheet->blocks)
+    for (Declaration& d : block)
+      for (size_t i = 0; i < d.value.size(); ++i) {
+        CssToken& t = d.value[i];
+        if (t.type == TokType::Url)
+          resolve(t.text);
+        else if (t.type == TokType::Function && t.text == "url" && i + 1 < d.value.size() &&
+                 d.value[i + 1].type == TokType::String)
+          resolve(d.value[i + 1].text);
+      }
+}
+
 // ---------------------------------------------------------------------------
 
 StyleEngine::StyleEngine(LayoutHost* host, std::string docUrl, MediaContext media)
@@ -469,6 +487,7 @@ void StyleEngine::ParseAuthor(const std::string& css, const std::string& base, i
   if (css.size() > bytesBudget_) return;
   auto sheet = std::make_shared<StyleSheet>();
   ParseStyleSheet(css, sheet.get());
+  ResolveSheetUrls(sheet.get(), base);
   AddAuthor(std::move(sheet), base, depth);
 }
 
@@ -798,7 +817,15 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
   Ctx c{&parent, s.get(), e};
   ApplyWinners(win, c);
 
-  // Fix-ups of computed values (CSS 2.1 9.7 and the border rules).
+  FixUpComputed(s.get(), parent, isRoot);
+  // <center> and align= on blocks also align their child blocks.
+  if (blockAlign >= 0) s->blockAlign = uint8_t(blockAlign);
+  if (share && shared_.size() < 65536) shared_.emplace(shareKey, s);  // a copy of its own length
+  return s;
+}
+
+// Fix-ups of computed values (CSS 2.1 9.7 and the border rules).
+void FixUpComputed(ComputedStyle* s, const ComputedStyle& parent, bool isRoot) {
   for (int i = 0; i < 4; ++i)
     if (s->borderStyle[i] == BorderStyle::None || s->borderStyle[i] == BorderStyle::Hidden)
       s->borderWidth[i] = 0;
@@ -820,10 +847,6 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
       d = Display::Table;
   }
   s->decorationsInEffect = uint8_t(parent.decorationsInEffect | s->textDecoration);
-  // <center> and align= on blocks also align their child blocks.
-  if (blockAlign >= 0) s->blockAlign = uint8_t(blockAlign);
-  if (share && shared_.size() < 65536) shared_.emplace(shareKey, s);  // a copy of its own length
-  return s;
 }
 
 void StyleEngine::CollectCandidates(const html::Element* e, bool pseudo) const {
@@ -914,9 +937,11 @@ void StyleEngine::ComputePseudos(const html::Element* e, const ComputedStyle& st
     Ctx c{&style, s.get(), e};
     ApplyWinners(win, c);
     if (!s->hasContent || s->display == Display::None) continue;
-    // generated boxes are inline here; a block one would need a box of its own
-    if (s->display != Display::Inline) s->display = Display::Inline;
-    s->decorationsInEffect = uint8_t(style.decorationsInEffect | s->textDecoration);
+    FixUpComputed(s.get(), style, false);
+    // A generated box is inline (text in its element's lines), a block or an
+    // inline-block (a box of its own: the box builder makes it); table and
+    // list displays lay out as a block.
+    if (s->display != Display::Inline && s->display != Display::InlineBlock) s->display = Display::Block;
     (which == PseudoElement::Before ? before_ : after_)[e] = std::move(s);
   }
 }

@@ -206,8 +206,12 @@ struct ComputedStyle {
   // border-radius: top-left, top-right, bottom-right, bottom-left (percent
   // of the border box's width)
   Length borderRadius[4];
-  bool hasContent = false;  // ::before/::after: `content` gives text
+  // opacity: 0 (a box drawn wholly transparent, as a theme hides the check
+  // box of its menu button); other opacities paint as opaque
+  bool transparent = false;
+  bool hasContent = false;  // ::before/::after: `content` gives text (maybe none) or an image
   std::string content;      // that text, UTF-8
+  std::string contentImage;  // content: url(...): the image's url as the sheet resolved it
   // --- inherited
   std::string fontFamily = "serif";
   float fontSize = 16;
@@ -417,6 +421,11 @@ bool IsQuirksMode(const html::Document& doc);
 // True for limited-quirks mode (XHTML 1.0 and HTML 4.01 Transitional or
 // Frameset with a system id): standards mode but for the line height.
 bool IsLimitedQuirksMode(const html::Document& doc);
+
+// Resolves the urls a sheet's declarations give (url(...) tokens) against
+// the sheet's own url, as a browser reads them: a sheet in a folder of its
+// own names its images relative to that folder.
+void ResolveSheetUrls(StyleSheet* sheet, const std::string& sheetUrl);
 
 // Resolves a reference of the page against its base url, as the page view
 // and the PDF links read it (NS_ResolveLink). Fragment-only references keep

@@ -24,6 +24,11 @@ float ClampLen(double v);
 // True when the blank-separated list holds the word (ASCII case-insensitive).
 bool HasWord(std::string_view list, const std::string& word);
 
+// The fix-ups a computed style gets once its declarations are applied
+// (borders of no style have no width, floats and absolute boxes are
+// blocks, decorations propagate).
+void FixUpComputed(ComputedStyle* s, const ComputedStyle& parent, bool isRoot);
+
 const StyleSheet& UserAgentSheet();
 const StyleSheet& QuirksSheet();
 

@@ -14,7 +14,9 @@ noframes, ol, p, ul, center, dir, hr, menu, pre, listing, xmp, plaintext, articl
 hgroup, main, nav, section, figure, figcaption, details, summary, legend { display: block }
 li { display: list-item }
 head, script, style, title, meta, link, base, param, noscript, noembed, area, map, frameset, frame, iframe,
-object, applet, embed, input[type=hidden], datalist, template, bgsound, basefont, colgroup col { display: none }
+object, applet, embed, datalist, template, bgsound, basefont, colgroup col { display: none }
+/* A hidden field stays hidden whatever the page's sheets say of its form's fields. */
+input[type=hidden] { display: none !important }
 table { display: table; border-spacing: 2px; border-collapse: separate }
 thead { display: table-header-group; vertical-align: middle }
 tbody { display: table-row-group; vertical-align: middle }
@@ -59,6 +61,23 @@ nobr { white-space: nowrap }
 wbr { display: inline }
 br { display: inline }
 fieldset { margin: 0 2px; padding: .35em .75em .625em; border: 2px groove silver }
+input, select, textarea, button { display: inline-block; font: 13.333px Arial, sans-serif; color: black;
+  text-align: left; text-indent: 0; text-transform: none; letter-spacing: normal; word-spacing: normal;
+  line-height: normal; white-space: pre; vertical-align: baseline }
+input { border: 1px solid #767676; border-radius: 2px; padding: 2px 3px; background-color: white }
+input[type=submit], input[type=reset], input[type=button], input[type=file], button {
+  border: 1px solid #767676; border-radius: 2px; padding: 2px 7px; background-color: #efefef;
+  text-align: center }
+input[type=checkbox], input[type=radio] { box-sizing: border-box; width: 13px; height: 13px; padding: 0;
+  margin: 3px 3px 3px 4px; border: 1px solid #767676; border-radius: 2px; background-color: white }
+input[type=radio] { margin: 3px 3px 0 5px; border-radius: 50% }
+input[type=checkbox][checked] { border-color: #0075ff; background: #0075ff url("data:image/svg+xml,<svg xmlns='http://www.w3.org/2000/svg' width='11' height='11'><path d='M2.5 5.5l2 2.2 4-5' stroke='white' stroke-width='1.8' fill='none'/></svg>") no-repeat }
+input[type=radio][checked] { border-color: #0075ff; background: white url("data:image/svg+xml,<svg xmlns='http://www.w3.org/2000/svg' width='11' height='11'><circle cx='5.5' cy='5.5' r='3.5' fill='%230075ff'/></svg>") no-repeat }
+input[type=image] { border: 0; padding: 0; background-color: transparent }
+select { border: 1px solid #767676; border-radius: 2px; padding: 0 16px 0 3px; background-color: white }
+textarea { font-family: monospace; border: 1px solid #767676; padding: 2px; background-color: white;
+  white-space: pre-wrap; vertical-align: text-bottom }
+option, optgroup, datalist { display: none }
 )CSS";
 
 // Quirks mode (pages without a standards doctype, as most help pages are):

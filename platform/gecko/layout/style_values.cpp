@@ -786,14 +786,27 @@ void Computing::ApplyGenerated(Prop p) {
       s.shadowColor = color;
       return;
     }
+    case Prop::Opacity:
+      if (t.type == TokType::Number)
+        s.transparent = !(t.num > 0);
+      else if (t.type == TokType::Percentage)
+        s.transparent = !(t.num > 0);
+      return;
     case Prop::Content: {
-      // strings, attr(name) and quotes; counters and images give nothing
+      // strings, attr(name), quotes and an image; counters give nothing
       s.content.clear();
+      s.contentImage.clear();
       s.hasContent = !(ident && (k == "none" || k == "normal"));
       if (!s.hasContent) return;
       for (size_t i = 0; i < v.size() && s.content.size() < 4096; ++i) {
         const CssToken& x = v[i];
-        if (x.type == TokType::String) {
+        if (x.type == TokType::Url && s.contentImage.empty()) {
+          s.contentImage = x.text;
+        } else if (x.type == TokType::Function && x.text == "url") {
+          if (i + 1 < v.size() && v[i + 1].type == TokType::String && s.contentImage.empty())
+            s.contentImage = v[i + 1].text;
+          while (i < v.size() && v[i].type != TokType::RParen) ++i;
+        } else if (x.type == TokType::String) {
           s.content += x.text;
         } else if (x.type == TokType::Ident) {
           if (x.text == "open-quote")

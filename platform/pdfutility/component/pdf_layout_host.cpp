@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "layout/css.h"
+#include "layout/style.h"
 #include "pdf_standard_font.h"
 #include "pdf_truetype.h"
 #include "stage_clock.h"
@@ -336,6 +337,7 @@ std::shared_ptr<const tw::layout::StyleSheet> PdfLayoutHost::loadStyleSheet(cons
   if (!tw::layout::GdiHost::ReadText(url, &bytes)) return nullptr;
   auto sheet = std::make_shared<tw::layout::StyleSheet>();
   tw::layout::ParseStyleSheet(bytes, sheet.get());
+  tw::layout::ResolveSheetUrls(sheet.get(), url);
   std::lock_guard<Mutex> hold(lock_);
   CachedSheet& c = sheets_[url];
   if (c.sheet && c.stamp == stamp) return c.sheet;
