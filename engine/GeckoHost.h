@@ -12,6 +12,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <vector>
 
 #include "ChmExtract.h"  // COwnedObList
 #include "nsISupports.h"
@@ -110,4 +111,17 @@ public:
     COwnedObList* m_pItemStack;            // owned
     COwnedObList* m_pRecordStack;          // owned
     int m_nItemCounter;
+
+    // The contents tree's items as LoadContents inserted them, in order:
+    // each one's parent and data. The conversion walks this copy while it
+    // still matches the tree: the system's tree control checks every item
+    // it is asked about against all of its items (under Wine), so a walk
+    // of thousands of entries through it took quadratic time.
+    struct ContentsItem {
+        HTREEITEM item;
+        HTREEITEM parent;  // null for a top-level item
+        LPARAM data;
+    };
+    HWND m_hContentsTree = nullptr;  // the tree they were inserted into
+    std::vector<ContentsItem> m_contentsItems;
 };

@@ -63,6 +63,7 @@ bool AddEntry(CGeckoHost* host, const ContentsEntry& entry, CContentsTree* tree,
     HWND hTree = tree->GetSafeHwnd();
     HTREEITEM hItem = InsertItem(hTree, ToAnsi(entry.title).c_str(), host->m_hParentItem, host->m_nItemCounter);
     if (!hItem) return false;
+    host->m_contentsItems.push_back(CGeckoHost::ContentsItem{hItem, host->m_hParentItem, host->m_nItemCounter});
     host->m_bFoundName = 1;
     host->m_hCurrentItem = hItem;
     ++host->m_nItemCounter;
@@ -142,6 +143,10 @@ void CGeckoHost::LoadContents(const char* pszPath, CContentsTree* pTree) {
         return;
     }
 
+    // The copy of the tree's items starts with its first file, or with
+    // another tree.
+    if (m_nItemCounter == 0 || m_hContentsTree != pTree->GetSafeHwnd()) m_contentsItems.clear();
+    m_hContentsTree = pTree->GetSafeHwnd();
     nsCOMPtr<IPdfJob> job = GetJob(m_pServiceManager);
     if (job) {
         // One table of contents per CHM: later contents files append.

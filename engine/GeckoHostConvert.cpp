@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "AppState.h"
@@ -196,23 +197,76 @@ void CGeckoHost::WalkTree(HTREEITEM hItem, CContentsTree* pTree) {
         for (POSITION pos = pTree->m_pPathList->GetHeadPosition(); pos;)
             paths.push_back(pTree->m_pPathList->GetNext(pos));
     }
-    const double count = static_cast<double>(::SendMessageA(hTree, TVM_GETCOUNT, 0, 0));
+    const LRESULT items = ::SendMessageA(hTree, TVM_GETCOUNT, 0, 0);
+    const double count = static_cast<double>(items);
     g_share.Start(count);
+
+    // The tree's shape: from the copy LoadContents kept while it still
+    // matches the tree (as many items, the same first one), else asked of
+    // the tree item by item.
+    bool copied = hTree == m_hContentsTree && !m_contentsItems.empty() &&
+                  static_cast<size_t>(items) == m_contentsItems.size() &&
+                  reinterpret_cast<HTREEITEM>(::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0)) ==
+                      m_contentsItems.front().item;
+    if (copied) {
+        // (and the last one is still there, with its data)
+        TVITEMA last = {};
+        last.mask = TVIF_PARAM | TVIF_HANDLE;
+        last.hItem = m_contentsItems.back().item;
+        copied = ::SendMessageA(hTree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&last)) &&
+                 last.lParam == m_contentsItems.back().data;
+    }
+    struct Shape {
+        LPARAM data = -1;
+        HTREEITEM child = nullptr, next = nullptr;
+    };
+    std::unordered_map<HTREEITEM, Shape> shapes;
+    if (copied) {
+        shapes.reserve(m_contentsItems.size());
+        std::unordered_map<HTREEITEM, HTREEITEM> lastChild;  // of each parent so far (null: the top level)
+        for (const ContentsItem& c : m_contentsItems) {
+            shapes[c.item].data = c.data;
+            auto last = lastChild.find(c.parent);
+            if (last != lastChild.end())
+                shapes[last->second].next = c.item;
+            else if (c.parent)
+                shapes[c.parent].child = c.item;
+            lastChild[c.parent] = c.item;
+        }
+    }
+    auto dataOf = [&](HTREEITEM h, LPARAM* data) -> bool {
+        if (copied) {
+            auto it = shapes.find(h);
+            if (it == shapes.end()) return false;
+            *data = it->second.data;
+            return true;
+        }
+        TVITEMA item = {};
+        item.mask = TVIF_PARAM | TVIF_HANDLE;
+        item.hItem = h;
+        if (!::SendMessageA(hTree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return false;
+        *data = item.lParam;
+        return true;
+    };
+    auto nextOf = [&](HTREEITEM h, UINT which) -> HTREEITEM {
+        if (copied) {
+            auto it = shapes.find(h);
+            return it == shapes.end() ? nullptr : which == TVGN_CHILD ? it->second.child : it->second.next;
+        }
+        return reinterpret_cast<HTREEITEM>(::SendMessageA(hTree, TVM_GETNEXTITEM, which, reinterpret_cast<LPARAM>(h)));
+    };
 
     // Depth first in tree order: an item, its children, then its next
     // sibling. Siblings are taken in a loop and pending siblings kept on a
     // stack, so a long flat contents list needs no deep recursion.
     std::vector<HTREEITEM> pending;
     while (hItem && g_bConverting) {
-        TVITEMA item = {};
-        item.mask = TVIF_PARAM | TVIF_HANDLE;
-        item.hItem = hItem;
+        LPARAM data = 0;
+        const bool known = dataOf(hItem, &data);
         const char* page = nullptr;
-        if (::SendMessageA(hTree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)) &&
-            item.lParam >= 0 && static_cast<size_t>(item.lParam) < paths.size())
-            page = paths[static_cast<size_t>(item.lParam)];
+        if (known && data >= 0 && static_cast<size_t>(data) < paths.size()) page = paths[static_cast<size_t>(data)];
 
-        const int percent = g_share.Percent(static_cast<double>(item.lParam + 1));
+        const int percent = g_share.Percent(static_cast<double>(data + 1));
         if (g_pConvertProgressDlg) {
             g_pConvertProgressDlg->ShowWindow(SW_SHOW);
             g_pConvertProgressDlg->SetPercent(percent);
@@ -227,10 +281,8 @@ void CGeckoHost::WalkTree(HTREEITEM hItem, CContentsTree* pTree) {
         }
         if (!g_bConverting) break;
 
-        HTREEITEM hChild = reinterpret_cast<HTREEITEM>(
-            ::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(hItem)));
-        HTREEITEM hNext = reinterpret_cast<HTREEITEM>(
-            ::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(hItem)));
+        HTREEITEM hChild = nextOf(hItem, TVGN_CHILD);
+        HTREEITEM hNext = nextOf(hItem, TVGN_NEXT);
         if (hChild) {
             pending.push_back(hNext);
             hItem = hChild;

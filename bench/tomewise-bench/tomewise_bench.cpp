@@ -8,10 +8,12 @@
 // profile's settings. No window is shown: the tree's parent is hidden, the
 // progress reports go nowhere and message boxes are printed instead. One line
 // of figures goes to standard output:
-//   extract_s= contents_s= convert_s= convert_cpu_s= new_calls= html_pages= toc_entries= pdf_pages= peak_mb= open_mb= small_mb= threads= in_flight= folder=
+//   extract_s= contents_s= convert_s= convert_cpu_s= new_calls= html_pages= toc_entries= pdf_pages= peak_mb= open_mb= open_peak_mb= small_mb= threads= in_flight= folder=
 // (convert_cpu_s: the process's processor time during the conversion;
 // new_calls: the calls of operator new during it, on every thread;
 // open_mb: the working set when the conversion starts, after the opening;
+// open_peak_mb: the most it was until then (extraction and contents), so
+// that peak_mb above it is the conversion's;
 // small_mb: what the program's heap of small blocks took from the system;
 // threads: the PDF Utility's threads laying pages out, 0 when it did all on
 // the driver's thread (--threads 1; --threads N asks for N, the default
@@ -130,24 +132,37 @@ public:
     double cancelledAt = 0;
 };
 
-// Page objects of a PDF: "/Type /Page" not followed by more of a name.
+// Page objects of a PDF: "/Type /Page" not followed by more of a name. The
+// file is read in chunks (a help file's PDF is tens of megabytes: read
+// whole, it would count in the conversion's peak memory), each with the end
+// of the one before it, so that a name across two chunks is seen once.
 int CountPdfPages(const std::string& path) {
     FILE* f = fopen(path.c_str(), "rb");
     if (!f) return -1;
+    const size_t kKeep = 64;  // more than "/Type", blanks and "/Page" and the byte after
     std::string data;
     char buf[65536];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    fclose(f);
     int count = 0;
-    for (size_t at = data.find("/Type"); at != std::string::npos; at = data.find("/Type", at + 5)) {
-        size_t i = at + 5;
-        while (i < data.size() && (data[i] == ' ' || data[i] == '\r' || data[i] == '\n' || data[i] == '\t')) ++i;
-        if (data.compare(i, 5, "/Page") != 0) continue;
-        i += 5;
-        if (i < data.size() && (isalnum(static_cast<unsigned char>(data[i])) || data[i] == '_')) continue;
-        ++count;
+    bool last = false;
+    while (!last) {
+        n = fread(buf, 1, sizeof buf, f);
+        last = n < sizeof buf;
+        data.append(buf, n);
+        // Names that end in the last kKeep bytes wait for the next chunk.
+        const size_t limit = last ? data.size() : (data.size() > kKeep ? data.size() - kKeep : 0);
+        size_t at = data.find("/Type");
+        for (; at != std::string::npos && at < limit; at = data.find("/Type", at + 5)) {
+            size_t i = at + 5;
+            while (i < data.size() && (data[i] == ' ' || data[i] == '\r' || data[i] == '\n' || data[i] == '\t')) ++i;
+            if (data.compare(i, 5, "/Page") != 0) continue;
+            i += 5;
+            if (i < data.size() && (isalnum(static_cast<unsigned char>(data[i])) || data[i] == '_')) continue;
+            ++count;
+        }
+        data.erase(0, limit);
     }
+    fclose(f);
     return count;
 }
 
@@ -349,9 +364,9 @@ int main(int argc, char** argv) {
                                            : "the PDF was not written");
         } else {
             printf("extract_s=%.3f contents_s=%.3f convert_s=%.3f convert_cpu_s=%.3f new_calls=%llu html_pages=%d "
-                   "toc_entries=%d pdf_pages=%d peak_mb=%.1f open_mb=%.1f small_mb=%.1f threads=%d in_flight=%d folder=%s\n",
+                   "toc_entries=%d pdf_pages=%d peak_mb=%.1f open_mb=%.1f open_peak_mb=%.1f small_mb=%.1f threads=%d in_flight=%d folder=%s\n",
                    extractS, contentsS, convertS, convertCpuS, newCalls, counter.pages, tocEntries, pdfPages, peakMb,
-                   double(opened.WorkingSetSize) / (1024.0 * 1024.0),
+                   double(opened.WorkingSetSize) / (1024.0 * 1024.0), double(opened.PeakWorkingSetSize) / (1024.0 * 1024.0),
                    double(SmallBlockHeapCommittedBytes()) / (1024.0 * 1024.0), CPdfUtility::LastLayoutThreads(), CPdfUtility::LastMostPagesInFlight(), folder.c_str());
             if (counter.cancelledAt > 0)
                 printf("cancel: after_pages=%d cancel_to_end_s=%.3f\n", cancelAfter, t0 + convertS - counter.cancelledAt);

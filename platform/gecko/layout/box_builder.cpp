@@ -687,7 +687,8 @@ class Builder {
     WhiteSpace ws = st->whiteSpace;
     bool collapse = ws == WhiteSpace::Normal || ws == WhiteSpace::Nowrap || ws == WhiteSpace::PreLine;
     bool keepNewlines = ws == WhiteSpace::Pre || ws == WhiteSpace::PreWrap || ws == WhiteSpace::PreLine;
-    std::u16string out;
+    std::u16string& out = textScratch_;  // (kept from text to text: a page has tens of thousands)
+    out.clear();
     bool space = collapse && LastIsSpace(lines);
     bool capNext = true;
     if (st->textTransform == TextTransform::Capitalize && !LastIsSpace(lines)) capNext = false;
@@ -839,6 +840,7 @@ class Builder {
   std::unordered_map<const Box*, std::vector<InlineItem>> openInline_;
   std::unordered_map<const html::Element*, int> counters_;
   Box* colLines_ = nullptr;
+  std::u16string textScratch_;  // AppendText's text of one item
   size_t col_ = 0;
   std::vector<ColumnWidth> columns_;  // record()'s list, kept for the next table
   // The container whose last text collapsed away before any line

@@ -39,22 +39,45 @@ bool NoBreakAfter(char16_t c) {
 // Between printable ASCII characters a browser breaks after a hyphen or a
 // question mark (not before closing punctuation), and before an opening
 // bracket after other punctuation ("get<T>(x)" breaks before "(").
+namespace {
+
+// The sets of printable ASCII characters the rules below name, as bits of
+// one table (a line of text asks for every pair of its characters).
+enum AsciiSet : uint8_t {
+  kBreaksBeforeOpening = 1,  // punctuation after which an opening bracket may start a line
+  kOpening = 2,
+  kStaysAfterHyphen = 4,    // no break between a hyphen and these
+  kStaysAfterQuestion = 8,  // nor between a question mark and these
+};
+
+struct AsciiSets {
+  uint8_t bits[128] = {};
+  constexpr AsciiSets() {
+    Add(u"!\"#%&)*+,.:;=>\\]|}~", kBreaksBeforeOpening);
+    Add(u"(<[{", kOpening);
+    Add(u"!$),./:;?]}", kStaysAfterHyphen);
+    Add(u"!\"'),./:;?]}", kStaysAfterQuestion);
+  }
+  constexpr void Add(const char16_t* set, uint8_t bit) {
+    for (; *set; ++set) bits[*set] |= bit;
+  }
+};
+constexpr AsciiSets kAsciiSets;
+
+}  // namespace
+
 bool AsciiBreak(char16_t before, char16_t a, char16_t b) {
-  auto in = [](char16_t c, const char16_t* set) {
-    for (; *set; ++set)
-      if (*set == c) return true;
-    return false;
-  };
+  auto in = [](char16_t c, AsciiSet set) { return c < 128 && (kAsciiSets.bits[c] & set) != 0; };
   auto alnum = [](char16_t c) {
     return (c >= u'0' && c <= u'9') || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z');
   };
   if (a == u'-') {
     // a minus sign stays with its number; "ABC-123" and "12-34" may break
     if (b >= u'0' && b <= u'9') return alnum(before);
-    return !in(b, u"!$),./:;?]}");
+    return !in(b, kStaysAfterHyphen);
   }
-  if (a == u'?') return !in(b, u"!\"'),./:;?]}");
-  return in(a, u"!\"#%&)*+,.:;=>\\]|}~") && in(b, u"(<[{");
+  if (a == u'?') return !in(b, kStaysAfterQuestion);
+  return in(a, kBreaksBeforeOpening) && in(b, kOpening);
 }
 
 bool BreakBetween(char16_t before, char16_t a, char16_t b) {
@@ -103,7 +126,24 @@ class LineBuilder {
     blockFont_ = ctx.fonts->get(s);
     strut_ = LineHeightOf(s, blockFont_);
     if (first) indent_ = s.textIndentPct >= 0 ? width * s.textIndentPct / 100 : s.textIndent;
+    cur_.swap(ctx.spareLine);
+    group_.swap(ctx.spareGroup);
+    spans_.swap(ctx.spareSpans);
+    cur_.clear();
+    group_.clear();
   }
+  ~LineBuilder() {
+    // (a builder for an inline-block inside this container may have lent
+    // its lists meanwhile: the larger stay)
+    auto giveBack = [](auto& mine, auto& spare) {
+      if (mine.capacity() > spare.capacity()) spare.swap(mine);
+    };
+    giveBack(cur_, ctx_.spareLine);
+    giveBack(group_, ctx_.spareGroup);
+    giveBack(spans_, ctx_.spareSpans);
+  }
+  LineBuilder(const LineBuilder&) = delete;
+  LineBuilder& operator=(const LineBuilder&) = delete;
 
   void run();
 
@@ -150,6 +190,7 @@ class LineBuilder {
   bool lineStarted_ = false;
   bool firstLine_ = true;
   std::vector<Fragment> cur_, group_;
+  std::vector<InlineSpan> spans_;  // inline boxes open while a line is finished
   float groupW_ = 0;
   std::vector<Box*> pendingFloats_;
   std::vector<Box*> positioned_;     // positioned boxes met on the current line (placed once it is)
@@ -356,7 +397,8 @@ void LineBuilder::FinishLine(bool forced, bool last) {
     b->y = y_ + topM + b->margin[0];
   }
   // --- inline box spans
-  std::vector<InlineSpan> stack;
+  std::vector<InlineSpan>& stack = spans_;
+  stack.clear();
   float lineStartX = cur_.empty() ? left_ : cur_.front().x;
   float lineEndX = cur_.empty() ? left_ : cur_.back().x + cur_.back().w;
   for (uint32_t item : openItems_) {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "layout/layout_internal.h"
+#include "nsURLParser.h"
 #include "text/utf8.h"
 
 namespace tw {
@@ -26,7 +27,7 @@ class Painter {
  public:
   Painter(DisplayList* out, PageCutter* cutter, FontCache& fonts, const std::string& baseUrl,
           const std::function<const DisplayImage*(const std::string&)>& bgImage)
-      : out_(out), cutter_(cutter), fonts_(fonts), baseUrl_(baseUrl), bgImage_(bgImage) {}
+      : out_(out), cutter_(cutter), fonts_(fonts), baseUrl_(baseUrl), links_(baseUrl), bgImage_(bgImage) {}
 
   void PaintBox(const Box* b, float X, float Y, const ElementInfo* parentLink);
   // A box that starts a stacking context (the root, a positioned box or a
@@ -240,7 +241,7 @@ class Painter {
     // A link broken over lines paints a rectangle per line, and pages link
     // the same targets again and again: each href is resolved once.
     auto known = resolved_.find(l.href);
-    if (known == resolved_.end()) known = resolved_.emplace(l.href, ResolveUrl(baseUrl_, l.href)).first;
+    if (known == resolved_.end()) known = resolved_.emplace(l.href, links_.Resolve(l.href)).first;
     l.url = known->second;
     out_->links.push_back(std::move(l));
   }
@@ -267,6 +268,7 @@ class Painter {
   PageCutter* cutter_;
   FontCache& fonts_;
   const std::string& baseUrl_;
+  nsLinkResolver links_;                                   // against baseUrl_
   std::unordered_map<std::string, std::string> resolved_;  // href -> url
   const std::function<const DisplayImage*(const std::string&)>& bgImage_;
 };
