@@ -1082,7 +1082,14 @@ step_convert_again() {
   local last
   last=$(sed -nE 's/^text .* id=1045 title="filler\/page([0-9]+)\.htm"$/\1/p' "$WATCHED" | sort -n | tail -1)
   echo "  the walk went on to filler page ${last:-none}; $pdf has $(pdf_pages "$pdf") pages"
-  [ "${last:-0}" = 400 ] || { WHY="the walk went on to filler page ${last:-none} of 400 only: the conversion did not go on to its end"; return 1; }
+  # The dialog names a page for a moment only: the PDF tells whether the
+  # last one was converted.
+  if [ "${last:-0}" != 400 ]; then
+    command -v pdftotext >/dev/null || { WHY="the walk went on to filler page ${last:-none} of 400 only (pdftotext is missing to look into the PDF)"; return 1; }
+    pdftotext "$pdf" - 2>/dev/null | tr -d "\f" | grep -qx "Filler 400" ||
+      { WHY="the walk went on to filler page ${last:-none} of 400 only and $pdf has no \"Filler 400\": the conversion did not go on to its end"; return 1; }
+    echo "  the last filler page is in $pdf"
+  fi
   ok_closed
 }
 
