@@ -12,7 +12,7 @@
 #include "SPDockBarRow.h"
 #include "SPDockManager.h"
 #include "SPDockingUtils.h"
-#include "SPFrameImpl.h"
+#include "SPDockSite.h"
 #include "SPGlobalData.h"
 #include "SPMiniFrameWnd.h"
 #include "SPRegistry.h"
@@ -584,7 +584,7 @@ void CSPControlBar::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
 void CSPControlBar::OnContextMenu(CWnd* /*pWnd*/, CPoint point) {
     if (g_bCustomizeMode) return;
     CWnd* pFrame = GetDockSite();
-    if (pFrame == NULL) pFrame = CSPFrameImpl::GetMainFrame();
+    if (pFrame == NULL) pFrame = SPGetMainFrame();
     if (pFrame == NULL) pFrame = GetTopLevelFrame();
     if (pFrame != NULL) pFrame->SendMessage(GetPopupMenuMessage(), (WPARAM)m_hWnd, MAKELPARAM(point.x, point.y));
 }
@@ -785,7 +785,7 @@ BOOL CSPControlBar::FloatControlBar(CRect rectFloat, int nDockMethod, bool bShow
     pMiniFrame->RecalcLayout();
 
     CFrameWnd* pDockSite = GetDockSite();
-    if (pDockSite != NULL) CSPFrameImpl::AdjustFrameDockingLayout(pDockSite, NULL);
+    if (ISPDockSite* pSite = SPGetDockSite(pDockSite)) pSite->AdjustDockingLayout(NULL);
     if (nDockMethod == SP_DM_MOUSE) {
         // The grip keeps its place under the cursor.
         CRect rectFrame;

@@ -9,8 +9,7 @@
 #include "SPDockBarRow.h"
 #include "SPDockManager.h"
 #include "SPDockingUtils.h"
-#include "SPReBar.h"
-#include "SPFrameImpl.h"
+#include "SPDockSite.h"
 #include "SPToolbarState.h"
 #include "SPVisualManager.h"
 
@@ -171,7 +170,7 @@ CWnd* CSPDockBar::FindBarByID(UINT nID) const {
         CSPControlBar* pBar = (CSPControlBar*)m_lstControlBars.GetNext(pos);
         if (pBar->GetSafeHwnd() == NULL) continue;
         if ((UINT)pBar->GetDlgCtrlID() == nID) return pBar;
-        if (pBar->IsKindOf(RUNTIME_CLASS(CSPReBar))) {
+        if (SPClientHooks::GetBarInfo(pBar).bReBar) {
             CWnd* pChild = pBar->GetDlgItem((int)nID);
             if (pChild != NULL) return pChild;
         }
@@ -536,8 +535,7 @@ void CSPDockBar::AdjustDockingLayout(HDWP hdwp) {
         CSPDockingUtils::m_bDialogHost = TRUE;
         return;
     }
-    CSPFrameImpl* pImpl = CSPFrameImpl::FromFrame(GetDockSite());
-    if (pImpl != NULL) pImpl->AdjustDockingLayout(hdwp);
+    if (ISPDockSite* pSite = SPGetDockSite(GetDockSite())) pSite->LayOutBarsAndView(hdwp);
 }
 
 void CSPDockBar::RepositionBars(CRect& rectNewClientArea) {
@@ -595,7 +593,7 @@ BOOL CSPDockBar::OnEraseBkgnd(CDC* pDC) {
 
 void CSPDockBar::OnContextMenu(CWnd* /*pWnd*/, CPoint point) {
     if (g_bCustomizeMode || IsAnyBarDragged()) return;
-    CWnd* pFrame = CSPFrameImpl::GetMainFrame();
+    CWnd* pFrame = SPGetMainFrame();
     if (pFrame == NULL) pFrame = GetTopLevelFrame();
     if (pFrame != NULL) pFrame->SendMessage(GetPopupMenuMessage(), 0, MAKELPARAM(point.x, point.y));
 }

@@ -13,14 +13,12 @@
 #include "SPControlBar.h"
 #include "SPDockBar.h"
 #include "SPDockingUtils.h"
-#include "SPToolBar.h"
 #include "SPGlobalData.h"
 #include "SPMiniFrameWnd.h"
 #include "SPMultiMiniFrameWnd.h"
 #include "SPDockingControlBar.h"
 #include "SPBarContainerManager.h"
 #include "SPSlider.h"
-#include "SPStatusBar.h"
 
 using std::max;
 using std::min;
@@ -338,7 +336,7 @@ void CSPDockManager::DockControlBar(CSPBaseControlBar* pBar, UINT nDockBarID, LP
 BOOL CSPDockManager::DockControlBarLeftOf(CSPControlBar* pBar, CSPControlBar* pLeftOf) {
     if (pBar == NULL || pLeftOf == NULL) return FALSE;
     // Only toolbars line up beside each other this way.
-    if (!pBar->IsKindOf(RUNTIME_CLASS(CSPToolBar)) || !pLeftOf->IsKindOf(RUNTIME_CLASS(CSPToolBar))) return FALSE;
+    if (!SPClientHooks::GetBarInfo(pBar).bToolBar || !SPClientHooks::GetBarInfo(pLeftOf).bToolBar) return FALSE;
     CSPDockBar* pDockBar = FindDockBarByID(pLeftOf);
     if (pDockBar == NULL) return FALSE;
     pBar->UnDockControlBar(TRUE);
@@ -907,7 +905,7 @@ void CSPDockManager::CalcDragPreview(CWnd* pDraggedWnd, CPoint pt, CRect& rect, 
 void CSPDockManager::HideAndRemember() {
     auto hide = [&](CSPBaseControlBar* pBar, BOOL bAll) {
         if (pBar->GetSafeHwnd() == NULL || (pBar->GetStyle() & WS_VISIBLE) == 0) return;
-        if (pBar->IsKindOf(RUNTIME_CLASS(CSPStatusBar))) return;
+        if (SPClientHooks::GetBarInfo(pBar).bStatusBar) return;
         if (!bAll && (pBar->IsKindOf(RUNTIME_CLASS(CSPDockingControlBar)) || pBar->IsKindOf(RUNTIME_CLASS(CSPAutoHideDockBar)) ||
                       pBar->IsKindOf(RUNTIME_CLASS(CSPSlider))))
             return;

@@ -1,6 +1,5 @@
 // SPDockingControlBar.cpp - the resizable docking pane.
 #include "SPDockingControlBar.h"
-#include "SPPopupMenu.h"
 #include "SPAutoHideButton.h"
 #include "SPAutoHideDockBar.h"
 #include "SPAutoHideToolBar.h"
@@ -510,7 +509,7 @@ void CSPDockingControlBar::OnCancelMode() {
 
 void CSPDockingControlBar::OnRButtonDown(UINT nFlags, CPoint point) {
     // What the pane shows may have changed under an open menu's shadow.
-    CSPPopupMenu::UpdateAllShadows();
+    SPPopupMenuClient::UpdateAllShadows();
     SetFocus();
     CSPControlBar::OnRButtonDown(nFlags, point);
 }

@@ -1,10 +1,7 @@
 // SPPopupMenu.cpp - the window of a library popup menu.
 #include "SPPopupMenu.h"
 
-#include "SPFrameImpl.h"
-#include "SPFrameWnd.h"
-#include "SPMDIFrameWnd.h"
-#include "SPOleIPFrameWnd.h"
+#include "SPMenuFrame.h"
 #include "SPDialog.h"
 #include "SPBitmapDC.h"
 #include "SPDrawEffects.h"
@@ -262,14 +259,20 @@ void CSPPopupMenu::CloseAllChildren() {
     for (int i = 0; i < m_wndMenuBar.GetCount(); i++) m_wndMenuBar.GetItem(i)->OnCancelMode();
 }
 
+BOOL CSPPopupMenu::ActivatePopupMenu(CFrameWnd* pTopFrame, CSPPopupMenu* pPopup) {
+    if (ISPMenuFrame* pMenuFrame = SPGetMenuFrame(pTopFrame)) return pMenuFrame->ShowPopupMenu(pPopup);
+    // A frame without the hooks accepts every popup.
+    SPPopupMenuClient::SetActivePopupMenu(pPopup);
+    return TRUE;
+}
+
+void CSPPopupMenu::OnFrameClosePopupMenu(CFrameWnd* pTopFrame, CSPPopupMenu* pPopup) {
+    if (ISPMenuFrame* pMenuFrame = SPGetMenuFrame(pTopFrame)) return pMenuFrame->OnClosePopupMenu(pPopup);
+    if (SPPopupMenuClient::GetActivePopupMenu() == pPopup) SPPopupMenuClient::SetActivePopupMenu(NULL);
+}
+
 void CSPPopupMenu::DrawFrameMenuLogo(CFrameWnd* pTopFrame, CDC* pDC, CSPPopupMenu* pPopup, const CRect& rectLogo) {
-    if (pTopFrame == NULL) return;
-    if (CSPMDIFrameWnd* pMDI = DYNAMIC_DOWNCAST(CSPMDIFrameWnd, pTopFrame))
-        pMDI->OnDrawMenuLogo(pDC, pPopup, rectLogo);
-    else if (CSPFrameWnd* pFrame = DYNAMIC_DOWNCAST(CSPFrameWnd, pTopFrame))
-        pFrame->OnDrawMenuLogo(pDC, pPopup, rectLogo);
-    else if (CSPOleIPFrameWnd* pInPlace = DYNAMIC_DOWNCAST(CSPOleIPFrameWnd, pTopFrame))
-        pInPlace->OnDrawMenuLogo(pDC, pPopup, rectLogo);
+    if (ISPMenuFrame* pMenuFrame = SPGetMenuFrame(pTopFrame)) pMenuFrame->OnDrawMenuLogo(pDC, pPopup, rectLogo);
 }
 
 void CSPPopupMenu::EnableMenuLogo(int iLogoSize, int nLocation) {
@@ -934,11 +937,6 @@ void CSPPopupMenu::UpdateShadow(LPRECT lprectScreen) {
     ScreenToClient(rectBottom);
     InvalidateRect(rectRight);
     InvalidateRect(rectBottom);
-}
-
-void CSPPopupMenu::UpdateAllShadows(LPRECT lprectScreen) {
-    for (CSPPopupMenu* pMenu = GetActiveMenu(); pMenu != NULL; pMenu = pMenu->m_pParentPopup)
-        pMenu->UpdateShadow(lprectScreen);
 }
 
 int CSPPopupMenu::MenuHitTest(CPoint pt) {

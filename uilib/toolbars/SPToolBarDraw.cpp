@@ -6,10 +6,7 @@
 #include "SPKeyboardManager.h"
 #include "SPUserToolsManager.h"
 #include "SPVisualManager.h"
-#include "SPFrameImpl.h"
-#include "SPFrameWnd.h"
-#include "SPMDIFrameWnd.h"
-#include "SPOleIPFrameWnd.h"
+#include "SPMenuFrame.h"
 
 // The text of the last tooltip answered outlives the notification.
 static CString s_strToolTipText;
@@ -268,14 +265,8 @@ BOOL CSPToolBar::OnUserToolTip(CSPToolbarButton* pButton, CString& strTTText) co
     // The top-level frame may give the text: an active in-place frame's
     // override, else the bar's own top-level frame.
     if (g_pTopLevelFrame == NULL && GetSafeHwnd() == NULL) return FALSE;
-    CFrameWnd* pFrame = SPGetTopLevelFrame(const_cast<CSPToolBar*>(this));
-    if (pFrame == NULL) return FALSE;
-    if (CSPMDIFrameWnd* pMDI = DYNAMIC_DOWNCAST(CSPMDIFrameWnd, pFrame))
-        return pMDI->OnToolbarButtonToolTip(pButton, strTTText);
-    if (CSPFrameWnd* pSDI = DYNAMIC_DOWNCAST(CSPFrameWnd, pFrame)) return pSDI->OnToolbarButtonToolTip(pButton, strTTText);
-    if (CSPOleIPFrameWnd* pInPlace = DYNAMIC_DOWNCAST(CSPOleIPFrameWnd, pFrame))
-        return pInPlace->OnToolbarButtonToolTip(pButton, strTTText);
-    return FALSE;
+    ISPMenuFrame* pMenuFrame = SPGetMenuFrame(SPGetTopLevelFrame(const_cast<CSPToolBar*>(this)));
+    return pMenuFrame != NULL && pMenuFrame->OnToolbarButtonToolTip(pButton, strTTText);
 }
 
 INT_PTR CSPToolBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {

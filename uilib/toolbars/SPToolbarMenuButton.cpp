@@ -5,15 +5,11 @@
 
 #include "SPButtonImages.h"
 #include "SPCommandManager.h"
-#include "SPFrameImpl.h"
-#include "SPFrameWnd.h"
+#include "SPMenuFrame.h"
 #include "SPGlobalData.h"
 #include "SPKeyboardManager.h"
-#include "SPMDIFrameWnd.h"
 #include "SPMenuBar.h"
 #include "SPMenuImages.h"
-#include "SPOleDocIPFrameWnd.h"
-#include "SPOleIPFrameWnd.h"
 #include "SPPopupMenuBar.h"
 #include "SPTearOffManager.h"
 #include "SPToolBar.h"
@@ -582,16 +578,8 @@ static BOOL DrawFrameMenuImage(CWnd* pParent, CDC* pDC, const CSPToolbarMenuButt
     CFrameWnd* pFrame = g_pTopLevelFrame;
     if (pFrame == NULL && pParent != NULL && pParent->GetSafeHwnd() != NULL) pFrame = pParent->GetTopLevelFrame();
     if (pFrame == NULL) pFrame = DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd());
-    if (pFrame == NULL) return FALSE;
-    if (pFrame->IsKindOf(RUNTIME_CLASS(CSPMDIFrameWnd)))
-        return ((CSPMDIFrameWnd*)pFrame)->OnDrawMenuImage(pDC, pButton, rectImage);
-    if (pFrame->IsKindOf(RUNTIME_CLASS(CSPFrameWnd)))
-        return ((CSPFrameWnd*)pFrame)->OnDrawMenuImage(pDC, pButton, rectImage);
-    if (pFrame->IsKindOf(RUNTIME_CLASS(CSPOleIPFrameWnd)))
-        return ((CSPOleIPFrameWnd*)pFrame)->OnDrawMenuImage(pDC, pButton, rectImage);
-    if (pFrame->IsKindOf(RUNTIME_CLASS(CSPOleDocIPFrameWnd)))
-        return ((CSPOleDocIPFrameWnd*)pFrame)->OnDrawMenuImage(pDC, pButton, rectImage);
-    return FALSE;
+    ISPMenuFrame* pMenuFrame = SPGetMenuFrame(pFrame);
+    return pMenuFrame != NULL && pMenuFrame->OnDrawMenuImage(pDC, pButton, rectImage);
 }
 
 void CSPToolbarMenuButton::DrawMenuItem(CDC* pDC, const CRect& rect, CSPButtonImages* pImages, BOOL bCustomizeMode,
