@@ -1,6 +1,7 @@
 #include "SPControlBar.h"
 #include "SPBaseTabbedBar.h"
 #include "SPDockingCBWrapper.h"
+#include "afxsyscalls.h"
 
 #include <algorithm>
 
@@ -305,7 +306,7 @@ void CSPControlBar::MoveToAlignment(DWORD dwAlignment, CSize sizeOffset) {
 void CSPControlBar::KeepFloatingPlace(const CRect& rectFrame) {
     m_recentDockInfo.m_rectRecentFloatingRect = rectFrame;
     if (GetSafeHwnd() == NULL) return;
-    ::GetCursorPos(&m_ptClientHotSpot);
+    AfxGetSystemCalls().pfnGetCursorPos(&m_ptClientHotSpot);
     ScreenToClient(&m_ptClientHotSpot);
 }
 
@@ -376,7 +377,7 @@ void CSPControlBar::OnAfterChangeParent(CWnd* /*pWndOldParent*/) {
 
 void CSPControlBar::StartTracking(BOOL bFromCurrentPosition) {
     CPoint ptCursor;
-    ::GetCursorPos(&ptCursor);
+    AfxGetSystemCalls().pfnGetCursorPos(&ptCursor);
     UpdateVirtualRect();
     if (bFromCurrentPosition) {
         m_ptClientHotSpot = ptCursor;
@@ -758,7 +759,7 @@ BOOL CSPControlBar::FloatControlBar(CRect rectFloat, int nDockMethod, bool bShow
     CRect rectOld;
     GetWindowRect(rectOld);
     CPoint ptCursor;
-    ::GetCursorPos(&ptCursor);
+    AfxGetSystemCalls().pfnGetCursorPos(&ptCursor);
     CSPMiniFrameWnd* pMiniFrame = CreateDefaultMiniFrame(rectFloat);
     if (pMiniFrame == NULL) return FALSE;
     pMiniFrame->SaveRecentFloatingRect();
@@ -862,7 +863,7 @@ CSPDockBar* CSPControlBar::FindDockBarAtPoint(CPoint pt, int nSensitivity) {
 
 BOOL CSPControlBar::GetDockTargetAtCursor(int nSensitivity, CSPDockBar*& pTarget) {
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     pTarget = GetSafeHwnd() != NULL ? FindDockBarAtPoint(pt, nSensitivity) : NULL;
     if (GetSafeHwnd() == NULL) return FALSE;
 
@@ -935,7 +936,7 @@ void CSPControlBar::OnMouseMove(UINT nFlags, CPoint point) {
         return;
     }
     CPoint ptCursor;
-    ::GetCursorPos(&ptCursor);
+    AfxGetSystemCalls().pfnGetCursorPos(&ptCursor);
     const CSize sizeOffset = ptCursor - m_ptLastCursor;
     m_ptLastCursor = ptCursor;
     if (sizeOffset == CSize(0, 0)) return;

@@ -1,5 +1,6 @@
 #include "SPDockBar.h"
 #include "SPAutoHideToolBar.h"
+#include "afxsyscalls.h"
 
 #include <algorithm>
 
@@ -370,7 +371,7 @@ void CSPDockBar::DockControlBar(CSPControlBar* pBar, LPCRECT lpRect, int nDockMe
 
     if (nDockMethod == SP_DM_MOUSE) {
         CPoint pt;
-        ::GetCursorPos(&pt);
+        AfxGetSystemCalls().pfnGetCursorPos(&pt);
         ScreenToClient(&pt);
         pRow = DropRowForBar(pBar, IsHorizontal() ? pt.y : pt.x, TRUE, nThickness);
     } else if (nDockMethod == SP_DM_SHOW) {

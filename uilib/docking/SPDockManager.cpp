@@ -518,7 +518,7 @@ int CSPDockManager::JoinMultiMiniFrameAfterRest(CSPMiniFrameWnd* pMiniFrame, CWn
     const BOOL bMayJoin =
         pBar == NULL || (pPane != NULL && (pPane->GetControlBarStyle() & SP_CBRS_FLOAT_MULTI) != 0);
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     CWnd* pUnder = bMayJoin ? FrameFromPoint(pt, pMiniFrame, FALSE) : NULL;
     if (pUnder == NULL || pUnder->GetParent() != pMiniFrame->GetParent()) {
         m_pLastMultiMiniFrame = NULL;
@@ -543,7 +543,7 @@ int CSPDockManager::FindPaneTargetAtCursor(CSPMiniFrameWnd* pMiniFrame, CSPContr
     pTarget = NULL;
     if (pMiniFrame == NULL || !pBar->IsKindOf(RUNTIME_CLASS(CSPDockingControlBar))) return 0;
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     CRect rectPreview;
     BOOL bTab = FALSE;
     CSPBaseControlBar* pFound = NULL;
@@ -559,7 +559,7 @@ int CSPDockManager::FindPaneTargetAtCursor(CSPMiniFrameWnd* pMiniFrame, CSPContr
 BOOL CSPDockManager::OnMoveMultiMiniFrame(CSPMultiMiniFrameWnd* pMulti) {
     m_pLastMultiMiniFrame = NULL;
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     // The target is the one the outline drag would show at this point; a
     // pane floating in another frame is no target here.
     CRect rectPreview;
@@ -609,7 +609,7 @@ BOOL CSPDockManager::OnMoveFloatingBar(CSPControlBar* pBar, CWnd* pMiniFrame) {
 void CSPDockManager::EndRestIfMoved() {
     if (m_pLastTargetBar == NULL && m_pLastMultiMiniFrame == NULL) return;
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     if (abs(pt.x - m_ptRestStart.x) <= nDockSensitivity && abs(pt.y - m_ptRestStart.y) <= nDockSensitivity) return;
     m_pLastTargetBar = NULL;
     m_nLastCode = 0;
@@ -623,7 +623,7 @@ BOOL CSPDockManager::HasRestedOver(CWnd* pTarget, int nCode, clock_t clkRest) {
             m_pLastTargetBar = pTarget;
             m_nLastCode = nCode;
             m_clkLastTime = AfxGetSystemCalls().pfnClock();
-            ::GetCursorPos(&m_ptRestStart);
+            AfxGetSystemCalls().pfnGetCursorPos(&m_ptRestStart);
             return FALSE;
         }
         if (AfxGetSystemCalls().pfnClock() - m_clkLastTime < clkRest) return FALSE;

@@ -4,6 +4,7 @@
 #include "SPAutoHideDockBar.h"
 #include "SPAutoHideToolBar.h"
 #include "SPTabbedControlBar.h"
+#include "afxsyscalls.h"
 
 #include <algorithm>
 
@@ -712,7 +713,7 @@ BOOL CSPDockingControlBar::DockControlBar(CSPBaseControlBar* pDockBar, LPCRECT l
         // Beside a pane: on the side of it the pointer is nearest to.
         CSPDockingControlBar* pPane = (CSPDockingControlBar*)pDockBar;
         CPoint pt;
-        ::GetCursorPos(&pt);
+        AfxGetSystemCalls().pfnGetCursorPos(&pt);
         CRect rect;
         pPane->GetWindowRect(rect);
         DWORD dwSide = 0;
@@ -769,7 +770,7 @@ CSPBaseControlBar* CSPDockingControlBar::DockOnDrag(BOOL& bHandled) {
     // Ctrl held keeps a dragged pane floating wherever it is dropped.
     if (::GetKeyState(VK_CONTROL) < 0) return NULL;
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     CSPDockManager* pDockManager = CSPDockingUtils::GetDockManager(GetDockSite());
     if (pDockManager == NULL) return NULL;
     DWORD dwAlignment = 0;
@@ -1364,7 +1365,7 @@ BOOL CSPDockingControlBar::CheckAutoHideCondition() {
     if (m_bActive || m_bKeepShown || !m_bAutoHideMode) return FALSE;
     if (m_wndToolTip.GetSafeHwnd() != NULL && m_wndToolTip.IsWindowVisible()) return FALSE;
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     CSPSlider* pSlider = GetDefaultSlider();
     CWnd* pUnder = CWnd::WindowFromPoint(pt);
     CRect rectPane, rectSlider;

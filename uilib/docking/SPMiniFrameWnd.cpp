@@ -1,4 +1,5 @@
 #include "SPMiniFrameWnd.h"
+#include "afxsyscalls.h"
 
 #include <algorithm>
 
@@ -578,7 +579,7 @@ void CSPMiniFrameWnd::OnWindowPosChanged(WINDOWPOS FAR* lpwndpos) {
 int CSPMiniFrameWnd::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) {
     if (!HoldsToolBar()) return CWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     if (HitTest(pt, TRUE) == HTCLIENT) return CWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
     SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     return MA_NOACTIVATE;
@@ -835,7 +836,7 @@ void CSPMiniFrameWnd::EnterDragMode(HWND hwndOutline) {
     if (m_hwndDragOutline == NULL) m_hwndDragOutline = hwndOutline;
     m_bCaptured = TRUE;
     SetDragMode(TRUE);
-    ::GetCursorPos(&m_dragHelper.m_ptLast);
+    AfxGetSystemCalls().pfnGetCursorPos(&m_dragHelper.m_ptLast);
     if (GetDockMode() == SP_DT_IMMEDIATE) ::SetCursor(::LoadCursor(NULL, IDC_SIZEALL));
 }
 
@@ -887,7 +888,7 @@ void CSPMiniFrameWnd::OnMouseMove(UINT nFlags, CPoint point) {
         return;
     }
     CPoint ptCursor;
-    ::GetCursorPos(&ptCursor);
+    AfxGetSystemCalls().pfnGetCursorPos(&ptCursor);
     const CSize sizeOffset = ptCursor - m_dragHelper.m_ptLast;
     // The frame moves first so that the dock manager judges where it is now.
     if (sizeOffset != CSize(0, 0)) {
@@ -1117,7 +1118,7 @@ void CSPMiniFrameWnd::KillRollUpTimer() {
 
 BOOL CSPMiniFrameWnd::CheckRollDownCondition() {
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     CRect rect;
     GetWindowRect(rect);
     return rect.PtInRect(pt) && CWnd::WindowFromPoint(pt) == this;
@@ -1125,7 +1126,7 @@ BOOL CSPMiniFrameWnd::CheckRollDownCondition() {
 
 BOOL CSPMiniFrameWnd::CheckRollUpCondition() {
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     CRect rect;
     GetWindowRect(rect);
     return !rect.PtInRect(pt) && !m_bPinned;
@@ -1424,7 +1425,7 @@ BOOL CSPMiniFrameWnd::TrackTearOff(CSPPopupMenu* pMenu) {
             if (msg.message == WM_RBUTTONDOWN) break;
             if (msg.message == WM_MOUSEMOVE) {
                 CPoint pt;
-                ::GetCursorPos(&pt);
+                AfxGetSystemCalls().pfnGetCursorPos(&pt);
                 PlaceUnderCursor(this, pt);
                 continue;
             }

@@ -7,6 +7,7 @@
 #include "SPTearOffManager.h"
 #include "SPToolbarMenuButton.h"
 #include "SPToolbarSystemMenuButton.h"
+#include "afxsyscalls.h"
 
 IMPLEMENT_SERIAL(CSPMenuBar, CSPToolBar, VERSIONABLE_SCHEMA | 1)
 
@@ -197,7 +198,7 @@ void CSPMenuBar::OnTimer(UINT_PTR nIDEvent) {
     CSPToolbarMenuButton* pDropped = GetDroppedDownMenu(&iDropped);
     if (pDropped == NULL || pDropped->m_pPopupMenu == NULL) return;
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     ScreenToClient(&pt);
     if (HitTest(pt) == iDropped && !pDropped->m_pPopupMenu->GetMenuBar()->AreAllCommandsShown())
         pDropped->m_pPopupMenu->ShowAllCommands();

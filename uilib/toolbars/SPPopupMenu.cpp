@@ -1,5 +1,6 @@
 // SPPopupMenu.cpp - the window of a library popup menu.
 #include "SPPopupMenu.h"
+#include "afxsyscalls.h"
 
 #include "SPMenuFrame.h"
 #include "SPDialog.h"
@@ -612,12 +613,12 @@ void CSPPopupMenu::StartAnimation() {
     GetWindowRect(rectWindow);
     CaptureScreen(m_bmpScreen, rectWindow);
     SetTimer(SP_TIMER_ANIMATION, s_uiAnimSpeed, NULL);
-    m_tLastAnimFrame = clock();
+    m_tLastAnimFrame = AfxGetSystemCalls().pfnClock();
 }
 
 void CSPPopupMenu::OnAnimationTick() {
     if (m_bAnimationDone) return;
-    const clock_t tNow = clock();
+    const clock_t tNow = AfxGetSystemCalls().pfnClock();
     const double dMs = (double)(tNow - m_tLastAnimFrame) * 1000.0 / CLOCKS_PER_SEC;
     // A late timer catches up; a tick never stands still.
     const int nSteps = max(1, (int)(dMs / s_uiAnimSpeed + 0.5));
@@ -816,7 +817,7 @@ void CSPPopupMenu::OnTimer(UINT_PTR nIDEvent) {
     // Items move under an open submenu: it goes.
     m_wndMenuBar.CloseSubMenu();
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     ScreenToClient(&pt);
     const CRect rectButton = m_iScrollMode < 0 ? m_rectScrollUp : m_rectScrollDn;
     if (m_iScrollMode != 0 && rectButton.PtInRect(pt)) {

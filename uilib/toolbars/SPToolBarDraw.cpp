@@ -7,6 +7,7 @@
 #include "SPUserToolsManager.h"
 #include "SPVisualManager.h"
 #include "SPMenuFrame.h"
+#include "afxsyscalls.h"
 
 // The text of the last tooltip answered outlives the notification.
 static CString s_strToolTipText;
@@ -328,7 +329,7 @@ INT_PTR CSPToolBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
 BOOL CSPToolBar::OnNeedTipText(UINT /*id*/, NMHDR* pNMH, LRESULT* /*pResult*/) {
     if (m_wndToolTip.GetSafeHwnd() == NULL || pNMH->hwndFrom != m_wndToolTip.GetSafeHwnd()) return FALSE;
     CPoint point;
-    ::GetCursorPos(&point);
+    AfxGetSystemCalls().pfnGetCursorPos(&point);
     ScreenToClient(&point);
     TOOLINFO ti;
     memset(&ti, 0, sizeof(ti));

@@ -2,6 +2,7 @@
 // handles, the stored record with its items, the split button's arrow.
 #include "SPToolbarMenuButton.h"
 #include "SPPopupMenu.h"
+#include "afxsyscalls.h"
 
 #include "SPButtonImages.h"
 #include "SPCommandManager.h"
@@ -330,7 +331,7 @@ BOOL CSPToolbarMenuButton::OnClick(CWnd* pWnd, BOOL bDelay) {
     if (m_bDrawDownArrow && !m_bMenuMode && !bDelay) {
         if (bCommand && pWnd != NULL && !m_bMenuOnly) {
             CPoint ptCursor;
-            ::GetCursorPos(&ptCursor);
+            AfxGetSystemCalls().pfnGetCursorPos(&ptCursor);
             pWnd->ScreenToClient(&ptCursor);
             if (!GetArrowRect().PtInRect(ptCursor)) return FALSE;  // the bar sends the command
         }
