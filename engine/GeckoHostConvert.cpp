@@ -24,6 +24,7 @@
 #include "PdfJob.h"
 #include "PdfSettings.h"
 #include "PdfUtility.h"
+#include "afxsyscalls.h"
 #include "nsCOMPtr.h"
 #include "nsFileURL.h"
 #include "nsIServiceManager.h"
@@ -427,5 +428,5 @@ void CGeckoHost::ConvertToPdf(CContentsTree* pTree, const char* pszChmPath, cons
         delete g_pConvertProgressDlg;
         g_pConvertProgressDlg = nullptr;
     }
-    if (bOpen) ::ShellExecuteA(nullptr, "open", pdf, nullptr, nullptr, SW_SHOWNORMAL);
+    if (bOpen) AfxGetSystemCalls().pfnShellExecute(nullptr, "open", pdf, nullptr, nullptr, SW_SHOWNORMAL);
 }
