@@ -77,8 +77,7 @@ TEST(ContentsTest, EntriesIntoTreePathsAndJob) {
         EXPECT_EQ(items[i].data, (LPARAM)i);
         EXPECT_EQ(items[i].path, want[i].path);
     }
-    EXPECT_EQ(w.tree.m_pPathList->GetCount(), (INT_PTR)items.size());
-    EXPECT_EQ(Host().m_nItemCounter, (int)items.size());
+    EXPECT_EQ(w.contents.GetCount(), (int)items.size());
 
     std::vector<Record> recs = JobRecords();
     ASSERT_EQ(recs.size(), items.size());
@@ -200,8 +199,7 @@ TEST(ContentsTest, FiftyThousandFlatEntries) {
     TreeWindow w;
     OpenContents(w, folder, {"flat.hhc"});
     EXPECT_EQ(w.tree.GetCount(), 50000u);
-    EXPECT_EQ(w.tree.m_pPathList->GetCount(), 50000);
-    EXPECT_EQ(Host().m_nItemCounter, 50000);
+    EXPECT_EQ(w.contents.GetCount(), 50000);
     JobRecords();
 }
 
@@ -218,7 +216,12 @@ TEST(ContentsTest, DeeplyNestedListsAreCapped) {
     int depth = 0;
     for (HTREEITEM h = w.tree.GetRootItem(); h; h = w.tree.GetChildItem(h)) ++depth;
     EXPECT_EQ(depth, 256);
-    EXPECT_EQ(Host().m_pItemStack->GetCount(), 0);
+    // The nesting ends with the file: the next file's entries are at the top.
+    Host().LoadContents(folder.Write("next.hhc", Hhc("<UL>" + Entry("Next", "n.htm") + "</UL>")).c_str(),
+                        w.contents);
+    HTREEITEM hNext = w.tree.GetNextSiblingItem(w.tree.GetRootItem());
+    ASSERT_NE(hNext, nullptr);
+    EXPECT_EQ(std::string((LPCTSTR)w.tree.GetItemText(hNext)), "Next");
     w.tree.Clear();
     EXPECT_EQ(w.tree.GetCount(), 0u);
     JobRecords();
@@ -253,9 +256,8 @@ TEST(ContentsTest, CompiledChm) {
     ASSERT_EQ(DecompileChm(TW_BASIC_CHM, target.c_str(), 0), 1);
     TreeWindow w;
     w.tree.Clear();
-    Host().m_nItemCounter = 0;
-    lstrcpynA(g_szChmFolder, target.c_str(), sizeof g_szChmFolder);
-    Host().LoadContents((target + "\\toc.hhc").c_str(), &w.tree);
+    w.contents.SetFolder(target.c_str());
+    Host().LoadContents((target + "\\toc.hhc").c_str(), w.contents);
     std::vector<TreeWindow::Item> items = w.Items();
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0].text, "Basic fixture");
