@@ -94,6 +94,21 @@ TEST_F(ConvertTest, PagesInTreeOrder) {
     EXPECT_EQ(ConvertProgressDlg(), nullptr);
 }
 
+// The conversion walks the contents, not the tree that shows them: a tree
+// that shows nothing changes nothing.
+TEST_F(ConvertTest, PagesComeFromTheContentsNotTheTree) {
+    folder.Write("a.htm", kPage);
+    folder.Write("b.htm", kPage);
+    folder.Write("toc.hhc", Hhc("<UL>" + Entry("A", "a.htm") + "<UL>" + Entry("B", "b.htm") + "</UL></UL>"));
+    OpenContents(w, folder, {"toc.hhc"});
+    w.tree.SetContents(nullptr);
+    ASSERT_EQ(w.tree.GetCount(), 0u);
+    MessageBoxRecorder boxes(IDOK);
+    Convert();
+    EXPECT_EQ(PagesLoaded(), (std::vector<std::string>{"a.htm", "b.htm"}));
+    EXPECT_EQ(FakeUtility::finishPercent, 100);
+}
+
 // Pages that climb out of the extraction folder, or name a drive, load
 // nothing, though the file is there.
 TEST_F(ConvertTest, PagesOutsideTheFolderLoadNothing) {
