@@ -1,7 +1,8 @@
 // ContentsBar.cpp - the contents pane.
 #include "ContentsBar.h"
 
-#include "AppState.h"
+#include "ContentsModel.h"
+#include "ConvertProgress.h"
 #include "TomewiseApp.h"
 #include "TomewiseView.h"
 #include "nsFileURL.h"

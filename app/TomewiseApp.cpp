@@ -3,7 +3,7 @@
 
 #include <ole2.h>
 
-#include "AppState.h"
+#include "ConvertProgress.h"
 #include "ChildFrm.h"
 #include "ConvertProgressDlg.h"
 #include "GeckoHost.h"

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "AnalyzeDlg.h"
-#include "AppState.h"
+#include "ContentsModel.h"
+#include "ConvertProgress.h"
 #include "ChmExtract.h"
 #include "ContentsBar.h"
 #include "ConvertProgressDlg.h"

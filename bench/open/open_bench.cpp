@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "AppState.h"
+#include "ContentsModel.h"
 #include "ChmExtract.h"
 #include "MainFrm.h"
 #include "MessagePump.h"

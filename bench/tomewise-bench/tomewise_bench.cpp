@@ -51,7 +51,8 @@
 #include <string>
 #include <vector>
 
-#include "AppState.h"
+#include "ContentsModel.h"
+#include "ConvertProgress.h"
 #include "BrowserWrapper.h"
 #include "ChmExtract.h"
 #include "ContentsTree.h"

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "AnalyzeDlg.h"
-#include "AppState.h"
+#include "ContentsModel.h"
+#include "ConvertProgress.h"
 #include "ChmBuilder.h"
 #include "ChmExtract.h"
 #include "ConvertProgressDlg.h"

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "AppState.h"
+#include "ContentsModel.h"
+#include "ConvertProgress.h"
 #include "BrowserWrapper.h"
 #include "ChmExtract.h"
 #include "ContentsTree.h"
