@@ -53,7 +53,8 @@
 #include <string>
 #include <vector>
 
-#include "AppState.h"
+#include "ContentsModel.h"
+#include "ConvertProgress.h"
 #include "BrowserWrapper.h"
 #include "ChmExtract.h"
 #include "ContentsTree.h"
@@ -229,7 +230,7 @@ int main(int argc, char** argv) {
         std::string m = "no such CHM file: " + chm;
         return Fail(m.c_str());
     }
-    if (chm.size() >= sizeof g_szChmFolder - 64) return Fail("the CHM path is too long");
+    if (chm.size() >= CContentsModel::kMaxFolder - 64) return Fail("the CHM path is too long");
 
     if (threads < 0) threads = 0;
     twpdf::WriterOptions writerOptions;
@@ -258,7 +259,7 @@ int main(int argc, char** argv) {
     const std::string runFolder = temp + run;
     if (!CreateDirectoryA(runFolder.c_str(), nullptr)) return Fail("cannot create the extraction folder");
     const std::string folder = runFolder + "\\" + chm.substr(chm.find_last_of("\\/") + 1);
-    if (folder.size() >= sizeof g_szChmFolder) {
+    if (folder.size() >= CContentsModel::kMaxFolder) {
         RemoveTree(runFolder);
         return Fail("the extraction folder path is too long");
     }
@@ -278,10 +279,12 @@ int main(int argc, char** argv) {
             if (!keep) RemoveTree(runFolder);
             return Fail("the CHM could not be extracted");
         }
-        lstrcpynA(g_szChmFolder, folder.c_str(), sizeof g_szChmFolder);
+        CContentsModel contents;
+        contents.SetFolder(folder.c_str());
 
         // 2. Contents: every contents file of the folder, in the order the
-        // file system lists them, into one tree in a hidden window.
+        // file system lists them, into the contents shown by one tree in a
+        // hidden window.
         HWND parent = ::CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr, nullptr, nullptr);
         CContentsTree tree;
         if (!parent || !tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT,
@@ -290,7 +293,7 @@ int main(int argc, char** argv) {
             if (!keep) RemoveTree(runFolder);
             return Fail("no window could be created (is there a display?)");
         }
-        host.m_nItemCounter = 0;
+        tree.SetContents(&contents);
         t0 = Now();
         WIN32_FIND_DATAA fd;
         HANDLE h = FindFirstFileA((folder + "\\*.hhc").c_str(), &fd);
@@ -298,7 +301,7 @@ int main(int argc, char** argv) {
         if (h != INVALID_HANDLE_VALUE) {
             do {
                 if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-                host.LoadContents((folder + "\\" + fd.cFileName).c_str(), &tree);
+                host.LoadContents((folder + "\\" + fd.cFileName).c_str(), contents);
                 ++contentsFiles;
             } while (FindNextFileA(h, &fd));
             FindClose(h);
@@ -333,7 +336,7 @@ int main(int argc, char** argv) {
         t0 = Now();
         const double cpu0 = CpuNow();
         const unsigned long long new0 = SmallBlockHeapAllocations();
-        host.ConvertToPdf(&tree, chm.c_str(), pdf.c_str(), &settings);
+        host.ConvertToPdf(&contents, chm.c_str(), pdf.c_str(), &settings);
         double convertS = Now() - t0;
         const double convertCpuS = CpuNow() - cpu0;
         const unsigned long long newCalls = SmallBlockHeapAllocations() - new0;
