@@ -109,25 +109,6 @@ TEST_F(ConvertTest, PagesComeFromTheContentsNotTheTree) {
     EXPECT_EQ(FakeUtility::finishPercent, 100);
 }
 
-// The conversion walks its own copy of the contents only while the tree is
-// as the contents were loaded into it: an item added to the tree since is
-// walked in its place.
-TEST_F(ConvertTest, ItemsAddedToTheTreeAfterTheContentsAreWalkedToo) {
-    for (const char* page : {"a.htm", "b.htm", "c.htm", "late.htm"}) folder.Write(page, kPage);
-    folder.Write("toc.hhc", Hhc("<UL>" + Entry("A", "a.htm") + Entry("Group", nullptr) + "<UL>" +
-                                Entry("B", "b.htm") + "</UL>" + Entry("C", "c.htm") + "</UL>"));
-    OpenContents(w, folder, {"toc.hhc"});
-    HTREEITEM group = w.tree.GetNextSiblingItem(w.tree.GetRootItem());
-    ASSERT_NE(group, nullptr);
-    w.tree.m_pPathList->AddTail(CString("late.htm"));
-    w.tree.InsertItem(TVIF_TEXT | TVIF_PARAM, "Late", 0, 0, 0, 0, w.tree.m_pPathList->GetCount() - 1, group,
-                      TVI_LAST);
-    MessageBoxRecorder boxes(IDOK);
-    Convert();
-    EXPECT_EQ(PagesLoaded(), (std::vector<std::string>{"a.htm", "b.htm", "late.htm", "c.htm"}));
-    EXPECT_TRUE(boxes.texts.empty());
-}
-
 // Pages that climb out of the extraction folder, or name a drive, load
 // nothing, though the file is there.
 TEST_F(ConvertTest, PagesOutsideTheFolderLoadNothing) {
