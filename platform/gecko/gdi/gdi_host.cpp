@@ -180,14 +180,15 @@ std::string GdiHost::ResolveFamily(const std::string& css) {
 }
 
 FontHandle GdiHost::openFont(const FontRequest& r, FontMetrics* m) {
-  // sizes apart by less than a quarter px are one font
-  const float size = std::max(1.0f, std::min(2000.0f, std::round(r.size * 4) / 4));
+  // sizes apart by less than 1/64 px are one font (a browser measures text
+  // at the size asked: 0.9 em of 16 px is 14.4 px, not 14.5)
+  const float size = std::max(1.0f, std::min(2000.0f, std::round(r.size * 64) / 64));
   const int weight = std::max(100, std::min(900, r.weight));
   std::string face = ResolveFamily(r.family);
   char key[64];
   snprintf(key, sizeof key, "|%d|%d", weight, r.italic ? 1 : 0);
   const std::string faceKey = face + key;
-  snprintf(key, sizeof key, "|%ld", std::lround(size * 4));
+  snprintf(key, sizeof key, "|%ld", std::lround(size * 64));
   const std::string k = faceKey + key;
   Font* f;
   auto it = fonts_.find(k);
