@@ -463,6 +463,26 @@ TEST(GdiPaint, LaysOutAndPaintsAPageWithTheRealHost) {
   EXPECT_GT(c.countNot(RGB(255, 255, 255)), 1500 + 600 + 20);
 }
 
+// A list's number and a space end where the item's content starts, as in
+// a browser: in Arial's metrics the space is 0.278 em, not half an em.
+TEST(GdiPaint, NumberMarkersEndASpaceBeforeTheContent) {
+  layout::GdiHost host;
+  if (host.ResolveFamily("Arial") != "Arial" && host.ResolveFamily("Arial") != "Liberation Sans")
+    GTEST_SKIP() << "no face with Arial's metrics";
+  auto doc = html::ParseHtmlUtf8("<body style='margin:0; font: 16px Arial'><ol style='margin:0'><li>one</li></ol>");
+  layout::HtmlLayout l(host);
+  l.load(*doc, "file:///C:/t/page.htm");
+  l.layout(200);
+  DisplayList d = l.paint();
+  bool marker = false;
+  for (const layout::DisplayItem& it : d.items)
+    if (it.kind == layout::ItemKind::Text && d.TextOf(it) == u"1.") {
+      marker = true;
+      EXPECT_NEAR(it.rect.right(), 40 - 16 * 569 / 2048.0, 0.02);  // Arial's space: 569 units an em
+    }
+  EXPECT_TRUE(marker);
+}
+
 }  // namespace
 
 namespace {

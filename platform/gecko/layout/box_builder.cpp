@@ -272,11 +272,12 @@ std::string ControlLabel(const html::Element* e, Control c, bool* placeholder) {
   return v;
 }
 
-// True when a family list names first (as written, case and all) one of
-// the faces whose average character width browsers do not trust: they
-// size a text field or textarea of such a family by the advance of '0'
-// alone, and many sites' sheets name one of these first ("Lucida Grande",
-// Arial, ...).
+// True when a family list names first one of the faces whose average
+// character width browsers do not trust: they size a text field or
+// textarea of such a family by the advance of '0' alone, and many sites'
+// sheets name one of these first ("Lucida Grande", Arial, ...). (Browsers
+// match the name as written, case and all; the style keeps unquoted names
+// in lower case, so any case matches here.)
 bool FirstFamilyWithoutAverageWidth(std::string_view list) {
   static const char* const kFaces[] = {
       "American Typewriter", "Arial Hebrew", "Chalkboard", "Cochin",       "Corsiva Hebrew", "Courier",
@@ -287,7 +288,7 @@ bool FirstFamilyWithoutAverageWidth(std::string_view list) {
   while (!first.empty() && (first.front() == ' ' || first.front() == '"' || first.front() == '\'')) first.remove_prefix(1);
   while (!first.empty() && (first.back() == ' ' || first.back() == '"' || first.back() == '\'')) first.remove_suffix(1);
   for (const char* f : kFaces)
-    if (first == f) return true;
+    if (html::EqualsIgnoreCase(first, f)) return true;
   return false;
 }
 
