@@ -280,13 +280,14 @@ std::string ControlLabel(const html::Element* e, Control c, bool* placeholder) {
 // in lower case, so any case matches here.)
 bool FirstFamilyWithoutAverageWidth(std::string_view list) {
   static const char* const kFaces[] = {
-      "American Typewriter", "Arial Hebrew", "Chalkboard", "Cochin",       "Corsiva Hebrew", "Courier",
-      "Euphemia UCAS",       "Geneva",       "Gill Sans",  "Hei",          "Helvetica",      "Hoefler Text",
-      "InaiMathi",           "Lucida Grande", "Marker Felt", "Monaco",     "Mshtakan",       "New Peninim MT",
-      "Osaka",               "Raanana",      "Symbol",     "Times"};
+      "American Typewriter", "Arial Hebrew", "Chalkboard", "Cochin", "Corsiva Hebrew", "Courier",
+      "Euphemia UCAS", "Geneva", "Gill Sans", "Hei", "Helvetica", "Hoefler Text", "InaiMathi",
+      "Lucida Grande", "Marker Felt", "Monaco", "Mshtakan", "New Peninim MT", "Osaka", "Raanana",
+      "Symbol", "Times"};
+  auto quoteOrSpace = [](char c) { return c == ' ' || c == '"' || c == '\''; };
   std::string_view first = list.substr(0, list.find(','));
-  while (!first.empty() && (first.front() == ' ' || first.front() == '"' || first.front() == '\'')) first.remove_prefix(1);
-  while (!first.empty() && (first.back() == ' ' || first.back() == '"' || first.back() == '\'')) first.remove_suffix(1);
+  while (!first.empty() && quoteOrSpace(first.front())) first.remove_prefix(1);
+  while (!first.empty() && quoteOrSpace(first.back())) first.remove_suffix(1);
   for (const char* f : kFaces)
     if (html::EqualsIgnoreCase(first, f)) return true;
   return false;
