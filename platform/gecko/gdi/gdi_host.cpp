@@ -377,6 +377,34 @@ void GdiHost::measureChars(FontHandle h, const char16_t* text, size_t n, float* 
   }
 }
 
+std::vector<KERNINGPAIR> KerningPairsOf(HDC dc) {
+  std::vector<KERNINGPAIR> pairs;
+  const DWORD n = GetKerningPairsW(dc, 0, nullptr);
+  if (n > 0 && n < 1000000) {
+    pairs.resize(n);
+    pairs.resize(GetKerningPairsW(dc, n, pairs.data()));
+  }
+  return pairs;
+}
+
+void GdiHost::kerningPairs(FontHandle h, std::vector<KerningPair>* pairs) {
+  pairs->clear();
+  Font* f = reinterpret_cast<Font*>(h);
+  if (!f || !dc_) return;
+  Face* face = f->face;
+  if (!face->kerningRead) {
+    face->kerningRead = true;
+    SelectObject(dc_, face->font);
+    face->kerning = KerningPairsOf(dc_);
+  }
+  const float scale = f->size / float(kReferencePx);
+  pairs->reserve(face->kerning.size());
+  for (const KERNINGPAIR& k : face->kerning)
+    if (k.iKernAmount != 0)
+      pairs->push_back(
+          KerningPair{char16_t(k.wFirst), char16_t(k.wSecond), float(k.iKernAmount) * scale});
+}
+
 std::string GdiHost::PathFromUrl(const std::string& url) {
   nsLocalFileRef file;
   if (!NS_FileURLToLocalFile(url, file)) return std::string();

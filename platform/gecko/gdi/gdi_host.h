@@ -48,6 +48,9 @@ extern const size_t kFallbackFaceCount;
 // it, "" when none has. Answers are kept (any thread).
 std::wstring FallbackFaceFor(HDC dc, const LOGFONTW& like, wchar_t c);
 
+// The kerning pairs of the font selected into dc, in its device units.
+std::vector<KERNINGPAIR> KerningPairsOf(HDC dc);
+
 // A decoded image: a top-down 32-bit premultiplied BGRA DIB section.
 struct GdiImage {
   HBITMAP bitmap = nullptr;
@@ -65,6 +68,8 @@ class GdiHost : public LayoutHost {
   FontHandle openFont(const FontRequest& request, FontMetrics* metrics) override;
   void releaseFont(FontHandle font) override;
   void measureChars(FontHandle font, const char16_t* text, size_t n, float* advances) override;
+  // The font's kerning pairs (its 'kern' table), as a browser applies them.
+  void kerningPairs(FontHandle font, std::vector<KerningPair>* pairs) override;
   ImageHandle loadImage(const std::string& url, int* width, int* height) override;
   void releaseImage(ImageHandle image) override;
   bool loadText(const std::string& url, std::string* bytes) override;
@@ -114,6 +119,8 @@ class GdiHost : public LayoutHost {
     HFONT font = nullptr;
     LOGFONTW logfont = {};
     std::unordered_map<char16_t, float> advances;
+    std::vector<KERNINGPAIR> kerning;  // at the reference size
+    bool kerningRead = false;
   };
   struct Font {
     Face* face = nullptr;

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "gdi/gdi_host.h"
@@ -63,6 +64,9 @@ class DevicePainter {
     ExtTextOutW(dc_, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
   }
   HFONT Font(int i);
+  // The kerning pairs of display font i at the device's size, in device
+  // pixels, by (left << 16 | right) (read once a painting).
+  const std::unordered_map<uint32_t, int>& Kerning(int i);
   // A font of a fallback face (kept until the painting ends).
   HFONT FallbackFont(const LOGFONTW& lf);
   void Text(const DisplayItem& it);
@@ -75,6 +79,7 @@ class DevicePainter {
   const PaintOptions& o_;
   RectF clip_;
   std::vector<HFONT> fonts_;
+  std::map<int, std::unordered_map<uint32_t, int>> kerning_;
   std::map<std::tuple<std::wstring, LONG, LONG, BYTE>, HFONT> fallbackFonts_;
 };
 
@@ -85,6 +90,16 @@ HFONT DevicePainter::FallbackFont(const LOGFONTW& lf) {
   HFONT f = CreateFontIndirectW(&lf);
   if (f) fallbackFonts_.emplace(key, f);
   return f;
+}
+
+const std::unordered_map<uint32_t, int>& DevicePainter::Kerning(int i) {
+  auto it = kerning_.find(i);
+  if (it != kerning_.end()) return it->second;
+  std::unordered_map<uint32_t, int>& pairs = kerning_[i];
+  SelectScope sf(dc_, Font(i));
+  for (const KERNINGPAIR& k : KerningPairsOf(dc_))
+    if (k.iKernAmount != 0) pairs[uint32_t(k.wFirst) << 16 | k.wSecond] = k.iKernAmount;
+  return pairs;
 }
 
 HFONT DevicePainter::Font(int i) {
@@ -156,6 +171,13 @@ void DevicePainter::Text(const DisplayItem& it) {
     if (GetTextExtentExPointW(dc_, s, n, 0, &fit, ext.data(), &sz) && sz.cx > 0) {
       std::vector<double> natural(size_t(n), 0);
       for (int i = 0; i < n; ++i) natural[size_t(i)] = ext[size_t(i)] - (i ? ext[size_t(i - 1)] : 0);
+      // GDI sets no kerning: the font's pairs, as the layout measured them
+      const std::unordered_map<uint32_t, int>& kern = Kerning(it.font);
+      if (!kern.empty())
+        for (int i = 0; i + 1 < n; ++i) {
+          auto k = kern.find(uint32_t(s[i]) << 16 | s[i + 1]);
+          if (k != kern.end()) natural[size_t(i)] += k->second;
+        }
       std::vector<WORD> glyphs(size_t(n), 0);
       std::vector<HFONT> fallback(size_t(n), nullptr);
       LOGFONTW lf = {};

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tw {
 namespace layout {
@@ -40,6 +41,13 @@ struct FontMetrics {
   float xHeight = 0;  // px; 0 = unknown (the core then uses 0.5em)
 };
 
+// A pair of characters a font sets closer (or further apart) than their
+// advances say: `adjust` px (negative: closer) at the font's size.
+struct KerningPair {
+  char16_t left = 0, right = 0;
+  float adjust = 0;
+};
+
 class LayoutHost {
  public:
   virtual ~LayoutHost() = default;
@@ -53,6 +61,13 @@ class LayoutHost {
   // unit of a surrogate pair gets 0). The core caches the results per
   // font and code unit, so this is called once per distinct character.
   virtual void measureChars(FontHandle font, const char16_t* text, size_t n, float* advances) = 0;
+
+  // The pairs a font kerns, as a browser kerns them, at the font's size;
+  // asked once a font. None (the default) sets text by its advances alone.
+  virtual void kerningPairs(FontHandle font, std::vector<KerningPair>* pairs) {
+    (void)font;
+    pairs->clear();
+  }
 
   // Decodes the image at a resolved url (file:///... or a path). Returns 0
   // when it cannot be read or decoded; else its pixel size in *width,
