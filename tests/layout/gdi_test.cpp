@@ -218,12 +218,10 @@ TEST(GdiHost, TextIsKernedByTheFontsPairs) {
   layout::FontHandle f = host.openFont(rq, &m);
   float adv[6];
   host.measureChars(f, u"AVnnnn", 6, adv);
-  std::vector<layout::KerningPair> pairs;
-  host.kerningPairs(f, &pairs);
+  ASSERT_TRUE(host.kerns(f));
+  const float av = host.kerning(f, u"AV", 2), va = host.kerning(f, u"VA", 2);
+  EXPECT_EQ(host.kerning(f, u"nnnn", 4), 0);
   host.releaseFont(f);
-  float av = 0;
-  for (const layout::KerningPair& p : pairs)
-    if (p.left == u'A' && p.right == u'V') av = p.adjust;
   ASSERT_LT(av, -1.0f);  // Arial sets A and V 1.5 px closer at 40 px
   auto doc = html::ParseHtmlUtf8("<body style='margin:0;font:40px Arial'><p>AVAVAV</p><p>nnnn</p></body>");
   layout::HtmlLayout l(host);
@@ -234,9 +232,6 @@ TEST(GdiHost, TextIsKernedByTheFontsPairs) {
   for (const DisplayItem& it : d.items)
     if (it.kind == ItemKind::Text) runs.push_back(&it);
   ASSERT_EQ(runs.size(), 2u);
-  float va = 0;
-  for (const layout::KerningPair& p : pairs)
-    if (p.left == u'V' && p.right == u'A') va = p.adjust;
   EXPECT_NEAR(runs[0]->rect.w, 3 * (adv[0] + adv[1]) + 3 * av + 2 * va, 0.01);
   EXPECT_NEAR(runs[1]->rect.w, 4 * adv[2], 0.01);
 }

@@ -377,32 +377,51 @@ void GdiHost::measureChars(FontHandle h, const char16_t* text, size_t n, float* 
   }
 }
 
-std::vector<KERNINGPAIR> KerningPairsOf(HDC dc) {
-  std::vector<KERNINGPAIR> pairs;
-  const DWORD n = GetKerningPairsW(dc, 0, nullptr);
-  if (n > 0 && n < 1000000) {
-    pairs.resize(n);
-    pairs.resize(GetKerningPairsW(dc, n, pairs.data()));
+std::shared_ptr<const KerningTable> KerningOf(HDC dc, const LOGFONTW& lf) {
+  static std::mutex lock;
+  static std::map<std::tuple<std::wstring, LONG, LONG, BYTE>, std::shared_ptr<const KerningTable>> known;
+  const auto key = std::make_tuple(std::wstring(lf.lfFaceName), lf.lfHeight, lf.lfWeight, lf.lfItalic);
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    auto it = known.find(key);
+    if (it != known.end()) return it->second;
   }
-  return pairs;
+  auto table = std::make_shared<KerningTable>();
+  if (HFONT font = CreateFontIndirectW(&lf)) {
+    HGDIOBJ old = SelectObject(dc, font);
+    const DWORD n = GetKerningPairsW(dc, 0, nullptr);
+    if (n > 0 && n < 1000000) {
+      std::vector<KERNINGPAIR> pairs(n);
+      pairs.resize(GetKerningPairsW(dc, n, pairs.data()));
+      for (const KERNINGPAIR& k : pairs)
+        if (k.iKernAmount != 0) {
+          table->pairs[uint32_t(k.wFirst) << 16 | k.wSecond] = float(k.iKernAmount);
+          table->left[k.wFirst / 64] |= uint64_t(1) << (k.wFirst % 64);
+        }
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+  }
+  std::lock_guard<std::mutex> hold(lock);
+  if (known.size() < 1024) known.emplace(key, table);
+  return table;
 }
 
-void GdiHost::kerningPairs(FontHandle h, std::vector<KerningPair>* pairs) {
-  pairs->clear();
+bool GdiHost::kerns(FontHandle h) {
   Font* f = reinterpret_cast<Font*>(h);
-  if (!f || !dc_) return;
+  if (!f || !dc_) return false;
   Face* face = f->face;
-  if (!face->kerningRead) {
-    face->kerningRead = true;
-    SelectObject(dc_, face->font);
-    face->kerning = KerningPairsOf(dc_);
-  }
-  const float scale = f->size / float(kReferencePx);
-  pairs->reserve(face->kerning.size());
-  for (const KERNINGPAIR& k : face->kerning)
-    if (k.iKernAmount != 0)
-      pairs->push_back(
-          KerningPair{char16_t(k.wFirst), char16_t(k.wSecond), float(k.iKernAmount) * scale});
+  if (!face->kerning) face->kerning = KerningOf(dc_, face->logfont);
+  return !face->kerning->empty();
+}
+
+float GdiHost::kerning(FontHandle h, const char16_t* text, size_t n) {
+  Font* f = reinterpret_cast<Font*>(h);
+  if (!f || !f->face->kerning) return 0;
+  const KerningTable& pairs = *f->face->kerning;
+  float k = 0;
+  for (size_t i = 0; i + 1 < n; ++i) k += pairs.At(text, i);
+  return k * (f->size / float(kReferencePx));
 }
 
 std::string GdiHost::PathFromUrl(const std::string& url) {

@@ -68,14 +68,7 @@ FontEntry* FontCache::get(const ComputedStyle& s) {
     if (!(e->metrics.xHeight > 0) || e->metrics.xHeight > 10000) e->metrics.xHeight = size * 0.5f;
     WholePixelHeights(&e->metrics);
     for (float& a : e->ascii) a = -1;
-    std::vector<KerningPair> pairs;
-    host_->kerningPairs(e->handle, &pairs);
-    for (const KerningPair& p : pairs) {
-      if (!(std::fabs(p.adjust) > 0.001f && std::fabs(p.adjust) < e->size)) continue;
-      if (e->kernLeft.empty()) e->kernLeft.assign(65536 / 64, 0);
-      e->kern[uint32_t(p.left) << 16 | p.right] = p.adjust;
-      e->kernLeft[p.left / 64] |= uint64_t(1) << (p.left % 64);
-    }
+    e->kerns = host_->kerns(e->handle);
     f = e.get();
     fonts_.emplace(k, std::move(e));
   }
@@ -122,12 +115,10 @@ float FontCache::width(FontEntry* f, const char16_t* s, size_t n) {
     }
     w += CharWidth(f, c);
   }
-  if (!f->kernLeft.empty())
-    for (size_t i = 0; i + 1 < n; ++i)
-      if (f->kernLeft[s[i] / 64] >> (s[i] % 64) & 1) {
-        auto k = f->kern.find(uint32_t(s[i]) << 16 | s[i + 1]);
-        if (k != f->kern.end()) w += k->second;
-      }
+  if (f->kerns && n > 1) {
+    const float k = host_->kerning(f->handle, s, n);
+    if (std::isfinite(k) && std::fabs(k) < w) w += k;
+  }
   return w;
 }
 

@@ -120,10 +120,7 @@ struct FontEntry {
   bool italic = false;
   float ascii[128];  // advances of ASCII characters, < 0 unknown
   std::unordered_map<char16_t, float> other;
-  // The pairs the font kerns: by (left << 16 | right); `kernLeft` marks the
-  // characters that begin one (a bit each), so most pairs cost one test.
-  std::unordered_map<uint32_t, float> kern;
-  std::vector<uint64_t> kernLeft;
+  bool kerns = false;  // the host kerns some pair of the font's characters
 };
 
 class FontCache {

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace tw {
 namespace layout {
@@ -41,13 +40,6 @@ struct FontMetrics {
   float xHeight = 0;  // px; 0 = unknown (the core then uses 0.5em)
 };
 
-// A pair of characters a font sets closer (or further apart) than their
-// advances say: `adjust` px (negative: closer) at the font's size.
-struct KerningPair {
-  char16_t left = 0, right = 0;
-  float adjust = 0;
-};
-
 class LayoutHost {
  public:
   virtual ~LayoutHost() = default;
@@ -62,11 +54,19 @@ class LayoutHost {
   // font and code unit, so this is called once per distinct character.
   virtual void measureChars(FontHandle font, const char16_t* text, size_t n, float* advances) = 0;
 
-  // The pairs a font kerns, as a browser kerns them, at the font's size;
-  // asked once a font. None (the default) sets text by its advances alone.
-  virtual void kerningPairs(FontHandle font, std::vector<KerningPair>* pairs) {
+  // Kerning, as a browser kerns text: whether a font kerns any pair of
+  // characters (asked once a font), and the px its kerning adds to n UTF-16
+  // code units (negative: set closer) besides their advances. By default
+  // nothing is kerned.
+  virtual bool kerns(FontHandle font) {
     (void)font;
-    pairs->clear();
+    return false;
+  }
+  virtual float kerning(FontHandle font, const char16_t* text, size_t n) {
+    (void)font;
+    (void)text;
+    (void)n;
+    return 0;
   }
 
   // Decodes the image at a resolved url (file:///... or a path). Returns 0
