@@ -18,6 +18,7 @@
 #include "TomewiseApp.h"
 #include "TomewiseResource.h"
 #include "afxfile.h"
+#include "afxsyscalls.h"
 
 char* g_pszChmPath = NULL;
 extern CGeckoHost* g_pGeckoHost;
@@ -46,8 +47,72 @@ void ClearContentsTree() {
     if (pTree != NULL && pTree->GetSafeHwnd() != NULL) pTree->Clear();
 }
 
-// The HTML Help viewer, reached through its control at the first use.
-typedef HWND(WINAPI* PFN_HTMLHELP)(HWND, LPCSTR, UINT, DWORD_PTR);
+// Removes a folder and what it holds while the windows keep taking their
+// messages: an extraction folder holds thousands of files.
+BOOL DeleteFolderTreeTakingMessages(LPCTSTR lpszFolder) {
+    BOOL bRemoved = FALSE;
+    const std::string folder(lpszFolder);
+    WorkWhileTakingMessages([&]() { bRemoved = DeleteFolderTree(folder.c_str()); });
+    return bRemoved;
+}
+
+// Every page view: after the CHM closes, none shows a page of its folder.
+void BlankPageViews() {
+    for (POSITION posTemplate = theApp.GetFirstDocTemplatePosition(); posTemplate != NULL;) {
+        CDocTemplate* pTemplate = theApp.GetNextDocTemplate(posTemplate);
+        for (POSITION posDoc = pTemplate->GetFirstDocPosition(); posDoc != NULL;) {
+            CDocument* pDoc = pTemplate->GetNextDoc(posDoc);
+            for (POSITION posView = pDoc->GetFirstViewPosition(); posView != NULL;) {
+                CTomewiseView* pView = DYNAMIC_DOWNCAST(CTomewiseView, pDoc->GetNextView(posView));
+                if (pView != NULL && pView->GetLocationURL() != _T("about:blank")) pView->Navigate2(_T("about:blank"));
+            }
+        }
+    }
+}
+
+// The viewer's window ends the thread's message loop when it closes, once
+// its control has been asked to extract a CHM in this process (Open CHM File
+// does that): the program would end with it, without saving its layout or
+// removing its extraction folder. Its window procedure is wrapped, and the
+// quit request it leaves is taken back while the main window is up.
+const char kHelpWindowProc[] = "TomewiseHelpWindowProc";
+
+LRESULT CALLBACK HelpWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    WNDPROC pfnOld = reinterpret_cast<WNDPROC>(::GetPropA(hWnd, kHelpWindowProc));
+    if (pfnOld == NULL) return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
+    if (nMsg == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnOld));
+        ::RemovePropA(hWnd, kHelpWindowProc);
+    }
+    const LRESULT lResult = ::CallWindowProcW(pfnOld, hWnd, nMsg, wParam, lParam);
+    CWnd* pMain = AfxGetMainWnd();
+    if ((nMsg == WM_DESTROY || nMsg == WM_NCDESTROY) && pMain != NULL && ::IsWindow(pMain->m_hWnd)) {
+        MSG msg;
+        ::PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
+    return lResult;
+}
+
+void WrapHelpWindow(HWND hWnd) {
+    if (hWnd == NULL || !::IsWindow(hWnd) || ::GetPropA(hWnd, kHelpWindowProc) != NULL) return;
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hWnd, &pid);
+    if (pid != ::GetCurrentProcessId()) return;
+    LONG_PTR pfnOld = ::GetWindowLongPtrW(hWnd, GWLP_WNDPROC);
+    if (pfnOld == 0 || !::SetPropA(hWnd, kHelpWindowProc, reinterpret_cast<HANDLE>(pfnOld))) return;
+    ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HelpWindowProc));
+}
+
+// The files behind the opened CHM could not all be written: the engine has
+// said why and removed its folder; the CHM is closed.
+void CloseChmAfterFailedExtraction() {
+    CTomewiseView* pView = GetContentsView();
+    if (pView != NULL) pView->Navigate2(_T("about:blank"));
+    memset(g_szChmFolder, 0, sizeof(g_szChmFolder));
+    FreeChmPath();
+    UpdateMainTitle();
+    ClearContentsTree();
+}
 
 }  // namespace
 
@@ -130,19 +195,20 @@ void CTomewiseView::OnOpenChmFile() {
     CTomewiseView* pView = GetContentsView();
     if (pView != NULL) pView->Navigate2(_T("about:blank"));
 
-    CloseChm();
-    FreeChmPath();
-    g_pszChmPath = _strdup(szName);
-
     // The dialog is owned by the main window, so that it stays in front of
-    // it; the extraction and the loading pump messages, so it paints and
-    // ticks meanwhile.
+    // it. It is up before the folder of the CHM open before goes: removing
+    // thousands of files can take seconds. That removal, the extraction and
+    // the loading take messages, so it paints and its bar moves meanwhile.
     CAnalyzeDlg* pAnalyze = new CAnalyzeDlg;
-    pAnalyze->m_nSteps = CAnalyzeDlg::StepsForFile(g_pszChmPath);
+    pAnalyze->m_nSteps = CAnalyzeDlg::StepsForFile(szName);
     if (pAnalyze->Create(pMain)) {
         pAnalyze->ShowWindow(SW_SHOW);
         pAnalyze->UpdateWindow();
     }
+
+    CloseChm(TRUE);
+    FreeChmPath();
+    g_pszChmPath = _strdup(szName);
     // A failed open leaves no CHM open: nothing to convert or export.
     auto fail = [&](LPCTSTR lpszMessage) {
         if (lpszMessage != NULL) AfxMessageBox(lpszMessage);
@@ -174,14 +240,17 @@ void CTomewiseView::OnOpenChmFile() {
              "You should change the temp folder location.(in menu->Convert->Options).");
         return;
     }
-    DeleteFolderTree(folder.c_str());
-    // A failed extraction removes what it wrote itself.
-    if (!DecompileChm(g_pszChmPath, folder.c_str(), 0)) {
+    DeleteFolderTreeTakingMessages(folder.c_str());
+    // The contents files are written first; the other files follow behind
+    // while the contents load and after the command has ended (a page is
+    // waited for when it is shown, the whole folder before a conversion or
+    // an export). A failed extraction removes what it wrote itself.
+    SetExtractionFailedHandler(&CloseChmAfterFailedExtraction);
+    if (!StartChmExtraction(g_pszChmPath, folder.c_str())) {
         fail(NULL);
         return;
     }
     lstrcpyn(g_szChmFolder, folder.c_str(), sizeof(g_szChmFolder));
-    theApp.AddToRecentFileList(g_pszChmPath);
 
     g_pGeckoHost->m_nItemCounter = 0;
 
@@ -202,6 +271,15 @@ void CTomewiseView::OnOpenChmFile() {
         CContentsTree* pTree = MainContentsTree();
         if (pTree != NULL && pTree->GetSafeHwnd() != NULL) g_pGeckoHost->LoadContents(strPath, pTree);
     }
+    // Damaged data found meanwhile fails the open as before: the folder is
+    // gone and the message shown.
+    if (!CheckChmExtraction()) {
+        ClearContentsTree();
+        memset(g_szChmFolder, 0, sizeof(g_szChmFolder));
+        fail(NULL);
+        return;
+    }
+    theApp.AddToRecentFileList(g_pszChmPath);
     UpdateMainTitle();
     pAnalyze->DestroyWindow();
     delete pAnalyze;
@@ -210,12 +288,24 @@ void CTomewiseView::OnOpenChmFile() {
 void CTomewiseView::OnCloseChmFile() {
     if (RefuseWhileConverting()) return;
     CloseChm();
+    // The page shown lives in the folder just removed: its links lead
+    // nowhere now.
+    BlankPageViews();
 }
 
-void CTomewiseView::CloseChm() {
+void CTomewiseView::CloseChm(BOOL bTakeMessages) {
+    // Files still being written stop before their folder goes.
+    CancelExtraction();
     if (g_szChmFolder[0] != 0 && g_pszChmPath != NULL && *g_pszChmPath != 0) {
         std::string folder = std::string(g_szChmFolder) + "\\";
-        DeleteFolderTree(folder.c_str());
+        // While messages are taken the tree offers no page of the folder
+        // that is going.
+        if (bTakeMessages) {
+            ClearContentsTree();
+            DeleteFolderTreeTakingMessages(folder.c_str());
+        } else {
+            DeleteFolderTree(folder.c_str());
+        }
         FreeChmPath();
         memset(g_szChmFolder, 0, sizeof(g_szChmFolder));
     }
@@ -251,8 +341,26 @@ void CTomewiseView::OnConvertToPdf() {
         delete pSheet;
         return;
     }
+    // The conversion reads the whole folder: the files still being written
+    // come first. When they cannot be, the CHM is closed and nothing is
+    // converted.
+    {
+        CExtractScope busy;
+        if (!WaitForExtraction() || g_pszChmPath == NULL) {
+            delete pSheet;
+            return;
+        }
+    }
+    // The view is blank while the conversion runs, and shows the page it
+    // showed before once it has ended, however it ended.
     CTomewiseView* pView = GetContentsView();
-    if (pView != NULL) pView->Navigate2(_T("about:blank"));
+    CString strShown;
+    CPoint ptShown(0, 0);
+    if (pView != NULL) {
+        strShown = pView->GetLocationURL();
+        ptShown = pView->GetScrollPosition();
+        pView->Navigate2(_T("about:blank"));
+    }
     if (g_pGeckoHost == NULL) g_pGeckoHost = new CGeckoHost;
 
     ++s_nConvertDepth;
@@ -264,6 +372,11 @@ void CTomewiseView::OnConvertToPdf() {
     if (g_pConvertProgressDlg != NULL) {
         delete g_pConvertProgressDlg;
         g_pConvertProgressDlg = NULL;
+    }
+    pView = GetContentsView();
+    if (pView != NULL && !strShown.IsEmpty() && strShown != _T("about:blank")) {
+        pView->Navigate2(strShown);
+        pView->ScrollToPosition(ptShown);
     }
     AfxMessageBox("CHM to PDF process closed.");
     CMainFrame* pFrame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
@@ -285,7 +398,8 @@ void CTomewiseView::OnExportWebPages() {
         strFolder.TrimRight("\\/");
         CString strTarget = strFolder + "\\" + PathFileName(strChm) + "\\";
         CExtractScope busy;
-        if (DecompileChm(strChm, strTarget, 1)) {
+        // One extraction at a time: the opened CHM's is finished first.
+        if (WaitForExtraction() && g_pszChmPath != NULL && DecompileChm(strChm, strTarget, 1)) {
             CString strMessage;
             strMessage.Format("%s has been exported to %s.", (LPCTSTR)strChm, (LPCTSTR)strTarget);
             AfxMessageBox(strMessage);
@@ -324,12 +438,7 @@ CString CTomewiseView::HelpAddress(LPCTSTR lpszTopic) {
 }
 
 void CTomewiseView::ShowHelp(LPCTSTR lpszTopic) {
-    static PFN_HTMLHELP pfnHtmlHelp = NULL;
-    if (pfnHtmlHelp == NULL) {
-        HMODULE hModule = ::LoadLibrary("hhctrl.ocx");
-        if (hModule != NULL) pfnHtmlHelp = reinterpret_cast<PFN_HTMLHELP>(::GetProcAddress(hModule, "HtmlHelpA"));
-    }
-    if (pfnHtmlHelp != NULL) pfnHtmlHelp(NULL, HelpAddress(lpszTopic), 0 /* HH_DISPLAY_TOPIC */, 0);
+    WrapHelpWindow(AfxGetSystemCalls().pfnHtmlHelp(NULL, HelpAddress(lpszTopic), 0 /* HH_DISPLAY_TOPIC */, 0));
 }
 
 void CTomewiseView::OnHelpContent() { ShowHelp(NULL); }

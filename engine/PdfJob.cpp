@@ -482,14 +482,7 @@ void FreeLinkTargets() {
     g_links.Free();
 }
 
-void FreeContentsAndFiles() {
-    if (g_job.contents) {
-        for (PRInt32 i = 0; i < g_job.contents->Count(); ++i)
-            FreeTocRecord(static_cast<TocRecord*>(g_job.contents->ElementAt(i)));
-        g_job.contents->Clear();
-    }
-    g_job.tocCursor = 0;
-    FreeLinkTargets();
+void FreeFolderFiles() {
     if (g_job.folderFiles) {
         for (PRInt32 i = 0; i < g_job.folderFiles->Count(); ++i) {
             FolderFileRec* rec = static_cast<FolderFileRec*>(g_job.folderFiles->ElementAt(i));
@@ -499,6 +492,17 @@ void FreeContentsAndFiles() {
         g_job.folderFiles->Clear();
         g_folderIndex.Invalidate();
     }
+}
+
+void FreeContentsAndFiles() {
+    if (g_job.contents) {
+        for (PRInt32 i = 0; i < g_job.contents->Count(); ++i)
+            FreeTocRecord(static_cast<TocRecord*>(g_job.contents->ElementAt(i)));
+        g_job.contents->Clear();
+    }
+    g_job.tocCursor = 0;
+    FreeLinkTargets();
+    FreeFolderFiles();
 }
 
 // ---- URL comparison -------------------------------------------------------
@@ -829,6 +833,16 @@ NS_IMETHODIMP CPdfJob::ListFolderFiles(const char* folder) {
     return ScanFolder(path);
 }
 
+void RescanJobFolderFiles() {
+    if (!g_job.folderFiles || g_job.folderFiles->Count() == 0) return;
+    std::string path;
+    if (!g_job.baseUrl || !NS_FileURLToPath(g_job.baseUrl, path)) return;
+    while (!path.empty() && path.back() == '\\') path.pop_back();
+    FreeFolderFiles();
+    g_job.folderCursor = 0;
+    ScanFolder(path);
+}
+
 NS_IMETHODIMP CPdfJob::ShouldLoadUrl(const char* url) {
     if (!url || !*url) return NS_OK;
     if (!ListsReady()) return NS_ERROR_OUT_OF_MEMORY;
@@ -1122,6 +1136,15 @@ NS_IMETHODIMP CPdfJobFactory::CreateInstance(nsISupports* outer, const nsIID& ii
 }
 
 NS_IMETHODIMP CPdfJobFactory::LockFactory(PRBool) { return NS_OK; }
+
+int PdfJobPendingPageCount() {
+    int nPending = 0;
+    for (PRInt32 i = 0; g_job.folderFiles && i < g_job.folderFiles->Count(); ++i) {
+        const FolderFileRec* rec = static_cast<const FolderFileRec*>(g_job.folderFiles->ElementAt(i));
+        if (rec->wanted && !rec->done) ++nPending;
+    }
+    return nPending;
+}
 
 void SetJobAllocatorForTest(void* (*allocate)(size_t bytes), void (*release)(void* block)) {
     g_allocate = allocate;

@@ -92,8 +92,18 @@ private:
     ~CPdfJobFactory() = default;
 };
 
+// Takes the job's list of the folder's files (ListFolderFiles) again when
+// one was taken: a list taken while the extraction was still writing the
+// folder lacks the files written after it.
+void RescanJobFolderFiles();
+
 // For the tests: the job takes the memory of its link targets and URL
 // indexes from allocate (null when there is none) and gives it back with
 // release; both null: malloc and free again. Set while the job holds no link
 // targets and no folder list (after ClearContents and Reset).
 void SetJobAllocatorForTest(void* (*allocate)(size_t bytes), void (*release)(void* block));
+
+// The files of the folder list that some link points to and that have not
+// been loaded yet: the pages the conversion still has to load for its links
+// (those the tree will load among them). 0 without a folder list.
+int PdfJobPendingPageCount();

@@ -1,5 +1,8 @@
 // Extraction speed of the CHM reader: decoding every entry into memory, and
-// extracting the whole file into a fresh folder, in MB/s of extracted data.
+// extracting the whole file into a fresh folder, in MB/s of extracted data:
+// once through the folder's own name, and once as the engine extracts,
+// creating new files through the folder's exact spelling where the system
+// has one (chm::ExactSpelling: under Wine).
 #include "ChmReader.h"
 #include "ChmUnpack.h"
 
@@ -48,21 +51,29 @@ int main(int argc, char** argv)
                     bytes / 1e6 / best, rounds);
 
         fs::path target = fs::temp_directory_path() / "tw-chm-bench";
-        best = 1e9;
-        chm::UnpackResult r;
-        for (int i = 0; i < rounds; ++i) {
-            fs::remove_all(target);
-            auto start = Clock::now();
-            r = chm::ExtractMissing(file, target);
-            best = std::min(best, seconds(start));
-            if (!r.ok) {
-                std::fprintf(stderr, "chm extract failed: %s\n", r.message.c_str());
-                return 1;
+        for (int exact = 0; exact < 2; ++exact) {
+            chm::ExtractOptions options;
+            if (exact) {
+                options.exactTarget = chm::ExactSpelling(target);
+                if (options.exactTarget.empty())
+                    break;  // nothing else to measure
             }
+            best = 1e9;
+            chm::UnpackResult r;
+            for (int i = 0; i < rounds; ++i) {
+                fs::remove_all(target);
+                auto start = Clock::now();
+                r = chm::ExtractMissing(file, target, options);
+                best = std::min(best, seconds(start));
+                if (!r.ok) {
+                    std::fprintf(stderr, "chm extract failed: %s\n", r.message.c_str());
+                    return 1;
+                }
+            }
+            fs::remove_all(target);
+            std::printf("chm extract%s: %.1f MB, %zu files in %.3f s = %.0f MB/s (best of %d)\n",
+                        exact ? " (exact spelling)" : "", bytes / 1e6, r.written, best, bytes / 1e6 / best, rounds);
         }
-        fs::remove_all(target);
-        std::printf("chm extract: %.1f MB, %zu files in %.3f s = %.0f MB/s (best of %d)\n", bytes / 1e6,
-                    r.written, best, bytes / 1e6 / best, rounds);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "chm bench: %s\n", e.what());
         return 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -10,6 +11,12 @@
 #include <set>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -146,16 +153,24 @@ namespace {
 // A file decoded in full, waiting for a writer.
 struct PendingFile {
   fs::path dest;
-  std::string name;  // the entry's name, for messages
+  fs::path fallback;  // where it is created when dest cannot be; empty: nowhere else
+  std::string name;   // the entry's name, for messages
+  std::string key;    // FoldedPath of the file, for ExtractOptions::fileDone
   std::vector<uint8_t> bytes;
 };
 
-// Creates the file, fills it through fill(file) and closes it. Throws
-// ChmError when it cannot be created or written (the partly written file is
-// removed), and what fill throws.
+// Creates the file (at dest, else at fallback), fills it through fill(file)
+// and closes it. Throws ChmError when it cannot be created or written (the
+// partly written file is removed), and what fill throws.
 template <class Fill>
-void WriteFile(const fs::path& dest, const std::string& name, Fill fill) {
+void WriteFile(const fs::path& dest, const fs::path& fallback, const std::string& name, Fill fill) {
+  const fs::path* at = &dest;
   std::ofstream file(dest, std::ios::binary | std::ios::trunc);
+  if (!file && !fallback.empty()) {
+    at = &fallback;
+    file.clear();
+    file.open(fallback, std::ios::binary | std::ios::trunc);
+  }
   if (!file) throw ChmError("the file " + Quoted(name) + " cannot be created.");
   try {
     fill(file);
@@ -164,14 +179,14 @@ void WriteFile(const fs::path& dest, const std::string& name, Fill fill) {
   } catch (...) {
     file.close();
     std::error_code ec;
-    fs::remove(dest, ec);
+    fs::remove(*at, ec);
     throw;
   }
 }
 
 // The entry streamed from the archive into its file, on the calling thread.
-void WriteStreaming(ChmArchive& archive, const ChmEntry& e, const fs::path& dest) {
-  WriteFile(dest, e.name, [&](std::ofstream& file) {
+void WriteStreaming(ChmArchive& archive, const ChmEntry& e, const fs::path& dest, const fs::path& fallback) {
+  WriteFile(dest, fallback, e.name, [&](std::ofstream& file) {
     archive.Read(e, [&](const uint8_t* data, size_t n) {
       file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n));
       return static_cast<bool>(file);
@@ -182,7 +197,7 @@ void WriteStreaming(ChmArchive& archive, const ChmEntry& e, const fs::path& dest
 // A file already in memory; the message when it fails ("" when written).
 std::string WriteWhole(const PendingFile& f) {
   try {
-    WriteFile(f.dest, f.name, [&](std::ofstream& file) {
+    WriteFile(f.dest, f.fallback, f.name, [&](std::ofstream& file) {
       file.write(reinterpret_cast<const char*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()));
     });
     return std::string();
@@ -200,21 +215,24 @@ std::string WriteWhole(const PendingFile& f) {
 // bound. The first failure, of a writer or reported by the caller, stops
 // everything: nothing more is queued, and the writers drop the files they
 // have not started. Writers start when their first file comes, and are
-// joined by finish() or the destructor.
+// joined by finish() or the destructor. `done` hears of every file written
+// (on the writer's thread).
 class FileWriters {
  public:
   static constexpr uint64_t kMaxQueuedBytes = 16u << 20;
   static constexpr size_t kMaxQueuedFiles = 1024;
 
-  explicit FileWriters(size_t count) : lanes_(count) {}
+  FileWriters(size_t count, std::function<void(const std::string&)> done)
+      : lanes_(count), done_(std::move(done)) {}
   ~FileWriters() { Finish(); }
   FileWriters(const FileWriters&) = delete;
   FileWriters& operator=(const FileWriters&) = delete;
 
   size_t Count() const { return lanes_.size(); }
 
-  // Hands the file to writer `lane`; false (nothing queued) after a failure.
-  bool Queue(size_t lane, PendingFile file) {
+  // Hands the file to writer `lane`, at the end of its queue or, `first`,
+  // at its front; false (nothing queued) after a failure.
+  bool Queue(size_t lane, PendingFile file, bool first = false) {
     std::unique_lock<std::mutex> lock(mutex_);
     room_.wait(lock, [&] {
       return failed_ || pendingFiles_ == 0 ||
@@ -225,7 +243,10 @@ class FileWriters {
     if (!l.thread.joinable()) l.thread = std::thread([this, &l] { Run(l); });
     pendingBytes_ += file.bytes.size();
     ++pendingFiles_;
-    l.files.push_back(std::move(file));
+    if (first)
+      l.files.push_front(std::move(file));
+    else
+      l.files.push_back(std::move(file));
     l.wake.notify_one();
     return true;
   }
@@ -291,6 +312,7 @@ class FileWriters {
       l.files.pop_front();
       lock.unlock();
       const std::string error = WriteWhole(file);
+      if (error.empty() && done_) done_(file.key);
       const size_t size = file.bytes.size();
       file = PendingFile();
       lock.lock();
@@ -307,6 +329,7 @@ class FileWriters {
   std::mutex mutex_;
   std::condition_variable room_;  // a file written or dropped, or a failure
   std::vector<Lane> lanes_;
+  std::function<void(const std::string&)> done_;
   uint64_t pendingBytes_ = 0;  // queued or being written
   size_t pendingFiles_ = 0;
   size_t written_ = 0;
@@ -343,19 +366,109 @@ size_t WriterCount(const ChmArchive& archive) {
   return std::min({size_t(4), cores, files / 16});
 }
 
+// A path component that the system stores as it is written and finds under
+// no other spelling than those differing in the case of ASCII letters:
+// printable ASCII without the characters a file name cannot hold, without
+// '~' (short 8.3 names have one), not starting with a blank and not ending
+// with a blank or a dot (the system drops those).
+bool PlainComponent(const std::string& part) {
+  if (part.empty() || part.front() == ' ' || part.back() == ' ' || part.back() == '.') return false;
+  for (unsigned char c : part)
+    if (c < 0x20 || c >= 0x7F || std::strchr("<>:\"/\\|?*~", c)) return false;
+  return true;
+}
+
+bool IsAscii(const std::string& s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+// The path as the system compares names: each component without the dots
+// and blanks that end it, ASCII letters in lower case.
+std::string NameKey(const std::string& path) {
+  std::string key;
+  for (size_t begin = 0, end;; begin = end + 1) {
+    end = path.find('/', begin);
+    std::string part = path.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
+    key += LowerAscii(part);
+    if (end == std::string::npos) return key;
+    key += '/';
+  }
+}
+
+// A name key with i, k, s and each non-ASCII character as '?': names the
+// system may take for one file have the same loose key.
+std::string LooseKey(const std::string& key) {
+  std::string loose;
+  for (unsigned char c : key) {
+    if (c >= 0x80 && c < 0xC0) continue;  // inside a UTF-8 sequence
+    loose += c >= 0x80 || c == 'i' || c == 'k' || c == 's' ? '?' : static_cast<char>(c);
+  }
+  return loose;
+}
+
+// Which new files may be created through ExtractOptions::exactTarget: their
+// path is made of plain components, and no other name of the CHM or of the
+// target (nor a folder above one) equals it, or a folder above it, when
+// case and the dots and blanks that end a component are ignored. Non-ASCII
+// names count as equal to every name that differs only in non-ASCII
+// characters and in the letters i, k and s, which some of them fold onto.
+class ExactNames {
+ public:
+  // A '/'-separated path relative to the target; every folder above it is
+  // taken too.
+  void Add(const std::string& path) {
+    for (size_t end = path.find('/');; end = path.find('/', end + 1)) {
+      const std::string prefix = path.substr(0, end);
+      if (!prefix.empty()) {
+        const std::string key = NameKey(prefix);
+        auto found = spelling_.emplace(key, prefix);
+        if (!found.second && found.first->second != prefix) ambiguous_.insert(key);
+        if (!IsAscii(prefix)) looseNonAscii_.insert(LooseKey(key));
+      }
+      if (end == std::string::npos) break;
+    }
+  }
+
+  bool Exact(const std::string& path) const {
+    for (size_t begin = 0, end;; begin = end + 1) {
+      end = path.find('/', begin);
+      if (!PlainComponent(path.substr(begin, end == std::string::npos ? std::string::npos : end - begin)))
+        return false;
+      const std::string key = NameKey(path.substr(0, end));
+      if (ambiguous_.count(key) || looseNonAscii_.count(LooseKey(key))) return false;
+      if (end == std::string::npos) return true;
+    }
+  }
+
+ private:
+  std::unordered_map<std::string, std::string> spelling_;  // key -> the first spelling met
+  std::unordered_set<std::string> ambiguous_;              // keys met with two spellings
+  std::unordered_set<std::string> looseNonAscii_;
+};
+
 // Decodes the entries and hands their files to the writers. Returns why the
 // extraction cannot go on, or "" when it is done or a writer failed.
-std::string ExtractInto(ChmArchive& archive, const fs::path& target, FileWriters& writers,
-                        UnpackResult& result) {
+std::string ExtractInto(ChmArchive& archive, const fs::path& target, const ExtractOptions& options,
+                        FileWriters& writers, UnpackResult& result) {
   // Check every name and every entry's place before anything is written.
   std::string refusal;
   std::vector<Job> jobs = CheckedJobs(archive, refusal);
   if (!refusal.empty()) return refusal;
-  // Compressed entries in order of offset: each frame is decoded once.
+  // Compressed entries in order of offset: each frame is decoded once. The
+  // entries wanted first come first, in the same order among themselves.
   std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
     if (a.entry->section != b.entry->section) return a.entry->section < b.entry->section;
     return a.entry->offset < b.entry->offset;
   });
+  size_t firstCount = 0;
+  if (options.isFirst)
+    firstCount =
+        static_cast<size_t>(std::stable_partition(jobs.begin(), jobs.end(),
+                                                  [&](const Job& j) { return options.isFirst(*j.entry); }) -
+                            jobs.begin());
 
   std::error_code ec;
   fs::create_directories(target, ec);
@@ -365,14 +478,39 @@ std::string ExtractInto(ChmArchive& archive, const fs::path& target, FileWriters
   // entry costs a round of system calls per file, which dominates the
   // extraction of help files with thousands of small pages.
   std::map<fs::path, std::pair<bool, uintmax_t>> present;  // path -> (regular file, size)
+  ExactNames names;
+  const bool exact = !options.exactTarget.empty();
   for (fs::recursive_directory_iterator it(target, ec), end; !ec && it != end; it.increment(ec)) {
     fs::file_status st = it->symlink_status(ec);
     if (ec) break;
     const bool regular = fs::is_regular_file(st);
     present[it->path().lexically_normal()] = {regular, regular ? it->file_size(ec) : 0};
+    if (exact) names.Add(it->path().lexically_relative(target).generic_u8string());
     if (fs::is_symlink(st)) it.disable_recursion_pending();
   }
   ec.clear();
+  if (exact)
+    for (const Job& job : jobs) names.Add(job.path.generic_u8string());
+
+  // The wanted files are looked up by their folded path. A file that the
+  // CHM names twice (in any spelling the system takes for it) is written
+  // in order, not when wanted: its last entry must come last.
+  const size_t kInOrder = SIZE_MAX;
+  std::unordered_map<std::string, size_t> byKey;
+  if (options.nextWanted) {
+    std::unordered_map<std::string, int> names;
+    for (const Job& job : jobs) ++names[LooseKey(NameKey(job.path.generic_u8string()))];
+    for (size_t i = 0; i < jobs.size(); ++i) {
+      const std::string path = jobs[i].path.generic_u8string();
+      const bool once = names[LooseKey(NameKey(path))] == 1;
+      auto found = byKey.emplace(FoldedPath(path), once ? i : kInOrder);
+      if (!found.second) found.first->second = kInOrder;
+    }
+  }
+  std::vector<char> handled(jobs.size(), 0);
+  auto fileDone = [&](const std::string& key) {
+    if (options.fileDone) options.fileDone(key);
+  };
 
   std::set<fs::path> madeFolders;  // folders known to exist: each is created once
   std::set<std::string> files;     // the files written or queued, lower case
@@ -383,64 +521,131 @@ std::string ExtractInto(ChmArchive& archive, const fs::path& target, FileWriters
       if (files.count(LowerAscii(up.generic_u8string()))) return writers.Drain();
     return true;
   };
-  for (const Job& job : jobs) {
+  // One entry; a wanted one goes before the files queued. False when the
+  // extraction stops: `stop` says why, or is empty when a writer failed
+  // (the writers tell).
+  std::string stop;
+  auto extract = [&](const Job& job, bool wanted) -> bool {
     const ChmEntry& e = *job.entry;
-    fs::path dest = target / job.path;
+    const fs::path dest = target / job.path;
+    const std::string key = FoldedPath(job.path.generic_u8string());
     if (e.IsDirectory()) {
-      if (!filesBefore(job.path)) return std::string();
+      if (!filesBefore(job.path)) return false;
       fs::create_directories(dest, ec);
-      if (!fs::is_directory(dest, ec)) return "The folder " + Quoted(e.name) + " cannot be created.";
-      continue;
+      if (!fs::is_directory(dest, ec)) {
+        stop = "The folder " + Quoted(e.name) + " cannot be created.";
+        return false;
+      }
+      fileDone(key);
+      return true;
     }
     auto found = present.find(dest.lexically_normal());
     if (found != present.end() && found->second.first && found->second.second == e.length) {
       ++result.present;
-      continue;
+      fileDone(key);
+      return true;
     }
-    if (found != present.end() && !found->second.first)
-      return "The entry " + Quoted(e.name) + " cannot be written: something else is in its place.";
+    if (found != present.end() && !found->second.first) {
+      stop = "The entry " + Quoted(e.name) + " cannot be written: something else is in its place.";
+      return false;
+    }
     if (madeFolders.insert(dest.parent_path()).second) {
-      if (!filesBefore(job.path.parent_path())) return std::string();
+      if (!filesBefore(job.path.parent_path())) return false;
       fs::create_directories(dest.parent_path(), ec);
     }
+    // Queued before: the same file under another case, whose writes come first.
+    const bool queuedBefore = files.count(LowerAscii(job.path.generic_u8string())) > 0;
+    const bool isNew = found == present.end() && !queuedBefore;
     files.insert(LowerAscii(job.path.generic_u8string()));
+    // A new file of an exact name is created through the exact spelling,
+    // falling back on the target's.
+    fs::path create = dest, fallback;
+    if (exact && isNew && names.Exact(job.path.generic_u8string())) {
+      create = options.exactTarget / job.path;
+      fallback = dest;
+    }
     if (writers.Count() == 0 || e.length > kLargestBufferedEntry) {
       // Written here as it is decoded, after what is queued (which may
       // include the same file under another case).
-      if (!writers.Drain()) return std::string();
-      WriteStreaming(archive, e, dest);
+      if (!writers.Drain()) return false;
+      WriteStreaming(archive, e, create, fallback);
       ++result.written;
+      fileDone(key);
     } else {
-      PendingFile file{dest, e.name, {}};
+      PendingFile file{create, fallback, e.name, key, {}};
       file.bytes.reserve(static_cast<size_t>(e.length));
       archive.Read(e, [&](const uint8_t* data, size_t n) {
         file.bytes.insert(file.bytes.end(), data, data + n);
         return true;
       });
-      if (!writers.Queue(FileWriterOf(job.path, writers.Count()), std::move(file))) return std::string();
+      if (!writers.Queue(FileWriterOf(job.path, writers.Count()), std::move(file), wanted && !queuedBefore))
+        return false;
     }
     // A listing can name one file twice: the second finds it written.
     present[dest.lexically_normal()] = {true, e.length};
+    return true;
+  };
+
+  auto firstDone = [&]() -> bool {
+    if (!writers.Drain()) return false;
+    if (options.firstWritten) options.firstWritten();
+    return true;
+  };
+  if (firstCount == 0 && !firstDone()) return std::string();
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    if (options.cancelled && options.cancelled()) return kExtractionCancelled;
+    std::string wanted;
+    while (options.nextWanted && options.nextWanted(wanted)) {
+      const std::string key = FoldedPath(wanted);
+      auto at = byKey.find(key);
+      if (at == byKey.end()) {
+        fileDone(key);  // not in the CHM: nothing comes
+        continue;
+      }
+      // Already handled (queued or written: the writer tells when it is),
+      // or written in order.
+      if (at->second == kInOrder || handled[at->second]) continue;
+      handled[at->second] = 1;
+      if (!extract(jobs[at->second], true)) return stop;
+    }
+    if (!handled[i]) {
+      handled[i] = 1;
+      if (!extract(jobs[i], false)) return stop;
+    }
+    if (i + 1 == firstCount && !firstDone()) return std::string();
   }
+  // Stopped after the last entry: what is still queued is dropped.
+  if (options.cancelled && options.cancelled()) return kExtractionCancelled;
   return std::string();
 }
 
 }  // namespace
 
-UnpackResult ExtractMissing(ChmArchive& archive, const fs::path& target) {
+std::string FoldedPath(const std::string& relative) {
+  std::string folded = relative;
+  for (char& c : folded)
+    if (c == '\\') c = '/';
+  size_t skip = folded.find_first_not_of('/');
+  return LowerAscii(skip == std::string::npos ? std::string() : folded.substr(skip));
+}
+
+const char* const kExtractionCancelled = "The extraction was stopped.";
+
+UnpackResult ExtractMissing(ChmArchive& archive, const fs::path& target, const ExtractOptions& options) {
   UnpackResult result;
   try {
-    FileWriters writers(WriterCount(archive));
+    FileWriters writers(WriterCount(archive), options.fileDone);
     std::string stop;
     try {
-      stop = ExtractInto(archive, target, writers, result);
+      stop = ExtractInto(archive, target, options, writers, result);
     } catch (const std::exception& err) {
       stop = Failure(err);
     }
     if (!stop.empty()) {
       // The files queued before come first, as they would have been
-      // written first; a failure among them is the one reported.
-      writers.Drain();
+      // written first; a failure among them is the one reported. A
+      // cancelled extraction drops them.
+      if (stop != kExtractionCancelled) writers.Drain();
       writers.Fail(stop);
     }
     writers.Finish();
@@ -453,6 +658,61 @@ UnpackResult ExtractMissing(ChmArchive& archive, const fs::path& target) {
   }
   return result;
 }
+
+std::string CheckData(ChmArchive& archive, const std::function<bool()>& cancelled) {
+  try {
+    std::string refusal;
+    std::vector<Job> jobs = CheckedJobs(archive, refusal);
+    if (!refusal.empty()) return refusal;
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+      if (a.entry->section != b.entry->section) return a.entry->section < b.entry->section;
+      return a.entry->offset < b.entry->offset;
+    });
+    for (const Job& job : jobs) {
+      if (cancelled && cancelled()) return std::string();
+      if (!job.entry->IsDirectory()) archive.Read(*job.entry, [](const uint8_t*, size_t) { return true; });
+    }
+  } catch (const std::exception& err) {
+    return Failure(err);
+  }
+  return std::string();
+}
+
+#ifdef _WIN32
+fs::path ExactSpelling(const fs::path& folder) {
+  // Wine's own exports: the one tells Wine from Windows, the other maps a
+  // path to the host's.
+  HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  HMODULE kernel32 = ::GetModuleHandleW(L"kernel32.dll");
+  if (!ntdll || !kernel32 || !::GetProcAddress(ntdll, "wine_get_version")) return fs::path();
+  using UnixFileName = char*(CDECL*)(LPCWSTR);
+  auto unixFileName = reinterpret_cast<UnixFileName>(::GetProcAddress(kernel32, "wine_get_unix_file_name"));
+  if (!unixFileName) return fs::path();
+  std::error_code ec;
+  fs::path existing = fs::absolute(folder, ec), below;
+  if (ec) return fs::path();
+  for (int up = 0; up < 64 && existing.has_relative_path(); ++up) {
+    if (char* name = unixFileName(existing.c_str())) {
+      std::wstring wide;
+      int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, nullptr, 0);
+      if (n > 1) {
+        wide.resize(static_cast<size_t>(n));
+        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, &wide[0], n);
+        wide.resize(static_cast<size_t>(n - 1));
+      }
+      ::HeapFree(::GetProcessHeap(), 0, name);
+      if (wide.empty() || wide[0] != L'/') return fs::path();
+      fs::path exact(L"\\\\?\\unix" + wide);
+      return below.empty() ? exact : exact / below;
+    }
+    below = below.empty() ? existing.filename() : existing.filename() / below;
+    existing = existing.parent_path();
+  }
+  return fs::path();
+}
+#else
+fs::path ExactSpelling(const fs::path&) { return fs::path(); }
+#endif
 
 namespace {
 
@@ -476,10 +736,10 @@ ExtractionPlan PlanExtraction(const fs::path& chmFile, std::unique_ptr<ChmArchiv
   return archive ? PlanExtraction(*archive) : plan;
 }
 
-UnpackResult ExtractMissing(const fs::path& chmFile, const fs::path& target) {
+UnpackResult ExtractMissing(const fs::path& chmFile, const fs::path& target, const ExtractOptions& options) {
   UnpackResult result;
   std::unique_ptr<ChmArchive> archive = OpenArchive(chmFile, result.message);
-  return archive ? ExtractMissing(*archive, target) : result;
+  return archive ? ExtractMissing(*archive, target, options) : result;
 }
 
 }  // namespace chm

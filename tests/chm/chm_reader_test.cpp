@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <random>
 
 #ifdef _WIN32
@@ -22,6 +23,18 @@ using namespace chmtest;
 
 namespace {
 
+// What chm::CheckData says of the file (the reader's error when it does not
+// open).
+std::string checkBytes(const std::vector<uint8_t>& chm)
+{
+    try {
+        chm::ChmArchive archive(std::make_unique<chm::MemorySource>(chm));
+        return chm::CheckData(archive);
+    } catch (const chm::ChmError& err) {
+        return err.what();
+    }
+}
+
 // Extracts and checks that the folder holds exactly the project's files
 // (plus the compiler's note), each byte for byte as its source.
 void expectExtractsProject(const std::string& fixture)
@@ -31,6 +44,7 @@ void expectExtractsProject(const std::string& fixture)
     fs::path target = scratch / (fixture + ".chm");
     chm::UnpackResult r = chm::ExtractMissing(fixtureChm(fixture), target);
     ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(checkBytes(readFile(fixtureChm(fixture))), "");
 
     std::vector<std::string> sources = projectFiles(fixtureFolder(fixture) / (fixture + ".hhp"));
     ASSERT_FALSE(sources.empty());
@@ -55,12 +69,13 @@ std::vector<uint8_t> pseudoRandom(size_t n, uint32_t seed)
     return v;
 }
 
-std::string extractBytes(const std::vector<uint8_t>& chm, ScratchDir& scratch, chm::UnpackResult* out = nullptr)
+std::string extractBytes(const std::vector<uint8_t>& chm, ScratchDir& scratch, chm::UnpackResult* out = nullptr,
+                         const chm::ExtractOptions& options = chm::ExtractOptions())
 {
     fs::path file = scratch / "in.chm";
     writeFile(file, chm);
     fs::remove_all(scratch / "out");
-    chm::UnpackResult r = chm::ExtractMissing(file, scratch / "out");
+    chm::UnpackResult r = chm::ExtractMissing(file, scratch / "out", options);
     if (out)
         *out = r;
     return r.ok ? std::string() : r.message;
@@ -495,6 +510,8 @@ TEST(ChmDamaged, FailCleanly)
         std::string message = extractBytes(f, scratch);
         EXPECT_NE(message.find(c.message), std::string::npos) << "message: " << message;
         EXPECT_NE(readEverything(f), "");
+        // The check before an opening ends finds the same damage.
+        EXPECT_NE(checkBytes(f).find(c.message), std::string::npos) << "check: " << checkBytes(f);
         expectNoPartialFile(scratch / "out", f);
     }
 }
@@ -580,6 +597,8 @@ TEST(ChmDamaged, HandMadeStreamsAndEntriesFailCleanly)
         chm::UnpackResult r;
         std::string message = extractBytes(b.build(), scratch, &r);
         EXPECT_NE(message.find(c.message), std::string::npos) << "message: " << message;
+        if (message.find("CHM file damaged") != std::string::npos)
+            EXPECT_EQ(checkBytes(b.build()), message);
         // The file that failed halfway is not left behind.
         std::set<std::string> left = filesUnder(scratch / "out");
         for (const char* failed : {"x.txt", "far.htm", "odd.htm"})
@@ -675,8 +694,13 @@ TEST(ChmHostile, PlanAddsUpDeclaredSizes)
 // (case, trailing dots) and entries above the buffered size, one of them
 // after a short entry of the same file and one before: every file holds what
 // the last of its entries in the order of extraction holds, byte for byte.
+// The same again with new files created through the target's exact
+// spelling (under Wine, where a name is not matched with another case
+// there): the names that are one file still make one file.
 TEST(ChmWriters, ManyFilesAndOneFileUnderSeveralNamesExtractAsRead)
 {
+  for (bool exact : {false, true}) {
+    SCOPED_TRACE(exact ? "through the exact spelling" : "through the target");
     ChmBuilder b;
     auto add = [&](bool compressed, const std::string& name, const std::vector<uint8_t>& bytes) {
         if (compressed)
@@ -724,15 +748,21 @@ TEST(ChmWriters, ManyFilesAndOneFileUnderSeveralNamesExtractAsRead)
 
     const int threads = threadsOfThisProcess();
     ScratchDir scratch;
+    chm::ExtractOptions options;
+    if (exact) {
+        options.exactTarget = chm::ExactSpelling(scratch / "out");
+        if (options.exactTarget.empty())
+            continue;   // not under Wine: the system has no other spelling
+    }
     chm::UnpackResult r;
-    ASSERT_EQ(extractBytes(bytes, scratch, &r), "");
+    ASSERT_EQ(extractBytes(bytes, scratch, &r, options), "");
     EXPECT_EQ(threadsOfThisProcess(), threads);
     EXPECT_EQ(r.written, writes);
     EXPECT_EQ(r.present, 1u);
     std::set<std::string> got;
     for (const std::string& rel : filesUnder(scratch / "out")) {
         SCOPED_TRACE(rel);
-        got.insert(windowsFile(rel));
+        EXPECT_TRUE(got.insert(windowsFile(rel)).second) << "a second file of that name";
         auto it = want.find(windowsFile(rel));
         ASSERT_NE(it, want.end());
         EXPECT_TRUE(readFile(scratch / ("out/" + rel)) == it->second);
@@ -741,6 +771,145 @@ TEST(ChmWriters, ManyFilesAndOneFileUnderSeveralNamesExtractAsRead)
     for (const auto& w : want)
         expected.insert(w.first);
     EXPECT_EQ(got, expected);
+  }
+}
+
+// Which new files are created through the exact spelling: given a folder
+// of its own as that spelling, the files found there are those whose name
+// is plain ASCII that no other name equals with case ignored; the others
+// are created through the target, as is a file whose folder exists only
+// there. Every file is written once, wherever it is.
+TEST(ChmWriters, OnlyNamesNoOtherNameEqualsGoThroughTheExactSpelling)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;   // entries, in this order
+        std::set<std::string> exact;      // files found under the exact spelling
+        const char* present;              // a file in the target before, or null
+    };
+    const Case cases[] = {
+        {"plain names", {"/index.htm", "/page one.htm", "/a+b(1),x=y.htm", "/x.css"},
+         {"index.htm", "page one.htm", "a+b(1),x=y.htm", "x.css"}, nullptr},
+        {"a name twice in one case", {"/a.htm", "/a.htm", "/b.htm"}, {"a.htm", "b.htm"}, nullptr},
+        {"two cases of one name", {"/a.htm", "/A.HTM", "/b.htm"}, {"b.htm"}, nullptr},
+        {"a trailing dot", {"/c.htm", "/c.htm.", "/d.htm"}, {"d.htm"}, nullptr},
+        {"a short name's tilde", {"/longna~1.htm", "/e.htm"}, {"e.htm"}, nullptr},
+        {"a non-ASCII name and the ASCII letters it may equal", {"/\xC5\xBF.htm", "/s.htm", "/t.htm"}, {"t.htm"}, nullptr},
+        {"a folder only the target has", {"/sub/x.htm", "/y.htm"}, {"y.htm"}, nullptr},
+        {"a file of the target in another case", {"/old.htm", "/new.htm"}, {"new.htm"}, "Old.htm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChmBuilder b;
+        int n = 0;
+        for (const std::string& name : c.names)
+            b.add(name, "content " + std::to_string(n++));
+        ScratchDir scratch;
+        writeFile(scratch / "in.chm", b.build());
+        fs::create_directories(scratch / "exact");
+        if (c.present)
+            writeFile(scratch / "out" / c.present, {'o', 'l', 'd'});
+        chm::ExtractOptions options;
+        options.exactTarget = scratch / "exact";
+        chm::UnpackResult r = chm::ExtractMissing(scratch / "in.chm", scratch / "out", options);
+        ASSERT_TRUE(r.ok) << r.message;
+        EXPECT_EQ(filesUnder(scratch / "exact"), c.exact);
+        std::set<std::string> all = filesUnder(scratch / "exact");
+        for (const std::string& rel : filesUnder(scratch / "out"))
+            EXPECT_TRUE(all.insert(windowsFile(rel)).second) << rel << " written twice";
+    }
+}
+
+// The contents files first: when firstWritten is called they, and only
+// they, are in the folder, whole; then every file is in place once, each
+// told by fileDone once. A file wanted while the extraction runs is written
+// before the entries still to come; a wanted name the CHM lacks is told at
+// once; a wanted file the CHM names twice (the system drops a name's
+// trailing dot) is written in order, so that it holds its last entry.
+TEST(ChmWriters, FirstFilesThenWantedFilesThenTheRest)
+{
+    const int kPages = 300;
+    ChmBuilder b;
+    b.addCompressed("/twice.htm.", pseudoRandom(200, 10));
+    for (int i = 0; i < kPages; ++i)
+        b.addCompressed("/p" + std::to_string(i) + ".htm", pseudoRandom(3000 + i, i));
+    b.addCompressed("/Index.HHC", pseudoRandom(70000, 7));
+    b.addCompressed("/sub/deep.hhc", pseudoRandom(100, 8));   // not in the top folder
+    b.addCompressed("/last.htm", pseudoRandom(100, 9));
+    b.addCompressed("/twice.htm", pseudoRandom(300, 11));
+    const std::vector<uint8_t> bytes = b.build();
+    ScratchDir scratch;
+    writeFile(scratch / "in.chm", bytes);
+    const fs::path out = scratch / "out";
+
+    std::mutex m;
+    std::vector<std::string> done;
+    std::set<std::string> atFirst;
+    std::vector<std::string> wanted = {"twice.htm", "nothing/here.htm", "LAST.htm"};
+    chm::ExtractOptions options;
+    options.isFirst = [](const chm::ChmEntry& e) {
+        return e.name.size() > 4 && e.name.find('/', 1) == std::string::npos &&
+               chm::FoldedPath(e.name.substr(e.name.size() - 4)) == ".hhc";
+    };
+    options.firstWritten = [&] {
+        atFirst = filesUnder(out);
+        EXPECT_TRUE(readFile(out / "Index.HHC") == pseudoRandom(70000, 7));
+    };
+    options.nextWanted = [&](std::string& relative) {
+        if (wanted.empty() || atFirst.empty())
+            return false;
+        relative = wanted.back();
+        wanted.pop_back();
+        return true;
+    };
+    options.fileDone = [&](const std::string& folded) {
+        std::lock_guard<std::mutex> lock(m);
+        done.push_back(folded);
+    };
+    chm::UnpackResult r = chm::ExtractMissing(scratch / "in.chm", out, options);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(atFirst, std::set<std::string>{"Index.HHC"});
+    EXPECT_EQ(r.written, size_t(kPages + 5));
+    EXPECT_TRUE(readFile(out / "twice.htm") == pseudoRandom(300, 11));
+
+    // Every file once, and the name the CHM lacks.
+    std::multiset<std::string> got(done.begin(), done.end());
+    std::multiset<std::string> want = {"index.hhc", "sub/deep.hhc", "last.htm", "nothing/here.htm", "twice.htm.",
+                                       "twice.htm"};
+    for (int i = 0; i < kPages; ++i)
+        want.insert("p" + std::to_string(i) + ".htm");
+    EXPECT_EQ(got, want);
+    // The wanted file came well before the pages ahead of it.
+    const size_t at = std::find(done.begin(), done.end(), "last.htm") - done.begin();
+    EXPECT_LT(at, size_t(kPages / 2));
+    chm::ChmArchive archive(std::make_unique<chm::MemorySource>(bytes));
+    for (const std::string& rel : filesUnder(out))
+        EXPECT_TRUE(readFile(out / fs::u8path(rel)) == archive.ReadAll(*archive.Find("/" + rel), 1 << 20)) << rel;
+}
+
+// cancelled() stops the extraction between entries, at the end too: it
+// fails with kExtractionCancelled, the files still queued are dropped, its
+// threads have ended, and no file is half written.
+TEST(ChmWriters, CancelledStopsBetweenEntries)
+{
+    ChmBuilder b;
+    for (int i = 0; i < 400; ++i)
+        b.addCompressed("/p" + std::to_string(i) + ".htm", pseudoRandom(3000, i));
+    const std::vector<uint8_t> bytes = b.build();
+    for (int after : {20, 400}) {
+        SCOPED_TRACE(after);
+        ScratchDir scratch;
+        int asked = 0;
+        chm::ExtractOptions options;
+        options.cancelled = [&] { return ++asked > after; };
+        const int threads = threadsOfThisProcess();
+        chm::UnpackResult r;
+        EXPECT_EQ(extractBytes(bytes, scratch, &r, options), chm::kExtractionCancelled);
+        EXPECT_EQ(threadsOfThisProcess(), threads);
+        EXPECT_LE(r.written, size_t(after));
+        EXPECT_EQ(filesUnder(scratch / "out").size(), r.written);
+        expectNoPartialFile(scratch / "out", bytes);
+    }
 }
 
 // The first failure stops the extraction and is the one reported, whether a

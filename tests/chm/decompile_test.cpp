@@ -7,6 +7,11 @@
 #include "ScriptedSystemCalls.h"
 
 #include "afxwin.h"
+#include "gdi/gdi_host.h"
+
+#include <functional>
+#include <thread>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -324,6 +329,262 @@ TEST_F(Decompile, CallsTheControlWithQuotedPathsAndCompletesItsWork)
     expectSameAsSources(target, "basic");
     writes(nullptr, nullptr, 0);
     ::FreeLibrary(fake);
+}
+
+// --- the extraction behind an opened CHM --------------------------------------
+
+int threadsOfThisProcess()
+{
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snap == INVALID_HANDLE_VALUE)
+        return -1;
+    int n = 0;
+    THREADENTRY32 t;
+    t.dwSize = sizeof t;
+    for (BOOL more = Thread32First(snap, &t); more; more = Thread32Next(snap, &t))
+        n += t.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snap);
+    return n;
+}
+
+// Takes the thread's messages until done() or about a minute has passed.
+bool pumpUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 6000 && !done(); ++i) {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return done();
+}
+
+int g_failedCalls = 0;
+void CountFailure() { ++g_failedCalls; }
+
+// A help file of 300 pages behind one contents file, all compressed: the
+// contents file first in the section, pages after it.
+std::vector<uint8_t> pagesBehindContents(ChmBuilder& b)
+{
+    b.addCompressed("/toc.hhc", std::string("<ul><li><object type=\"text/sitemap\"></object></ul>"));
+    for (int i = 0; i < 300; ++i)
+        b.addCompressed("/pages/p" + std::to_string(i) + ".htm", std::string(3000 + i, char('a' + i % 26)));
+    return b.build();
+}
+
+class Background : public Decompile {
+protected:
+    void SetUp() override
+    {
+        Decompile::SetUp();
+        g_failedCalls = 0;
+        SetExtractionFailedHandler(CountFailure);
+    }
+    void TearDown() override
+    {
+        SetExtractionPauseForTest(nullptr);
+        CancelExtraction();
+        SetExtractionFailedHandler(nullptr);
+        Decompile::TearDown();
+    }
+};
+
+// The opening returns once the contents files are written, with nothing
+// else in the folder yet; the other files follow behind, byte for byte, and
+// WaitForExtraction waits for them.
+TEST_F(Background, ContentsFilesFirstThenTheRestBehind)
+{
+    fs::path target = scratch_ / "temp/basic.chm";
+    fs::create_directories(target.parent_path());
+    HANDLE resume = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    SetExtractionPauseForTest(resume);
+    ASSERT_EQ(StartChmExtraction(win(fixtureChm("basic")).c_str(), win(target).c_str()), 1);
+    EXPECT_EQ(filesUnder(target), std::set<std::string>{"toc.hhc"});
+    EXPECT_TRUE(IsExtractionRunning());
+    ::SetEvent(resume);
+    EXPECT_TRUE(CheckChmExtraction());
+    EXPECT_TRUE(WaitForExtraction());
+    EXPECT_FALSE(IsExtractionRunning());
+    EXPECT_TRUE(g_messages.empty()) << g_messages.front();
+    EXPECT_EQ(g_failedCalls, 0);
+    expectSameAsSources(target, "basic");
+    ::CloseHandle(resume);
+}
+
+// A help file of a few files is whole when the opening ends.
+TEST_F(Background, ASmallChmIsWholeWhenTheOpeningEnds)
+{
+    fs::path target = scratch_ / "temp/basic.chm";
+    fs::create_directories(target.parent_path());
+    ASSERT_EQ(StartChmExtraction(win(fixtureChm("basic")).c_str(), win(target).c_str()), 1);
+    EXPECT_TRUE(CheckChmExtraction());
+    EXPECT_FALSE(IsExtractionRunning());
+    expectSameAsSources(target, "basic");
+    EXPECT_TRUE(g_messages.empty());
+}
+
+// A file of the folder waited for while the files are being written is
+// written before the others still to come, and whole when the wait
+// returns; so through the gate the page view and the PDF Utility read files
+// by. Other paths pass at once.
+TEST_F(Background, AFileWaitedForIsWrittenFirstAndWholeWhenTheWaitReturns)
+{
+    ChmBuilder b;
+    const std::vector<uint8_t> bytes = pagesBehindContents(b);
+    fs::path chm = scratch_ / "in/pages.chm";
+    writeFile(chm, bytes);
+    fs::path target = scratch_ / "temp/pages.chm";
+    fs::create_directories(target.parent_path());
+    HANDLE resume = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    SetExtractionPauseForTest(resume);
+    ASSERT_EQ(StartChmExtraction(win(chm).c_str(), win(target).c_str()), 1);
+    size_t filesWhenWritten = 0;
+    std::thread reader([&] {
+        WaitForExtractedFile(("file:///" + fs::path(target / "PAGES/p299.htm").generic_string() + "#top").c_str());
+        filesWhenWritten = filesUnder(target).size();
+        EXPECT_TRUE(readFile(target / "pages/p299.htm") == ChmBuilder::toBytes(std::string(3299, char('a' + 299 % 26))));
+    });
+    ::Sleep(50);   // the reader waits meanwhile
+    ::SetEvent(resume);
+    reader.join();
+    EXPECT_LT(filesWhenWritten, 150u);
+    tw::layout::PassLocalFileGate((target / "pages/p298.htm").u8string());
+    EXPECT_EQ(fs::file_size(target / "pages/p298.htm"), 3298u);
+    WaitForExtractedFile(win(scratch_ / "elsewhere.htm").c_str());
+    WaitForExtractedFile(win(target / "not-in-the-chm.htm").c_str());
+    EXPECT_TRUE(CheckChmExtraction());
+    EXPECT_TRUE(WaitForExtraction());
+    EXPECT_EQ(filesUnder(target).size(), 301u);
+    EXPECT_TRUE(g_messages.empty());
+    ::CloseHandle(resume);
+}
+
+// Data damaged past the contents file: the opening starts, and the check
+// that ends it finds the damage: the extraction stops, its folder goes, and
+// the message is the one DecompileChm shows for it.
+TEST_F(Background, DamageFoundBeforeTheOpeningEnds)
+{
+    ChmBuilder b;
+    std::vector<uint8_t> bytes = pagesBehindContents(b);
+    // The last reset interval starts with a block of no known type.
+    const uint32_t resets = get32(bytes, b.layout.resetTable + 4);
+    const uint64_t lastReset = get64(bytes, b.layout.resetTable + 0x28 + 8 * ((resets - 1) / 2 * 2));
+    bytes[b.layout.lzx + lastReset] = 0;
+    bytes[b.layout.lzx + lastReset + 1] = 0;
+    fs::path chm = scratch_ / "in/damaged.chm";
+    writeFile(chm, bytes);
+    fs::path target = scratch_ / "temp/damaged.chm";
+    fs::create_directories(target.parent_path());
+
+    // The extraction stays at the contents file: only the check can meet
+    // the damage.
+    HANDLE resume = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    SetExtractionPauseForTest(resume);
+    ASSERT_EQ(StartChmExtraction(win(chm).c_str(), win(target).c_str()), 1);
+    EXPECT_TRUE(g_messages.empty());
+    EXPECT_FALSE(CheckChmExtraction());
+    ::CloseHandle(resume);
+    SetExtractionPauseForTest(nullptr);
+    EXPECT_FALSE(IsExtractionRunning());
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0].rfind("Failed: " + win(chm) + " could not be extracted to " + win(target) + ".\r\n", 0),
+              0u)
+        << g_messages[0];
+    EXPECT_NE(g_messages[0].find("unknown block type"), std::string::npos) << g_messages[0];
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(g_failedCalls, 0);   // the opening reports it itself
+
+    // DecompileChm finds the same.
+    g_messages.clear();
+    EXPECT_EQ(DecompileChm(win(chm).c_str(), win(target).c_str(), 0), 0);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_NE(g_messages[0].find("unknown block type"), std::string::npos) << g_messages[0];
+}
+
+// A file that cannot be written once the opening has ended: the folder goes,
+// the message is shown, the failure handler is called once (the shell closes
+// the CHM there), and WaitForExtraction says it failed.
+TEST_F(Background, AFailureAfterTheOpeningIsReportedAndCleanedUp)
+{
+    ChmBuilder b;
+    const std::vector<uint8_t> bytes = pagesBehindContents(b);
+    fs::path chm = scratch_ / "in/pages.chm";
+    writeFile(chm, bytes);
+    fs::path target = scratch_ / "temp/pages.chm";
+    fs::create_directories(target.parent_path());
+    HANDLE resume = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    SetExtractionPauseForTest(resume);
+    ASSERT_EQ(StartChmExtraction(win(chm).c_str(), win(target).c_str()), 1);
+    ASSERT_TRUE(CheckChmExtraction());
+    // A folder where a page is to be written.
+    fs::create_directories(target / "pages/p150.htm");
+    ::SetEvent(resume);
+    EXPECT_TRUE(pumpUntil([] { return g_failedCalls > 0; }));
+    EXPECT_EQ(g_failedCalls, 1);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], "Failed: " + win(chm) + " could not be extracted to " + win(target) +
+                                 ".\r\nThe file \"/pages/p150.htm\" cannot be created.");
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(IsExtractionRunning());
+    EXPECT_FALSE(WaitForExtraction());
+    EXPECT_EQ(g_messages.size(), 1u);
+    ::CloseHandle(resume);
+}
+
+// Closing while the files are written stops them without a message; the
+// folder is the caller's to remove, and no thread stays behind.
+TEST_F(Background, CancelStopsTheExtractionQuietly)
+{
+    ChmBuilder b;
+    const std::vector<uint8_t> bytes = pagesBehindContents(b);
+    fs::path chm = scratch_ / "in/pages.chm";
+    writeFile(chm, bytes);
+    fs::path target = scratch_ / "temp/pages.chm";
+    fs::create_directories(target.parent_path());
+    HANDLE resume = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    SetExtractionPauseForTest(resume);
+    const int threads = threadsOfThisProcess();
+    ASSERT_EQ(StartChmExtraction(win(chm).c_str(), win(target).c_str()), 1);
+    ::SetEvent(resume);
+    CancelExtraction();
+    EXPECT_FALSE(IsExtractionRunning());
+    EXPECT_TRUE(WaitForExtraction());
+    EXPECT_TRUE(pumpUntil([] { return true; }));
+    EXPECT_TRUE(g_messages.empty());
+    EXPECT_EQ(g_failedCalls, 0);
+    EXPECT_TRUE(fs::exists(target / "toc.hhc"));
+    EXPECT_LT(filesUnder(target).size(), 301u);
+    EXPECT_EQ(threadsOfThisProcess(), threads);
+    ::CloseHandle(resume);
+}
+
+// A failure before the contents files are written ends the opening as
+// DecompileChm ends it: 0, its message, nothing left.
+TEST_F(Background, FailuresBeforeTheContentsAreWrittenEndTheOpening)
+{
+    fs::path target = scratch_ / "temp/basic.chm";
+    fs::create_directories(target);
+    EXPECT_EQ(StartChmExtraction(win(fixtureChm("basic")).c_str(), win(target).c_str()), 0);
+    EXPECT_EQ(g_messages, std::vector<std::string>{existsText(0, win(target))});
+    EXPECT_TRUE(fs::is_empty(target));
+
+    // The contents file's own data damaged.
+    g_messages.clear();
+    ChmBuilder b;
+    std::vector<uint8_t> bytes = pagesBehindContents(b);
+    bytes[b.layout.lzx] = 0;
+    bytes[b.layout.lzx + 1] = 0;
+    fs::path chm = scratch_ / "in/damaged.chm";
+    writeFile(chm, bytes);
+    target = scratch_ / "temp/damaged.chm";
+    EXPECT_EQ(StartChmExtraction(win(chm).c_str(), win(target).c_str()), 0);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_NE(g_messages[0].find("unknown block type"), std::string::npos) << g_messages[0];
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(IsExtractionRunning());
+    EXPECT_EQ(g_failedCalls, 0);
 }
 
 TEST(ReplaceChar, Cases)

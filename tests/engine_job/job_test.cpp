@@ -266,6 +266,29 @@ TEST_F(JobTest, ListFolderFilesFillsTheListOnceInFolderOrder) {
         << "index.htm is outside the folder now listed";
 }
 
+// The folder list taken while the extraction still wrote the folder is
+// taken again once it has: files written after the first listing are found
+// too. Without a list taken, nothing is listed before the walk asks.
+TEST_F(JobTest, RescanTakesTheFolderListAgain) {
+    const std::string folder = g_folder + "\\sub\\deeper";
+    const std::string late = folder + "\\late.htm";
+    DeleteFileA(late.c_str());
+    m_job->SetBaseFolder(folder.c_str());
+    RescanJobFolderFiles();
+    int id = 0;
+    EXPECT_EQ(NS_ERROR_FAILURE, m_job->AddLinkTarget(NS_BuildFileURL(folder.c_str(), "b.htm").c_str(), &id))
+        << "nothing listed yet";
+    ASSERT_EQ(NS_OK, m_job->ListFolderFiles("b.htm"));
+    WriteFixtureFile(late);
+    EXPECT_EQ(NS_ERROR_FAILURE, m_job->AddLinkTarget(NS_BuildFileURL(folder.c_str(), "late.htm#x").c_str(), &id));
+    RescanJobFolderFiles();
+    ASSERT_EQ(NS_OK, m_job->AddLinkTarget(NS_BuildFileURL(folder.c_str(), "late.htm#x").c_str(), &id));
+    FolderFileRec* extra = nullptr;
+    ASSERT_EQ(NS_OK, m_job->GetNextExtraPage(&extra));
+    EXPECT_EQ(NS_BuildFileURL(folder.c_str(), "late.htm"), extra->url);
+    DeleteFileA(late.c_str());
+}
+
 TEST_F(JobTest, IdBaseIsNotInitialisedUntilSet) {
     int base = -1;
     EXPECT_EQ(PDFJOB_E_NOTINITIALISED, m_job->GetIdBase(&base));

@@ -139,6 +139,28 @@ TEST_F(CatalogueTest, AddMenuWithoutTheFlagFillsOnlyAllCommands) {
     EXPECT_FALSE(sheet->AddToolBar("Bar", 4714));
 }
 
+// The category lists of the pages end with "All Commands" in every case:
+// with empty categories left out too, when it holds no real command.
+TEST_F(CatalogueTest, AllCommandsEndsTheCategoryListsInEveryCase) {
+    Build(FALSE);
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), _T("lists"), WS_POPUP, CRect(0, 0, 300, 300), NULL, 0));
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 200, 200), &host, 1));
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD, CRect(0, 0, 200, 200), &host, 2));
+    // Only "New Menu" (command 0): every category empty of commands.
+    sheet->FillCategoriesComboBox(combo, FALSE);
+    EXPECT_EQ((std::vector<std::string>{"All Commands"}), Texts(combo));
+    combo.ResetContent();
+    sheet->FillCategoriesComboBox(combo, TRUE);
+    EXPECT_EQ((std::vector<std::string>{"New Menu", "All Commands"}), Texts(combo));
+    EXPECT_EQ(sheet->GetCategoryButtons("All Commands"), (CObList*)combo.GetItemDataPtr(1));
+    sheet->FillCategoriesListBox(list, FALSE);
+    EXPECT_EQ((std::vector<std::string>{"All Commands"}), Texts(list));
+    host.DestroyWindow();
+}
+
 // Hundreds of menus of the same command, and names of several hundred
 // characters: one entry in "All Commands", nothing cut but at a tab.
 TEST_F(CatalogueTest, ManyMenusAndLongNames) {

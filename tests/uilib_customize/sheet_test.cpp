@@ -30,6 +30,23 @@ TEST_F(CustomizeTest, CustomiseModeLastsWhileTheSheetIsOpen) {
     pClose->GetWindowText(strClose);
     EXPECT_STREQ("Close", strClose);
     EXPECT_TRUE(pClose->IsWindowVisible());
+    // The sheet ends above the standard button row, which it hides, and
+    // grows by a row of its own: Close 4 pixels below the row's old top,
+    // 8 from the right edge, the row as high as the button and 16 more.
+    CWnd* pOK = pSheet->GetDlgItem(IDOK);
+    ASSERT_TRUE(pOK != NULL);
+    EXPECT_FALSE(pOK->IsWindowVisible());
+    EXPECT_FALSE(pSheet->GetDlgItem(ID_APPLY_NOW)->IsWindowVisible());
+    CRect rectOK, rectClose, rectSheet, rectClient;
+    pOK->GetWindowRect(rectOK);
+    pClose->GetWindowRect(rectClose);
+    pSheet->GetWindowRect(rectSheet);
+    pSheet->GetClientRect(rectClient);
+    pSheet->ClientToScreen(rectClient);
+    EXPECT_EQ(rectOK.top + 4, rectClose.top);
+    EXPECT_EQ(rectClient.right - 8, rectClose.right);
+    EXPECT_EQ(rectOK.top + rectClose.Height() + 16, rectSheet.bottom);
+    EXPECT_LT(rectClose.bottom, rectClient.bottom) << "Close shows whole";
     CString strCaption;
     pSheet->GetWindowText(strCaption);
     EXPECT_STREQ("Customize", strCaption);

@@ -144,45 +144,67 @@ TEST(TrackMouse, PostsOneLeaveAfterThePointerLeavesAndNothingWithoutTheLeaveFlag
     CMessageCounter wnd(WM_MOUSELEAVE);
     ASSERT_TRUE(wnd.CreateEx(WS_EX_TOPMOST, BarClass(), _T("leave"), WS_POPUP | WS_VISIBLE, CRect(100, 100, 300, 200),
                              NULL, 0));
+    // A second window whose leave, asked for with the pointer already away,
+    // comes at the first poll: once it is in, a leave the first window
+    // wrongly waits for would have come too (its poll started earlier).
+    CMessageCounter witness(WM_MOUSELEAVE);
+    ASSERT_TRUE(witness.CreateEx(WS_EX_TOPMOST, BarClass(), _T("witness"), WS_POPUP | WS_VISIBLE,
+                                 CRect(100, 250, 300, 350), NULL, 0));
+    auto nothingMoreComes = [&witness] {
+        witness.nCount = 0;
+        TRACKMOUSEEVENT tmeWitness = {sizeof(tmeWitness), TME_LEAVE, witness.GetSafeHwnd(), 0};
+        return SPTrackMouse(&tmeWitness) && WaitUntil([&witness] { return witness.nCount > 0; });
+    };
     TRACKMOUSEEVENT tme = {};
     tme.cbSize = sizeof(tme);
     tme.hwndTrack = wnd.GetSafeHwnd();
     tme.dwFlags = TME_LEAVE;
-    // Settled inside: a late move of an earlier test would be a leave.
-    ASSERT_TRUE(SettleCursorAt(150, 150));
-    EXPECT_TRUE(SPTrackMouse(&tme));
-    PumpFor(300);
+    // While the pointer stays inside nothing comes. (The display server's
+    // late echo of an earlier process's move can take the pointer away for
+    // good: such a round proves nothing and is made again.)
+    bool bStayedInside = false;
+    for (int nTry = 0; nTry < 5 && !bStayedInside; nTry++) {
+        tme.dwFlags = TME_LEAVE | TME_CANCEL;
+        SPTrackMouse(&tme);
+        wnd.nCount = 0;
+        ASSERT_TRUE(PointerTo(CPoint(150, 150)));
+        tme.dwFlags = TME_LEAVE;
+        EXPECT_TRUE(SPTrackMouse(&tme));
+        ASSERT_TRUE(nothingMoreComes());
+        bStayedInside = IsCursorAt(CPoint(150, 150));
+    }
+    ASSERT_TRUE(bStayedInside);
     EXPECT_EQ(wnd.nCount, 0);  // still inside
-    ASSERT_TRUE(MoveCursorTo(400, 400));
+    ASSERT_TRUE(PointerTo(CPoint(400, 400)));
     // The leave is found by a timer: waited for, however busy the machine.
     EXPECT_TRUE(WaitUntil([&wnd]() { return wnd.nCount > 0; }));
     EXPECT_EQ(wnd.nCount, 1);
-    PumpFor(300);
+    ASSERT_TRUE(nothingMoreComes());
     EXPECT_EQ(wnd.nCount, 1);  // once only
 
     // Without TME_LEAVE nothing is started.
-    ASSERT_TRUE(MoveCursorTo(150, 150));
+    wnd.nCount = 0;
+    ASSERT_TRUE(PointerTo(CPoint(150, 150)));
     tme.dwFlags = TME_HOVER;
     EXPECT_FALSE(SPTrackMouse(&tme));
-    ASSERT_TRUE(MoveCursorTo(400, 400));
-    // The leave is found by a timer: waited for, however busy the machine.
-    EXPECT_TRUE(WaitUntil([&wnd]() { return wnd.nCount > 0; }));
-    EXPECT_EQ(wnd.nCount, 1);
+    ASSERT_TRUE(PointerTo(CPoint(400, 400)));
+    ASSERT_TRUE(nothingMoreComes());
+    EXPECT_EQ(wnd.nCount, 0);
 
     // A cancelled request posts nothing.
-    ASSERT_TRUE(MoveCursorTo(150, 150));
+    ASSERT_TRUE(PointerTo(CPoint(150, 150)));
     tme.dwFlags = TME_LEAVE;
     EXPECT_TRUE(SPTrackMouse(&tme));
     tme.dwFlags = TME_LEAVE | TME_CANCEL;
     EXPECT_TRUE(SPTrackMouse(&tme));
-    ASSERT_TRUE(MoveCursorTo(400, 400));
-    // The leave is found by a timer: waited for, however busy the machine.
-    EXPECT_TRUE(WaitUntil([&wnd]() { return wnd.nCount > 0; }));
-    EXPECT_EQ(wnd.nCount, 1);
+    ASSERT_TRUE(PointerTo(CPoint(400, 400)));
+    ASSERT_TRUE(nothingMoreComes());
+    EXPECT_EQ(wnd.nCount, 0);
 
     // Bad requests are refused.
     EXPECT_FALSE(SPTrackMouse(NULL));
     tme.cbSize = 3;
     EXPECT_FALSE(SPTrackMouse(&tme));
+    witness.DestroyWindow();
     wnd.DestroyWindow();
 }

@@ -6,6 +6,7 @@
 #include "CreationRefusal.h"
 #include "SPAutoHideDockBar.h"
 #include "SPDockingUtils.h"
+#include "SPMiniFrameWnd.h"
 #include "SPStatusBar.h"
 #include "ScriptedSystemCalls.h"
 
@@ -669,4 +670,51 @@ TEST(DockManager, ARefusedDockBarLeavesItsSideDisabledUntilTheNextTry) {
         EXPECT_EQ(find(), pMade);
     }
     pFrame->DestroyWindow();
+}
+
+// A bar whose size changed is fitted to it, and the frame lays its sides out
+// again: a thinner bar on the left gives the client area its room back, a
+// thicker one takes it.
+TEST_F(DockingFixture, ABarAdjustedToANewSizeLaysTheFrameOutAgain) {
+    CFixedBar* pLeft = MakeFixedBar(pFrame, 811, 100, 40);
+    pFrame->DockControlBar(pLeft, AFX_IDW_DOCKBAR_LEFT);
+    ASSERT_EQ(pManager->GetClientAreaBounds().left, 40);
+    for (int nThickness : {24, 56}) {
+        pLeft->m_nThickness = nThickness;
+        pLeft->AdjustSize();
+        EXPECT_EQ(FrameRect(pFrame, pLeft).Width(), nThickness);
+        EXPECT_EQ(DockBar(CBRS_ALIGN_LEFT)->GetThickness(), nThickness);
+        EXPECT_EQ(pManager->GetClientAreaBounds().left, nThickness);
+    }
+}
+
+namespace {
+
+// A floating frame of its own class, as a bar may ask for.
+class COwnMiniFrame : public CSPMiniFrameWnd {
+    DECLARE_DYNCREATE(COwnMiniFrame)
+};
+IMPLEMENT_DYNCREATE(COwnMiniFrame, CSPMiniFrameWnd)
+
+class COwnFrameBar : public CFixedBar {
+public:
+    COwnFrameBar() { m_pMiniFrameRTC = RUNTIME_CLASS(COwnMiniFrame); }
+};
+
+}  // namespace
+
+// A bar floats in a frame of the class it names.
+TEST_F(DockingFixture, ABarFloatsInTheFrameClassItNames) {
+    COwnFrameBar* pBar = new COwnFrameBar;
+    ASSERT_TRUE(pBar->Create(NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 24), pFrame, 812));
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    pFrame->DockControlBar(pBar, AFX_IDW_DOCKBAR_TOP);
+    CRect rectFrame;
+    pFrame->GetWindowRect(rectFrame);
+    ASSERT_TRUE(pBar->FloatControlBar(CRect(rectFrame.right + 10, rectFrame.top, rectFrame.right + 150, rectFrame.top + 60),
+                                      SP_DM_SHOW, true));
+    CSPMiniFrameWnd* pMini = pBar->GetParentMiniFrame(TRUE);
+    ASSERT_NE(pMini, nullptr);
+    EXPECT_TRUE(pMini->IsKindOf(RUNTIME_CLASS(COwnMiniFrame)));
+    EXPECT_TRUE(pMini->IsWindowVisible());
 }

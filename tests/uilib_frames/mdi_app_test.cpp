@@ -14,6 +14,7 @@
 
 #include "ChildProcess.h"
 #include "MessagePump.h"
+#include "RealInput.h"
 #include "SPDockingControlBar.h"
 #include "SPKeyboardManager.h"
 #include "SPMDIChildWnd.h"
@@ -71,6 +72,22 @@ public:
 
     BOOL FreezeOnTabSwitch() const override { return bFreezeOnTabSwitch; }
 
+    // What the frame's key routing answered for each key message that
+    // reached it.
+    struct Routed {
+        UINT message;
+        WPARAM key;
+        BOOL bUsed;
+    };
+    std::vector<Routed> routed;
+    BOOL PreTranslateMessage(MSG* pMsg) override {
+        const UINT message = pMsg->message;
+        const WPARAM key = pMsg->wParam;
+        const BOOL bUsed = CSPMDIFrameWnd::PreTranslateMessage(pMsg);
+        if (message >= WM_KEYFIRST && message <= WM_KEYLAST) routed.push_back({message, key, bUsed});
+        return bUsed;
+    }
+
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs) {
         if (CSPMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
@@ -127,20 +144,6 @@ CSPMDIChildWnd* NewDocument(CMDIFrameWnd* pFrame, LPCTSTR lpszTitle, HICON hIcon
     return pChild;
 }
 
-// The modifier keys as the frame reads them, and as the accelerators and
-// the help key read them.
-std::set<int> g_keysDown;
-SHORT WINAPI FakeAsyncKeyState(int vKey) { return g_keysDown.count(vKey) ? (SHORT)0x8000 : 0; }
-void SetKeysDown(std::set<int> keys) {
-    g_keysDown = keys;
-    BYTE state[256] = {};
-    for (int vk : keys) state[vk] = 0x80;
-    if (keys.count(VK_CONTROL)) state[VK_LCONTROL] = 0x80;
-    if (keys.count(VK_SHIFT)) state[VK_LSHIFT] = 0x80;
-    if (keys.count(VK_MENU)) state[VK_LMENU] = 0x80;
-    ::SetKeyboardState(state);
-}
-
 const char szChildVariable[] = "TW_FRAMES_MDI_CHILD";
 const char szExpectedVariable[] = "TW_FRAMES_MDI_EXPECTED";
 
@@ -160,8 +163,6 @@ struct MdiAppFixture : ::testing::Test {
         // A new process finds what the last one saved; any other run starts
         // on an empty registry.
         if (!IsChild()) DeleteRegTree(ws.GetRegSectionPath());
-        calls.Set(&AFX_SYSTEM_CALLS::pfnGetAsyncKeyState, &FakeAsyncKeyState);
-        SetKeysDown({});
         hDocIcon = ::LoadIcon(NULL, IDI_APPLICATION);
         pFrame = new CTestMDIFrame;
         ASSERT_TRUE(pFrame->LoadFrame(IDR_TESTMDI, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
@@ -176,7 +177,6 @@ struct MdiAppFixture : ::testing::Test {
     void TearDown() override {
         SPCloseActivePopupMenu();
         PumpPending();
-        SetKeysDown({});
         g_bCustomizeMode = FALSE;
         if (pFrame != NULL && ::IsWindow(pFrame->GetSafeHwnd())) pFrame->DestroyWindow();
         PumpPending();
@@ -184,25 +184,45 @@ struct MdiAppFixture : ::testing::Test {
         AfxGetApp()->m_nCmdShow = SW_SHOWNORMAL;
     }
 
-    // The frame's PreTranslateMessage for a key message to the window.
-    BOOL Route(UINT message, WPARAM wParam, HWND hwnd = NULL) {
-        MSG msg = {hwnd != NULL ? hwnd : pFrame->GetSafeHwnd(), message, wParam, 0};
-        if (message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) msg.lParam = 1 << 29;  // Alt held
-        const BOOL bUsed = pFrame->PreTranslateMessage(&msg);
-        PumpPending();
-        return bUsed;
+    // The keys typed on the keyboard (held down in order, let go in the
+    // reverse order) and run through the program's loop until the last one
+    // is let go.
+    void Type(std::initializer_list<WORD> keys) {
+        const WORD vkLast = *(keys.end() - 1);
+        auto reached = [&] {
+            for (const auto& r : pFrame->routed)
+                if ((r.message == WM_KEYDOWN || r.message == WM_SYSKEYDOWN) && r.key == vkLast) return true;
+            return false;
+        };
+        if (keys.size() == 2 && *keys.begin() == VK_MENU) {
+            // Alt stays down until the letter has come through, as a user
+            // holds it (the frame reads Alt's state as the letter comes).
+            AltAnd(vkLast, reached);
+        } else {
+            TypeKeys(keys);
+            PumpUntil(reached, 2000);
+        }
+        // The rest of the keys (their releases) go through too.
+        PumpUntil([] { return HIWORD(::GetQueueStatus(QS_KEY)) == 0; });
+        PumpTranslated();
+    }
+    // Whether the frame's routing took the key's press; FALSE also when
+    // the press never came to it.
+    bool Used(WPARAM key) const {
+        for (const auto& r : pFrame->routed)
+            if ((r.message == WM_KEYDOWN || r.message == WM_SYSKEYDOWN) && r.key == key) return r.bUsed != FALSE;
+        return false;
     }
     CSPPopupMenu* OpenPopup() {
         CSPPopupMenu* pPopup = SPPopupMenuClient::GetActivePopupMenu();
         return pPopup != NULL && ::IsWindow(pPopup->GetSafeHwnd()) ? pPopup : NULL;
     }
-    // Alt+W, as the frame routes it: the Window menu opens.
-    CSPPopupMenu* OpenWindowMenu() {
-        SetKeysDown({VK_MENU});
-        const BOOL bRouted = Route(WM_SYSKEYDOWN, 'W');
-        SetKeysDown({});
-        return bRouted ? OpenPopup() : NULL;
+    // Alt and the letter typed on the keyboard: the letter's menu opens.
+    CSPPopupMenu* OpenMenuByKeys(WORD vkLetter) {
+        if (!BringToFront(pFrame)) return NULL;
+        return AltAnd(vkLetter, [&] { return OpenPopup() != NULL; }) ? OpenPopup() : NULL;
     }
+    CSPPopupMenu* OpenWindowMenu() { return OpenMenuByKeys('W'); }
     static std::vector<UINT> MenuIds(CSPPopupMenu* pPopup) {
         std::vector<UINT> ids;
         for (int i = 0; i < pPopup->GetMenuItemCount(); i++) ids.push_back(pPopup->GetMenuItem(i)->m_nID);
@@ -230,45 +250,40 @@ struct MdiAppFixture : ::testing::Test {
 TEST_F(MdiAppFixture, TheKeysTheFrameRoutes) {
     CEdit* pEdit = ((CSPToolbarEditBoxButton*)pFrame->m_wndToolBar.GetButton(2))->GetEditBox();
     ASSERT_TRUE(pEdit != NULL);
+    // Typed on the keyboard: the modifiers held while the key goes down.
     struct Case {
         const char* name;
-        std::set<int> keys;        // held while the key goes down
-        BOOL bPopupOpen;           // File menu open first
-        BOOL bFocusInEdit;         // the toolbar's edit box has the focus
+        std::initializer_list<WORD> keys;  // the last is the key, those before are held
+        BOOL bPopupOpen;                   // File menu open first
+        BOOL bFocusInEdit;                 // the toolbar's edit box has the focus
         BOOL bMinimised;
-        UINT message;
-        WPARAM key;
-        BOOL bUsed;                // PreTranslateMessage's answer
-        std::vector<UINT> commands;  // what ran
-        BOOL bPopupAfter;          // a popup is open afterwards
+        BOOL bUsed;                        // the frame's routing took the key
+        std::vector<UINT> commands;        // what ran
+        BOOL bPopupAfter;                  // a popup is open afterwards
     } cases[] = {
-        {"accelerator", {VK_CONTROL}, FALSE, FALSE, FALSE, WM_KEYDOWN, 'C', TRUE, {ID_TEST_COPY}, FALSE},
-        {"accelerator in a focused toolbar edit", {VK_CONTROL}, FALSE, TRUE, FALSE, WM_KEYDOWN, 'C', FALSE, {}, FALSE},
-        {"key to the open popup", {}, TRUE, FALSE, FALSE, WM_KEYDOWN, VK_DOWN, TRUE, {}, TRUE},
-        {"accelerator with a popup open", {VK_CONTROL}, TRUE, FALSE, FALSE, WM_KEYDOWN, 'N', TRUE, {}, TRUE},
-        {"Alt closes the open popup", {VK_MENU}, TRUE, FALSE, FALSE, WM_SYSKEYDOWN, VK_MENU, TRUE, {}, FALSE},
-        {"F1 is left to the help", {}, TRUE, FALSE, FALSE, WM_KEYDOWN, VK_F1, FALSE, {}, TRUE},
-        {"Shift+F1 goes to the popup", {VK_SHIFT}, TRUE, FALSE, FALSE, WM_KEYDOWN, VK_F1, TRUE, {}, TRUE},
-        {"Alt and a menu letter", {VK_MENU}, FALSE, FALSE, FALSE, WM_SYSKEYDOWN, 'E', TRUE, {}, TRUE},
-        {"Alt and a toolbar letter", {VK_MENU}, FALSE, FALSE, FALSE, WM_SYSKEYDOWN, 'T', TRUE, {ID_TEST_STOP}, FALSE},
-        {"Alt and a letter nobody has", {VK_MENU}, FALSE, FALSE, FALSE, WM_SYSKEYDOWN, 'Q', FALSE, {}, FALSE},
-        {"minimised", {VK_CONTROL}, FALSE, FALSE, TRUE, WM_KEYDOWN, 'C', TRUE, {}, FALSE},
+        {"accelerator", {VK_CONTROL, 'C'}, FALSE, FALSE, FALSE, TRUE, {ID_TEST_COPY}, FALSE},
+        {"accelerator in a focused toolbar edit", {VK_CONTROL, 'C'}, FALSE, TRUE, FALSE, FALSE, {}, FALSE},
+        {"key to the open popup", {VK_DOWN}, TRUE, FALSE, FALSE, TRUE, {}, TRUE},
+        {"accelerator with a popup open", {VK_CONTROL, 'N'}, TRUE, FALSE, FALSE, TRUE, {}, TRUE},
+        {"Alt closes the open popup", {VK_MENU}, TRUE, FALSE, FALSE, TRUE, {}, FALSE},
+        {"F1 is left to the help", {VK_F1}, TRUE, FALSE, FALSE, FALSE, {}, TRUE},
+        {"Shift+F1 goes to the popup", {VK_SHIFT, VK_F1}, TRUE, FALSE, FALSE, TRUE, {}, TRUE},
+        {"Alt and a menu letter", {VK_MENU, 'E'}, FALSE, FALSE, FALSE, TRUE, {}, TRUE},
+        {"Alt and a toolbar letter", {VK_MENU, 'T'}, FALSE, FALSE, FALSE, TRUE, {ID_TEST_STOP}, FALSE},
+        {"Alt and a letter nobody has", {VK_MENU, 'Q'}, FALSE, FALSE, FALSE, FALSE, {}, FALSE},
+        {"minimised", {VK_CONTROL, 'C'}, FALSE, FALSE, TRUE, TRUE, {}, FALSE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        pFrame->commands.clear();
+        ASSERT_TRUE(BringToFront(pFrame));
         if (c.bMinimised) pFrame->ShowWindow(SW_MINIMIZE);
-        if (c.bPopupOpen) {
-            SetKeysDown({VK_MENU});
-            ASSERT_TRUE(Route(WM_SYSKEYDOWN, 'F'));
-            ASSERT_TRUE(OpenPopup() != NULL);
-        }
+        if (c.bPopupOpen) ASSERT_TRUE(OpenMenuByKeys('F') != NULL);
         if (c.bFocusInEdit) pEdit->SetFocus();
         PumpPending();
-        SetKeysDown(c.keys);
-        EXPECT_EQ(c.bUsed, Route(c.message, c.key, c.bFocusInEdit ? pEdit->GetSafeHwnd() : NULL));
-        SetKeysDown({});
-        PumpPending();
+        pFrame->commands.clear();
+        pFrame->routed.clear();
+        Type(c.keys);
+        EXPECT_EQ(c.bUsed, Used(*(c.keys.end() - 1)));
         EXPECT_EQ(c.commands, pFrame->commands);
         EXPECT_EQ(c.bPopupAfter, OpenPopup() != NULL);
         SPCloseActivePopupMenu();
@@ -279,58 +294,44 @@ TEST_F(MdiAppFixture, TheKeysTheFrameRoutes) {
 }
 
 TEST_F(MdiAppFixture, AltAloneMovesTheKeysToTheMenuBarAndBack) {
+    ASSERT_TRUE(BringToFront(pFrame));
     pGuide->SetFocus();
-    // (Alt's press goes on to the frame's base as any system key)
-    SetKeysDown({VK_MENU});
-    Route(WM_SYSKEYDOWN, VK_MENU);
-    SetKeysDown({});
-    EXPECT_TRUE(Route(WM_SYSKEYUP, VK_MENU));
+    Type({VK_MENU});
     EXPECT_EQ(pFrame->m_wndMenuBar.GetSafeHwnd(), ::GetFocus());
     EXPECT_EQ(0, pFrame->m_wndMenuBar.GetHotIndex());  // the first menu is the one the arrows start from
-    SetKeysDown({VK_MENU});
-    Route(WM_SYSKEYDOWN, VK_MENU);
-    SetKeysDown({});
-    Route(WM_SYSKEYUP, VK_MENU);
+    Type({VK_MENU});
     EXPECT_NE(pFrame->m_wndMenuBar.GetSafeHwnd(), ::GetFocus());
     EXPECT_EQ(-1, pFrame->m_wndMenuBar.GetHotIndex());
 
     // Alt with a letter between is no lone Alt: its release leaves the keys
     // where the letter put them.
     pFrame->SetFocus();
-    SetKeysDown({VK_MENU});
-    Route(WM_SYSKEYDOWN, VK_MENU);
-    Route(WM_SYSKEYDOWN, 'Q');
-    SetKeysDown({});
-    EXPECT_TRUE(Route(WM_SYSKEYUP, VK_MENU));
+    Type({VK_MENU, 'Q'});
     EXPECT_NE(pFrame->m_wndMenuBar.GetSafeHwnd(), ::GetFocus());
+    EXPECT_EQ(-1, pFrame->m_wndMenuBar.GetHotIndex());
 }
 
 TEST_F(MdiAppFixture, AClickOnTheOpeningButtonClosesTheMenuAndOneOutsideIsProcessed) {
-    SetKeysDown({VK_MENU});
-    ASSERT_TRUE(Route(WM_SYSKEYDOWN, 'F'));
-    SetKeysDown({});
-    CSPPopupMenu* pPopup = OpenPopup();
-    ASSERT_TRUE(pPopup != NULL);
+    ASSERT_TRUE(OpenMenuByKeys('F') != NULL);
     // On the File button: the menu closes and does not open again.
     CRect rectButton = pFrame->m_wndMenuBar.GetButton(0)->Rect();
-    MSG msg = {pFrame->m_wndMenuBar.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON,
-               MAKELPARAM(rectButton.CenterPoint().x, rectButton.CenterPoint().y)};
-    EXPECT_TRUE(pFrame->PreTranslateMessage(&msg));
-    PumpPending();
+    pFrame->m_wndMenuBar.ClientToScreen(rectButton);
+    ASSERT_TRUE(ClickAt(rectButton.CenterPoint()));
+    EXPECT_TRUE(PumpUntil([&] { return OpenPopup() == NULL; }));
+    PumpTranslated();
     EXPECT_TRUE(OpenPopup() == NULL);
 
-    // Over the document: the menu closes and the click goes on.
-    SetKeysDown({VK_MENU});
-    ASSERT_TRUE(Route(WM_SYSKEYDOWN, 'F'));
-    SetKeysDown({});
-    ASSERT_TRUE(OpenPopup() != NULL);
-    MSG msgDoc = {pGuide->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5)};
-    EXPECT_FALSE(pFrame->PreTranslateMessage(&msgDoc));
-    PumpPending();
-    EXPECT_TRUE(OpenPopup() == NULL);
-    // Moves away from an open menu are swallowed; none is open now.
-    MSG msgMove = {pGuide->GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)};
-    EXPECT_FALSE(pFrame->PreTranslateMessage(&msgMove));
+    // Over the document: the menu closes and the click goes on to the page,
+    // which takes the focus.
+    CWnd* pPage = pGuide->GetDlgItem(AFX_IDW_PANE_FIRST);
+    ASSERT_TRUE(pPage != NULL);
+    pFrame->MDIActivate(pGuide);
+    pFrame->SetFocus();
+    ASSERT_TRUE(OpenMenuByKeys('F') != NULL);
+    CRect rectPage;
+    pPage->GetWindowRect(rectPage);
+    ASSERT_TRUE(ClickAt(rectPage.CenterPoint()));
+    EXPECT_TRUE(PumpUntil([&] { return OpenPopup() == NULL && ::GetFocus() == pPage->GetSafeHwnd(); }));
 }
 
 TEST_F(MdiAppFixture, AcceleratorCommandsAreCountedAndNotRunWhileCustomising) {
@@ -388,6 +389,35 @@ TEST_F(MdiAppFixture, TabsFollowActivationRenamingAndHiding) {
     pFrame->GetClientArea().UpdateTabs();
     EXPECT_EQ(2, Tabs().GetTabsNum());
     EXPECT_EQ(pReference, Tabs().GetActiveWnd());
+    // The active document hidden: its tab comes back at the next update,
+    // but the document stays hidden; the strip marks the one that shows.
+    ASSERT_EQ(pReference, pFrame->MDIGetActive());
+    pReference->ShowWindow(SW_HIDE);
+    PumpPending();
+    pFrame->GetClientArea().UpdateTabs();
+    ASSERT_EQ(2, Tabs().GetTabsNum());
+    EXPECT_FALSE(pReference->IsWindowVisible()) << "a hidden document does not show through its tab";
+    EXPECT_EQ(pGuide, Tabs().GetActiveWnd());
+    pReference->ShowWindow(SW_SHOWNOACTIVATE);
+    PumpPending();
+    pFrame->GetClientArea().UpdateTabs();
+    EXPECT_EQ(2, Tabs().GetTabsNum());
+
+    // Tabs go in detachable, as far as their windows allow: a document's
+    // tab stays where it is, a docking pane's may be torn out.
+    for (int i = 0; i < Tabs().GetTabsNum(); i++) EXPECT_FALSE(Tabs().IsTabDetachable(i)) << i;
+    CSPDockingControlBar* pPane = new CSPDockingControlBar;
+    ASSERT_TRUE(pPane->Create(_T("Pane"), CWnd::FromHandle(pFrame->m_hWndMDIClient), CRect(0, 0, 80, 80), FALSE, 0x7801,
+                              WS_CHILD | WS_VISIBLE));
+    pFrame->GetClientArea().UpdateTabs();
+    const int iPane = Tabs().GetTabFromHwnd(pPane->GetSafeHwnd());
+    ASSERT_GE(iPane, 0);
+    EXPECT_TRUE(Tabs().IsTabDetachable(iPane));
+    pPane->ShowWindow(SW_HIDE);
+    pFrame->GetClientArea().UpdateTabs();
+    ASSERT_EQ(2, Tabs().GetTabsNum());
+    pPane->DestroyWindow();
+    delete pPane;
 
     // The client lies in the tab window's display area, below the tabs.
     CRect rectClient = InFrame(CWnd::FromHandle(pFrame->m_hWndMDIClient));

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "MessagePump.h"
+#include "SPDockBar.h"
 #include "SPFrameWnd.h"
+#include "SPMiniFrameWnd.h"
 #include "SPOleDocIPFrameWnd.h"
 #include "SPOleIPFrameWnd.h"
 #include "SPPopupMenu.h"
@@ -165,7 +167,29 @@ TYPED_TEST(OleFramesTest, DeactivationTakesTheServersBarsAndLeavesTheContainersO
     this->Make();
     ASSERT_TRUE(this->pIP->ActivateInPlace(this->hContainer, this->hDoc, CRect(10, 10, 300, 200)));
     HWND hBar = this->pIP->pBar->m_hWnd;
+    // A dock bar on the top and a second server bar floating.
+    CSPOleCntrFrameWnd* pWrapper = DYNAMIC_DOWNCAST(CSPOleCntrFrameWnd, this->pIP->m_pMainFrame);
+    ASSERT_NE(pWrapper, nullptr);
+    ASSERT_TRUE(pWrapper->EnableDocking(CBRS_ALIGN_TOP));
+    CSPDockBar* pDockBar = pWrapper->GetDockManager()->FindDockBar(CBRS_ALIGN_TOP, TRUE);
+    ASSERT_NE(pDockBar, nullptr);
+    const HWND hDockBar = pDockBar->GetSafeHwnd();
+    CSPToolBar floating;
+    ASSERT_TRUE(floating.Create(pWrapper, WS_CHILD | WS_VISIBLE | CBRS_TOP, ID_SERVER_BAR + 1));
+    floating.InsertButtonCopy(CSPToolbarButton(0x7503, -1, _T("Float")));
+    floating.EnableDocking(CBRS_ALIGN_ANY);
+    pWrapper->DockControlBar(&floating, AFX_IDW_DOCKBAR_TOP);
+    ASSERT_TRUE(floating.FloatControlBar(CRect(400, 400, 500, 460), SP_DM_SHOW, true));
+    CSPMiniFrameWnd* pMini = floating.GetParentMiniFrame(TRUE);
+    ASSERT_NE(pMini, nullptr);
+    const HWND hMini = pMini->GetSafeHwnd(), hFloating = floating.GetSafeHwnd();
+
     this->pIP->DeactivateInPlace();
+    // All of it goes at once, the floating frame first, not at a later
+    // posted check.
+    EXPECT_FALSE(::IsWindow(hMini));
+    EXPECT_FALSE(::IsWindow(hFloating));
+    EXPECT_FALSE(::IsWindow(hDockBar));
     EXPECT_FALSE(::IsWindow(hBar));
     EXPECT_TRUE(::IsWindow(this->hOwnChild));
     EXPECT_TRUE(::IsWindow(this->hDoc));

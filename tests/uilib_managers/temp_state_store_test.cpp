@@ -164,29 +164,37 @@ TEST_F(TempStateStoreTest, RemoveAllClosesEveryFile) {
 
 #include "SPCommandManager.h"
 #include "SPGlobalData.h"
+#include "SPToolBar.h"
 #include "SPToolbarState.h"
 #include "SPWorkspace.h"
 
 namespace {
 
-// The library's clean-up closes the parked states and forgets the command
-// images.
+// The library's clean-up closes the parked states, forgets the command
+// images, and frees the toolbars' shared images and usage counts, in a
+// program that holds toolbars without a workspace too (this program makes
+// none).
 TEST_F(TempStateStoreTest, LibraryCleanUpClearsTheStoreAndCommandImages) {
     CFakeBar bar;
     bar.m_nCount = 1;
     ASSERT_TRUE(spTempStateStore.SaveState(3, &bar));
     SPGetCommandManager()->SetCmdImage(0x500, 4, FALSE);
     EXPECT_EQ(1, Files());
-    // With a workspace the toolbars' shared state goes too.
-    CSPWorkspace ws;
+    ASSERT_EQ(CSPWorkspace::GetInstance(), nullptr);
     ASSERT_TRUE(CSPToolbarSharedState::AddCommandUsage(0x501));
     ASSERT_EQ(1u, CSPToolbarSharedState::m_UsageCount.GetCount(0x501));
+    const CSize sizeImage = CSPToolBar::m_Images.GetImageSize();
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateBitmap(sizeImage.cx, sizeImage.cy, 1, 32, NULL));
+    ASSERT_GE(CSPToolBar::m_Images.AddImage((HBITMAP)bmp.GetSafeHandle()), 0);
+    ASSERT_GT(CSPToolBar::m_Images.GetCount(), 0);
 
     SPCleanUpGlobals();
     EXPECT_EQ(0, Files());
     EXPECT_FALSE(spTempStateStore.LoadState(3, &bar));
     EXPECT_EQ(-1, SPGetCommandManager()->GetCmdImage(0x500, FALSE));
     EXPECT_EQ(0u, CSPToolbarSharedState::m_UsageCount.GetCount(0x501));
+    EXPECT_EQ(0, CSPToolBar::m_Images.GetCount());
 }
 
 }  // namespace

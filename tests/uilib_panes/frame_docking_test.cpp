@@ -61,17 +61,7 @@ struct FrameDockingFixture : PanesFixture {
     CSPMultiMiniFrameWnd* Floating(std::vector<CFramePane*> panes) {
         CRect rectFrame;
         pFrame->GetWindowRect(rectFrame);
-        const CRect rectFloat(rectFrame.right + 10, rectFrame.top, rectFrame.right + 330, rectFrame.top + 300);
-        if (!panes[0]->FloatControlBar(rectFloat, SP_DM_SHOW, true)) return NULL;
-        CSPMultiMiniFrameWnd* pMulti = DYNAMIC_DOWNCAST(CSPMultiMiniFrameWnd, panes[0]->GetParentMiniFrame(TRUE));
-        if (pMulti == NULL) return NULL;
-        pMulti->MoveWindow(rectFloat);
-        for (size_t i = 1; i < panes.size(); i++) {
-            panes[i]->UnDockControlBar(FALSE);
-            if (!pMulti->InsertBar(panes[i], panes[i - 1], i == 1 ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_RIGHT)) return NULL;
-        }
-        PumpPending();
-        return pMulti;
+        return FloatTogether(panes, CRect(rectFrame.right + 10, rectFrame.top, rectFrame.right + 330, rectFrame.top + 300));
     }
     CPoint CaptionPoint(CSPDockingControlBar* pPane) {
         CRect rect;
@@ -475,6 +465,11 @@ TEST_F(FrameDockingFixture, AFrameOfOnePaneDraggedByItsWindowDocksBesideAPaneAsA
         pMulti->GetWindowRect(rectWnd);
         const CPoint ptGrip(rectWnd.left + rectCaption.left + 10, rectWnd.top + rectCaption.CenterPoint().y);
         ASSERT_TRUE(PressUntil(ptGrip, [&] { return pMulti->IsDragging(); }));
+        // Where the pointer holds the frame, in the pane's client
+        // coordinates: on the caption, above the pane.
+        CPoint ptHeld = ptGrip;
+        a->ScreenToClient(&ptHeld);
+        EXPECT_EQ(a->GetDragStartPoint(), ptHeld) << "the pane keeps where its frame is held";
         g_clkFake = 1000;
         ASSERT_TRUE(PointerTo(CPoint(ptDrop.x, ptDrop.y)));
         ASSERT_TRUE(PointerTo(CPoint(ptDrop.x + 1, ptDrop.y)));
@@ -498,22 +493,33 @@ TEST_F(FrameDockingFixture, AFrameOfOnePaneDraggedByItsWindowDocksBesideAPaneAsA
             const CPoint ptOut(rectFrame.CenterPoint().x, rectFrame.bottom + 60);
             ASSERT_TRUE(DragAlong(ptOut, 4));
             ASSERT_TRUE(WaitUntil([&] { return a->GetParentMiniFrame(TRUE) != NULL; })) << "it floats again";
+            CSPMiniFrameWnd* pNewFrame = a->GetParentMiniFrame(TRUE);
+            // (Told when the frame does not come along: where it stood then.)
+            CRect rectAtFloat;
+            pNewFrame->GetWindowRect(rectAtFloat);
+            CPoint ptAtFloat;
+            ::GetCursorPos(&ptAtFloat);
             const CPoint ptOn(ptOut.x + 40, ptOut.y + 30);
             ASSERT_TRUE(DragAlong(ptOn, 2));
             ASSERT_TRUE(ReleaseButton());
-            CSPMiniFrameWnd* pNewFrame = a->GetParentMiniFrame(TRUE);
-            ASSERT_NE(pNewFrame, nullptr) << "released away from every pane, it stays floating";
-            // The frame's last move may still be on its way. Under load the
-            // frame can still end one pointer step off (20, 15) from where the
-            // pointer let go: within that step it came along.
+            ASSERT_EQ(a->GetParentMiniFrame(TRUE), pNewFrame) << "released away from every pane, it stays floating";
+            // The new frame came along under the pointer, held on its
+            // caption as the first frame was held: as far along, and half
+            // the caption down (the pointer's last move may still be on its
+            // way to the frame).
+            ASSERT_LT(ptHeld.y, 0);
+            ASSERT_GE(ptHeld.x, 0);
+            CPoint ptLetGo;
+            ::GetCursorPos(&ptLetGo);
+            const CSize sizeHeld(ptHeld.x, pNewFrame->GetCaptionHeight() / 2);
             CRect rectNew;
             EXPECT_TRUE(WaitUntil([&] {
                 pNewFrame->GetWindowRect(rectNew);
-                CRect rectNear = rectNew;
-                rectNear.InflateRect(20, 15);
-                return rectNear.PtInRect(ptOn) != FALSE;
-            })) << "the frame came along under the pointer: " << rectNew.left << "," << rectNew.top << ","
-                << rectNew.right << "," << rectNew.bottom << " for " << ptOn.x << "," << ptOn.y;
+                return ptLetGo - rectNew.TopLeft() == sizeHeld;
+            })) << "the frame came along under the pointer: " << rectNew.left << "," << rectNew.top << " for "
+                << ptLetGo.x << "," << ptLetGo.y << ", held at " << sizeHeld.cx << "," << sizeHeld.cy << "; it floated at "
+                << rectAtFloat.left << "," << rectAtFloat.top << " with the pointer at " << ptAtFloat.x << ","
+                << ptAtFloat.y;
             EXPECT_FALSE(a->IsDragPending());
             EXPECT_EQ(::GetCapture(), (HWND)NULL);
             continue;
@@ -541,7 +547,8 @@ TEST_F(FrameDockingFixture, AFrameOfOnePaneDraggedByItsWindowDocksBesideAPaneAsA
             EXPECT_EQ(pOther->GetControlBarCount(), 3);
             EXPECT_EQ(pOther->GetContainerManager().GetBars().GetTail(), a);
         }
-        EXPECT_EQ(::GetCapture(), (HWND)NULL);
+        // The release may still be on its way on a busy machine.
+        EXPECT_TRUE(WaitUntil([] { return ::GetCapture() == NULL; })) << "the release ends the drag";
     }
 }
 

@@ -161,6 +161,79 @@ TEST_F(PaneDragFixture, ADockedPaneDraggedByItsCaptionFloatsAndItsFrameDroppedOn
     EXPECT_EQ(::GetCapture(), (HWND)NULL);
 }
 
+// A pane dragged by its caption out of a floating frame of two panes floats
+// in a frame of its own; the frame it left holds the other pane alone.
+TEST_F(PaneDragFixture, APaneDraggedOutOfAFrameOfTwoLeavesThatFrameToTheOther) {
+    CContentPane* pOther = MakeContentPane(pFrame, 2102);
+    ASSERT_NE(pOther, nullptr);
+    pFrame->DockControlBar(pOther, AFX_IDW_DOCKBAR_LEFT);
+    CRect rectFrame;
+    pFrame->GetWindowRect(rectFrame);
+    CSPMultiMiniFrameWnd* pMulti = FloatTogether(
+        std::vector<CContentPane*>{pOther, pPane},
+        CRect(rectFrame.right + 10, rectFrame.top, rectFrame.right + 250, rectFrame.top + 360));
+    ASSERT_NE(pMulti, nullptr);
+    ASSERT_EQ(pMulti->GetControlBarCount(), 2);
+    ASSERT_GT(pPane->GetCaptionHeight(), 0) << "a pane beside another in a frame keeps its caption";
+
+    CRect rectClient = ClientRect();
+    pFrame->ClientToScreen(rectClient);
+    const CPoint ptCaption = CaptionOf(pPane);
+    ASSERT_TRUE(PressAndCapture(ptCaption, pPane->GetSafeHwnd()));
+    ASSERT_TRUE(DragAlong(rectClient.CenterPoint()));
+    ASSERT_TRUE(ReleaseButton());
+    PumpPending();
+
+    CSPMiniFrameWnd* pNew = pPane->GetParentMiniFrame(TRUE);
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_NE(pNew, pMulti) << "the pane floats in a frame of its own";
+    EXPECT_EQ(pMulti->GetControlBarCount(), 1);
+    EXPECT_EQ(pMulti->GetContainerManager().GetBars().Find(pPane), (POSITION)NULL);
+    EXPECT_EQ(pOther->GetParentMiniFrame(TRUE), pMulti);
+    // The pane that stayed takes the whole frame.
+    CRect rectMultiClient, rectOther;
+    pMulti->GetClientRect(rectMultiClient);
+    pOther->GetWindowRect(rectOther);
+    EXPECT_EQ(rectOther.Height(), rectMultiClient.Height());
+    ExpectNothingDangles();
+}
+
+// A pane dropped where a floating frame of panes lies over a docked pane
+// goes into the floating frame, which the user sees there, not beside the
+// pane hidden under it.
+TEST_F(PaneDragFixture, APaneDroppedOnAFloatingFrameOverADockedPaneGoesIntoTheFrame) {
+    CContentPane* p1 = MakeContentPane(pFrame, 2111);
+    CContentPane* p2 = MakeContentPane(pFrame, 2112);
+    CContentPane* pDragged = MakeContentPane(pFrame, 2113);
+    ASSERT_TRUE(p1 && p2 && pDragged);
+    pFrame->DockControlBar(p1, AFX_IDW_DOCKBAR_RIGHT);
+    pFrame->DockControlBar(p2, AFX_IDW_DOCKBAR_RIGHT);
+    pFrame->DockControlBar(pDragged, AFX_IDW_DOCKBAR_RIGHT);
+    PumpPending();
+    // The floating frame's left edge lies over the docked pane's right one.
+    CRect rectDocked;
+    pPane->GetWindowRect(rectDocked);
+    CSPMultiMiniFrameWnd* pMulti = FloatTogether(
+        std::vector<CContentPane*>{p1, p2},
+        CRect(rectDocked.right - 10, rectDocked.top, rectDocked.right + 230, rectDocked.top + 300));
+    ASSERT_NE(pMulti, nullptr);
+    CRect rect1;
+    p1->GetWindowRect(rect1);
+    const CPoint ptDrop(rectDocked.right - 3, rect1.CenterPoint().y);
+    ASSERT_TRUE(rect1.PtInRect(ptDrop)) << "the point lies on the floating pane";
+    const HWND hSeen = ::WindowFromPoint(ptDrop);
+    ASSERT_TRUE(hSeen == p1->GetSafeHwnd() || ::IsChild(p1->GetSafeHwnd(), hSeen)) << "the floating pane shows there";
+
+    ASSERT_TRUE(PressAndCapture(CaptionOf(pDragged), pDragged->GetSafeHwnd()));
+    ASSERT_TRUE(DragAlong(ptDrop));
+    ASSERT_TRUE(ReleaseButton());
+    PumpPending();
+    EXPECT_EQ(pDragged->GetParentMiniFrame(TRUE), pMulti) << "it went into the floating frame";
+    EXPECT_EQ(pMulti->GetControlBarCount(), 3);
+    EXPECT_NE(pDragged->GetDefaultSlider(), pPane->GetDefaultSlider()) << "not beside the pane under the frame";
+    EXPECT_EQ(::GetCapture(), (HWND)NULL);
+}
+
 TEST_F(PaneDragFixture, EscapeOrThePanesDestructionEndsTheDragWithNothingLeft) {
     const int nFrames = CSPMiniFrameWnd::s_lstMiniFrames.GetCount();
     StartCaptionDrag(CSize(200, 60));

@@ -6,6 +6,7 @@
 
 #include "SPBarContainer.h"
 #include "SPBarContainerManager.h"
+#include "SPMultiMiniFrameWnd.h"
 #include "SPSlider.h"
 
 namespace panetest {
@@ -89,5 +90,22 @@ struct PanesFixture : DockingFixture {
     CRect Rect(UINT nID) { return FrameRect(pFrame, Bar(nID)); }
     CRect Rect(CWnd* pWnd) { return FrameRect(pFrame, pWnd); }
 };
+
+// A floating frame of panes at the rectangle: the first pane floated there,
+// each next one put beside the one before (below the first, then right of
+// each other); NULL when one of them did not go in.
+template <class TPane>
+CSPMultiMiniFrameWnd* FloatTogether(const std::vector<TPane*>& panes, const CRect& rect) {
+    if (panes.empty() || !panes[0]->FloatControlBar(rect, SP_DM_SHOW, true)) return NULL;
+    CSPMultiMiniFrameWnd* pMulti = DYNAMIC_DOWNCAST(CSPMultiMiniFrameWnd, panes[0]->GetParentMiniFrame(TRUE));
+    if (pMulti == NULL) return NULL;
+    pMulti->MoveWindow(rect);
+    for (size_t i = 1; i < panes.size(); i++) {
+        panes[i]->UnDockControlBar(FALSE);
+        if (!pMulti->InsertBar(panes[i], panes[i - 1], i == 1 ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_RIGHT)) return NULL;
+    }
+    PumpPending();
+    return pMulti;
+}
 
 }  // namespace panetest

@@ -76,6 +76,13 @@ struct TabbedFixture : PanesFixture {
         return pPane;
     }
     CSPBaseTabbedBar* Tabbed(CSPDockingControlBar* pPane) { return pPane->GetParentTabbedBar(); }
+    // Two panes, docked left and right, the second dropped on the first:
+    // their tabbed bar, or NULL.
+    CSPBaseTabbedBar* TwoTabs(UINT nID, CStatePane*& p1, CStatePane*& p2) {
+        p1 = Docked(nID, CBRS_ALIGN_LEFT);
+        p2 = Docked(nID + 1, CBRS_ALIGN_RIGHT);
+        return p1 != NULL && p2 != NULL ? p2->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE) : NULL;
+    }
     int CountTopLevel() {
         int n = 0;
         ::EnumThreadWindows(::GetCurrentThreadId(), [](HWND, LPARAM l) -> BOOL { ++*(int*)l; return TRUE; },
@@ -843,6 +850,114 @@ TEST_F(TabbedFixture, APlainWindowInADetachableTabIsWrappedIntoAPane) {
     pTabbed->DestroyWindow();
     PumpPending();
     EXPECT_FALSE(::IsWindow(hTabbed));
+}
+
+// A bar in a tab through its wrapper is shown and hidden by that tab: in a
+// tabbed bar, and in a plain tab window of the frame.
+TEST_F(TabbedFixture, AWrappedBarIsShownAndHiddenByItsWrappersTab) {
+    CStatePane *p1 = NULL, *p2 = NULL;
+    CSPBaseTabbedBar* pTabbed = TwoTabs(466, p1, p2);
+    ASSERT_NE(pTabbed, nullptr);
+    CSPTabWnd* pPlainTabs = new CSPTabWnd;
+    ASSERT_TRUE(pPlainTabs->Create(CSPTabWnd::STYLE_3D, CRect(400, 20, 600, 200), pFrame, 0x4711));
+    pPlainTabs->ShowWindow(SW_SHOW);
+    struct Case {
+        const char* name;
+        CSPBaseTabWnd* pTabWnd;
+    };
+    UINT nID = 468;
+    for (const Case& c : {Case{"in a tabbed bar", pTabbed->GetTabWnd()}, Case{"in a plain tab window", pPlainTabs}}) {
+        SCOPED_TRACE(c.name);
+        c.pTabWnd->m_bEnableWrapping = TRUE;
+        CPane* pBar = MakePane(pFrame, nID, CRect(0, 0, 50, 50));
+        ASSERT_NE(pBar, nullptr);
+        c.pTabWnd->AddTab(pBar, _T("Wrapped"), (UINT)-1, TRUE);
+        // A second tab, so that hiding the wrapped one leaves one shown.
+        CPane* pOther = MakePane(pFrame, nID + 1, CRect(0, 0, 50, 50));
+        ASSERT_NE(pOther, nullptr);
+        c.pTabWnd->AddTab(pOther, _T("Other"), (UINT)-1, FALSE);
+        nID += 2;
+        CSPDockingCBWrapper* pWrapper = DYNAMIC_DOWNCAST(CSPDockingCBWrapper, pBar->GetParent());
+        ASSERT_NE(pWrapper, nullptr);
+        const int iTab = c.pTabWnd->GetTabFromHwnd(pWrapper->m_hWnd);
+        ASSERT_GE(iTab, 0);
+        ASSERT_TRUE(pBar->IsTabbed());
+        EXPECT_TRUE(pBar->IsVisible());
+
+        EXPECT_TRUE(pBar->ShowControlBar(FALSE, FALSE, FALSE));
+        EXPECT_FALSE(c.pTabWnd->IsTabVisible(iTab));
+        EXPECT_FALSE(pBar->IsVisible());
+        EXPECT_TRUE(c.pTabWnd->IsWindowVisible()) << "another tab still shows";
+        EXPECT_TRUE(pBar->ShowControlBar(TRUE, FALSE, TRUE));
+        EXPECT_TRUE(c.pTabWnd->IsTabVisible(iTab));
+        EXPECT_TRUE(pBar->IsVisible());
+        EXPECT_EQ(c.pTabWnd->GetTabFromHwnd(pWrapper->m_hWnd), iTab) << "the wrapper keeps its tab";
+    }
+    pPlainTabs->DestroyWindow();
+    delete pPlainTabs;
+}
+
+// A pane destroyed while its tabbed bar is hidden takes its tab along; the
+// hidden tabbed bar destroyed whole goes once, with its tabs.
+TEST_F(TabbedFixture, APaneDestroyedUnderAHiddenTabbedBarTakesItsTabAlong) {
+    CStatePane *p1 = NULL, *p2 = NULL;
+    CSPBaseTabbedBar* pTabbed = TwoTabs(476, p1, p2);
+    ASSERT_NE(pTabbed, nullptr);
+    CStatePane* p3 = Docked(478, CBRS_ALIGN_RIGHT);
+    ASSERT_NE(p3, nullptr);
+    ASSERT_EQ(p3->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE), pTabbed);
+    ASSERT_EQ(pTabbed->GetTabsNum(), 3);
+    CSPBaseTabWnd* pTabWnd = pTabbed->GetTabWnd();
+    pTabbed->ShowControlBar(FALSE, FALSE, FALSE);
+    PumpPending();
+    ASSERT_FALSE(pTabbed->IsWindowVisible());
+
+    const HWND h2 = p2->m_hWnd;
+    p2->DestroyWindow();
+    PumpPending();
+    EXPECT_EQ(pTabbed->GetTabsNum(), 2);
+    EXPECT_LT(pTabWnd->GetTabFromHwnd(h2), 0) << "no tab names the pane that went";
+    for (int i = 0; i < pTabbed->GetTabsNum(); i++) EXPECT_TRUE(::IsWindow(pTabWnd->GetTabWnd(i)->GetSafeHwnd())) << i;
+    EXPECT_FALSE(pTabbed->IsWindowVisible()) << "the hidden bar stays hidden";
+
+    const HWND hTabbed = pTabbed->m_hWnd, h1 = p1->m_hWnd, h3 = p3->m_hWnd;
+    pTabbed->UnDockControlBar(TRUE);
+    pTabbed->DestroyWindow();
+    PumpPending();
+    EXPECT_FALSE(::IsWindow(hTabbed));
+    EXPECT_FALSE(::IsWindow(h1));
+    EXPECT_FALSE(::IsWindow(h3));
+}
+
+// A pane docked back takes the focus, unless a saved layout is being
+// applied: then the focus stays where the user had it.
+TEST_F(TabbedFixture, APaneDockedWhileALayoutIsAppliedLeavesTheFocusAlone) {
+    CStatePane* pPane = Docked(486, CBRS_ALIGN_LEFT);
+    ASSERT_NE(pPane, nullptr);
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(300, 200, 400, 220), pFrame, 487));
+    pFrame->SetForegroundWindow();
+    CRect rectFrame;
+    pFrame->GetWindowRect(rectFrame);
+    for (bool bApplying : {true, false}) {
+        SCOPED_TRACE(bApplying ? "while a layout is applied" : "by the user");
+        ASSERT_TRUE(pPane->FloatControlBar(
+            CRect(rectFrame.right + 10, rectFrame.top, rectFrame.right + 200, rectFrame.top + 200), SP_DM_SHOW, true));
+        ASSERT_NE(pPane->GetParentMiniFrame(TRUE), nullptr);
+        edit.SetFocus();
+        ASSERT_EQ(::GetFocus(), edit.GetSafeHwnd());
+        CSPDockManager::m_bRestoringDockState = bApplying;
+        const BOOL bDocked = pPane->DockControlBar(NULL, NULL, SP_DM_SHOW);
+        CSPDockManager::m_bRestoringDockState = FALSE;
+        ASSERT_TRUE(bDocked);
+        PumpPending();
+        EXPECT_EQ(pPane->GetParentMiniFrame(TRUE), nullptr);
+        if (bApplying)
+            EXPECT_EQ(::GetFocus(), edit.GetSafeHwnd());
+        else
+            EXPECT_EQ(::GetFocus(), pPane->GetSafeHwnd());
+    }
+    edit.DestroyWindow();
 }
 
 // --- refused windows -----------------------------------------------------------------------------

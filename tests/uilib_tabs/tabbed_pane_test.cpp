@@ -98,6 +98,32 @@ TEST_F(TabbedPaneTest, ANewLabelOfTheActiveTabIsTheCaption) {
     EXPECT_EQ(_T("Navigation"), Text(pTabbed));
 }
 
+// A bar that is no docking pane, in the active tab, renamed through its
+// tab (a tabbed bar's strip has no in-place editor; the program renames):
+// the tabbed bar's caption follows it too.
+TEST_F(TabbedPaneTest, AnActiveTabOfAPlainBarRenamedIsTheCaption) {
+    CSPControlBar* pPlain = new CSPControlBar;
+    ASSERT_TRUE(pPlain->Create(NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), pFrame, 0x7703));
+    pPlain->SetWindowText(_T("Plain"));
+    ASSERT_TRUE(pTabbed->AddTab(pPlain, TRUE, TRUE, FALSE));
+    CSPBaseTabWnd* pTabs = pTabbed->GetTabWnd();
+    const int iPlain = pTabs->GetTabFromHwnd(pPlain->m_hWnd);
+    ASSERT_EQ(pTabs->GetActiveTab(), iPlain);
+    ASSERT_EQ(_T("Plain"), Text(pTabbed));
+
+    ASSERT_TRUE(pTabs->SetTabLabel(iPlain, _T("Notes")));
+    EXPECT_EQ(_T("Notes"), Text(pPlain));
+    EXPECT_EQ(_T("Notes"), Text(pTabbed));
+    // Not the active tab any more: its new name leaves the caption alone.
+    ASSERT_TRUE(pTabbed->ActivateTab(0));
+    const CString strCaption = Text(pTabbed);
+    ASSERT_TRUE(pTabs->SetTabLabel(iPlain, _T("Memo")));
+    EXPECT_EQ(strCaption, Text(pTabbed));
+    EXPECT_EQ(_T("Memo"), Text(pPlain));
+    pPlain->DestroyWindow();
+    delete pPlain;
+}
+
 TEST_F(TabbedPaneTest, ATabDraggedAlongTheStripIsToldToTheFrame) {
     CSPBaseTabWnd* pTabs = pTabbed->GetTabWnd();
     ASSERT_TRUE(pTabs->SetActiveTab(0));

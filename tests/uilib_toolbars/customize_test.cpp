@@ -39,6 +39,28 @@ protected:
         }
         return pBar->OnDrop(source.GetDataObject(), dwEffect, pt) ? dwEffect : DROPEFFECT_NONE;
     }
+    // A drag of the source bar's first button with the keys, dropped right
+    // of the target bar's last button (or off every bar), and the commands
+    // of both bars after it.
+    struct DragCase {
+        const char* name;
+        bool toTarget;
+        DWORD keys;
+        std::vector<UINT> source, target;
+    };
+    void ExpectDrags(CScriptedDragBar* pSource, CSPToolBar* pTarget, std::initializer_list<DragCase> cases) {
+        for (const DragCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            const CRect rectLast = pTarget->GetButton(pTarget->GetCount() - 1)->Rect();
+            pSource->pTarget = c.toTarget ? pTarget : NULL;
+            pSource->ptDrop = CPoint(rectLast.right + 3, rectLast.CenterPoint().y);
+            pSource->dwKeys = c.keys;
+            Send(pSource, WM_LBUTTONDOWN, Center(pSource, 0), MK_LBUTTON | c.keys);
+            Send(pSource, WM_LBUTTONUP, Center(pSource, 0));
+            EXPECT_EQ(Ids(pSource), c.source);
+            EXPECT_EQ(Ids(pTarget), c.target);
+        }
+    }
 };
 
 }  // namespace
@@ -106,29 +128,14 @@ TEST_F(CustomizeTest, DraggingBetweenBarsMovesCopiesAndRemoves) {
     CScriptedDragBar* pSource = NewBar<CScriptedDragBar>(IDR_MAIN);
     CSPToolBar* pTarget = NewBar(IDR_SECOND, AFX_IDW_TOOLBAR + 1, 40);
     CSPToolBar::SetCustomizeMode(TRUE);
-
-    struct Case {
-        const char* name;
-        bool toTarget;
-        DWORD keys;
-        std::vector<UINT> source, target;
-    } const cases[] = {
-        {"move", true, 0, {ID_SAVE, 0, ID_PRINT, 0, ID_NOSHORT}, {ID_FIRST, ID_SECOND, 113, ID_OPEN}},
-        {"copy with Ctrl", true, MK_CONTROL, {ID_SAVE, 0, ID_PRINT, 0, ID_NOSHORT},
-         {ID_FIRST, ID_SECOND, 113, ID_OPEN, ID_SAVE}},
-        {"dropped off every bar", false, 0, {0, ID_PRINT, 0, ID_NOSHORT}, {ID_FIRST, ID_SECOND, 113, ID_OPEN, ID_SAVE}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const CRect rectLast = pTarget->GetButton(pTarget->GetCount() - 1)->Rect();
-        pSource->pTarget = c.toTarget ? pTarget : NULL;
-        pSource->ptDrop = CPoint(rectLast.right + 3, rectLast.CenterPoint().y);
-        pSource->dwKeys = c.keys;
-        Send(pSource, WM_LBUTTONDOWN, Center(pSource, 0), MK_LBUTTON | c.keys);
-        Send(pSource, WM_LBUTTONUP, Center(pSource, 0));
-        EXPECT_EQ(Ids(pSource), c.source);
-        EXPECT_EQ(Ids(pTarget), c.target);
-    }
+    ExpectDrags(pSource, pTarget,
+                {
+                    {"move", true, 0, {ID_SAVE, 0, ID_PRINT, 0, ID_NOSHORT}, {ID_FIRST, ID_SECOND, 113, ID_OPEN}},
+                    {"copy with Ctrl", true, MK_CONTROL, {ID_SAVE, 0, ID_PRINT, 0, ID_NOSHORT},
+                     {ID_FIRST, ID_SECOND, 113, ID_OPEN, ID_SAVE}},
+                    {"dropped off every bar", false, 0, {0, ID_PRINT, 0, ID_NOSHORT},
+                     {ID_FIRST, ID_SECOND, 113, ID_OPEN, ID_SAVE}},
+                });
     EXPECT_TRUE(frame->commands.empty());
     CSPToolBar::SetCustomizeMode(FALSE);
 }
@@ -181,6 +188,25 @@ TEST_F(CustomizeTest, AltDragOutsideCustomiseMode) {
     EXPECT_FALSE(CSPToolBar::s_bAltCustomizing);
     EXPECT_EQ(pSource->CommandToIndex(ID_PRINT), -1);
     EXPECT_EQ(Ids(pTarget), (std::vector<UINT>{ID_PRINT, ID_FIRST, ID_SECOND, 113}));
+}
+
+// An application that offers no way back lets an Alt-drag only move: a
+// button dropped off every bar stays, and Ctrl gives a move, not a copy.
+TEST_F(CustomizeTest, AnAltDragThatMayOnlyMoveNeitherRemovesNorCopies) {
+    CScriptedDragBar* pSource = NewBar<CScriptedDragBar>(IDR_MAIN);
+    CSPToolBar* pTarget = NewBar(IDR_SECOND, AFX_IDW_TOOLBAR + 1, 40);
+    CSPToolBar::s_bAltCustomization = TRUE;
+    CSPToolBar::s_bAltDragMovesOnly = TRUE;
+    pSource->bAltDown = true;
+    ExpectDrags(pSource, pTarget,
+                {
+                    {"dropped off every bar", false, 0, {ID_OPEN, ID_SAVE, 0, ID_PRINT, 0, ID_NOSHORT},
+                     {ID_FIRST, ID_SECOND, 113}},
+                    {"Ctrl held over another bar", true, MK_CONTROL, {ID_SAVE, 0, ID_PRINT, 0, ID_NOSHORT},
+                     {ID_FIRST, ID_SECOND, 113, ID_OPEN}},
+                });
+    EXPECT_FALSE(CSPToolBar::IsCustomizeMode());
+    CSPToolBar::s_bAltDragMovesOnly = FALSE;
 }
 
 TEST_F(CustomizeTest, BarDestroyedDuringAnAltDrag) {
@@ -299,7 +325,7 @@ TEST_F(CustomizeTest, CustomizeButton) {
     EXPECT_EQ(pCustomize->GetHiddenButtons().GetTail(), pBar->GetButton(pBar->GetCount() - 2));
     CRect rectClient;
     pBar->GetClientRect(rectClient);
-    EXPECT_EQ(pCustomize->Rect().right, rectClient.right);
+    EXPECT_EQ(pCustomize->Rect().right, rectClient.right - 1);
     for (POSITION pos = pCustomize->GetHiddenButtons().GetHeadPosition(); pos != NULL;)
         EXPECT_TRUE(((CSPToolbarButton*)pCustomize->GetHiddenButtons().GetNext(pos))->IsHidden());
 

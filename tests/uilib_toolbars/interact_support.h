@@ -72,6 +72,7 @@ protected:
         if (frame != NULL && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
         CSPToolBar::s_bAltCustomization = FALSE;
         CSPToolBar::s_bAltCustomizing = FALSE;
+        CSPToolBar::s_bAltDragMovesOnly = FALSE;
         ResetSharedState();
     }
     template <class Bar = CSPToolBar>

@@ -12,6 +12,14 @@
 //   probe colour L T R B     the colours of the screen in a rectangle, most
 //                            frequent first, as parts of a thousand
 //   probe shot FILE [L T R B] the screen (or a part) as a 24-bit BMP
+//   probe changes A B        where two shots of the whole screen differ:
+//                            the rectangle around the changed pixels
+//   probe watch MS [STOP]    what changes for a moment, for MS milliseconds
+//                            or until the file STOP exists: the top-level
+//                            windows in z-order with their dialogs' texts,
+//                            the document windows (visible, maximised), how
+//                            much of the MDI client's own background shows,
+//                            the progress bars
 // Every line is "key=value" pairs, so that the script reads them with sed.
 #include <windows.h>
 #include <commctrl.h>
@@ -367,6 +375,135 @@ int Shot(const char* file, RECT rc) {
     return fclose(f) == 0 ? 0 : 1;
 }
 
+// The pixels of a BMP that Shot wrote, top row first; empty when the file
+// is not one.
+std::vector<DWORD> ReadShot(const char* file, int& w, int& h) {
+    std::vector<DWORD> pixels;
+    FILE* f = fopen(file, "rb");
+    if (f == NULL) return pixels;
+    BITMAPFILEHEADER fh = {};
+    BITMAPINFOHEADER ih = {};
+    if (fread(&fh, sizeof(fh), 1, f) == 1 && fread(&ih, sizeof(ih), 1, f) == 1 && fh.bfType == 0x4d42 &&
+        ih.biBitCount == 24 && ih.biWidth > 0 && ih.biHeight > 0) {
+        w = ih.biWidth;
+        h = ih.biHeight;
+        const int stride = (w * 3 + 3) & ~3;
+        std::vector<unsigned char> row(stride);
+        pixels.assign((size_t)w * h, 0);
+        for (int y = h - 1; y >= 0; --y) {
+            if (fread(row.data(), 1, stride, f) != (size_t)stride) {
+                pixels.clear();
+                break;
+            }
+            for (int x = 0; x < w; ++x)
+                pixels[(size_t)y * w + x] = row[x * 3] | (row[x * 3 + 1] << 8) | (row[x * 3 + 2] << 16);
+        }
+    }
+    fclose(f);
+    return pixels;
+}
+
+int Changes(const char* fileA, const char* fileB) {
+    int wa = 0, ha = 0, wb = 0, hb = 0;
+    std::vector<DWORD> a = ReadShot(fileA, wa, ha), b = ReadShot(fileB, wb, hb);
+    if (a.empty() || b.empty() || wa != wb || ha != hb) {
+        printf("changes unreadable\n");
+        return 1;
+    }
+    RECT rc = {wa, ha, 0, 0};
+    size_t count = 0;
+    for (int y = 0; y < ha; ++y) {
+        for (int x = 0; x < wa; ++x) {
+            if (a[(size_t)y * wa + x] == b[(size_t)y * wa + x]) continue;
+            ++count;
+            rc.left = std::min(rc.left, (LONG)x);
+            rc.top = std::min(rc.top, (LONG)y);
+            rc.right = std::max(rc.right, (LONG)x + 1);
+            rc.bottom = std::max(rc.bottom, (LONG)y + 1);
+        }
+    }
+    if (count == 0)
+        printf("changes none\n");
+    else
+        printf("changes rect=%s count=%d\n", Rect(rc).c_str(), (int)count);
+    return 0;
+}
+
+// What a user sees of the windows that comes and goes within a moment: the
+// top-level windows in z-order, whether each document window (a child of an
+// MDI client) is visible and maximised, and the position of every progress
+// bar. Looked at every few milliseconds for `ms`; a snapshot is printed each
+// time it differs from the one before, as "snapshot t=MS" and one line per
+// window. Ends early once the file `stop` exists (when given).
+int Watch(DWORD ms, const char* stop) {
+    std::string last;
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        const DWORD now = ::GetTickCount() - start;
+        std::string snap;
+        char line[600];
+        int z = 0;
+        for (HWND h : AppTopLevels()) {
+            char title[200] = "";
+            ::GetWindowTextA(h, title, sizeof(title));
+            snprintf(line, sizeof(line), "top z=%d hwnd=%p title=%s enabled=%d\n", z++, (void*)h, Quoted(title).c_str(),
+                     ::IsWindowEnabled(h) ? 1 : 0);
+            snap += line;
+            std::vector<HWND> below;
+            Descendants(h, below);
+            for (HWND c : below) {
+                char cls[64] = "", parentCls[64] = "";
+                ::GetClassNameA(c, cls, sizeof(cls));
+                ::GetClassNameA(::GetParent(c), parentCls, sizeof(parentCls));
+                const LONG style = ::GetWindowLongA(c, GWL_STYLE);
+                if (lstrcmpiA(cls, "MDIClient") == 0 && ::IsWindowVisible(c)) {
+                    // The client's own background is what shows where no
+                    // maximised document covers it.
+                    RECT rc;
+                    ::GetClientRect(c, &rc);
+                    ::MapWindowPoints(c, NULL, reinterpret_cast<POINT*>(&rc), 2);
+                    std::vector<DWORD> pixels;
+                    int bare = 0;
+                    const DWORD back = ::GetSysColor(COLOR_APPWORKSPACE);
+                    const DWORD backRgb = ((back & 0xff) << 16) | (back & 0xff00) | ((back >> 16) & 0xff);
+                    if (Capture(rc, pixels))
+                        for (DWORD p : pixels) bare += (p & 0xffffff) == backRgb ? 1 : 0;
+                    snprintf(line, sizeof(line), "client hwnd=%p background=%d\n", (void*)c,
+                             pixels.empty() ? 0 : (int)((long long)bare * 1000 / (long long)pixels.size()));
+                    snap += line;
+                } else if (lstrcmpiA(cls, "Static") == 0 && ::GetParent(c) == h && ::IsWindowVisible(c)) {
+                    // A dialog's texts (the system keeps them: no message
+                    // to a busy window).
+                    char text[300] = "";
+                    ::GetWindowTextA(c, text, sizeof(text));
+                    snprintf(line, sizeof(line), "text hwnd=%p id=%d title=%s\n", (void*)h, (int)::GetDlgCtrlID(c),
+                             Quoted(text).c_str());
+                    snap += line;
+                } else if (lstrcmpiA(parentCls, "MDIClient") == 0) {
+                    snprintf(line, sizeof(line), "document hwnd=%p visible=%d maximized=%d\n", (void*)c,
+                             ::IsWindowVisible(c) ? 1 : 0, (style & WS_MAXIMIZE) ? 1 : 0);
+                    snap += line;
+                } else if (lstrcmpiA(cls, PROGRESS_CLASSA) == 0 && ::IsWindowVisible(c)) {
+                    // A busy application answers later: its position is
+                    // then left out rather than read as 0.
+                    DWORD_PTR pos = 0;
+                    if (!::SendMessageTimeoutA(c, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 500, &pos)) continue;
+                    snprintf(line, sizeof(line), "progress hwnd=%p root=%p pos=%d\n", (void*)c, (void*)h, (int)pos);
+                    snap += line;
+                }
+            }
+        }
+        if (snap != last) {
+            printf("snapshot t=%lu\n%s", (unsigned long)now, snap.c_str());
+            fflush(stdout);
+            last = snap;
+        }
+        if (now >= ms || (stop != NULL && ::GetFileAttributesA(stop) != INVALID_FILE_ATTRIBUTES)) break;
+        ::Sleep(5);
+    }
+    return 0;
+}
+
 bool ReadRect(char** argv, RECT& rc) {
     rc.left = atol(argv[0]);
     rc.top = atol(argv[1]);
@@ -376,7 +513,9 @@ bool ReadRect(char** argv, RECT& rc) {
 }
 
 int Usage() {
-    fprintf(stderr, "usage: probe windows | children HWND | find CLASS TITLE | tree [HWND] | colour L T R B | shot FILE [L T R B]\n");
+    fprintf(stderr,
+            "usage: probe windows | children HWND | find CLASS TITLE | tree [HWND] | colour L T R B | shot FILE [L T R "
+            "B] | changes A B | watch MS [STOP]\n");
     return 2;
 }
 
@@ -421,9 +560,13 @@ int main(int argc, char** argv) {
     } else if (cmd == "colour" && argc == 6) {
         RECT r;
         rc = ReadRect(argv + 2, r) ? Colours(r) : Usage();
+    } else if (cmd == "watch" && (argc == 3 || argc == 4)) {
+        rc = Watch(strtoul(argv[2], NULL, 10), argc == 4 ? argv[3] : NULL);
     } else if (cmd == "shot" && (argc == 3 || argc == 7)) {
         RECT r = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
         rc = (argc == 3 || ReadRect(argv + 3, r)) ? Shot(argv[2], r) : Usage();
+    } else if (cmd == "changes" && argc == 4) {
+        rc = Changes(argv[2], argv[3]);
     } else {
         return Usage();
     }

@@ -438,8 +438,7 @@ BOOL CSPBaseTabWnd::SetTabLabel(int iTab, const CString& strLabel) {
         if (strWndText != strLabel) {
             // The window hears its new name while the tab still has the old
             // one: a docking pane in a tabbed bar answers by renaming its
-            // tab (this call again) and, for the active tab, the bar's
-            // caption when it follows the active tab.
+            // tab (this call again).
             m_bSettingTabWndText = TRUE;
             pTab->m_pWnd->SetWindowText(strLabel);
             m_bSettingTabWndText = FALSE;
@@ -452,6 +451,10 @@ BOOL CSPBaseTabWnd::SetTabLabel(int iTab, const CString& strLabel) {
         RecalcLayout();
         Invalidate();
     }
+    // The caption of a tabbed bar follows its active tab, whatever window
+    // the tab holds.
+    ISPTabDockingHost* pHost = GetSafeHwnd() != NULL ? dynamic_cast<ISPTabDockingHost*>(GetParent()) : NULL;
+    if (pHost != NULL && iTab == m_iActiveTab) pHost->OnActiveTabRenamed(this);
     return TRUE;
 }
 

@@ -93,6 +93,9 @@ public:
     virtual BOOL DetachTabWnd(CSPBaseTabWnd* pTabWnd, int iTab, int nMode) = 0;
     // Brings the docking pane with the id (wherever it is) in as a tab.
     virtual void AttachRestoredBar(CSPBaseTabWnd* pTabWnd, UINT nBarID) = 0;
+    // The active tab took a new label: a caption that follows the active
+    // tab follows it, and the host is drawn again.
+    virtual void OnActiveTabRenamed(CSPBaseTabWnd* pTabWnd) = 0;
 
 protected:
     ~ISPTabDockingHost() {}

@@ -30,17 +30,10 @@ BOOL CPropertySheetCtrl::PreTranslateMessage(MSG* pMsg) {
 }
 
 BOOL CPropertySheetCtrl::OnInitDialog() {
+    // A modeless sheet, as this one inside the dialog is, has no buttons of
+    // its own (the base hides them).
     BOOL bResult = CPropertySheet::OnInitDialog();
     ModifyStyleEx(0, WS_EX_CONTROLPARENT);
-    // a sheet inside a dialog has no buttons of its own
-    static const int buttons[] = {IDOK, IDCANCEL, ID_APPLY_NOW, IDHELP};
-    for (int nID : buttons) {
-        HWND hWnd = ::GetDlgItem(m_hWnd, nID);
-        if (hWnd != NULL) {
-            ::ShowWindow(hWnd, SW_HIDE);
-            ::EnableWindow(hWnd, FALSE);
-        }
-    }
     LayoutControls();
     return bResult;
 }

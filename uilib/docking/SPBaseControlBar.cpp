@@ -223,21 +223,22 @@ BOOL CSPBaseControlBar::ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActivate) 
         if (!bDelay) AdjustDockingLayout(NULL);
     } else {
         // A tab is shown or hidden by the tabbed bar that holds it, or by
-        // its tab window.
-        CSPBaseTabbedBar* pTabbedBar = DYNAMIC_DOWNCAST(CSPBaseTabbedBar, GetParent()->GetParent());
-        CSPBaseTabWnd* pTabWnd = (CSPBaseTabWnd*)GetParent();
-        if (pTabbedBar != NULL && pTabbedBar->GetTabWnd() == pTabWnd) {
+        // its tab window; a wrapped bar is the tab through its wrapper.
+        const CWnd* pTabChild = NULL;
+        CSPBaseTabWnd* pTabWnd = FindHoldingTabWnd(pTabChild);
+        CSPBaseTabbedBar* pTabbedBar =
+            pTabWnd != NULL ? DYNAMIC_DOWNCAST(CSPBaseTabbedBar, pTabWnd->GetParent()) : NULL;
+        const int iTab = pTabWnd != NULL ? pTabWnd->GetTabFromHwnd(pTabChild->GetSafeHwnd()) : -1;
+        if (pTabbedBar != NULL && pTabbedBar->GetTabWnd() == pTabWnd && iTab >= 0) {
             const BOOL bHiddenWithOthers =
                 bShow && !pTabbedBar->IsWindowVisible() && pTabbedBar->GetTabsNum() > 1;
-            pTabbedBar->ShowTab(this, bShow, bDelay, bActivate);
+            pTabbedBar->ShowTab(const_cast<CWnd*>(pTabChild), bShow, bDelay, bActivate);
             if (!bHiddenWithOthers && pTabWnd->GetVisibleTabsNum() == 0)
                 pTabbedBar->ShowControlBar(FALSE, bDelay, bActivate);
+        } else if (iTab >= 0) {
+            pTabWnd->ShowTab(iTab, bShow, !bDelay, bActivate);
         } else {
-            const int iTab = pTabWnd->GetTabFromHwnd(m_hWnd);
-            if (iTab >= 0)
-                pTabWnd->ShowTab(iTab, bShow, !bDelay, bActivate);
-            else
-                ShowWindow(nCmdShow);
+            ShowWindow(nCmdShow);
         }
     }
     if (m_pDockBarRow != NULL) {

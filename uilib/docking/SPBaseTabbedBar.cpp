@@ -218,6 +218,12 @@ void CSPBaseTabbedBar::ApplyRestoredTabInfo() {
     if (m_pTabWnd != NULL) m_pTabWnd->ApplyRestoredTabInfo(FALSE);
 }
 
+void CSPBaseTabbedBar::OnActiveTabRenamed(CSPBaseTabWnd* pTabWnd) {
+    if (pTabWnd != m_pTabWnd || !m_bSetCaptionTextToTabName || GetSafeHwnd() == NULL) return;
+    UpdateCaptionFromActiveTab();
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+}
+
 void CSPBaseTabbedBar::AttachRestoredBar(CSPBaseTabWnd* pTabWnd, UINT nBarID) {
     if (pTabWnd != m_pTabWnd) return;
     CSPDockManager* pDockManager = CSPDockingUtils::GetDockManager(GetDockSite());

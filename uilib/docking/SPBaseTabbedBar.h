@@ -65,6 +65,7 @@ public:
     // ISPTabDockingHost
     BOOL DetachTabWnd(CSPBaseTabWnd* pTabWnd, int iTab, int nMode) override;
     void AttachRestoredBar(CSPBaseTabWnd* pTabWnd, UINT nBarID) override;
+    void OnActiveTabRenamed(CSPBaseTabWnd* pTabWnd) override;
 
     BOOL IsAutoDestroy() const { return m_bAutoDestroy; }
     void SetAutoDestroy(BOOL bAutoDestroy) { m_bAutoDestroy = bAutoDestroy; }

@@ -6,6 +6,7 @@
 
 
 #include "SPTabWnd.h"
+#include "SPAutoHideDockBar.h"
 #include "SPClientHooks.h"
 #include "SPDockBar.h"
 #include "SPDockBarRow.h"
@@ -58,6 +59,7 @@ CSPControlBar::CSPControlBar()
       m_bOption1(TRUE),
       m_bOption2(TRUE),
       m_bOption3(TRUE),
+      m_pMiniFrameRTC(RUNTIME_CLASS(CSPMiniFrameWnd)),
       m_hwndOutline(NULL),
       m_bExclusiveRow(FALSE),
       m_nPinState(0),
@@ -300,13 +302,27 @@ void CSPControlBar::MoveToAlignment(DWORD dwAlignment, CSize sizeOffset) {
     SetWindowPos(NULL, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void CSPControlBar::KeepFloatingPlace(const CRect& rectFrame) {
+    m_recentDockInfo.m_rectRecentFloatingRect = rectFrame;
+    if (GetSafeHwnd() == NULL) return;
+    ::GetCursorPos(&m_ptClientHotSpot);
+    ScreenToClient(&m_ptClientHotSpot);
+}
+
 void CSPControlBar::AdjustSize() {
     if (GetSafeHwnd() == NULL) return;
     CSize size = CalcFixedLayout(FALSE, IsHorizontal());
     CRect rect;
     GetWindowRect(rect);
     if (rect.Size() != size) SetWindowPos(NULL, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOACTIVATE);
-    if (GetParentDockBar() != NULL) UpdateVirtualRect();
+    if (GetParentDockBar() == NULL) return;
+    UpdateVirtualRect();
+    // The row hears of the new size and the frame lays its sides out again:
+    // a thinner bar gives its room back, a thicker one takes it.
+    if (GetDockBarRow() == NULL) return;
+    GetDockBarRow()->OnBarResized(this);
+    CFrameWnd* pFrame = SPGetParentFrame(this);
+    if (pFrame != NULL) pFrame->RecalcLayout();
 }
 
 void CSPControlBar::RecalcLayout() {
@@ -433,7 +449,24 @@ void CSPControlBar::EndOutlineDrag() {
         CRect rectPlace = rectDock;
         pDockBar->ScreenToClient(rectPlace);
         if (GetParentDockBar() == pDockBar) {
-            // Moved within its own dock bar: it leaves its row for the new place.
+            const BOOL bHorz = pDockBar->IsHorizontal();
+            const int nAcross = bHorz ? rectPlace.top : rectPlace.left;
+            CSPDockBarRow* pOwnRow = GetDockBarRow();
+            CSPDockBarRow* pBefore = NULL;
+            if (pOwnRow != NULL && pDockBar->FindDropRow(this, nAcross, FALSE, &pBefore) == pOwnRow) {
+                // Moved along its own row: it takes the outline's place in it.
+                pOwnRow->RemoveControlBar(this);
+                pOwnRow->AddControlBar(this, SP_DM_RECT, rectDock);
+                AdjustDockingLayout(NULL);
+                return;
+            }
+            // Moved to another row: a row it leaves empty goes, and the rows
+            // behind it move back by its thickness.
+            if (pOwnRow != NULL && pOwnRow->GetControlBarList().GetCount() == 1 &&
+                nAcross >= pOwnRow->GetRowOffset() + pOwnRow->GetRowHeight()) {
+                const int nBack = pOwnRow->GetRowHeight();
+                rectPlace.OffsetRect(bHorz ? 0 : -nBack, bHorz ? -nBack : 0);
+            }
             UnDockControlBar(TRUE);
         }
         if (DockControlBar(pDockBar, rectPlace, SP_DM_RECT)) {
@@ -739,6 +772,10 @@ BOOL CSPControlBar::FloatControlBar(CRect rectFloat, int nDockMethod, bool bShow
     CSPDockBar* pOldDockBar = GetParentDockBar();
     CWnd* pOldParent = GetParent();
     SetParent(pMiniFrame);
+    // Out of a floating frame of several bars: that frame lets go of it and
+    // lays out the bars it keeps.
+    CSPMiniFrameWnd* pOldMiniFrame = DYNAMIC_DOWNCAST(CSPMiniFrameWnd, pOldParent);
+    if (pOldMiniFrame != NULL && pOldMiniFrame != pMiniFrame) pOldMiniFrame->RemoveControlBar(this, FALSE, FALSE);
     OnAfterChangeParent(pOldDockBar != NULL ? (CWnd*)pOldDockBar : pOldParent);
     pMiniFrame->AddControlBar(this);
     CWnd::SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
@@ -790,7 +827,11 @@ BOOL CSPControlBar::FloatControlBar(CRect rectFloat, int nDockMethod, bool bShow
 }
 
 CSPMiniFrameWnd* CSPControlBar::CreateDefaultMiniFrame(CRect rectInitial) {
-    CSPMiniFrameWnd* pMiniFrame = new CSPMiniFrameWnd;
+    CRuntimeClass* pClass = m_pMiniFrameRTC != NULL ? m_pMiniFrameRTC : RUNTIME_CLASS(CSPMiniFrameWnd);
+    CSPMiniFrameWnd* pMiniFrame = pClass->IsDerivedFrom(RUNTIME_CLASS(CSPMiniFrameWnd))
+                                      ? DYNAMIC_DOWNCAST(CSPMiniFrameWnd, pClass->CreateObject())
+                                      : NULL;
+    if (pMiniFrame == NULL) return NULL;
     // The frame checks its parent before its window exists, so a refusal
     // leaves the object to this caller alone.
     if (!pMiniFrame->CreateEx(0, _T(""), WS_POPUP, rectInitial, SPGetParentFrame(this))) {
@@ -800,10 +841,29 @@ CSPMiniFrameWnd* CSPControlBar::CreateDefaultMiniFrame(CRect rectInitial) {
     return pMiniFrame;
 }
 
+CSPDockBar* CSPControlBar::FindDockBarAtPoint(CPoint pt, int nSensitivity) {
+    // The dock bar the point lies in comes first: near the frame's corners
+    // the point is also within reach of the side next to it, which must not
+    // take a bar that is dragged over another dock bar. (Not a strip of
+    // pinned-away panes: the side's own dock bar, found below, takes bars.)
+    CSPDockBar* pExact = (CSPDockBar*)FrameControlBarFromPoint(pt, 0, TRUE, RUNTIME_CLASS(CSPDockBar));
+    if (pExact != NULL && CanBeDocked(pExact) && !pExact->IsKindOf(RUNTIME_CLASS(CSPAutoHideDockBar))) return pExact;
+    // Within reach of its own dock bar, a docked bar stays in it.
+    CSPDockBar* pOwn = GetParentDockBar();
+    if (pOwn != NULL && pOwn->GetSafeHwnd() != NULL) {
+        CRect rectOwn;
+        pOwn->GetWindowRect(rectOwn);
+        rectOwn.InflateRect(nSensitivity, nSensitivity);
+        if (rectOwn.PtInRect(pt)) return pOwn;
+    }
+    CSPDockBar* pNear = (CSPDockBar*)FrameControlBarFromPoint(pt, nSensitivity, FALSE, RUNTIME_CLASS(CSPDockBar));
+    return pNear != NULL ? pNear : pExact;
+}
+
 BOOL CSPControlBar::GetDockTargetAtCursor(int nSensitivity, CSPDockBar*& pTarget) {
     CPoint pt;
     ::GetCursorPos(&pt);
-    pTarget = (CSPDockBar*)FrameControlBarFromPoint(pt, nSensitivity, FALSE, RUNTIME_CLASS(CSPDockBar));
+    pTarget = GetSafeHwnd() != NULL ? FindDockBarAtPoint(pt, nSensitivity) : NULL;
     if (GetSafeHwnd() == NULL) return FALSE;
 
     CSPDockBar* pDockBar = GetParentDockBar();
@@ -902,8 +962,9 @@ void CSPControlBar::OnDestroy() {
         pParent != NULL && pParent->IsKindOf(RUNTIME_CLASS(CSPBaseTabWnd))
             ? DYNAMIC_DOWNCAST(CSPBaseTabbedBar, pParent->GetParent())
             : NULL;
-    // (Not while the tabbed bar itself goes: its tabs go with it.)
-    if (pTabbed != NULL && pTabbed->IsWindowVisible()) {
+    // (Not while the tabbed bar itself goes: its tabs go with it. A hidden
+    // tabbed bar still drops the tab of a bar that goes alone.)
+    if (pTabbed != NULL && !pTabbed->IsBeingDestroyed()) {
         const HWND hwnd = m_hWnd;
         pTabbed->RemoveTab(this);
         if (!::IsWindow(hwnd)) return;

@@ -53,6 +53,10 @@ public:
     // TRUE when the bar should change its docking state at the cursor: it
     // was dragged out of its dock bar, or it floats near one (pTarget).
     virtual BOOL GetDockTargetAtCursor(int nSensitivity, CSPDockBar*& pTarget);
+    // The dock bar a drag at the screen point goes to: the one the point lies
+    // in and the bar may dock to, else its own within the sensitivity, else
+    // the first within it; NULL when none is near.
+    CSPDockBar* FindDockBarAtPoint(CPoint pt, int nSensitivity);
     // After a state load: the saved visibility, and for a docked bar its
     // saved side and place.
     virtual void ApplyLoadedDockState(CSPDockManager* pDockManager);
@@ -88,8 +92,8 @@ public:
     BOOL CanBeDocked(CSPBaseControlBar* pDockBar) const override;
     BOOL DockControlBar(CSPBaseControlBar* pDockBar, LPCRECT lpRect, int nDockMethod) override;
     BOOL FloatControlBar(CRect rectFloat, int nDockMethod = SP_DM_RECT, bool bShow = true) override;
-    // A floating frame for the bar, owned by the bar's frame; NULL when
-    // none can be made.
+    // A floating frame of the bar's mini-frame class, owned by the bar's
+    // frame; NULL when none can be made.
     CSPMiniFrameWnd* CreateDefaultMiniFrame(CRect rectInitial) override;
     void OnBeforeChangeParent(CWnd* pWndNewParent, BOOL bDelay = FALSE) override;
     void UnDockControlBar(BOOL bDelay = FALSE) override;
@@ -125,10 +129,16 @@ public:
     // nowhere.
     BOOL IsPointBefore(CPoint pt, BOOL bScreen) const;
     CPoint GetDragStartPoint() const { return m_ptClientHotSpot; }
+    // The floating frame's rectangle becomes the recent floating rectangle,
+    // and the cursor, in the bar's client coordinates, the drag start point:
+    // a frame the bar floats in again by the pointer comes under it as the
+    // frame was held.
+    void KeepFloatingPlace(const CRect& rectFrame);
     BOOL IsTracking() const { return m_bCaptured; }
     int GetMRUWidth() const { return m_nMRUWidth; }
     void SetMRUWidth(int nWidth) { m_nMRUWidth = nWidth; }
     int GetPinState() const { return m_nPinState; }
+    CRuntimeClass* GetMiniFrameClass() const { return m_pMiniFrameRTC; }
     UINT GetID() const { return m_nID; }
 
     // The loaded placement (LoadState), read by the dock manager.
@@ -160,6 +170,8 @@ protected:
     bool m_bCancelled;
     BOOL m_bDragMode;
     BOOL m_bOption1, m_bOption2, m_bOption3;
+    // The class of the floating frame CreateDefaultMiniFrame makes.
+    CRuntimeClass* m_pMiniFrameRTC;
     HWND m_hwndOutline;  // shown while dragging; destroyed when tracking stops
     BOOL m_bExclusiveRow;
     int m_nPinState;

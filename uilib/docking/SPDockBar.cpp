@@ -312,14 +312,55 @@ void CSPDockBar::SwapRows(CSPDockBarRow* pFirst, CSPDockBarRow* pSecond) {
 
 // --- docking ------------------------------------------------------------------------------------
 
-CSPDockBarRow* CSPDockBar::RowForBar(CSPControlBar* pBar, CSPDockBarRow* pRow, int nThickness) {
-    if (pRow == NULL) return AddRow(NULL, nThickness);
-    if (pRow->IsExclusiveRow() || (!pBar->AllowsSiblingBars() && !pRow->IsEmpty())) {
-        POSITION pos = m_lstDockBarRows.Find(pRow);
+BOOL CSPDockBar::CanJoinRow(const CSPControlBar* pBar, const CSPDockBarRow* pRow) const {
+    if (pRow->HasBar(pBar)) return TRUE;
+    return !pRow->IsExclusiveRow() && (pBar->AllowsSiblingBars() || pRow->IsEmpty());
+}
+
+CSPDockBarRow* CSPDockBar::FindDropRow(const CSPControlBar* pBar, int nAcross, BOOL bPointer,
+                                       CSPDockBarRow** ppBefore) const {
+    *ppBefore = NULL;
+    CSPDockBarRow* pRow = RowFromClientPoint(IsHorizontal() ? CPoint(0, nAcross) : CPoint(nAcross, 0));
+    if (pRow == NULL) {
+        if (bPointer && nAcross < 0 && !m_lstDockBarRows.IsEmpty())
+            *ppBefore = (CSPDockBarRow*)m_lstDockBarRows.GetHead();
+        return NULL;
+    }
+    if (CanJoinRow(pBar, pRow)) return pRow;
+    // A bar that cannot share the row goes beside it, on the side of the
+    // row's half it was dropped in: a bar is dragged back above the row
+    // it stood above, or below it.
+    POSITION pos = m_lstDockBarRows.Find(pRow);
+    if (nAcross >= pRow->GetRowOffset() + pRow->GetRowHeight() / 2) {
         m_lstDockBarRows.GetNext(pos);
+        pRow = pos != NULL ? (CSPDockBarRow*)m_lstDockBarRows.GetAt(pos) : NULL;
+    }
+    *ppBefore = pRow;
+    return NULL;
+}
+
+int CSPDockBar::CalcDropOffset(const CSPControlBar* pBar, int nAcross) const {
+    CSPDockBarRow* pBefore = NULL;
+    CSPDockBarRow* pRow = FindDropRow(pBar, nAcross, TRUE, &pBefore);
+    if (pRow != NULL) return pRow->GetRowOffset();
+    return pBefore != NULL ? OffsetAt(m_lstDockBarRows.Find(pBefore)) : GetThickness();
+}
+
+CSPDockBarRow* CSPDockBar::RowForBar(CSPControlBar* pBar, CSPDockBarRow* pRow, int nThickness, BOOL bBefore) {
+    if (pRow == NULL) return AddRow(NULL, nThickness);
+    if (!CanJoinRow(pBar, pRow)) {
+        POSITION pos = m_lstDockBarRows.Find(pRow);
+        if (!bBefore) m_lstDockBarRows.GetNext(pos);
         return AddRow(pos, nThickness);
     }
     return pRow;
+}
+
+CSPDockBarRow* CSPDockBar::DropRowForBar(CSPControlBar* pBar, int nAcross, BOOL bPointer, int nThickness) {
+    CSPDockBarRow* pBefore = NULL;
+    CSPDockBarRow* pRow = FindDropRow(pBar, nAcross, bPointer, &pBefore);
+    if (pRow != NULL) return pRow;
+    return AddRow(pBefore != NULL ? m_lstDockBarRows.Find(pBefore) : NULL, nThickness);
 }
 
 void CSPDockBar::DockControlBar(CSPControlBar* pBar, LPCRECT lpRect, int nDockMethod) {
@@ -331,36 +372,36 @@ void CSPDockBar::DockControlBar(CSPControlBar* pBar, LPCRECT lpRect, int nDockMe
     if (nDockMethod == SP_DM_MOUSE) {
         CPoint pt;
         ::GetCursorPos(&pt);
-        BOOL bBefore = FALSE;
-        pRow = RowFromPoint(pt, bBefore);
-        if (pRow == NULL)
-            pRow = AddRow(bBefore ? m_lstDockBarRows.GetHeadPosition() : NULL, nThickness);
-        else
-            pRow = RowForBar(pBar, pRow, nThickness);
-    } else {
-        if (nDockMethod == SP_DM_SHOW) {
-            CSPDockBarRow* pRecent = pBar->m_recentDockInfo.m_pRecentDockBarRow;
-            const int nIndex = max(0, pBar->m_recentDockInfo.m_nRecentRowIndex);
-            if (pRecent != NULL && m_lstDockBarRows.Find(pRecent) != NULL) {
-                pRow = pRecent;
-            } else {
-                // While a saved layout is applied, the rows it names exist;
-                // an index far past any sensible layout gets one new row.
-                if (CSPDockManager::m_bRestoringDockState && nIndex < nMaxRestoredRows) {
-                    while (m_lstDockBarRows.GetCount() <= nIndex && AddRow(NULL, nThickness) != NULL) {
-                    }
-                }
-                if (nIndex < m_lstDockBarRows.GetCount()) {
-                    pRow = (CSPDockBarRow*)m_lstDockBarRows.GetAt(m_lstDockBarRows.FindIndex(nIndex));
-                } else {
-                    CRect rectDocked = pBar->m_recentDockInfo.GetRect(TRUE);
-                    if (!rectDocked.IsRectEmpty()) pRow = RowFromClientPoint(rectDocked.TopLeft());
+        ScreenToClient(&pt);
+        pRow = DropRowForBar(pBar, IsHorizontal() ? pt.y : pt.x, TRUE, nThickness);
+    } else if (nDockMethod == SP_DM_SHOW) {
+        CSPDockBarRow* pRecent = pBar->m_recentDockInfo.m_pRecentDockBarRow;
+        const int nIndex = max(0, pBar->m_recentDockInfo.m_nRecentRowIndex);
+        if (pRecent != NULL && m_lstDockBarRows.Find(pRecent) != NULL) {
+            pRow = RowForBar(pBar, pRecent, nThickness, FALSE);
+        } else {
+            // While a saved layout is applied, the rows it names exist;
+            // an index far past any sensible layout gets one new row.
+            if (CSPDockManager::m_bRestoringDockState && nIndex < nMaxRestoredRows) {
+                while (m_lstDockBarRows.GetCount() <= nIndex && AddRow(NULL, nThickness) != NULL) {
                 }
             }
-        } else if (lpRect != NULL) {
-            pRow = RowFromClientPoint(CPoint(lpRect->left, lpRect->top));
+            if (nIndex < m_lstDockBarRows.GetCount()) {
+                // The row at the bar's index takes it; a row it cannot share
+                // makes way, so that the bar comes back at its index.
+                pRow = RowForBar(pBar, (CSPDockBarRow*)m_lstDockBarRows.GetAt(m_lstDockBarRows.FindIndex(nIndex)),
+                                 nThickness, TRUE);
+            } else {
+                CRect rectDocked = pBar->m_recentDockInfo.GetRect(TRUE);
+                pRow = rectDocked.IsRectEmpty()
+                           ? AddRow(NULL, nThickness)
+                           : DropRowForBar(pBar, IsHorizontal() ? rectDocked.top : rectDocked.left, FALSE, nThickness);
+            }
         }
-        pRow = RowForBar(pBar, pRow, nThickness);
+    } else if (lpRect != NULL) {
+        pRow = DropRowForBar(pBar, IsHorizontal() ? lpRect->top : lpRect->left, FALSE, nThickness);
+    } else {
+        pRow = AddRow(NULL, nThickness);
     }
     if (pRow == NULL) return;
 

@@ -76,6 +76,18 @@ public:
     CWnd* FindBarByID(UINT nID) const;
     // The sum of the visible rows' thicknesses.
     int GetThickness() const;
+    // Where a bar dropped at a place across the dock bar (client coordinates)
+    // goes: the row it joins, or NULL when it gets a new row, which then
+    // goes before *ppBefore (NULL: after the last row). A bar that cannot
+    // share the row there gets a new row before it when the place lies in
+    // the row's leading half, else behind it. A place on no row gets a new
+    // last row, or, for the pointer (bPointer) before the rows, a new first
+    // row.
+    CSPDockBarRow* FindDropRow(const CSPControlBar* pBar, int nAcross, BOOL bPointer, CSPDockBarRow** ppBefore) const;
+    // Where a bar dropped with the pointer at the place across stands across
+    // the dock bar (client coordinates): the offset of the row it joins or
+    // of the new row it gets.
+    int CalcDropOffset(const CSPControlBar* pBar, int nAcross) const;
 
     const CObList& GetControlBarList() const { return m_lstControlBars; }
     const CObList& GetRows() const { return m_lstDockBarRows; }
@@ -93,9 +105,16 @@ protected:
     int OffsetAt(POSITION posBefore) const;
     // Exchanges two neighbouring visible rows.
     void SwapRows(CSPDockBarRow* pFirst, CSPDockBarRow* pSecond);
-    // The row for a bar that does not allow siblings or a row that is
-    // exclusive: a new one right behind pRow.
-    CSPDockBarRow* RowForBar(CSPControlBar* pBar, CSPDockBarRow* pRow, int nThickness);
+    // TRUE when the bar may stand in the row: its own row, or a row that is
+    // not exclusive and is empty or takes siblings of a bar that allows them.
+    BOOL CanJoinRow(const CSPControlBar* pBar, const CSPDockBarRow* pRow) const;
+    // The row that takes the bar: pRow when it may join it, else a new row
+    // right before pRow (bBefore) or right behind it; with no row a new one
+    // after the last.
+    CSPDockBarRow* RowForBar(CSPControlBar* pBar, CSPDockBarRow* pRow, int nThickness, BOOL bBefore);
+    // The row that takes a bar dropped at a place across (client
+    // coordinates), a new one made where FindDropRow says.
+    CSPDockBarRow* DropRowForBar(CSPControlBar* pBar, int nAcross, BOOL bPointer, int nThickness);
 
     void PostNcDestroy() override;
     afx_msg void OnPaint();

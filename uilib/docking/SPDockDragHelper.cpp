@@ -106,6 +106,42 @@ void CSPDockDragHelper::RemoveTabPreview() {
     m_nActiveTabBefore = -1;
 }
 
+// Where a bar dropped into the dock bar with the pointer at pt would stand:
+// across, at the row it joins or the new row it gets; along, where the
+// pointer holds it (a docked bar by the point it was picked up at), inside
+// the dock bar. A bar that keeps a row to itself spans the row.
+static CRect CalcDockOutline(CSPControlBar* pBar, CSPDockBar* pDockBar, CPoint pt, BOOL bDockedBar) {
+    const BOOL bHorz = pDockBar->IsHorizontal();
+    const CSize size = pBar->CalcFixedLayout(FALSE, bHorz);
+    CRect rectDockBar;
+    pDockBar->GetWindowRect(rectDockBar);
+    CPoint ptClient = pt;
+    pDockBar->ScreenToClient(&ptClient);
+    const int nAcross = (bHorz ? rectDockBar.top : rectDockBar.left) +
+                        pDockBar->CalcDropOffset(pBar, bHorz ? ptClient.y : ptClient.x);
+    CPoint ptGrip(5, 5);
+    if (bDockedBar) {
+        CRect rectBar;
+        pBar->GetWindowRect(rectBar);
+        ptGrip = pBar->GetDragStartPoint();
+        pBar->ClientToScreen(&ptGrip);
+        ptGrip -= rectBar.TopLeft();
+    }
+    const int nStart = bHorz ? rectDockBar.left : rectDockBar.top;
+    const int nEnd = bHorz ? rectDockBar.right : rectDockBar.bottom;
+    int nLength = bHorz ? size.cx : size.cy;
+    int nAlong = bHorz ? pt.x - ptGrip.x : pt.y - ptGrip.y;
+    if (!pBar->AllowsSiblingBars()) {
+        nAlong = nStart;
+        nLength = nEnd - nStart;
+    } else {
+        nAlong = std::max(nStart, std::min(nAlong, nEnd - nLength));
+    }
+    const int nThickness = bHorz ? size.cy : size.cx;
+    return bHorz ? CRect(nAlong, nAcross, nAlong + nLength, nAcross + nThickness)
+                 : CRect(nAcross, nAlong, nAcross + nThickness, nAlong + nLength);
+}
+
 void CSPDockDragHelper::MoveDrag(BOOL bForce) {
     m_pFinalTarget = NULL;
     if (m_pDockManager == NULL || m_pDraggedWnd == NULL || m_pDraggedWnd->GetSafeHwnd() == NULL) return;
@@ -150,34 +186,13 @@ void CSPDockDragHelper::MoveDrag(BOOL bForce) {
         if (pFound != NULL && (bChange || bDockedBar) && pBar->CanBeDocked(pFound)) {
             CRect rectDockBar;
             pFound->GetWindowRect(rectDockBar);
-            // Near, not over, its own dock bar a docked bar leaves it.
+            // Near, not over, its own dock bar a docked bar leaves it; past
+            // the ends of its rows it stays (it stops at the row's end).
             CRect rectNear = rectDockBar;
-            rectNear.InflateRect(pFound->IsHorizontal() ? 0 : 15, pFound->IsHorizontal() ? 15 : 0);
+            rectNear.InflateRect(15, 15);
             if (bChange || rectNear.PtInRect(pt)) {
                 pTarget = pFound;
-                const CSize size = pBar->CalcFixedLayout(FALSE, pFound->IsHorizontal());
-                // The outline keeps the bar's grip under the cursor.
-                CPoint ptGrip(5, 5);
-                if (bDockedBar) {
-                    CRect rectBar;
-                    pBar->GetWindowRect(rectBar);
-                    ptGrip = pBar->GetDragStartPoint();
-                    pBar->ClientToScreen(&ptGrip);
-                    ptGrip -= rectBar.TopLeft();
-                }
-                if (pFound->IsHorizontal()) {
-                    // Over the dock bar the outline stands at the row under
-                    // the cursor; beside it, at the dock bar's edge.
-                    int y = rectDockBar.top;
-                    if (rectDockBar.Height() > size.cy && pt.y >= rectDockBar.top && pt.y < rectDockBar.bottom)
-                        y = std::min((int)pt.y - (int)size.cy / 2, (int)rectDockBar.bottom - (int)size.cy);
-                    rectDock = CRect(CPoint(pt.x - ptGrip.x, std::max(y, (int)rectDockBar.top)), size);
-                } else {
-                    int x = rectDockBar.left;
-                    if (rectDockBar.Width() > size.cx && pt.x >= rectDockBar.left && pt.x < rectDockBar.right)
-                        x = std::min((int)pt.x - (int)size.cx / 2, (int)rectDockBar.right - (int)size.cx);
-                    rectDock = CRect(CPoint(std::max(x, (int)rectDockBar.left), pt.y - ptGrip.y), size);
-                }
+                rectDock = CalcDockOutline(pBar, pFound, pt, bDockedBar);
             }
         }
     }

@@ -366,6 +366,13 @@ BOOL CSPDockManager::IsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, BOO
 CSPBaseControlBar* CSPDockManager::ControlBarFromPoint(CPoint point, int nSensitivity, bool bExactBar,
                                                        CRuntimeClass* pRTCBarType, BOOL bVisibleOnly,
                                                        const CSPBaseControlBar* pBarToIgnore) const {
+    // A floating frame of panes lies above the frame's own bars: the pane
+    // it holds under the point comes first.
+    CSPMultiMiniFrameWnd* pMulti = DYNAMIC_DOWNCAST(CSPMultiMiniFrameWnd, FrameFromPoint(point, NULL, TRUE));
+    if (pMulti != NULL) {
+        CSPControlBar* pBar = pMulti->ControlBarFromPoint(point, nSensitivity, bVisibleOnly);
+        if (pBar != NULL && pBar != pBarToIgnore && (pRTCBarType == NULL || pBar->IsKindOf(pRTCBarType))) return pBar;
+    }
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
         CSPBaseControlBar* pBar = (CSPBaseControlBar*)m_lstControlBars.GetNext(pos);
         if (pBar == pBarToIgnore || pBar->GetSafeHwnd() == NULL) continue;

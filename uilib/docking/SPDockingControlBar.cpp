@@ -97,7 +97,6 @@ CSPDockingControlBar::CSPDockingControlBar()
       m_hRestoredDefaultSlider(NULL),
       m_btnClose(nHitClose),
       m_btnPin(nHitPin),
-      m_pMiniFrameRTC(NULL),
       m_hDefaultSlider(NULL),
       m_nHotButton(0),
       m_nPressedButton(0) {}
@@ -565,10 +564,9 @@ LRESULT CSPDockingControlBar::OnSetText(WPARAM /*wParam*/, LPARAM lParam) {
         CSPBaseTabWnd* pTabWnd = pTabbedBar->GetTabWnd();
         const int iTab = pTabWnd->GetTabFromHwnd(m_hWnd);
         CString strLabel;
-        if (iTab >= 0 && pTabWnd->GetTabLabel(iTab, strLabel) && strLabel != (LPCTSTR)lParam) {
+        // The tab takes the new name, and the caption with it.
+        if (iTab >= 0 && pTabWnd->GetTabLabel(iTab, strLabel) && strLabel != (LPCTSTR)lParam)
             pTabWnd->SetTabLabel(iTab, (LPCTSTR)lParam);
-            pTabbedBar->UpdateCaptionFromActiveTab();
-        }
         return lResult;
     }
     if (m_bAutoHideMode) {
@@ -732,6 +730,8 @@ BOOL CSPDockingControlBar::DockControlBar(CSPBaseControlBar* pDockBar, LPCRECT l
 }
 
 void CSPDockingControlBar::OnAfterDock(CSPBaseControlBar* /*pDockBar*/, LPCRECT /*lpRect*/, int /*nDockMethod*/) {
+    // A pane put back by a saved layout leaves the focus where it was.
+    if (CSPDockManager::m_bRestoringDockState) return;
     if (GetSafeHwnd() != NULL && IsWindowVisible()) SetFocus();
 }
 
@@ -776,8 +776,11 @@ CSPBaseControlBar* CSPDockingControlBar::DockOnDrag(BOOL& bHandled) {
     DWORD dwAlignment = 0;
     CSPBaseControlBar* pTarget = pDockManager->ControlBarFromPointWithSide(pt, m_nDockSensitivity, dwAlignment, NULL);
     CSPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, pTarget);
+    // The frame the pane is dragged out of takes nothing back.
+    CSPMiniFrameWnd* pOwnFrame = GetParentMiniFrame(TRUE);
+    if (pPane != NULL && pOwnFrame != NULL && pPane->GetParentMiniFrame(TRUE) == pOwnFrame) pPane = NULL;
     if (pPane == NULL) {
-        CWnd* pFrame = pDockManager->FrameFromPoint(pt, GetParentMiniFrame(TRUE), TRUE);
+        CWnd* pFrame = pDockManager->FrameFromPoint(pt, pOwnFrame, TRUE);
         CSPMultiMiniFrameWnd* pMulti = DYNAMIC_DOWNCAST(CSPMultiMiniFrameWnd, pFrame);
         if (pMulti != NULL) pPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, pMulti->ControlBarFromPoint(pt, m_nDockSensitivity, TRUE));
     }
@@ -799,6 +802,16 @@ CSPBaseControlBar* CSPDockingControlBar::DockOnDrag(BOOL& bHandled) {
     }
     bHandled = DockControlBar(pPane, NULL, SP_DM_OUTLINE);
     return this;
+}
+
+void CSPDockingControlBar::OnAfterFloat() {
+    CSPControlBar::OnAfterFloat();
+    CSPMiniFrameWnd* pMiniFrame = GetParentMiniFrame();
+    if (pMiniFrame == NULL || pMiniFrame->GetControlBarCount() != 1) return;
+    CRect rectClient;
+    pMiniFrame->GetClientRect(rectClient);
+    if (!rectClient.IsRectEmpty())
+        SetWindowPos(NULL, 0, 0, rectClient.Width(), rectClient.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CSPDockingControlBar::OnBeforeChangeParent(CWnd* pWndNewParent, BOOL bDelay) {
@@ -832,17 +845,6 @@ void CSPDockingControlBar::UnDockControlBar(BOOL bDelay) {
         return;
     }
     CSPControlBar::UnDockControlBar(bDelay);
-}
-
-CSPMiniFrameWnd* CSPDockingControlBar::CreateDefaultMiniFrame(CRect rectInitial) {
-    if (m_pMiniFrameRTC == NULL) return CSPControlBar::CreateDefaultMiniFrame(rectInitial);
-    CSPMiniFrameWnd* pMiniFrame = (CSPMiniFrameWnd*)m_pMiniFrameRTC->CreateObject();
-    if (pMiniFrame == NULL) return NULL;
-    if (!pMiniFrame->CreateEx(0, _T(""), WS_POPUP, rectInitial, SPGetParentFrame(this))) {
-        delete pMiniFrame;
-        return NULL;
-    }
-    return pMiniFrame;
 }
 
 BOOL CSPDockingControlBar::ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActivate) {

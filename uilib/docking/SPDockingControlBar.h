@@ -127,8 +127,11 @@ public:
     BOOL DockControlBar(CSPBaseControlBar* pDockBar, LPCRECT lpRect, int nDockMethod) override;
     CSPBaseControlBar* DockOnDrag(BOOL& bHandled) override;
     void OnAfterDock(CSPBaseControlBar* pDockBar, LPCRECT lpRect, int nDockMethod) override;
+    // A pane alone in its new floating frame fills the frame's client area,
+    // so that the frame keeps the place it was made at (a drag's outline,
+    // the recent floating rectangle) when it fits itself to the pane.
+    void OnAfterFloat() override;
     void StoreRecentDockInfo() override;
-    CSPMiniFrameWnd* CreateDefaultMiniFrame(CRect rectInitial) override;
     void Serialize(CArchive& ar) override;
     BOOL CanDockToFrame() const override { return TRUE; }
     BOOL CanAcceptBar(const CSPBaseControlBar* pBar) const override;
@@ -182,7 +185,6 @@ public:
     BOOL IsCaptionActive() const { return m_bActive; }
     CSPCaptionButton& GetCloseButton() { return m_btnClose; }
     CSPCaptionButton& GetPinButton() { return m_btnPin; }
-    CRuntimeClass* GetMiniFrameClass() const { return m_pMiniFrameRTC; }
     int GetPlacementWeight() const { return m_nPlacementWeight; }
     void SetPlacementWeight(int nWeight) { m_nPlacementWeight = nWeight; }
     BOOL IsDragPending() const { return m_bPrepareToFloat; }
@@ -213,7 +215,6 @@ protected:
     HWND m_hRestoredDefaultSlider;
     CSPCaptionButton m_btnClose;
     CSPCaptionButton m_btnPin;
-    CRuntimeClass* m_pMiniFrameRTC;
     HWND m_hDefaultSlider;
     UINT m_nHotButton;
     UINT m_nPressedButton;

@@ -54,6 +54,7 @@ BEGIN_MESSAGE_MAP(CSPMiniFrameWnd, CWnd)
     ON_WM_SIZE()
     ON_WM_GETMINMAXINFO()
     ON_WM_WINDOWPOSCHANGING()
+    ON_WM_WINDOWPOSCHANGED()
     ON_WM_MOUSEACTIVATE()
     ON_WM_NCACTIVATE()
     ON_WM_NCCREATE()
@@ -61,6 +62,7 @@ BEGIN_MESSAGE_MAP(CSPMiniFrameWnd, CWnd)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
     ON_WM_CONTEXTMENU()
     ON_WM_CLOSE()
+    ON_WM_SYSCOMMAND()
     ON_WM_ERASEBKGND()
     ON_WM_SETFOCUS()
     ON_WM_EXITSIZEMOVE()
@@ -91,9 +93,11 @@ CSPMiniFrameWnd::CSPMiniFrameWnd()
       m_hwndRefocus(NULL),
       m_nLoadedBarId(0),
       m_rectRecentFloatingRect(0, 0, 100, 100),
+      m_rectDockOutline(0, 0, 0, 0),
       m_ptGripOffset(0, 0),
       m_bAutoDelete(FALSE),
-      m_bRaisePending(FALSE) {
+      m_bRaisePending(FALSE),
+      m_bRaiseWhenIdle(FALSE) {
     m_sizeMinTrack = CSize(m_nCaptionHeight + 15, m_nCaptionHeight + 15);
     m_rectRedraw.SetRectEmpty();
 }
@@ -200,8 +204,18 @@ void CSPMiniFrameWnd::InstallFocusHook(BOOL bInstall) {
     }
 }
 
+BOOL CSPMiniFrameWnd::IsHiddenMiniFrame(HWND hwnd) {
+    return hwnd != NULL && !::IsWindowVisible(hwnd) && s_lstMiniFrames.Find(hwnd) != NULL;
+}
+
 LRESULT CALLBACK CSPMiniFrameWnd::FocusHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
     const HHOOK hHook = s_hFocusHook;
+    // A hidden floating frame never takes the activation or the keyboard:
+    // they would stay out of sight, and the owner frame, activated again,
+    // could hand them straight back to a window in it.
+    if ((nCode == HCBT_SETFOCUS || nCode == HCBT_ACTIVATE) && wParam != 0 &&
+        IsHiddenMiniFrame(::GetAncestor((HWND)wParam, GA_ROOT)))
+        return 1;
     if (nCode == HCBT_SETFOCUS && wParam != 0) {
         const HWND hwndRoot = ::GetAncestor((HWND)wParam, GA_ROOT);
         for (POSITION pos = s_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
@@ -545,6 +559,22 @@ void CSPMiniFrameWnd::OnWindowPosChanging(WINDOWPOS FAR* lpwndpos) {
     CWnd::OnWindowPosChanging(lpwndpos);
 }
 
+void CSPMiniFrameWnd::OnWindowPosChanged(WINDOWPOS FAR* lpwndpos) {
+    CWnd::OnWindowPosChanged(lpwndpos);
+    // Shown before its owner frame (a layout restored at start-up): the
+    // owner, shown and activated later, is stacked above it, so the frame
+    // raises itself once the application is idle.
+    if ((lpwndpos->flags & SWP_SHOWWINDOW) != 0 && !::IsWindowVisible(m_hwndOwnerFrame)) m_bRaiseWhenIdle = TRUE;
+    // Hidden while it is the active window, the frame gives the activation
+    // to its owner frame: hidden by a position change (not by ShowWindow,
+    // which has the system choose another window) it would keep it out of
+    // sight.
+    if ((lpwndpos->flags & SWP_HIDEWINDOW) == 0 || ::GetActiveWindow() != m_hWnd) return;
+    const HWND hwndOwner = m_hwndOwnerFrame;
+    if (hwndOwner != NULL && ::IsWindowVisible(hwndOwner) && ::IsWindowEnabled(hwndOwner))
+        ::SetActiveWindow(hwndOwner);
+}
+
 // A click on a toolbar's frame outside the bar (its caption or borders)
 // raises the frame but leaves the focus where the user works. The test is
 // made in screen coordinates, as HitTest takes them everywhere.
@@ -798,7 +828,7 @@ BOOL CSPMiniFrameWnd::OnEraseBkgnd(CDC* /*pDC*/) { return TRUE; }
 void CSPMiniFrameWnd::SaveRecentFloatingRect() {
     GetWindowRect(m_rectRecentFloatingRect);
     CSPControlBar* pBar = GetEmbeddedControlBar();
-    if (pBar != NULL) pBar->m_recentDockInfo.m_rectRecentFloatingRect = m_rectRecentFloatingRect;
+    if (pBar != NULL) pBar->KeepFloatingPlace(m_rectRecentFloatingRect);
 }
 
 void CSPMiniFrameWnd::EnterDragMode(HWND hwndOutline) {
@@ -894,6 +924,18 @@ void CSPMiniFrameWnd::OnLButtonUp(UINT nFlags, CPoint point) {
         return;
     }
     if (m_bCaptured) {
+        // In the follow mode the frame ends where the button came up: a late
+        // pointer report of the system, taken relative to the frame after it
+        // had moved, can have put it a step on. (Only for a release the
+        // system reports, not one another window sends.)
+        CPoint ptUp = point;
+        ClientToScreen(&ptUp);
+        const DWORD dwPos = ::GetMessagePos();
+        if (GetDockMode() == SP_DT_IMMEDIATE && ptUp == CPoint((short)LOWORD(dwPos), (short)HIWORD(dwPos))) {
+            const CSize sizeOffset = ptUp - m_dragHelper.m_ptLast;
+            if (sizeOffset != CSize(0, 0)) MoveByOffset(sizeOffset.cx, sizeOffset.cy);
+            m_dragHelper.m_ptLast = ptUp;
+        }
         EndDrag();
         BOOL bAttached = FALSE;
         HWND hwnd = m_hWnd;
@@ -926,8 +968,10 @@ CWnd* CSPMiniFrameWnd::OnEndDrag(BOOL& bAttached) {
         return pBar;
     }
     const CRect rectOutline = m_dragHelper.m_rectFloat;
+    m_rectDockOutline = m_dragHelper.m_rectDock;
     m_dragHelper.EndTracking(TRUE);
     CWnd* pDocked = TryDockControlBar(bAttached);
+    m_rectDockOutline.SetRectEmpty();
     if (rectOutline.IsRectEmpty() || bAttached) return pDocked;
     if (pDocked != NULL && pDocked->GetParent() != this) return pDocked;
     SetWindowPos(NULL, rectOutline.left, rectOutline.top, rectOutline.Width(), rectOutline.Height(),
@@ -943,11 +987,15 @@ CWnd* CSPMiniFrameWnd::TryDockControlBar(BOOL& bAttached) {
     if (!pBar->IsWindowVisible() && pBar->GetDockMode() == SP_DT_STANDARD) pBar->ShowWindow(SW_SHOW);
     CSPBaseControlBar* pResult = pBar->DockOnDrag(bAttached);
     if (bAttached) return pResult;
-    // A plain bar docks into the dock bar the outline showed at the end.
+    // A plain bar docks into the dock bar the outline showed at the end, at
+    // the outline.
     CSPDockBar* pTarget = DYNAMIC_DOWNCAST(CSPDockBar, m_dragHelper.m_pFinalTarget);
     m_dragHelper.m_pFinalTarget = NULL;
-    if (pTarget != NULL && pBar->DockControlBar(pTarget, NULL, SP_DM_MOUSE)) return pBar;
-    return pResult;
+    if (pTarget == NULL) return pResult;
+    if (m_rectDockOutline.IsRectEmpty()) return pBar->DockControlBar(pTarget, NULL, SP_DM_MOUSE) ? pBar : pResult;
+    CRect rectPlace = m_rectDockOutline;
+    pTarget->ScreenToClient(rectPlace);
+    return pBar->DockControlBar(pTarget, rectPlace, SP_DM_RECT) ? pBar : pResult;
 }
 
 BOOL CSPMiniFrameWnd::DockToTarget(int nDockState, CSPBaseControlBar* pTarget, DWORD_PTR /*dwReserved*/) {
@@ -1140,7 +1188,9 @@ BOOL CSPMiniFrameWnd::OnNcCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 LRESULT CSPMiniFrameWnd::OnFloatStatus(WPARAM wParam, LPARAM /*lParam*/) {
-    if (wParam & (FS_SHOW | FS_HIDE)) {
+    // The owner frame shows its floating frames with itself: a frame whose
+    // bar the user closed (or a saved layout keeps closed) stays hidden.
+    if ((wParam & FS_HIDE) || ((wParam & FS_SHOW) && GetVisibleBarCount() > 0)) {
         SetWindowPos(NULL, 0, 0, 0, 0,
                      ((wParam & FS_SHOW) ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) | SWP_NOZORDER | SWP_NOMOVE |
                          SWP_NOSIZE | SWP_NOACTIVATE);
@@ -1155,6 +1205,10 @@ LRESULT CSPMiniFrameWnd::OnFloatStatus(WPARAM wParam, LPARAM /*lParam*/) {
 }
 
 LRESULT CSPMiniFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
+    if (m_bRaiseWhenIdle && IsWindowVisible() && ::IsWindowVisible(m_hwndOwnerFrame)) {
+        m_bRaiseWhenIdle = FALSE;
+        OnRaiseAboveOwner(0, 0);
+    }
     HWND hwndFocus = ::GetFocus();
     const BOOL bActive = hwndFocus == m_hWnd || ::IsChild(m_hWnd, hwndFocus);
     if (bActive != m_bActive) {
@@ -1176,6 +1230,23 @@ void CSPMiniFrameWnd::OnContextMenu(CWnd* /*pWnd*/, CPoint point) {
     CFrameWnd* pFrame = GetOwnerFrame();
     if (pFrame != NULL)
         pFrame->SendMessage(CSPBaseControlBar::GetPopupMenuMessage(), (WPARAM)m_hWnd, MAKELPARAM(point.x, point.y));
+}
+
+BOOL CSPMiniFrameWnd::CanBeClosed() const {
+    CSPBaseControlBar* pBar = GetEmbeddedBar();
+    return pBar == NULL || pBar->CanBeClosed();
+}
+
+// Alt+F4 on the frame of a bar that cannot be closed (the menu bar, which
+// has the keyboard while its menus are used) closes the owner frame, as it
+// would with the bar docked.
+void CSPMiniFrameWnd::OnSysCommand(UINT nID, LPARAM lParam) {
+    const HWND hwndOwner = m_hwndOwnerFrame;
+    if ((nID & 0xFFF0) == SC_CLOSE && !CanBeClosed() && ::IsWindow(hwndOwner)) {
+        ::PostMessage(hwndOwner, WM_SYSCOMMAND, SC_CLOSE, lParam);
+        return;
+    }
+    CWnd::OnSysCommand(nID, lParam);
 }
 
 void CSPMiniFrameWnd::OnClose() {

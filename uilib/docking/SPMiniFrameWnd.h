@@ -83,7 +83,9 @@ public:
     virtual void EnterDragMode(HWND hwndOutline = NULL);
     virtual void OnDrawBorder(CDC* pDC);
     virtual void SaveRecentFloatingRect();
-    virtual BOOL CanBeClosed() const { return TRUE; }
+    // A frame closes (hides) what it holds only when its bar may be closed:
+    // Alt+F4 on the frame of a bar without a close box leaves the bar.
+    virtual BOOL CanBeClosed() const;
     virtual void HideMiniFrame();
     virtual int GetDockMode() const;
     virtual CWnd* TryDockControlBar(BOOL& bAttached);
@@ -159,9 +161,11 @@ protected:
     HWND m_hwndRefocus;
     UINT m_nLoadedBarId;
     CRect m_rectRecentFloatingRect;
+    CRect m_rectDockOutline;  // the docking outline shown when the last outline drag ended (screen)
     CPoint m_ptGripOffset;
     BOOL m_bAutoDelete;  // set once the window exists: from then on the window owns the object
     BOOL m_bRaisePending;  // a raise above the owner frame is posted and not handled yet
+    BOOL m_bRaiseWhenIdle;  // shown before its owner frame: raised above it at the next idle time
 
     CSPBaseControlBar* GetEmbeddedBar() const;
     CSPControlBar* GetEmbeddedControlBar() const;
@@ -201,6 +205,8 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnGetMinMaxInfo(MINMAXINFO FAR* lpMMI);
     afx_msg void OnWindowPosChanging(WINDOWPOS FAR* lpwndpos);
+    afx_msg void OnWindowPosChanged(WINDOWPOS FAR* lpwndpos);
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
     afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
     afx_msg BOOL OnNcActivate(BOOL bActive);
     afx_msg BOOL OnNcCreate(LPCREATESTRUCT lpCreateStruct);
@@ -217,6 +223,8 @@ protected:
 private:
     static HHOOK s_hFocusHook;
     static LRESULT CALLBACK FocusHookProc(int nCode, WPARAM wParam, LPARAM lParam);
+    // TRUE for a floating frame's window that is not visible.
+    static BOOL IsHiddenMiniFrame(HWND hwnd);
     static void InstallFocusHook(BOOL bInstall);
     DECLARE_MESSAGE_MAP()
 };

@@ -544,7 +544,7 @@ void CSPMultiMiniFrameWnd::SaveRecentFloatingRect() {
     CObList lstBars;
     GetBars(lstBars);
     for (POSITION pos = lstBars.GetHeadPosition(); pos != NULL;)
-        ((CSPControlBar*)lstBars.GetNext(pos))->m_recentDockInfo.m_rectRecentFloatingRect = m_rectRecentFloatingRect;
+        ((CSPControlBar*)lstBars.GetNext(pos))->KeepFloatingPlace(m_rectRecentFloatingRect);
 }
 
 BOOL CSPMultiMiniFrameWnd::SaveState(LPCTSTR lpszProfileName, UINT uiID) {

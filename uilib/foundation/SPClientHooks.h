@@ -384,8 +384,8 @@ struct SPClientHooks {
     static CString (*pfnGetWorkspaceRegSection)();
 
     // The toolbars' part of the library's clean-up (their shared image
-    // collections and usage counts); set by the workspace, which the
-    // toolbars' programs make.
+    // collections and usage counts); set by the toolbars' shared state when
+    // a program holds it.
     static void (*pfnCleanUpToolbarImages)();
 };
 

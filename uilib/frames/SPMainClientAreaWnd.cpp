@@ -1,6 +1,7 @@
 #include "SPMainClientAreaWnd.h"
 #include <algorithm>
 
+#include "SPClientHooks.h"
 #include "SPMDIChildWnd.h"
 #include "SPMDIFrameWnd.h"
 #include "SPMenuBar.h"
@@ -15,14 +16,16 @@ BEGIN_MESSAGE_MAP(CSPMainClientAreaWnd, CWnd)
     ON_MESSAGE(SP_WM_UPDATE_MDI_TABS, OnUpdateTabs)
 END_MESSAGE_MAP()
 
-void CSPMDITabWnd::InsertTab(CWnd* pNewWnd, LPCTSTR lpszTabLabel, int nInsertAt, UINT uiImageId, BOOL /*bDetachable*/) {
+void CSPMDITabWnd::InsertTab(CWnd* pNewWnd, LPCTSTR lpszTabLabel, int nInsertAt, UINT uiImageId, BOOL bDetachable) {
     // A tab window shows the window of the tab it makes active and hides
     // the others; a document's window shows as MDI decides (hiding one would
-    // give the activation to another), so the record goes in alone. A
-    // document cannot be torn out of the client.
+    // give the activation to another), so the record goes in alone. As in
+    // every tab window, only a docking pane's tab may be torn out: a
+    // document's tab stays where it is.
     if (pNewWnd == NULL || pNewWnd->GetSafeHwnd() == NULL) return;
     if (nInsertAt < 0 || nInsertAt > m_iTabsNum) nInsertAt = m_iTabsNum;
-    CSPTabInfo* pTab = new CSPTabInfo(lpszTabLabel != NULL ? lpszTabLabel : _T(""), uiImageId, pNewWnd, m_nNextTabID, FALSE);
+    CSPTabInfo* pTab = new CSPTabInfo(lpszTabLabel != NULL ? lpszTabLabel : _T(""), uiImageId, pNewWnd, m_nNextTabID,
+                                      bDetachable && SPClientHooks::IsDockingPane(pNewWnd));
     m_arTabs.InsertAt(nInsertAt, pTab);
     m_iTabsNum++;
     if (m_ToolTip.GetSafeHwnd() != NULL) {
@@ -140,8 +143,7 @@ void CSPMainClientAreaWnd::UpdateTabs() {
             // has its tab when its title is first set, before it shows, and
             // a hidden one gets back the tab the last update took.
             if (pMDIChild != NULL && pMDIChild->IsBeingDestroyed()) continue;
-            // (not detachable: a document cannot leave the client)
-            m_wndTab.AddTab(pWnd, strLabel, (UINT)iImage, FALSE);
+            m_wndTab.AddTab(pWnd, strLabel, (UINT)iImage, TRUE);
             bChanged = bAdded = TRUE;
         } else if (!bVisible) {
             m_wndTab.RemoveTab(iTab);
@@ -160,14 +162,20 @@ void CSPMainClientAreaWnd::UpdateTabs() {
         }
     }
     if (bAdded) {
-        // The last tab is selected, unless another shown document is the
-        // active one: the strip marks the document that shows.
+        // The strip marks the document that shows: the active one when it
+        // shows, else the last tab of a shown document. Selecting a tab shows
+        // its window, and a hidden document must not come back through its
+        // tab.
         CSPMDIFrameWnd* pFrame = GetMDIFrame();
         CWnd* pActive = pFrame != NULL ? pFrame->MDIGetActive() : NULL;
-        const int iActive = pActive != NULL && (pActive->GetStyle() & WS_VISIBLE) != 0
-                                ? m_wndTab.GetTabFromHwnd(pActive->GetSafeHwnd())
-                                : -1;
-        m_wndTab.SetActiveTab(iActive >= 0 ? iActive : m_wndTab.GetTabsNum() - 1);
+        int iSelect = pActive != NULL && (pActive->GetStyle() & WS_VISIBLE) != 0
+                          ? m_wndTab.GetTabFromHwnd(pActive->GetSafeHwnd())
+                          : -1;
+        for (int i = m_wndTab.GetTabsNum() - 1; iSelect < 0 && i >= 0; i--) {
+            CWnd* pTabWnd = m_wndTab.GetTabWnd(i);
+            if (pTabWnd->GetSafeHwnd() != NULL && (pTabWnd->GetStyle() & WS_VISIBLE) != 0) iSelect = i;
+        }
+        if (iSelect >= 0) m_wndTab.SetActiveTab(iSelect);
     }
     if (bChanged) {
         m_wndTab.Invalidate();

@@ -12,14 +12,34 @@ END_MESSAGE_MAP()
 CSPOleCntrFrameWnd::CSPOleCntrFrameWnd(COleIPFrameWnd* pInPlaceFrame) { m_pInPlaceFrame = pInPlaceFrame; }
 
 CSPOleCntrFrameWnd::~CSPOleCntrFrameWnd() {
-    // The server's bars leave the container with the activation; the
-    // container's own windows stay.
-    GetDockManager()->EnableLayout(FALSE);
+    // The server's bars leave the container with the activation: first its
+    // floating frames, with the bars in them, then the windows its dock
+    // manager placed here (dock bars, docked bars, sliders, auto-hide
+    // strips). The window is the container's own and stays, and so do the
+    // container's own children: the wrapper only lent it docking.
+    CSPDockManager* pDockManager = GetDockManager();
+    pDockManager->EnableLayout(FALSE);
+    pDockManager->DestroyMiniFrames();
+    // The wrapper has already given the container's window back: the
+    // windows placed in it are those of the list that no other window of
+    // the list holds (a bar in a dock bar goes with its dock bar).
     CObList lstBars;
-    GetDockManager()->GetControlBarList(lstBars, TRUE);
+    pDockManager->GetControlBarList(lstBars, TRUE);
+    CArray<HWND, HWND> listed, placed;
     for (POSITION pos = lstBars.GetHeadPosition(); pos != NULL;) {
         CWnd* pBar = (CWnd*)lstBars.GetNext(pos);
-        if (pBar->GetSafeHwnd() != NULL) pBar->DestroyWindow();
+        if (pBar->GetSafeHwnd() != NULL) listed.Add(pBar->GetSafeHwnd());
+    }
+    for (int i = 0; i < listed.GetSize(); i++) {
+        const HWND hParent = ::GetParent(listed[i]);
+        BOOL bHeld = FALSE;
+        for (int j = 0; j < listed.GetSize() && !bHeld; j++) bHeld = listed[j] == hParent;
+        if (!bHeld) placed.Add(listed[i]);
+    }
+    // By handle: some bars delete themselves with their windows.
+    for (int i = 0; i < placed.GetSize(); i++) {
+        CWnd* pWnd = CWnd::FromHandlePermanent(placed[i]);
+        if (pWnd != NULL && ::IsWindow(placed[i])) pWnd->DestroyWindow();
     }
 }
 

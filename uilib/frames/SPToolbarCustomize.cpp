@@ -209,31 +209,28 @@ BOOL CSPToolbarCustomize::OnInitDialog() {
             CSPResourceScope scope;
             strClose.LoadString(SP_IDS_CLOSE);
         }
+        // The modeless sheet ends above its buttons (the base hid them):
+        // it grows by a button row that holds Close at its right end and
+        // Help at its left end.
         pClose->ShowWindow(SW_SHOW);
         pClose->EnableWindow();
         pClose->SetWindowText(strClose);
         SendMessage(DM_SETDEFID, IDCANCEL);
         CWnd* pOK = GetDlgItem(IDOK);
-        if (pOK != NULL) {
-            pOK->ModifyStyle(BS_DEFPUSHBUTTON, BS_PUSHBUTTON);
-            pOK->ShowWindow(SW_HIDE);
-        }
+        if (pOK != NULL) pOK->ModifyStyle(BS_DEFPUSHBUTTON, BS_PUSHBUTTON);
         pClose->ModifyStyle(BS_PUSHBUTTON, BS_DEFPUSHBUTTON);
 
-        // The sheet's button row keeps only Close (at its right end) and
-        // Help (at its left end).
-        CWnd* pApply = GetDlgItem(ID_APPLY_NOW);
-        if (pApply != NULL) {
-            pApply->ShowWindow(SW_HIDE);
-            pApply->EnableWindow(FALSE);
-        }
         CRect rectClose;
         pClose->GetWindowRect(rectClose);
         ScreenToClient(rectClose);
+        CRect rectWnd;
+        GetWindowRect(rectWnd);
+        SetWindowPos(NULL, 0, 0, rectWnd.Width(), rectWnd.Height() + rectClose.Height() + 16,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         CRect rectClient;
         GetClientRect(rectClient);
         const int yOldTop = rectClose.top;
-        pClose->SetWindowPos(NULL, rectClient.right - rectClose.Width() - 8, yOldTop, 0, 0,
+        pClose->SetWindowPos(NULL, rectClient.right - rectClose.Width() - 8, yOldTop + 4, 0, 0,
                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
         CWnd* pHelp = GetDlgItem(nIdHelpButton);
@@ -618,9 +615,7 @@ static BOOL HasRealCommand(const CObList* pList) {
 template <class TControl>
 static void FillCategories(const CSPToolbarCustomize& sheet, TControl& wnd, UINT uiAdd, UINT uiSetData,
                            BOOL bAddEmpty) {
-    CStringList lstNames;
-    lstNames.AddTail((CStringList*)&sheet.GetCategoryNames());
-    lstNames.AddTail(sheet.GetAllCommandsName());
+    const CStringList& lstNames = sheet.GetCategoryNames();
     for (POSITION pos = lstNames.GetHeadPosition(); pos != NULL;) {
         const CString strName = lstNames.GetNext(pos);
         CObList* pList = sheet.GetCategoryButtons(strName);
@@ -629,6 +624,11 @@ static void FillCategories(const CSPToolbarCustomize& sheet, TControl& wnd, UINT
         const int i = (int)wnd.SendMessage(uiAdd, 0, (LPARAM)(LPCTSTR)strName);
         if (i >= 0) wnd.SendMessage(uiSetData, i, (LPARAM)pList);
     }
+    // "All Commands" comes last in every case, empty or not (its list, when
+    // there is none, is no list: the pages show nothing for it).
+    const CString& strAll = sheet.GetAllCommandsName();
+    const int i = (int)wnd.SendMessage(uiAdd, 0, (LPARAM)(LPCTSTR)strAll);
+    if (i >= 0) wnd.SendMessage(uiSetData, i, (LPARAM)sheet.GetCategoryButtons(strAll));
 }
 
 void CSPToolbarCustomize::FillCategoriesComboBox(CComboBox& wndCategory, BOOL bAddEmpty) const {

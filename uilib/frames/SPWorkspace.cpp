@@ -56,7 +56,6 @@ CSPWorkspace::CSPWorkspace(BOOL bResourceSmartUpdate)
       m_iSavedVersionMinor(-1) {
     s_pInstance = this;
     SPClientHooks::pfnGetWorkspaceRegSection = &CurrentRegSection;
-    SPClientHooks::pfnCleanUpToolbarImages = &CSPToolBar::CleanUpImages;
     TellToolbars();
 }
 

@@ -37,6 +37,14 @@ HCURSOR CSPToolBar::m_hcurStretch = NULL;
 HCURSOR CSPToolBar::m_hcurSizeAll = NULL;
 CSPToolbarDropSource CSPToolBar::m_DropSource;
 
+namespace {
+// The library's clean-up frees the image collections above wherever they
+// live: in a program with a workspace or without one.
+struct CleanUpRegistration {
+    CleanUpRegistration() { SPClientHooks::pfnCleanUpToolbarImages = &CSPToolBar::CleanUpImages; }
+} s_cleanUpRegistration;
+}  // namespace
+
 // The command-to-image map starts with the table size of the stored form.
 static struct ToolBarMapSetUp {
     ToolBarMapSetUp() { CSPToolBar::m_DefaultImages.InitHashTable(17, FALSE); }

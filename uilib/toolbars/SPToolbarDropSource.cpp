@@ -3,6 +3,7 @@
 
 CSPToolbarDropSource::CSPToolbarDropSource()
     : m_bDeleteOnDrop(TRUE),
+      m_bCanDelete(TRUE),
       m_dwKeyState(0),
       m_bDragStarted(FALSE),
       m_bEscapePressed(FALSE),
@@ -35,7 +36,7 @@ HRESULT STDMETHODCALLTYPE CSPToolbarDropSource::QueryInterface(REFIID riid, void
 }
 
 HRESULT STDMETHODCALLTYPE CSPToolbarDropSource::QueryContinueDrag(BOOL bEscapePressed, DWORD dwKeyState) {
-    if (m_bDeleteOnDrop && m_hcurDelete != NULL) ::SetCursor(m_hcurDelete);
+    if (m_bDeleteOnDrop && m_bCanDelete && m_hcurDelete != NULL) ::SetCursor(m_hcurDelete);
     m_dwKeyState = dwKeyState;
     if (bEscapePressed) {
         m_bEscapePressed = TRUE;
@@ -52,7 +53,7 @@ HRESULT STDMETHODCALLTYPE CSPToolbarDropSource::GiveFeedback(DWORD dwEffect) {
     else if (dwEffect == DROPEFFECT_MOVE)
         hCursor = m_hcurMove;
     else
-        hCursor = m_hcurDelete;
+        hCursor = m_bCanDelete ? m_hcurDelete : NULL;
     if (hCursor == NULL) return DRAGDROP_S_USEDEFAULTCURSORS;
     ::SetCursor(hCursor);
     return S_OK;

@@ -13,6 +13,7 @@ public:
     virtual ~CSPToolbarDropSource();
 
     BOOL m_bDeleteOnDrop;  // a drop outside every bar deletes the button
+    BOOL m_bCanDelete;     // the drag may delete its button (else no delete cursor)
     DWORD m_dwKeyState;    // the key state of the last QueryContinueDrag
     BOOL m_bDragStarted;
     BOOL m_bEscapePressed;  // the last drag was cancelled
@@ -31,7 +32,8 @@ public:
     // Escape cancels, releasing the left button drops; the delete cursor is
     // shown meanwhile when a drop may delete.
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL bEscapePressed, DWORD dwKeyState) override;
-    // The copy, move or (any other effect) delete cursor.
+    // The copy, move or (any other effect) delete cursor; the system's own
+    // cursor for no effect when the drag may not delete.
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD dwEffect) override;
 
 private:

@@ -262,6 +262,7 @@ void CHtmlView::LoadPage(const CHtmlViewUrl& url) {
     bool bError = false;
     std::unique_ptr<tw::html::Document> doc;
     if (url.kind == CHtmlViewUrl::File) {
+        tw::layout::PassLocalFileGate(tw::text::FromWide(url.path, CP_UTF8));
         if (ReadFileBytes(url.path, &bytes)) {
             tw::html::ParseOptions options;
             // pages without a declared charset are in the system's code page

@@ -312,7 +312,28 @@ LRESULT CPropertySheet::HandleInitDialog(WPARAM, LPARAM) {
     return lResult;
 }
 
-BOOL CPropertySheet::OnInitDialog() { return TRUE; }
+BOOL CPropertySheet::OnInitDialog() {
+    // A modeless sheet has no buttons of its own: OK, Cancel, Apply and Help
+    // are hidden and disabled, and the sheet ends above them. A sheet that
+    // wants a button shows it again and makes room for it.
+    if (m_bModeless && !(m_psh.dwFlags & PSH_WIZARD)) {
+        CRect rectWnd;
+        GetWindowRect(rectWnd);
+        static const int buttons[] = {IDOK, IDCANCEL, ID_APPLY_NOW, IDHELP};
+        for (int nID : buttons) {
+            HWND hWnd = ::GetDlgItem(m_hWnd, nID);
+            if (hWnd == NULL) continue;
+            ::ShowWindow(hWnd, SW_HIDE);
+            ::EnableWindow(hWnd, FALSE);
+        }
+        HWND hOK = ::GetDlgItem(m_hWnd, IDOK);
+        CRect rectOK;
+        if (hOK != NULL && ::GetWindowRect(hOK, rectOK) && rectOK.top > rectWnd.top)
+            SetWindowPos(NULL, 0, 0, rectWnd.Width(), rectOK.top - rectWnd.top,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return TRUE;
+}
 
 LRESULT CPropertySheet::OnKickIdle(WPARAM, LPARAM) {
     // the active page's controls get the idle update

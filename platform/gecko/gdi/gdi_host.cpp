@@ -5,6 +5,7 @@
 #include <wincodec.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -424,12 +425,24 @@ float GdiHost::kerning(FontHandle h, const char16_t* text, size_t n) {
   return k * (f->size / float(kReferencePx));
 }
 
+namespace {
+std::atomic<LocalFileGate> g_localFileGate{nullptr};
+}  // namespace
+
+void SetLocalFileGate(LocalFileGate gate) { g_localFileGate = gate; }
+
+void PassLocalFileGate(const std::string& utf8Path) {
+  if (LocalFileGate gate = g_localFileGate.load()) gate(utf8Path);
+}
+
 std::string GdiHost::PathFromUrl(const std::string& url) {
   nsLocalFileRef file;
   if (!NS_FileURLToLocalFile(url, file)) return std::string();
   // Escapes that form no UTF-8 are bytes of the ANSI code page (pages of
   // old help files), as the page view reads them.
-  return text::LinkBytesToUtf8(file.path);
+  std::string path = text::LinkBytesToUtf8(file.path);
+  PassLocalFileGate(path);
+  return path;
 }
 
 namespace {

@@ -118,7 +118,8 @@ class GdiHost : public LayoutHost {
 
   // The local file path (UTF-8) a file URL or a drive or UNC path names,
   // as NS_FileURLToLocalFile reads it, escapes that form no UTF-8 read in
-  // the ANSI code page; "" for anything else.
+  // the ANSI code page; "" for anything else. The path passes the local
+  // file gate (below) first: every file a page reads is named here.
   static std::string PathFromUrl(const std::string& url);
 
   // The em size at which faces are measured.
@@ -182,6 +183,14 @@ void PaintDisplayList(HDC dc, const DisplayList& list, const PaintOptions& optio
 
 // Turns a UTF-8 string into UTF-16 (helpers shared by the host and views).
 std::wstring WidenUtf8(const std::string& s);
+
+// The gate every local file a page reads passes before it is read: the page
+// view's page, and the style sheets and images of every page (PathFromUrl).
+// The engine waits there for a file still being extracted. Called on the
+// thread that reads (the PDF Utility lays pages out on several); null: none.
+using LocalFileGate = void (*)(const std::string& utf8Path);
+void SetLocalFileGate(LocalFileGate gate);
+void PassLocalFileGate(const std::string& utf8Path);
 
 }  // namespace layout
 }  // namespace tw

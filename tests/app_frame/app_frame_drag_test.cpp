@@ -1,106 +1,43 @@
-// A frame set up as the application sets up its main frame (a menu bar and
-// a toolbar with grippers on the top, a contents pane holding a tree docked
-// on the left, docking on the left side only, auto-hide strips on every
-// side), moved about with the real pointer: the bars drag out by their
-// grippers and float, dragged back over the top dock bar they dock, double
-// clicks float and dock them, the pane floats by its caption and docks on
-// the frame's left edge, and pinned away and back it is painted whole; the
-// page under a floating pane is painted again once the pane docks.
+// The application's main frame (CMainFrame, made by the application's own
+// start-up: a menu bar and a toolbar with grippers on the top, the contents
+// pane holding the tree docked on the left, docking on the left side only,
+// auto-hide strips on every side), moved about with the real pointer: the
+// bars drag out by their grippers and float, dragged back over the top dock
+// bar they dock, double clicks float and dock them, the pane floats by its
+// caption and docks on the frame's left edge, and pinned away and back it is
+// painted whole; the page under a floating pane is painted again once the
+// pane docks.
 #include "afxwin.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "SPDockingControlBar.h"
-#include "SPMDIChildWnd.h"
-#include "SPMDIFrameWnd.h"
-#include "SPMenuBar.h"
+#include "MainFrm.h"
+#include "MessagePump.h"
+#include "RealInput.h"
+#include "SPDockBar.h"
 #include "SPMiniFrameWnd.h"
 #include "SPSlider.h"
-#include "SPToolBar.h"
-#include "SPToolbarButton.h"
+#include "TomewiseApp.h"
 #include "WindowPicture.h"
-#include "layout_support.h"
-#include "SolidColorWnd.h"
-
-using namespace docktest;
 
 namespace {
 
-const UINT nIdFrame = 310;
-const UINT nIdMenuBar = 0xE81A;
-const UINT nIdPane = 0x7020;
+CMainFrame* Frame() { return DYNAMIC_DOWNCAST(CMainFrame, theApp.m_pMainWnd); }
 
-// The contents pane: a tree that fills it, as the application's.
-class CTreePane : public CSPDockingControlBar {
-public:
-    CTreeCtrl m_wndTree;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        const LRESULT lResult = CSPDockingControlBar::WindowProc(message, wParam, lParam);
-        if (message == WM_CREATE && lResult != -1 &&
-            m_wndTree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT,
-                             CRect(0, 0, 0, 0), this, 1)) {
-            for (int i = 0; i < 60; i++) {
-                CString str;
-                str.Format(_T("Topic %d"), i);
-                HTREEITEM hItem = m_wndTree.InsertItem(str);
-                m_wndTree.InsertItem(_T("Page"), hItem);
-            }
+// TRUE when no two of the windows overlap.
+bool NoneOverlap(const std::vector<CWnd*>& wnds) {
+    for (size_t i = 0; i < wnds.size(); i++)
+        for (size_t j = i + 1; j < wnds.size(); j++) {
+            CRect a, b, c;
+            wnds[i]->GetWindowRect(a);
+            wnds[j]->GetWindowRect(b);
+            if (c.IntersectRect(a, b)) return false;
         }
-        if (message == WM_SIZE && m_wndTree.GetSafeHwnd() != NULL)
-            m_wndTree.SetWindowPos(NULL, 1, 1, LOWORD(lParam) - 2, HIWORD(lParam) - 2, SWP_NOZORDER | SWP_NOACTIVATE);
-        return lResult;
-    }
-};
-
-class CAppFrame : public CSPMDIFrameWnd {
-public:
-    CSPMenuBar m_wndMenuBar;
-    CSPToolBar m_wndToolBar;
-    CTreePane m_wndPane;
-
-protected:
-    afx_msg int OnCreate(LPCREATESTRUCT lpcs) {
-        if (CSPMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
-        if (!m_wndMenuBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_HIDE_INPLACE, nIdMenuBar))
-            return -1;
-        m_wndMenuBar.SetControlBarStyle(m_wndMenuBar.GetControlBarStyle() | CBRS_SIZE_DYNAMIC);
-        if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT,
-                                   WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY |
-                                       CBRS_SIZE_DYNAMIC,
-                                   CRect(1, 1, 1, 1), AFX_IDW_TOOLBAR))
-            return -1;
-        for (UINT nID : {0x7010u, 0x7011u, 0x7012u}) {
-            CSPToolbarButton button(nID, -1, _T("Tool"));
-            button.m_bText = TRUE;
-            button.m_bImage = FALSE;
-            m_wndToolBar.InsertButtonCopy(button);
-        }
-        m_wndToolBar.SetWindowText(_T("Standard"));
-        if (!m_wndPane.Create(_T("CHM Contents"), this, CRect(0, 0, 200, 200), TRUE, nIdPane,
-                              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_LEFT |
-                                  CBRS_FLOAT_MULTI,
-                              0x40, SPCBRS_FLOAT | SPCBRS_AUTOHIDE | SPCBRS_RESIZE | SPCBRS_CLOSE))
-            return -1;
-        m_wndMenuBar.EnableDocking(CBRS_ALIGN_TOP);
-        m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
-        m_wndPane.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
-        EnableDocking(CBRS_ALIGN_LEFT);
-        EnableAutoHideBars(CBRS_ALIGN_ANY);
-        DockControlBar(&m_wndMenuBar, AFX_IDW_DOCKBAR_TOP);
-        DockControlBar(&m_wndToolBar, AFX_IDW_DOCKBAR_TOP);
-        DockControlBar(&m_wndPane, AFX_IDW_DOCKBAR_LEFT);
-        return 0;
-    }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CAppFrame, CSPMDIFrameWnd)
-    ON_WM_CREATE()
-END_MESSAGE_MAP()
+    return true;
+}
 
 CPoint GripperOf(CWnd* pBar) {
     CRect rect;
@@ -121,36 +58,44 @@ CPoint CaptionOf(CSPDockingControlBar* pPane) {
 }
 
 struct AppFrameFixture : ::testing::Test {
-    CAppFrame* pFrame = NULL;
+    CMainFrame* pFrame = NULL;
     CSPDockManager* pManager = NULL;
+    static void SetUpTestSuite() {
+        // The application starts as tomewise.exe starts it, once, with the
+        // pointer off its windows.
+        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+        ASSERT_TRUE(theApp.InitInstance());
+        PumpPending();
+        // The tree holds more entries than it shows, as with a CHM open.
+        CTreeCtrl& tree = Frame()->m_wndContentsBar.m_wndTree;
+        for (int i = 0; i < 60; i++) {
+            CString str;
+            str.Format(_T("Topic %d"), i);
+            tree.InsertItem(_T("Page"), tree.InsertItem(str));
+        }
+    }
     void SetUp() override {
-        pFrame = new CAppFrame;
-        ASSERT_TRUE(pFrame->LoadFrame(nIdFrame, WS_OVERLAPPEDWINDOW));
+        pFrame = Frame();
+        ASSERT_NE(pFrame, nullptr);
+        // A frame of a known size, in front.
+        pFrame->ShowWindow(SW_RESTORE);
         pFrame->SetWindowPos(NULL, 30, 30, 720, 520, SWP_NOZORDER);
-        // A document window with a white page, maximised as the
-        // application's.
-        CSPMDIChildWnd* pChild = new CSPMDIChildWnd;
-        ASSERT_TRUE(pChild->Create(NULL, _T("Page"), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300),
-                                   pFrame));
-        CWnd* pView = new CWnd;
-        pView->CreateEx(WS_EX_CLIENTEDGE, _T("EDIT"), _T("The page of the document."),
-                        WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 10, 10), pChild, AFX_IDW_PANE_FIRST);
-        pChild->MDIMaximize();
-        pChild->RecalcLayout();
-        pFrame->ShowWindow(SW_SHOWNORMAL);
         pFrame->SetForegroundWindow();
         pFrame->RecalcLayout();
         PumpPending();
         pManager = pFrame->GetDockManager();
         ASSERT_NE(pManager, nullptr);
+        ASSERT_NE(pFrame->MDIGetActive(), nullptr) << "the document window";
         ASSERT_EQ(pFrame->m_wndToolBar.GetDockMode(), SP_DT_STANDARD) << "the application's dock mode";
+        ASSERT_EQ(pFrame->m_wndToolBar.GetParentDockBar(), Top());
+        ASSERT_EQ(pFrame->m_wndMenuBar.GetParentDockBar(), Top());
+        ASSERT_NE(pFrame->m_wndContentsBar.GetDefaultSlider(), nullptr);
     }
     void TearDown() override {
         if (::GetCapture() != NULL) {
             SendMouse(MOUSEEVENTF_LEFTUP);
             ::ReleaseCapture();
         }
-        if (pFrame != NULL && pFrame->GetSafeHwnd() != NULL) pFrame->DestroyWindow();
         PumpPending();
     }
     CSPDockBar* Top() { return pManager->FindDockBar(CBRS_ALIGN_TOP, TRUE); }
@@ -205,8 +150,7 @@ TEST_F(AppFrameFixture, TheToolbarAndTheMenuBarDragOutByTheirGrippersFloatAndDoc
         EXPECT_EQ(pBar->GetParentDockBar(), Top()) << "dragged back over the top dock bar, it docks";
         EXPECT_EQ(::GetCapture(), (HWND)NULL);
     }
-    std::string strWhich;
-    EXPECT_TRUE(NoneOverlap({&pFrame->m_wndMenuBar, &pFrame->m_wndToolBar}, &strWhich)) << strWhich;
+    EXPECT_TRUE(NoneOverlap({&pFrame->m_wndMenuBar, &pFrame->m_wndToolBar}));
 }
 
 TEST_F(AppFrameFixture, ADoubleClickOnTheGripperFloatsTheToolbarAndOnItsCaptionDocksIt) {
@@ -222,7 +166,7 @@ TEST_F(AppFrameFixture, ADoubleClickOnTheGripperFloatsTheToolbarAndOnItsCaptionD
 }
 
 TEST_F(AppFrameFixture, ThePaneFloatsByItsCaptionAndDocksWhenDroppedOnTheFramesLeftEdge) {
-    CTreePane* pPane = &pFrame->m_wndPane;
+    CContentsBar* pPane = &pFrame->m_wndContentsBar;
     ASSERT_NE(pPane->GetDefaultSlider(), nullptr);
     const CPoint pt = CaptionOf(pPane);
     ASSERT_TRUE(PressAndCapture(pt, pPane->GetSafeHwnd()));
@@ -243,23 +187,23 @@ TEST_F(AppFrameFixture, ThePaneFloatsByItsCaptionAndDocksWhenDroppedOnTheFramesL
     ASSERT_NE(pPane->GetDefaultSlider(), nullptr) << "dropped on the left edge, it docks";
     EXPECT_EQ(pPane->GetDefaultSlider()->GetCurrentAlignment(), (DWORD)CBRS_ALIGN_LEFT);
     EXPECT_TRUE(pPane->IsWindowVisible());
-    // Where the floating frame stood, the page shows again.
+    // Where the floating frame stood, the page shows again: the document's
+    // view, white while no CHM is open.
     const CPoint ptWas(rectFloating.right - 10, rectFloating.CenterPoint().y);
+    CView* pView = pFrame->MDIGetActive()->GetActiveView();
+    ASSERT_NE(pView, nullptr);
     HWND hwndThere = ::WindowFromPoint(ptWas);
-    ASSERT_NE(hwndThere, (HWND)NULL);
-    char szClass[32] = "";
-    ::GetClassNameA(hwndThere, szClass, sizeof(szClass));
-    ASSERT_EQ(lstrcmpiA(szClass, "Edit"), 0) << szClass;
+    ASSERT_TRUE(hwndThere == pView->GetSafeHwnd() || ::IsChild(pView->GetSafeHwnd(), hwndThere));
     EXPECT_TRUE(WaitUntil([ptWas]() {
         HDC hdc = ::GetDC(NULL);
         const COLORREF clr = ::GetPixel(hdc, ptWas.x, ptWas.y);
         ::ReleaseDC(NULL, hdc);
-        return clr == ::GetSysColor(COLOR_WINDOW);
+        return clr == RGB(255, 255, 255);
     }, 2000)) << "the page is painted again where the frame was";
 }
 
 TEST_F(AppFrameFixture, ThePanePinnedAwayAndBackIsPaintedWholeWithItsScrollBar) {
-    CTreePane* pPane = &pFrame->m_wndPane;
+    CContentsBar* pPane = &pFrame->m_wndContentsBar;
     auto clickPin = [pPane]() {
         CRect rect = pPane->GetPinButton().GetRect(), rectWnd;
         pPane->GetWindowRect(rectWnd);
@@ -302,25 +246,15 @@ TEST_F(AppFrameFixture, ThePanePinnedAwayAndBackIsPaintedWholeWithItsScrollBar) 
     EXPECT_EQ(nBad, 0);
 }
 
-namespace {
-
-
-}  // namespace
-
-// The page changes while the floating pane stands over it; docked again,
-// by a double click or dropped on the frame's edge, the pane leaves the page
-// painted whole where its frame stood.
+// Docked again, by a double click or dropped on the frame's edge, the pane
+// leaves the page (the document's view, white while no CHM is open) painted
+// whole where its floating frame stood.
 TEST_F(AppFrameFixture, WhereTheFloatingPaneStoodThePageIsPaintedAfterItDocks) {
     CMDIChildWnd* pChild = pFrame->MDIGetActive();
     ASSERT_NE(pChild, nullptr);
-    pChild->GetDlgItem(AFX_IDW_PANE_FIRST)->DestroyWindow();
-    CSolidColorWnd* pPage = new CSolidColorWnd(RGB(255, 0, 0));
-    ASSERT_TRUE(pPage->Create(AfxRegisterWndClass(0, ::LoadCursor(NULL, IDC_ARROW)), _T(""),
-                              WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), pChild, AFX_IDW_PANE_FIRST));
-    pChild->RecalcLayout();
-    PumpPending();
-    CTreePane* pPane = &pFrame->m_wndPane;
-    const COLORREF colours[] = {RGB(0, 0, 255), RGB(0, 160, 0)};
+    CView* pView = pChild->GetActiveView();
+    ASSERT_NE(pView, nullptr);
+    CContentsBar* pPane = &pFrame->m_wndContentsBar;
     for (int nCase = 0; nCase < 2; nCase++) {
         const bool bDoubleClick = nCase == 0;
         SCOPED_TRACE(bDoubleClick ? "docked by a double click" : "dropped on the frame's left edge");
@@ -334,11 +268,6 @@ TEST_F(AppFrameFixture, WhereTheFloatingPaneStoodThePageIsPaintedAfterItDocks) {
         PumpPending();
         CRect rectFloating;
         pMini->GetWindowRect(rectFloating);
-        // The page changes under the frame.
-        pPage->m_clr = colours[nCase];
-        pPage->Invalidate(FALSE);
-        pPage->UpdateWindow();
-        PumpPending();
 
         if (bDoubleClick) {
             for (int nTry = 0; nTry < 3 && pPane->GetParentMiniFrame(TRUE) != NULL; nTry++) {
@@ -357,7 +286,7 @@ TEST_F(AppFrameFixture, WhereTheFloatingPaneStoodThePageIsPaintedAfterItDocks) {
         SettleCursorAt(rectFloating.right + 200, rectFloating.bottom + 100);
 
         CRect rectPage, rectWas;
-        pPage->GetWindowRect(rectPage);
+        pView->GetWindowRect(rectPage);
         ASSERT_TRUE(rectWas.IntersectRect(rectPage, rectFloating)) << "the frame stood over the page";
         auto unpainted = [&] {
             HDC hdc = ::GetDC(NULL);
@@ -365,7 +294,7 @@ TEST_F(AppFrameFixture, WhereTheFloatingPaneStoodThePageIsPaintedAfterItDocks) {
             for (int i = 1; i < 10; i++)
                 for (int j = 1; j < 10; j++)
                     if (::GetPixel(hdc, rectWas.left + rectWas.Width() * i / 10,
-                                   rectWas.top + rectWas.Height() * j / 10) != colours[nCase])
+                                   rectWas.top + rectWas.Height() * j / 10) != RGB(255, 255, 255))
                         nBad++;
             ::ReleaseDC(NULL, hdc);
             return nBad;
