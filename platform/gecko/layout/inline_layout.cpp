@@ -173,7 +173,8 @@ class LineBuilder {
       if (!f.space || f.kind != Fragment::Text) return true;
     return false;
   }
-  void PlaceFloat(Box* box);
+  void PlaceFloat(Box* box, bool laidOut = false);
+  bool PlaceFloatOnLine(Box* box);
 
   Box* lb_;
   float width_, ox_, oy_;
@@ -206,14 +207,41 @@ void LineBuilder::StartLine() {
   x_ = firstLine_ ? indent_ : 0;
 }
 
-void LineBuilder::PlaceFloat(Box* box) {
-  LayoutAtomic(box, width_, ctx_);
+void LineBuilder::PlaceFloat(Box* box, bool laidOut) {
+  if (!laidOut) LayoutAtomic(box, width_, ctx_);
   float mw = box->w + box->margin[1] + box->margin[3], mh = box->h + box->margin[0] + box->margin[2];
   float px, py;
   fm_->place(mw, mh, box->style->floating == FloatKind::Left, oy_ + y_, ox_, ox_ + width_, &px, &py,
              box->style->clear);
   box->x = px - ox_ + box->margin[3];
   box->y = py - oy_ + box->margin[0];
+}
+
+// A float met after content on a line goes on that line, at its top, when
+// it fits beside what the line holds (as a browser places it; a right
+// float after a bar's links stays on the bar); what the line holds then
+// sits beside it. False when it has to wait for the line's end: it does not
+// fit, an earlier float waits already, or it clears a float reaching lower.
+bool LineBuilder::PlaceFloatOnLine(Box* box) {
+  LayoutAtomic(box, width_, ctx_);
+  if (!pendingFloats_.empty()) return false;
+  const float top = oy_ + y_;
+  if (fm_->Clearance(box->style->clear) > top) return false;
+  float mw = box->w + box->margin[1] + box->margin[3], mh = box->h + box->margin[0] + box->margin[2];
+  float used = x_;  // without the line's trailing collapsible space
+  for (size_t i = cur_.size(); i-- > 0;) {
+    const Fragment& f = cur_[i];
+    if (f.kind != Fragment::Text || !f.space || !Collapses(lb_->items[f.item].style->whiteSpace)) break;
+    used -= f.w;
+  }
+  float l, r;
+  fm_->Available(top, std::max(mh, strut_), ox_, ox_ + width_, &l, &r);
+  if (used + mw > r - l + 0.01f) return false;
+  PlaceFloat(box, true);
+  fm_->Available(top, strut_, ox_, ox_ + width_, &left_, &right_);
+  left_ -= ox_;
+  right_ -= ox_;
+  return true;
 }
 
 void LineBuilder::PlaceGroup() {
@@ -461,7 +489,7 @@ void LineBuilder::FinishLine(bool forced, bool last) {
   x_ = 0;
   lineStarted_ = false;
   firstLine_ = false;
-  for (Box* f : pendingFloats_) PlaceFloat(f);
+  for (Box* f : pendingFloats_) PlaceFloat(f, true);  // (laid out when met)
   pendingFloats_.clear();
 }
 
@@ -544,7 +572,7 @@ void LineBuilder::run() {
           float keepX = x_;
           StartLine();
           x_ = std::max(x_, keepX);
-        } else {
+        } else if (!PlaceFloatOnLine(it.box)) {
           pendingFloats_.push_back(it.box);
         }
         break;
@@ -552,7 +580,7 @@ void LineBuilder::run() {
   }
   PlaceGroup();
   if (!cur_.empty()) FinishLine(false, true);
-  for (Box* f : pendingFloats_) PlaceFloat(f);
+  for (Box* f : pendingFloats_) PlaceFloat(f, true);  // (laid out when met)
   pendingFloats_.clear();
 }
 
