@@ -283,7 +283,7 @@ TEST_F(AppFrameFixture, WhereTheFloatingPaneStoodThePageIsPaintedAfterItDocks) {
             ASSERT_TRUE(ReleaseButton());
         }
         ASSERT_TRUE(WaitUntil([&] { return pPane->GetDefaultSlider() != NULL; })) << "docked";
-        SettleCursorAt(rectFloating.right + 200, rectFloating.bottom + 100);
+        MoveCursorTo(rectFloating.right + 200, rectFloating.bottom + 100);
 
         CRect rectPage, rectWas;
         pView->GetWindowRect(rectPage);

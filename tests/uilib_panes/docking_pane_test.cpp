@@ -488,7 +488,7 @@ TEST_F(DockingPaneFixture, CtrlHeldKeepsADraggedPaneFromDocking) {
         ASSERT_FALSE(p->IsDocked());
         CRect r1;
         P(101)->GetWindowRect(r1);
-        ASSERT_TRUE(SettleCursorAt(r1.CenterPoint().x, r1.bottom - 3));
+        ASSERT_TRUE(MoveCursorTo(r1.CenterPoint().x, r1.bottom - 3));
     };
     floatAndPoint();
     BOOL bHandled = FALSE;
@@ -527,7 +527,7 @@ TEST_F(DockingPaneFixture, MultiBarFramesJoinPanesAndSendThemAllBack) {
     // Pane 103 dropped at the lower edge of pane 102 joins the frame below it.
     CRect rectP2;
     p2->GetWindowRect(rectP2);
-    ASSERT_TRUE(SettleCursorAt(rectP2.CenterPoint().x, rectP2.bottom - 2));
+    ASSERT_TRUE(MoveCursorTo(rectP2.CenterPoint().x, rectP2.bottom - 2));
     EXPECT_FALSE(pMulti->DockBarAtCursor(p3));
     PumpPending();
     EXPECT_EQ(p3->GetParent(), pMulti);
@@ -539,13 +539,13 @@ TEST_F(DockingPaneFixture, MultiBarFramesJoinPanesAndSendThemAllBack) {
     // A third one at the right edge of pane 103.
     CRect rectP3;
     p3->GetWindowRect(rectP3);
-    ASSERT_TRUE(SettleCursorAt(rectP3.right - 2, rectP3.CenterPoint().y));
+    ASSERT_TRUE(MoveCursorTo(rectP3.right - 2, rectP3.CenterPoint().y));
     EXPECT_FALSE(pMulti->DockBarAtCursor(p5));
     PumpPending();
     EXPECT_EQ(pMulti->GetControlBarCount(), 3);
     EXPECT_LT(FrameRect(pMulti, p3).right, FrameRect(pMulti, p5).left);
     // Nothing under the cursor: nothing taken.
-    ASSERT_TRUE(SettleCursorAt(5, 5));
+    ASSERT_TRUE(MoveCursorTo(5, 5));
     EXPECT_TRUE(pMulti->DockBarAtCursor(P(104)));
 
     // The caption's double click sends every pane to its recent place.
@@ -623,7 +623,7 @@ TEST_F(DockingPaneFixture, PanesOnTwoSidesBesideAMultiBarFrame) {
     PumpPending();
     CRect rect6;
     p6->GetWindowRect(rect6);
-    ASSERT_TRUE(SettleCursorAt(rect6.CenterPoint().x, rect6.bottom - 2));
+    ASSERT_TRUE(MoveCursorTo(rect6.CenterPoint().x, rect6.bottom - 2));
     EXPECT_FALSE(pMulti->DockBarAtCursor(p7));
     DragSlider(Between(101), CSize(0, -110));
     pFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);

@@ -263,7 +263,7 @@ TEST_F(PaneDragFixture, APanePinnedAwayAndPinnedBackIsPaintedWhole) {
     // The pin, clicked with the pointer.
     auto clickPin = [this]() {
         const CPoint pt = PinOf(pPane);
-        if (!SettleCursorAt(pt.x, pt.y)) return false;
+        if (!MoveCursorTo(pt.x, pt.y)) return false;
         PumpFor(30);
         SendMouse(MOUSEEVENTF_LEFTDOWN);
         SendMouse(MOUSEEVENTF_LEFTUP);
@@ -276,7 +276,7 @@ TEST_F(PaneDragFixture, APanePinnedAwayAndPinnedBackIsPaintedWhole) {
     // The pointer leaves; the pane slides in.
     CRect rectClient = ClientRect();
     pFrame->ClientToScreen(rectClient);
-    ASSERT_TRUE(SettleCursorAt(rectClient.right - 20, rectClient.bottom - 20));
+    ASSERT_TRUE(MoveCursorTo(rectClient.right - 20, rectClient.bottom - 20));
     ASSERT_TRUE(WaitUntil([this]() { return !pPane->IsWindowVisible(); }, 10000));
 
     // Shown again, it slides out; its pin clicked, it docks again.
@@ -284,7 +284,7 @@ TEST_F(PaneDragFixture, APanePinnedAwayAndPinnedBackIsPaintedWhole) {
     ASSERT_TRUE(WaitUntil([this]() { return pPane->IsWindowVisible() && !pPane->IsSliding(); }));
     for (int i = 0; i < 5 && pPane->IsAutoHideMode(); i++) ASSERT_TRUE(clickPin());
     ASSERT_FALSE(pPane->IsAutoHideMode());
-    ASSERT_TRUE(SettleCursorAt(rectClient.right - 20, rectClient.bottom - 20));
+    ASSERT_TRUE(MoveCursorTo(rectClient.right - 20, rectClient.bottom - 20));
     PumpPending();
     EXPECT_EQ(UnpaintedPoints(), 0);
 }
