@@ -5,6 +5,7 @@
 
 BEGIN_MESSAGE_MAP(CAnalyzeDlg, CDialog)
     ON_WM_TIMER()
+    ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 CAnalyzeDlg::CAnalyzeDlg() : CDialog(IDD_ANALYZE), m_nSteps(1), m_nTimer(0), m_nTicks(0) {}
@@ -44,6 +45,11 @@ void CAnalyzeDlg::OnTimer(UINT_PTR nIDEvent) {
     // steps at 0 gets a full bar rather than a division by zero.
     const int nSteps = m_nSteps > 0 ? m_nSteps : 1;
     m_ctlProgress.SetPos(static_cast<int>(m_nTicks * 100.0 / nSteps));
+}
+
+void CAnalyzeDlg::OnClose() {
+    CWnd* pMain = AfxGetMainWnd();
+    if (pMain != NULL && pMain->GetSafeHwnd() != NULL && pMain != this) pMain->PostMessage(WM_CLOSE);
 }
 
 int CAnalyzeDlg::StepsForFileSize(LONG nSize) {

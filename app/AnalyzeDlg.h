@@ -41,6 +41,12 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    // Enter and Escape leave the dialog up: the open goes on behind it.
+    void OnOK() override {}
+    void OnCancel() override {}
     afx_msg void OnTimer(UINT_PTR nIDEvent);
+    // Alt+F4 or the close box while it is up: the user closes the program,
+    // which the main window does once the open has ended.
+    afx_msg void OnClose();
     DECLARE_MESSAGE_MAP()
 };

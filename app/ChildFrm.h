@@ -10,8 +10,12 @@ class CChildFrame : public CMDIChildWnd {
 public:
     CChildFrame() {}
     void ActivateFrame(int nCmdShow = -1) override;
-    // The window carries no caption of its own: while it is maximised the
-    // system would add it to the main window's, which names the open CHM
-    // and nothing else.
+    // Restored, the window's caption is its document's title. Maximised it
+    // is empty: the system would add it to the main window's caption, which
+    // names the open CHM and nothing else.
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+
+protected:
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
 };

@@ -15,10 +15,14 @@
 IMPLEMENT_DYNAMIC(CMainFrame, CSPMDIFrameWnd)
 
 static const UINT WM_STOOLBAR_POPUPMENU = ::RegisterWindowMessage(_T("STOOLBAR_POPUPMENU"));
+// Posted to itself on activation: its modeless dialogs go back above it.
+static const UINT WM_KEEP_DIALOGS_ABOVE = WM_APP + 0x51;
 
 BEGIN_MESSAGE_MAP(CMainFrame, CSPMDIFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
+    ON_WM_ACTIVATE()
+    ON_MESSAGE(WM_KEEP_DIALOGS_ABOVE, OnKeepDialogsAbove)
     ON_COMMAND(ID_CUSTOMIZE, OnViewCustomize)
     ON_COMMAND(ID_VIEW_WORKSPACE, OnViewWorkspace)
     ON_UPDATE_COMMAND_UI(ID_VIEW_WORKSPACE, OnUpdateViewWorkspace)
@@ -113,10 +117,51 @@ void CMainFrame::OnClose() {
     CSPMDIFrameWnd::OnClose();
 }
 
+void CMainFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+    CSPMDIFrameWnd::OnActivate(nState, pWndOther, bMinimized);
+    if (nState != WA_INACTIVE) PostMessage(WM_KEEP_DIALOGS_ABOVE);
+}
+
+LRESULT CMainFrame::OnKeepDialogsAbove(WPARAM, LPARAM) {
+    // Activated by a click, the frame can end up over the dialogs it owns
+    // (seen under Wine), where an owned window stays above its owner: the
+    // progress of a conversion or the analysing dialog would be out of
+    // sight, and Cancel out of reach. They go back above it, in their order.
+    CArray<HWND, HWND> below;
+    for (HWND h = ::GetWindow(m_hWnd, GW_HWNDNEXT); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        TCHAR szClass[8] = {};
+        if (::GetWindow(h, GW_OWNER) == m_hWnd && ::IsWindowVisible(h) && ::GetClassName(h, szClass, 8) > 0 &&
+            lstrcmp(szClass, _T("#32770")) == 0)
+            below.Add(h);
+    }
+    for (INT_PTR i = below.GetSize() - 1; i >= 0; --i)
+        ::SetWindowPos(below[i], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    return 0;
+}
+
 void CMainFrame::OnConversionEnded() {
     if (!m_bCloseDeferred || CTomewiseView::s_nConvertDepth > 0 || CTomewiseView::s_nExtractDepth > 0) return;
     m_bCloseDeferred = FALSE;
     PostMessage(WM_CLOSE);
+}
+
+void CMainFrame::AdjustClientArea() {
+    auto place = [this]() {
+        CRect rect;
+        ::GetWindowRect(m_hWndMDIClient, &rect);
+        ScreenToClient(&rect);
+        return rect.TopLeft();
+    };
+    if (m_hWndMDIClient == NULL || GetSafeHwnd() == NULL) {
+        CSPMDIFrameWnd::AdjustClientArea();
+        return;
+    }
+    const CPoint ptBefore = place();
+    CSPMDIFrameWnd::AdjustClientArea();
+    // A move of the same size leaves the documents their old pixels, at
+    // their old place on screen (the view gets no WM_SIZE to draw again).
+    if (place() != ptBefore)
+        ::RedrawWindow(m_hWndMDIClient, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void CMainFrame::OnUpdateFrameTitle(BOOL) {

@@ -35,6 +35,11 @@ public:
     // MDI frame offers one.)
     BOOL OnShowPopupMenu(CSPPopupMenu* pMenuPopup) override;
 
+    // Places the client area as the base does; when that moves the client
+    // (a pane docked on the other side, a bar taken away), the documents are
+    // drawn again whole at the new place.
+    void AdjustClientArea() override;
+
     // Destroyed in the reverse order.
     CContentsBar m_wndContentsBar;
     CSPStatusBar m_wndStatusBar;
@@ -49,6 +54,8 @@ protected:
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnClose();
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg LRESULT OnKeepDialogsAbove(WPARAM wParam, LPARAM lParam);
     afx_msg void OnViewCustomize();
     afx_msg void OnViewWorkspace();
     afx_msg void OnUpdateViewWorkspace(CCmdUI* pCmdUI);

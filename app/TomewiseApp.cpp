@@ -89,6 +89,13 @@ BOOL CTomewiseApp::InitInstance() {
     return TRUE;
 }
 
+BOOL CTomewiseApp::PumpMessage() {
+    for (;;) {
+        if (CWinApp::PumpMessage()) return TRUE;
+        if (m_pMainWnd == NULL || !::IsWindow(m_pMainWnd->m_hWnd)) return FALSE;
+    }
+}
+
 int CTomewiseApp::ExitInstance() {
     if (g_pConvertProgressDlg != NULL) {
         delete g_pConvertProgressDlg;

@@ -17,6 +17,10 @@ public:
     CTomewiseApp();
 
     BOOL InitInstance() override;
+    // Only the end of the main window ends the program (it saves the layout
+    // and removes the extraction folder on its way): a quit request met
+    // while the main window is up is passed over.
+    BOOL PumpMessage() override;
     // Deletes what outlives every command (the progress dialog and the
     // engine host) and ends the process: code 0 after a normal run, 1 after
     // a start-up that failed.

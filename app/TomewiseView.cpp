@@ -18,6 +18,7 @@
 #include "TomewiseApp.h"
 #include "TomewiseResource.h"
 #include "afxfile.h"
+#include "afxsyscalls.h"
 
 char* g_pszChmPath = NULL;
 extern CGeckoHost* g_pGeckoHost;
@@ -46,6 +47,62 @@ void ClearContentsTree() {
     if (pTree != NULL && pTree->GetSafeHwnd() != NULL) pTree->Clear();
 }
 
+// Removes a folder and what it holds while the windows keep taking their
+// messages: an extraction folder holds thousands of files.
+BOOL DeleteFolderTreeTakingMessages(LPCTSTR lpszFolder) {
+    BOOL bRemoved = FALSE;
+    const std::string folder(lpszFolder);
+    WorkWhileTakingMessages([&]() { bRemoved = DeleteFolderTree(folder.c_str()); });
+    return bRemoved;
+}
+
+// Every page view: after the CHM closes, none shows a page of its folder.
+void BlankPageViews() {
+    for (POSITION posTemplate = theApp.GetFirstDocTemplatePosition(); posTemplate != NULL;) {
+        CDocTemplate* pTemplate = theApp.GetNextDocTemplate(posTemplate);
+        for (POSITION posDoc = pTemplate->GetFirstDocPosition(); posDoc != NULL;) {
+            CDocument* pDoc = pTemplate->GetNextDoc(posDoc);
+            for (POSITION posView = pDoc->GetFirstViewPosition(); posView != NULL;) {
+                CTomewiseView* pView = DYNAMIC_DOWNCAST(CTomewiseView, pDoc->GetNextView(posView));
+                if (pView != NULL && pView->GetLocationURL() != _T("about:blank")) pView->Navigate2(_T("about:blank"));
+            }
+        }
+    }
+}
+
+// The viewer's window ends the thread's message loop when it closes, once
+// its control has been asked to extract a CHM in this process (Open CHM File
+// does that): the program would end with it, without saving its layout or
+// removing its extraction folder. Its window procedure is wrapped, and the
+// quit request it leaves is taken back while the main window is up.
+const char kHelpWindowProc[] = "TomewiseHelpWindowProc";
+
+LRESULT CALLBACK HelpWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    WNDPROC pfnOld = reinterpret_cast<WNDPROC>(::GetPropA(hWnd, kHelpWindowProc));
+    if (pfnOld == NULL) return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
+    if (nMsg == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnOld));
+        ::RemovePropA(hWnd, kHelpWindowProc);
+    }
+    const LRESULT lResult = ::CallWindowProcW(pfnOld, hWnd, nMsg, wParam, lParam);
+    CWnd* pMain = AfxGetMainWnd();
+    if ((nMsg == WM_DESTROY || nMsg == WM_NCDESTROY) && pMain != NULL && ::IsWindow(pMain->m_hWnd)) {
+        MSG msg;
+        ::PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
+    return lResult;
+}
+
+void WrapHelpWindow(HWND hWnd) {
+    if (hWnd == NULL || !::IsWindow(hWnd) || ::GetPropA(hWnd, kHelpWindowProc) != NULL) return;
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hWnd, &pid);
+    if (pid != ::GetCurrentProcessId()) return;
+    LONG_PTR pfnOld = ::GetWindowLongPtrW(hWnd, GWLP_WNDPROC);
+    if (pfnOld == 0 || !::SetPropA(hWnd, kHelpWindowProc, reinterpret_cast<HANDLE>(pfnOld))) return;
+    ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HelpWindowProc));
+}
+
 // The files behind the opened CHM could not all be written: the engine has
 // said why and removed its folder; the CHM is closed.
 void CloseChmAfterFailedExtraction() {
@@ -56,9 +113,6 @@ void CloseChmAfterFailedExtraction() {
     UpdateMainTitle();
     ClearContentsTree();
 }
-
-// The HTML Help viewer, reached through its control at the first use.
-typedef HWND(WINAPI* PFN_HTMLHELP)(HWND, LPCSTR, UINT, DWORD_PTR);
 
 }  // namespace
 
@@ -141,19 +195,20 @@ void CTomewiseView::OnOpenChmFile() {
     CTomewiseView* pView = GetContentsView();
     if (pView != NULL) pView->Navigate2(_T("about:blank"));
 
-    CloseChm();
-    FreeChmPath();
-    g_pszChmPath = _strdup(szName);
-
     // The dialog is owned by the main window, so that it stays in front of
-    // it; the extraction and the loading pump messages, so it paints and
-    // ticks meanwhile.
+    // it. It is up before the folder of the CHM open before goes: removing
+    // thousands of files can take seconds. That removal, the extraction and
+    // the loading take messages, so it paints and its bar moves meanwhile.
     CAnalyzeDlg* pAnalyze = new CAnalyzeDlg;
-    pAnalyze->m_nSteps = CAnalyzeDlg::StepsForFile(g_pszChmPath);
+    pAnalyze->m_nSteps = CAnalyzeDlg::StepsForFile(szName);
     if (pAnalyze->Create(pMain)) {
         pAnalyze->ShowWindow(SW_SHOW);
         pAnalyze->UpdateWindow();
     }
+
+    CloseChm(TRUE);
+    FreeChmPath();
+    g_pszChmPath = _strdup(szName);
     // A failed open leaves no CHM open: nothing to convert or export.
     auto fail = [&](LPCTSTR lpszMessage) {
         if (lpszMessage != NULL) AfxMessageBox(lpszMessage);
@@ -185,7 +240,7 @@ void CTomewiseView::OnOpenChmFile() {
              "You should change the temp folder location.(in menu->Convert->Options).");
         return;
     }
-    DeleteFolderTree(folder.c_str());
+    DeleteFolderTreeTakingMessages(folder.c_str());
     // The contents files are written first; the other files follow behind
     // while the contents load and after the command has ended (a page is
     // waited for when it is shown, the whole folder before a conversion or
@@ -233,14 +288,24 @@ void CTomewiseView::OnOpenChmFile() {
 void CTomewiseView::OnCloseChmFile() {
     if (RefuseWhileConverting()) return;
     CloseChm();
+    // The page shown lives in the folder just removed: its links lead
+    // nowhere now.
+    BlankPageViews();
 }
 
-void CTomewiseView::CloseChm() {
+void CTomewiseView::CloseChm(BOOL bTakeMessages) {
     // Files still being written stop before their folder goes.
     CancelExtraction();
     if (g_szChmFolder[0] != 0 && g_pszChmPath != NULL && *g_pszChmPath != 0) {
         std::string folder = std::string(g_szChmFolder) + "\\";
-        DeleteFolderTree(folder.c_str());
+        // While messages are taken the tree offers no page of the folder
+        // that is going.
+        if (bTakeMessages) {
+            ClearContentsTree();
+            DeleteFolderTreeTakingMessages(folder.c_str());
+        } else {
+            DeleteFolderTree(folder.c_str());
+        }
         FreeChmPath();
         memset(g_szChmFolder, 0, sizeof(g_szChmFolder));
     }
@@ -286,8 +351,16 @@ void CTomewiseView::OnConvertToPdf() {
             return;
         }
     }
+    // The view is blank while the conversion runs, and shows the page it
+    // showed before once it has ended, however it ended.
     CTomewiseView* pView = GetContentsView();
-    if (pView != NULL) pView->Navigate2(_T("about:blank"));
+    CString strShown;
+    CPoint ptShown(0, 0);
+    if (pView != NULL) {
+        strShown = pView->GetLocationURL();
+        ptShown = pView->GetScrollPosition();
+        pView->Navigate2(_T("about:blank"));
+    }
     if (g_pGeckoHost == NULL) g_pGeckoHost = new CGeckoHost;
 
     ++s_nConvertDepth;
@@ -299,6 +372,11 @@ void CTomewiseView::OnConvertToPdf() {
     if (g_pConvertProgressDlg != NULL) {
         delete g_pConvertProgressDlg;
         g_pConvertProgressDlg = NULL;
+    }
+    pView = GetContentsView();
+    if (pView != NULL && !strShown.IsEmpty() && strShown != _T("about:blank")) {
+        pView->Navigate2(strShown);
+        pView->ScrollToPosition(ptShown);
     }
     AfxMessageBox("CHM to PDF process closed.");
     CMainFrame* pFrame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
@@ -360,12 +438,7 @@ CString CTomewiseView::HelpAddress(LPCTSTR lpszTopic) {
 }
 
 void CTomewiseView::ShowHelp(LPCTSTR lpszTopic) {
-    static PFN_HTMLHELP pfnHtmlHelp = NULL;
-    if (pfnHtmlHelp == NULL) {
-        HMODULE hModule = ::LoadLibrary("hhctrl.ocx");
-        if (hModule != NULL) pfnHtmlHelp = reinterpret_cast<PFN_HTMLHELP>(::GetProcAddress(hModule, "HtmlHelpA"));
-    }
-    if (pfnHtmlHelp != NULL) pfnHtmlHelp(NULL, HelpAddress(lpszTopic), 0 /* HH_DISPLAY_TOPIC */, 0);
+    WrapHelpWindow(AfxGetSystemCalls().pfnHtmlHelp(NULL, HelpAddress(lpszTopic), 0 /* HH_DISPLAY_TOPIC */, 0));
 }
 
 void CTomewiseView::OnHelpContent() { ShowHelp(NULL); }

@@ -49,7 +49,7 @@ protected:
     static BOOL CheckChmForCommand(LPCTSTR lpszNoExtension);
     static void ShowHelp(LPCTSTR lpszTopic);
     // Close CHM File without its refusal: the open's own first step and
-    // the view's end.
-    static void CloseChm();
+    // the view's end. The open takes messages while the folder goes.
+    static void CloseChm(BOOL bTakeMessages = FALSE);
     DECLARE_MESSAGE_MAP()
 };

@@ -114,6 +114,8 @@ void WaitTakingMessages(const HANDLE* handles, DWORD count) {
     if (bQuit) ::PostQuitMessage(nQuitCode);
 }
 
+}  // namespace
+
 // Does `work` on a thread of its own while this thread keeps taking its
 // messages.
 void WorkWhileTakingMessages(std::function<void()> work) {
@@ -125,6 +127,8 @@ void WorkWhileTakingMessages(std::function<void()> work) {
     WaitTakingMessages(&hThread, 1);
     ::CloseHandle(hThread);
 }
+
+namespace {
 
 // Removes what a failed extraction wrote: the target did not exist before.
 void RemovePartialTarget(const CString& strTarget) {

@@ -5,7 +5,10 @@
 //   DecompileChm  - has the HTML Help control extract a CHM, then extracts
 //                   in-process every entry the control did not write
 //   FreeSpaceOfVolume - the bytes free for the user on the volume of a path
+//   WorkWhileTakingMessages - long work on a thread while the windows live on
 #pragma once
+
+#include <functional>
 
 #include "afx.h"
 #include "afxcoll.h"
@@ -93,6 +96,14 @@ void SetExtractionPauseForTest(HANDLE hResume);
 // Test seam: the module and export DecompileChm calls as the HTML Help
 // control. NULL restores the default ("hhctrl.ocx", "doWinMain").
 void SetHtmlHelpControlForTest(const char* module, const char* exportName);
+
+// Does `work` on a thread of its own while this thread keeps taking its
+// messages, through the application's pre-translation as its own loop does,
+// so that its windows paint, their timers tick and its shortcuts answer
+// meanwhile (an extraction takes seconds for a large CHM). A WM_QUIT taken
+// meanwhile is posted again once the work is done. Without a thread the work
+// is done here.
+void WorkWhileTakingMessages(std::function<void()> work);
 
 // The bytes the current user may still write on the volume that holds `path`
 // (or would hold it: the nearest existing folder above it is asked). When the

@@ -58,6 +58,56 @@ void ShowProgressPage(const char* page) {
     g_pConvertProgressDlg->SetCurrentPage(page);
 }
 
+// The share of the conversion done, in percent, for the progress bar. Every
+// page it loads counts: the tree's items, and the pages links made wanted,
+// loaded or still to load, so that the bar is full only once nothing is left
+// to load. Without links it is (item + 1) of the tree's items. The count of
+// pages to load grows as pages are laid out; the share shown never goes back.
+class CConvertShare {
+public:
+    void Start(double treeItems) {
+        m_treeItems = treeItems;
+        m_extrasLoaded = 0;
+        m_shown = 0;
+        m_pending = -1;
+    }
+    void ExtraLoaded() { ++m_extrasLoaded; }
+    int Percent(double treeDone) {
+        // A look at the folder list costs a pass over it: a few each second,
+        // and always before the bar would show full.
+        const DWORD now = ::GetTickCount();
+        const bool bCount = m_pending < 0 || now - m_counted >= 200;
+        if (bCount) Count(now);
+        int percent = Share(treeDone);
+        if (percent >= 100 && !bCount) {
+            Count(now);
+            percent = Share(treeDone);
+        }
+        percent = std::min(100, std::max(percent, m_shown));
+        m_shown = percent;
+        return percent;
+    }
+    // The pending count is taken again at the next look (a page has loaded).
+    void Recount() { m_pending = -1; }
+
+private:
+    void Count(DWORD now) {
+        m_pending = PdfJobPendingPageCount();
+        m_counted = now;
+    }
+    int Share(double treeDone) const {
+        const double total = m_treeItems + m_extrasLoaded + m_pending;
+        return total > 0 ? static_cast<int>((treeDone + m_extrasLoaded) / total * 100) : 0;
+    }
+
+    double m_treeItems = 0;
+    int m_extrasLoaded = 0;
+    int m_shown = 0;
+    int m_pending = -1;
+    DWORD m_counted = 0;
+};
+CConvertShare g_share;
+
 // A contents entry names a page inside the extraction folder. One that
 // climbs out of it ("../../x.htm") or names a drive or stream (':') would
 // put a file from elsewhere on the disk into the PDF: it loads nothing.
@@ -147,6 +197,7 @@ void CGeckoHost::WalkTree(HTREEITEM hItem, CContentsTree* pTree) {
             paths.push_back(pTree->m_pPathList->GetNext(pos));
     }
     const double count = static_cast<double>(::SendMessageA(hTree, TVM_GETCOUNT, 0, 0));
+    g_share.Start(count);
 
     // Depth first in tree order: an item, its children, then its next
     // sibling. Siblings are taken in a loop and pending siblings kept on a
@@ -161,9 +212,7 @@ void CGeckoHost::WalkTree(HTREEITEM hItem, CContentsTree* pTree) {
             item.lParam >= 0 && static_cast<size_t>(item.lParam) < paths.size())
             page = paths[static_cast<size_t>(item.lParam)];
 
-        int percent = count > 0 ? static_cast<int>((item.lParam + 1) / count * 100) : 0;
-        if (percent < 0) percent = 0;
-        if (percent > 100) percent = 100;
+        const int percent = g_share.Percent(static_cast<double>(item.lParam + 1));
         if (g_pConvertProgressDlg) {
             g_pConvertProgressDlg->ShowWindow(SW_SHOW);
             g_pConvertProgressDlg->SetPercent(percent);
@@ -284,14 +333,21 @@ void CGeckoHost::ConvertToPdf(CContentsTree* pTree, const char* pszChmPath, cons
         };
         FolderFileRec* extra = nullptr;
         tw::stats::StageTimer extraTime(tw::stats::Stage::Extra);
+        const double treeItems = hTree ? static_cast<double>(::SendMessageA(hTree, TVM_GETCOUNT, 0, 0)) : 0;
+        if (!hRoot) g_share.Start(treeItems);
         while (!bQuit && nextExtra(&extra)) {
             std::string url = extra->url ? extra->url : "";
+            g_share.Recount();
+            if (g_pConvertProgressDlg) g_pConvertProgressDlg->SetPercent(g_share.Percent(treeItems));
             ShowProgressPage(url.c_str());
             job->SetPageMode(1);
             job->SetCurrentPage(url.c_str());
             if (!LoadPage(url.c_str(), 1)) bQuit = TRUE;
             extra->done = 1;
+            g_share.ExtraLoaded();
         }
+        g_share.Recount();
+        if (g_pConvertProgressDlg) g_pConvertProgressDlg->SetPercent(g_share.Percent(treeItems));
 
         extraTime.stop();
         SetBrowserParseLater(FALSE);

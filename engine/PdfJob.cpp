@@ -1137,6 +1137,15 @@ NS_IMETHODIMP CPdfJobFactory::CreateInstance(nsISupports* outer, const nsIID& ii
 
 NS_IMETHODIMP CPdfJobFactory::LockFactory(PRBool) { return NS_OK; }
 
+int PdfJobPendingPageCount() {
+    int nPending = 0;
+    for (PRInt32 i = 0; g_job.folderFiles && i < g_job.folderFiles->Count(); ++i) {
+        const FolderFileRec* rec = static_cast<const FolderFileRec*>(g_job.folderFiles->ElementAt(i));
+        if (rec->wanted && !rec->done) ++nPending;
+    }
+    return nPending;
+}
+
 void SetJobAllocatorForTest(void* (*allocate)(size_t bytes), void (*release)(void* block)) {
     g_allocate = allocate;
     g_release = release;

@@ -102,3 +102,8 @@ void RescanJobFolderFiles();
 // release; both null: malloc and free again. Set while the job holds no link
 // targets and no folder list (after ClearContents and Reset).
 void SetJobAllocatorForTest(void* (*allocate)(size_t bytes), void (*release)(void* block));
+
+// The files of the folder list that some link points to and that have not
+// been loaded yet: the pages the conversion still has to load for its links
+// (those the tree will load among them). 0 without a folder list.
+int PdfJobPendingPageCount();

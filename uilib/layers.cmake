@@ -70,15 +70,19 @@ set(TW_UILIB_UPWARD_INCLUDES
   "toolbars/SPPopupMenuTearOff.cpp SPFrameImpl.h"
   "toolbars/SPStatusBar.cpp SPFrameImpl.h"
   "toolbars/SPToolBar.cpp SPFrameImpl.h"
+  "toolbars/SPToolBarDraw.cpp SPFrameImpl.h"
   "toolbars/SPToolbarButton.cpp SPFrameImpl.h"
   "toolbars/SPToolbarMenuButton.cpp SPFrameImpl.h"
   # The frame hooks a popup menu and the buttons call, each by the frame's
   # class (CSPMDIFrameWnd, CSPFrameWnd, CSPOleIPFrameWnd and, for the menu
   # image, CSPOleDocIPFrameWnd): OnDrawMenuLogo, OnMenuButtonToolHitTest,
-  # OnDrawMenuImage.
+  # OnDrawMenuImage, and the bars' tooltip texts, OnToolbarButtonToolTip.
   "toolbars/SPPopupMenu.cpp SPFrameWnd.h"
   "toolbars/SPPopupMenu.cpp SPMDIFrameWnd.h"
   "toolbars/SPPopupMenu.cpp SPOleIPFrameWnd.h"
+  "toolbars/SPToolBarDraw.cpp SPFrameWnd.h"
+  "toolbars/SPToolBarDraw.cpp SPMDIFrameWnd.h"
+  "toolbars/SPToolBarDraw.cpp SPOleIPFrameWnd.h"
   "toolbars/SPToolbarButton.cpp SPFrameWnd.h"
   "toolbars/SPToolbarButton.cpp SPMDIFrameWnd.h"
   "toolbars/SPToolbarButton.cpp SPOleIPFrameWnd.h"

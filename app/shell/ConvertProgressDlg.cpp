@@ -3,7 +3,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "AppState.h"
+#include "afxsyscalls.h"
 
 BEGIN_MESSAGE_MAP(CConvertProgressDlg, CDialog)
     ON_BN_CLICKED(IDC_CANCEL_CONVERT, OnCancelConvert)
@@ -12,7 +15,7 @@ BEGIN_MESSAGE_MAP(CConvertProgressDlg, CDialog)
 END_MESSAGE_MAP()
 
 CConvertProgressDlg::CConvertProgressDlg()
-    : CDialog(IDD_CONVERT_PROGRESS), m_nPercent(0), m_nSeconds(0), m_nTimer(0), m_dwCurrentShown(0) {}
+    : CDialog(IDD_CONVERT_PROGRESS), m_nPercent(0), m_nSeconds(0), m_nTimer(0), m_dwCurrentShown(0), m_clkStarted(0) {}
 
 CConvertProgressDlg::~CConvertProgressDlg() {
     if (m_hWnd) {
@@ -42,6 +45,7 @@ BOOL CConvertProgressDlg::OnInitDialog() {
 
 void CConvertProgressDlg::Start() {
     m_nSeconds = 0;
+    m_clkStarted = AfxGetSystemCalls().pfnClock();
     if (!m_hWnd) return;
     ShowWindow(SW_SHOW);
     if (m_nTimer) KillTimer(m_nTimer);
@@ -59,6 +63,7 @@ void CConvertProgressDlg::SetPercent(int nPercent) {
     if (nPercent == m_nPercent && m_ctlProgress.m_hWnd && m_ctlProgress.GetPos() == nPercent) return;
     m_nPercent = nPercent;
     if (m_ctlProgress.m_hWnd) m_ctlProgress.SetPos(nPercent);
+    CatchUpTimes();
 }
 
 void CConvertProgressDlg::SetCurrentPage(LPCTSTR lpszPage) {
@@ -68,19 +73,46 @@ void CConvertProgressDlg::SetCurrentPage(LPCTSTR lpszPage) {
     // timer brings it up to date.
     DWORD now = ::GetTickCount();
     if (m_hWnd && now - m_dwCurrentShown >= 50) {
-        SetDlgItemText(IDC_CURRENT_URL, m_strCurrent);
+        SetDlgItemText(IDC_CURRENT_URL, FitPath(IDC_CURRENT_URL, m_strCurrent));
         m_dwCurrentShown = now;
     }
+    CatchUpTimes();
 }
 
 void CConvertProgressDlg::SetSource(LPCTSTR lpszChm) {
     m_strSource = lpszChm ? lpszChm : "";
-    if (m_hWnd) SetDlgItemText(IDC_SOURCE_CHM, m_strSource);
+    if (m_hWnd) SetDlgItemText(IDC_SOURCE_CHM, FitPath(IDC_SOURCE_CHM, m_strSource));
 }
 
 void CConvertProgressDlg::SetDestination(LPCTSTR lpszPdf) {
     m_strDestination = lpszPdf ? lpszPdf : "";
-    if (m_hWnd) SetDlgItemText(IDC_DEST_PDF, m_strDestination);
+    if (m_hWnd) SetDlgItemText(IDC_DEST_PDF, FitPath(IDC_DEST_PDF, m_strDestination));
+}
+
+CString CConvertProgressDlg::FitPath(UINT nID, const CString& strText) {
+    CWnd* pField = m_hWnd != NULL ? GetDlgItem(nID) : NULL;
+    if (pField == NULL) return strText;
+    CRect rect;
+    pField->GetClientRect(&rect);
+    CClientDC dc(pField);
+    CFont* pOldFont = dc.SelectObject(pField->GetFont());
+    auto width = [&dc](const CString& s) { return dc.GetTextExtent(s, s.GetLength()).cx; };
+    CString strFitted = strText;
+    const int nLast = std::max(strText.ReverseFind('/'), strText.ReverseFind('\\'));
+    if (width(strText) > rect.Width() && width("..." + strText.Mid(nLast)) > rect.Width()) {
+        // The longest end that fits after "...".
+        int nLow = 1, nHigh = strText.GetLength();  // characters left out
+        while (nLow < nHigh) {
+            const int nMid = (nLow + nHigh) / 2;
+            if (width("..." + strText.Mid(nMid)) <= rect.Width())
+                nHigh = nMid;
+            else
+                nLow = nMid + 1;
+        }
+        strFitted = "..." + strText.Mid(nLow);
+    }
+    dc.SelectObject(pOldFont);
+    return strFitted;
 }
 
 void CConvertProgressDlg::SetOpenWhenDone(BOOL bOpen) {
@@ -150,16 +182,33 @@ void CConvertProgressDlg::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == 1) {
         KeepAboveOwner();
         CString shown;
+        const CString strFitted = FitPath(IDC_CURRENT_URL, m_strCurrent);
         GetDlgItemText(IDC_CURRENT_URL, shown);
-        if (shown != m_strCurrent) SetDlgItemText(IDC_CURRENT_URL, m_strCurrent);
-        ++m_nSeconds;
-        SetDlgItemText(IDC_TIME_USED, FormatTime("Time used:", m_nSeconds));
+        if (shown != strFitted) SetDlgItemText(IDC_CURRENT_URL, strFitted);
+        m_nSeconds = std::max(m_nSeconds + 1, ClockSeconds());
+        ShowTimes();
         if (!g_bConverting) ShowWindow(SW_HIDE);
-        if (m_nSeconds % 2 == 1) {
-            int remaining = RemainingSeconds(m_nPercent, m_nSeconds);
-            if (remaining >= 0)
-                SetDlgItemText(IDC_TIME_REMAINING, FormatTime("Time remaining:", remaining));
-        }
     }
     Default();
+}
+
+void CConvertProgressDlg::ShowTimes() {
+    SetDlgItemText(IDC_TIME_USED, FormatTime("Time used:", m_nSeconds));
+    if (m_nSeconds % 2 == 1) {
+        int remaining = RemainingSeconds(m_nPercent, m_nSeconds);
+        if (remaining >= 0) SetDlgItemText(IDC_TIME_REMAINING, FormatTime("Time remaining:", remaining));
+    }
+}
+
+int CConvertProgressDlg::ClockSeconds() const {
+    return static_cast<int>((AfxGetSystemCalls().pfnClock() - m_clkStarted) / CLOCKS_PER_SEC);
+}
+
+void CConvertProgressDlg::CatchUpTimes() {
+    // Only while the timer runs: a stopped dialog shows the time it had.
+    if (m_hWnd == NULL || m_nTimer == 0) return;
+    const int nSeconds = ClockSeconds();
+    if (nSeconds <= m_nSeconds) return;
+    m_nSeconds = nSeconds;
+    ShowTimes();
 }

@@ -4,8 +4,13 @@
 // The conversion driver writes the percent, the progress bar and the three
 // texts (through the Set* helpers, which keep member and control alike) and
 // reads the open-when-done check box. A one-second timer shows the time used
-// and the estimated time remaining.
+// and the estimated time remaining; a tick counts at least one second, and
+// the time follows the clock also when ticks come late or not at all (a
+// page that keeps the thread busy): the driver's updates bring it up to date.
+// A path longer than its field shows its end after "...".
 #pragma once
+
+#include <time.h>
 
 #include "afxwin.h"
 #include "afxcmn.h"
@@ -57,8 +62,20 @@ public:
     int m_nSeconds;
     UINT_PTR m_nTimer;
     DWORD m_dwCurrentShown;  // when the current-page control was last written
+    clock_t m_clkStarted;    // the clock at Start
+
+    // The text as it fits the width of a path field: whole when it does, or
+    // when the field's own path ellipsis can fit it (its last part fits);
+    // else "..." and as much of its end as fits.
+    CString FitPath(UINT nID, const CString& strText);
 
 protected:
+    // Shows the time used, and on odd seconds the time remaining.
+    void ShowTimes();
+    // Whole seconds since Start by the clock.
+    int ClockSeconds() const;
+    // Brings the times up to the clock when ticks fell behind.
+    void CatchUpTimes();
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     afx_msg void OnCancelConvert();

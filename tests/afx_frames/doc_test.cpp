@@ -591,4 +591,39 @@ TEST(OleContainer, AnItemIsActiveInPlaceWhileItsServersFrameIs) {
     ::DestroyWindow(hHost);
 }
 
+// A document window made beside a maximised one is maximised from the
+// start. The one it replaces is restored behind it while the client draws
+// nothing, so that the user never sees it restored; the client draws again
+// once the new window shows.
+WNDPROC g_pfnChildProc = NULL;
+HWND g_hWndClientSeen = NULL;
+int g_nRestored = 0;
+BOOL g_bClientDrewThen = FALSE;
+LRESULT CALLBACK NoteRestore(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (nMsg == WM_SIZE && wParam == SIZE_RESTORED) {
+        ++g_nRestored;
+        g_bClientDrewThen = ::IsWindowVisible(g_hWndClientSeen);
+    }
+    return ::CallWindowProc(g_pfnChildProc, hWnd, nMsg, wParam, lParam);
+}
+
+TEST_F(Mdi, AWindowMadeBesideAMaximisedOneNeverShowsItRestored) {
+    CTestChild* pChild1 = ChildOf(NewDoc());
+    ASSERT_NE(pChild1, nullptr);
+    pMain->MDIMaximize(pChild1);
+    g_hWndClientSeen = pMain->m_hWndMDIClient;
+    g_nRestored = 0;
+    g_pfnChildProc = (WNDPROC)::SetWindowLongPtr(pChild1->m_hWnd, GWLP_WNDPROC, (LONG_PTR)&NoteRestore);
+    CTestDoc* pDoc2 = NewDoc();
+    ::SetWindowLongPtr(pChild1->m_hWnd, GWLP_WNDPROC, (LONG_PTR)g_pfnChildProc);
+    ASSERT_NE(pDoc2, nullptr);
+    EXPECT_EQ(g_nRestored, 1);
+    EXPECT_FALSE(g_bClientDrewThen);
+    EXPECT_TRUE(::IsWindowVisible(pMain->m_hWndMDIClient));
+    BOOL bMaximized = FALSE;
+    EXPECT_EQ(pMain->MDIGetActive(&bMaximized), ChildOf(pDoc2));
+    EXPECT_TRUE(bMaximized);
+    EXPECT_FALSE(pChild1->IsZoomed());
+}
+
 }  // namespace

@@ -188,6 +188,32 @@ TEST_F(DialogOwner, SheetsModelessDialogsMessageBoxesAndTheFileDialogAreOwnedByT
         EXPECT_EQ(script.nUnexpected, 0);
         AfxSetMessageBoxHook(pfnOld);
     }
+    // a message box over a modeless dialog the user works in: the main
+    // window, which owns the dialog, waits for the box as well (a click
+    // there would otherwise put it over the box)
+    {
+        AFX_MESSAGEBOX_HOOK pfnOld = AfxSetMessageBoxHook(NULL);
+        CDialog modeless;
+        ASSERT_TRUE(modeless.Create(IDD_DATA));
+        ShowAsTheModalLoopDoes(modeless.m_hWnd);
+        DialogScript script;
+        Seen box;
+        BOOL bMainEnabled = TRUE;
+        const DialogScript::Step record = Record(&box, IDOK);
+        script.Then([&](HWND hBox) {
+            bMainEnabled = main.IsWindowEnabled();
+            record(hBox);
+        });
+        EXPECT_EQ(AfxMessageBox(_T("Over the modeless dialog")), IDOK);
+        EXPECT_EQ(box.hWndOwner, modeless.m_hWnd);
+        EXPECT_FALSE(box.bOwnerEnabled);
+        EXPECT_FALSE(bMainEnabled);
+        EXPECT_TRUE(main.IsWindowEnabled());
+        EXPECT_TRUE(modeless.IsWindowEnabled());
+        EXPECT_EQ(script.nUnexpected, 0);
+        modeless.DestroyWindow();
+        AfxSetMessageBoxHook(pfnOld);
+    }
     // the system's file dialog, owned by the main window
     {
         DialogScript script;

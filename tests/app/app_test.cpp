@@ -22,6 +22,8 @@
 #include "MainFrm.h"
 #include "MessageBoxRecorder.h"
 #include "MessagePump.h"
+#include "OptionSheets.h"
+#include "PdfSettings.h"
 #include "RealInput.h"
 #include "SPToolbarCustomize.h"
 #include "SPToolbarState.h"
@@ -65,9 +67,10 @@ BOOL WINAPI ThousandBytesFree(LPCSTR, PULARGE_INTEGER pAvailable, PULARGE_INTEGE
 }
 // The folder picker answers with this folder (empty: cancelled) and
 // remembers the folder it was opened on.
-std::string g_folderAnswer, g_folderInitial;
+std::string g_folderAnswer, g_folderInitial, g_folderTitle;
 LPITEMIDLIST WINAPI AnswerFolderPicker(LPBROWSEINFOA lpbi) {
     g_folderInitial = scripted_shell::AskedSelection(lpbi);
+    g_folderTitle = lpbi->lpszTitle != NULL ? lpbi->lpszTitle : "";
     return g_folderAnswer.empty() ? NULL : scripted_shell::FolderItem(g_folderAnswer);
 }
 
@@ -250,7 +253,10 @@ TEST_F(App, OpensSelectsConvertsExportsAndClosesACHM) {
         ::PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
     });
     boxes.texts.clear();
+    const std::string shown = (LPCTSTR)pView->GetLocationURL();
     Command(ID_CONVERT_TO_PDF);
+    // Blank while it ran, the view shows again the page it showed.
+    EXPECT_EQ(std::string(pView->GetLocationURL()), shown);
     EXPECT_EQ(proposed, chm.substr(0, chm.size() - 4) + ".pdf");
     ASSERT_FALSE(boxes.texts.empty());
     EXPECT_EQ(boxes.texts.back(), "CHM to PDF process closed.");
@@ -295,6 +301,7 @@ TEST_F(App, OpensSelectsConvertsExportsAndClosesACHM) {
     EXPECT_EQ(boxes.texts.back(), "CHM to PDF process closed.");
     EXPECT_EQ(g_pConvertProgressDlg, nullptr);
     EXPECT_FALSE(g_bConverting);
+    EXPECT_EQ(std::string(pView->GetLocationURL()), shown);
 
     // Export into a chosen folder, then again into the same one: the engine
     // refuses, no success message.
@@ -315,8 +322,10 @@ TEST_F(App, OpensSelectsConvertsExportsAndClosesACHM) {
     EXPECT_EQ(boxes.texts[0].rfind("Failed: The file", 0), 0u) << boxes.texts[0];
     g_folderAnswer.clear();
 
-    // Close: the folder goes, the tree empties, the title has no CHM.
+    // Close: the folder goes, the tree empties, the title has no CHM, and
+    // the view shows no page of the folder gone.
     Command(ID_CLOSE_CHM_FILE);
+    EXPECT_STREQ(pView->GetLocationURL(), "about:blank");
     EXPECT_EQ(MainTitle().find(".chm"), std::string::npos) << MainTitle();
     EXPECT_EQ(Tree().GetCount(), 0u);
     EXPECT_FALSE(Exists(folder));
@@ -384,6 +393,30 @@ TEST_F(App, TheCaptionNamesTheOpenCHMWhateverTheFrameUpdates) {
     BOOL bMaximized = FALSE;
     Frame()->MDIGetActive(&bMaximized);
     EXPECT_TRUE(bMaximized);
+    // Restored, every document window shows its document's title; maximised
+    // again, none shows one (it would join the main window's caption).
+    auto captions = [] {
+        std::vector<std::string> texts;
+        for (CWnd* p = CWnd::FromHandle(Frame()->m_hWndMDIClient)->GetWindow(GW_CHILD); p != NULL;
+             p = p->GetWindow(GW_HWNDNEXT)) {
+            CString s;
+            p->GetWindowText(s);
+            CFrameWnd* pDocFrame = DYNAMIC_DOWNCAST(CFrameWnd, CWnd::FromHandlePermanent(p->m_hWnd));
+            CDocument* pDoc = pDocFrame != NULL ? pDocFrame->GetActiveDocument() : NULL;
+            texts.push_back(std::string(s) + "|" + (pDoc != NULL ? (LPCTSTR)pDoc->GetTitle() : "?"));
+        }
+        return texts;
+    };
+    Frame()->MDIRestore(pChild);
+    PumpPending();
+    for (const std::string& c : captions()) EXPECT_EQ(c.substr(0, c.find('|')), c.substr(c.find('|') + 1));
+    EXPECT_EQ(MainTitle(), want);
+    Frame()->MDIMaximize(pChild);
+    PumpPending();
+    CString strActive;
+    pChild->GetWindowText(strActive);
+    EXPECT_STREQ(strActive, "");
+    EXPECT_EQ(MainTitle(), want);
     Command(ID_CLOSE_CHM_FILE);
     EXPECT_EQ(MainTitle(), "Tomewise 1.1");
     Frame()->OnUpdateFrameTitle(TRUE);
@@ -465,11 +498,21 @@ TEST_F(App, AnOpenTakesMessagesRefusesCommandsAndDefersAClose) {
     MessageBoxRecorder boxes(IDOK);
     Frame()->PostMessage(WM_COMMAND, ID_CLOSE_CHM_FILE);
     Frame()->PostMessage(WM_COMMAND, ID_OPEN_CHM_FILE);
-    Frame()->PostMessage(WM_SYSKEYDOWN, VK_F10, 0);
+    // F10, the shortcut of Convert to PDF, as the keyboard gives it: through
+    // the application's pre-translation it is the command, refused.
+    Frame()->PostMessage(WM_SYSKEYDOWN, VK_F10, 0x00440001);
+    Frame()->PostMessage(WM_SYSKEYUP, VK_F10, 0xC0440001);
     Frame()->PostMessage(WM_CLOSE);
+    // Left to the default handling, F10 would put the main window into its
+    // menu mode, where the open would wait for a key: Escapes come later to
+    // end it, so that the test fails rather than hangs.
+    const UINT_PTR nEscape = ::SetTimer(NULL, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) {
+        for (int i = 0; i < 3; ++i) Frame()->PostMessage(WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    });
     g_fileAnswer = WinPath(TW_NOCONTENTS_CHM);
     Frame()->SendMessage(WM_COMMAND, ID_OPEN_CHM_FILE);
     g_fileAnswer.clear();
+    ::KillTimer(NULL, nEscape);
     // The close comes now that the open has ended.
     MSG msg;
     EXPECT_TRUE(::PeekMessageA(&msg, Frame()->m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
@@ -853,6 +896,30 @@ TEST_F(App, AClickOnCloseWhileAFileOpensClosesOnceTheOpenHasEnded) {
     Command(ID_CLOSE_CHM_FILE);
 }
 
+// Escape, Enter and Alt+F4 (its WM_CLOSE) on the analysing dialog while the
+// open runs: the dialog stays up to the end of the open, which loads the
+// contents, and the main window is asked to close once it has ended.
+TEST_F(App, AltF4OnTheAnalysingDialogClosesTheMainWindowOnceTheOpenHasEnded) {
+    NotingClock clock;
+    const auto start = clock.start;
+    clock.start = [start](HWND hWnd, UINT_PTR nIDEvent) {
+        ::PostMessageA(hWnd, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+        ::PostMessageA(hWnd, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+        ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
+        return start(hWnd, nIDEvent);
+    };
+    MessageBoxRecorder boxes(IDOK);
+    g_fileAnswer = WinPath(TW_BASIC_CHM);
+    Frame()->SendMessage(WM_COMMAND, ID_OPEN_CHM_FILE);
+    g_fileAnswer.clear();
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_TRUE(clock.bVisible);
+    EXPECT_GE(Tree().GetCount(), 5u);
+    MSG msg;
+    EXPECT_TRUE(::PeekMessageA(&msg, Frame()->m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    Command(ID_CLOSE_CHM_FILE);
+}
+
 // An extraction that fails half-way removes what it wrote: the CHM holds a
 // file "x" and a page in a folder "x", which cannot both be written.
 TEST_F(App, AFailedExtractionLeavesNoFolderBehind) {
@@ -909,6 +976,96 @@ TEST_F(App, HelpIsTheFileBesideTheProgram) {
     EXPECT_STREQ(CTomewiseView::HelpAddress("06howto.htm"), (folder + "tomewise.chm::/06howto.htm").c_str());
     // The tests run beside the program and its help file.
     EXPECT_STRCASEEQ(CTomewiseView::HelpAddress(NULL), WinPath(TW_HELP_CHM).c_str());
+}
+
+namespace {
+
+std::vector<std::string> g_helpAsked;
+HWND g_hHelpWindow = NULL;
+HWND WINAPI AnswerHtmlHelp(HWND hCaller, LPCSTR pszFile, UINT uCommand, DWORD_PTR) {
+    g_helpAsked.push_back(std::string(pszFile) + (uCommand == 0 ? " shown" : " asked") +
+                          (hCaller != NULL ? " over a window" : ""));
+    return g_hHelpWindow;
+}
+// A window that, as it goes, asks the thread's loop to end (as the help
+// viewer's does once its control has extracted a CHM in the process).
+LRESULT CALLBACK QuittingWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (nMsg == WM_DESTROY) ::PostQuitMessage(0);
+    return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
+}
+
+}  // namespace
+
+// The three Help commands show their topics of the help file beside the
+// program, with no owner; the viewer's window, closed, ends nothing while
+// the main window is up.
+TEST_F(App, TheHelpCommandsShowTheirTopicsAndTheViewerEndsNothing) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = &QuittingWindowProc;
+    wc.hInstance = ::GetModuleHandleW(NULL);
+    wc.lpszClassName = L"TomewiseTestHelpViewer";
+    ::RegisterClassW(&wc);
+    g_hHelpWindow = ::CreateWindowExW(0, wc.lpszClassName, L"Help", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, NULL,
+                                      NULL, wc.hInstance, NULL);
+    ASSERT_NE(g_hHelpWindow, nullptr);
+    g_helpAsked.clear();
+    {
+        ScriptedSystemCalls calls;
+        calls.Set(&AFX_SYSTEM_CALLS::pfnHtmlHelp, &AnswerHtmlHelp);
+        Command(ID_HELP_CONTENT);
+        Command(ID_HELP_GETTING_STARTED);
+        Command(ID_HELP_FAQ);
+    }
+    const std::string file = (LPCTSTR)CTomewiseView::HelpAddress(NULL);
+    EXPECT_EQ(g_helpAsked, (std::vector<std::string>{file + " shown", file + "::/04stepbystep.htm shown",
+                                                      file + "::/06howto.htm shown"}));
+    PumpPending();
+    ::DestroyWindow(g_hHelpWindow);
+    g_hHelpWindow = NULL;
+    MSG msg;
+    EXPECT_FALSE(::PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the viewer's end ends the program";
+}
+
+// A quit request while the main window is up ends no loop of the program:
+// the loop passes over it and takes the next message.
+TEST_F(App, OnlyTheEndOfTheMainWindowEndsTheLoop) {
+    PumpPending();
+    ::PostQuitMessage(3);
+    const UINT_PTR nTimer = ::SetTimer(NULL, 0, 20, NULL);
+    EXPECT_TRUE(theApp.PumpMessage());
+    ::KillTimer(NULL, nTimer);
+    MSG msg;
+    EXPECT_FALSE(::PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+// Options, page "General": Browse opens the folder picker titled "Set
+// Temporary Folder" on the folder "TempDir:" names; the folder chosen fills
+// "TempDir:" and is in the sheet's settings at once, before OK. Cancel
+// stores nothing.
+TEST_F(App, TheGeneralPagesBrowseFillsTempDirAndTheSettingsAtOnce) {
+    const std::string chosen = OutDir() + "\\temporary";
+    ::CreateDirectoryA(chosen.c_str(), NULL);
+    g_folderAnswer = chosen;
+    g_folderInitial.clear();
+    g_folderTitle.clear();
+    std::string shown, inSettings;
+    WhenSheetOpens("Options", [&](HWND hSheet) {
+        HWND hPage = CurrentPage(hSheet);
+        ::SetDlgItemTextA(hPage, IDC_TEMP_DIR, "C:\\start here");
+        ::SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(IDC_TEMP_DIR_BROWSE, BN_CLICKED),
+                       (LPARAM)::GetDlgItem(hPage, IDC_TEMP_DIR_BROWSE));
+        shown = ItemText(hPage, IDC_TEMP_DIR);
+        OptionDocInfo* pPage = DYNAMIC_DOWNCAST(OptionDocInfo, CWnd::FromHandlePermanent(hPage));
+        if (pPage != NULL && pPage->m_pSettings != NULL) inSettings = (LPCTSTR)pPage->m_pSettings->m_strTempDir;
+        ::PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    });
+    Command(ID_OPTIONS);
+    g_folderAnswer.clear();
+    EXPECT_EQ(g_folderTitle, "Set Temporary Folder");
+    EXPECT_EQ(g_folderInitial, "C:\\start here");
+    EXPECT_EQ(shown, chosen);
+    EXPECT_EQ(inSettings, chosen);
+    EXPECT_NE(ReadRegString("Software\\KARVOLEN\\Tomewise\\Config", "TempDir"), chosen);
 }
 
 TEST_F(App, TheExtractionFolderComesFromTempDir) {

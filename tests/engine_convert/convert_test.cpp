@@ -192,6 +192,38 @@ TEST_F(ConvertTest, CancelStillLoadsWantedPagesAndFinishes) {
     }
 }
 
+// The bar counts the pages that links made wanted: it is full only once the
+// last of them has loaded, and it never goes back. Three entries; the first
+// page links to two more pages, the second to the third entry's page.
+TEST_F(ConvertTest, TheBarIsFullOnlyOnceTheLinkedPagesHaveLoaded) {
+    for (const char* p : {"a.htm", "b.htm", "c.htm", "x.htm", "y.htm"}) folder.Write(p, kPage);
+    folder.Write("toc.hhc", Hhc("<UL>" + Entry("A", "a.htm") + Entry("B", "b.htm") + Entry("C", "c.htm") + "</UL>"));
+    OpenContents(w, folder, {"toc.hhc"});
+    MessageBoxRecorder boxes(IDOK);
+    FakeUtility::onPage = [&](const FakeUtility::Load& l) {
+        int id = 0;
+        if (l.current == "a.htm")
+            for (const char* p : {"x.htm", "y.htm"}) Job()->AddLinkTarget((PageUrl(folder, p) + "#t").c_str(), &id);
+        if (l.current == "b.htm") Job()->AddLinkTarget((PageUrl(folder, "c.htm") + "#t").c_str(), &id);
+        return true;
+    };
+    Convert();
+    EXPECT_EQ(PagesLoaded(), (std::vector<std::string>{"a.htm", "b.htm", "c.htm", "x.htm", "y.htm"}));
+    // A is 1 of 3. Then the two linked pages wait (and c.htm, which B wants,
+    // until the walk gets to it): the bar moves on, slower, never back, and
+    // is not full before the end; before Y, 4 of 5 pages are done.
+    std::vector<int> percents;
+    for (const FakeUtility::Load& l : FakeUtility::loads) percents.push_back(l.percent);
+    ASSERT_EQ(percents.size(), 5u);
+    EXPECT_EQ(percents.front(), 33);
+    EXPECT_EQ(percents.back(), 80);
+    for (size_t i = 1; i < percents.size(); ++i) {
+        EXPECT_GE(percents[i], percents[i - 1]) << i;
+        EXPECT_LT(percents[i], 100) << i;
+    }
+    EXPECT_EQ(FakeUtility::finishPercent, 100);
+}
+
 // A Cancel pressed while a page is loading ends the wait, even when the PDF
 // Utility never reports the page done.
 TEST_F(ConvertTest, CancelWhileAPageLoads) {

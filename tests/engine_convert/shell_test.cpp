@@ -6,6 +6,7 @@
 #include "ConvertProgressDlg.h"
 #include "PageSetup.h"
 #include "PdfSettings.h"
+#include "ScriptedSystemCalls.h"
 #include "convert_test.h"
 #include "nsString.h"
 
@@ -122,4 +123,78 @@ TEST(ProgressDialogTest, ReportAndCancel) {
     EXPECT_FALSE(dlg->IsWindowVisible());
     delete g_pConvertProgressDlg;
     g_pConvertProgressDlg = nullptr;
+}
+
+namespace {
+clock_t g_clock = 0;
+clock_t __cdecl ScriptedClock() { return g_clock; }
+
+CConvertProgressDlg* StartedDialog() {
+    g_bConverting = TRUE;
+    ReportConvertProgress(1, "");
+    return g_pConvertProgressDlg;
+}
+void EndDialog() {
+    g_bConverting = FALSE;
+    delete g_pConvertProgressDlg;
+    g_pConvertProgressDlg = nullptr;
+}
+std::string Text(CWnd* pDlg, int nID) {
+    CString s;
+    pDlg->GetDlgItemText(nID, s);
+    return (LPCTSTR)s;
+}
+}  // namespace
+
+// The time used follows the clock: a tick counts at least one second, and
+// when ticks come late (a page keeps the thread busy) the driver's updates
+// bring the times up to the clock, the remaining time on odd seconds as
+// the ticks do.
+TEST(ProgressDialogTest, TheTimeFollowsTheClockWhenTicksComeLate) {
+    ScriptedSystemCalls calls;
+    calls.Set(&AFX_SYSTEM_CALLS::pfnClock, &ScriptedClock);
+    g_clock = 1000;
+    CConvertProgressDlg* dlg = StartedDialog();
+    ASSERT_NE(dlg, nullptr);
+    dlg->SendMessage(WM_TIMER, 1);
+    EXPECT_EQ(Text(dlg, IDC_TIME_USED), "Time used: 00:00:01");
+    // 25 seconds without a tick; the next page brings the times up.
+    g_clock += 25 * CLOCKS_PER_SEC;
+    dlg->SetPercent(50);
+    EXPECT_EQ(Text(dlg, IDC_TIME_USED), "Time used: 00:00:25");
+    EXPECT_EQ(Text(dlg, IDC_TIME_REMAINING), "Time remaining: 00:00:25");
+    g_clock += CLOCKS_PER_SEC;
+    dlg->SetCurrentPage("b.htm");
+    EXPECT_EQ(Text(dlg, IDC_TIME_USED), "Time used: 00:00:26");
+    EXPECT_EQ(Text(dlg, IDC_TIME_REMAINING), "Time remaining: 00:00:25");  // even: kept
+    // The next tick goes on from there, at least a second on.
+    dlg->SendMessage(WM_TIMER, 1);
+    EXPECT_EQ(Text(dlg, IDC_TIME_USED), "Time used: 00:00:27");
+    EndDialog();
+}
+
+// A path too long for its field shows its end after "...": the name of the
+// page stays in sight, also one longer than the field. One whose last part
+// fits is left whole to the field's own path ellipsis.
+TEST(ProgressDialogTest, APathTooLongForItsFieldShowsItsEnd) {
+    CConvertProgressDlg* dlg = StartedDialog();
+    ASSERT_NE(dlg, nullptr);
+    const std::string page = "file:///C:/Temp/doc.chm/html/" + std::string(300, 'x') + "_the_end.html";
+    dlg->SetCurrentPage(page.c_str());
+    dlg->SendMessage(WM_TIMER, 1);  // the field follows at the tick
+    EXPECT_EQ(std::string(dlg->m_strCurrent), page);
+    const std::string shown = Text(dlg, IDC_CURRENT_URL);
+    EXPECT_EQ(shown.rfind("...", 0), 0u) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 13), "_the_end.html");
+    CWnd* pField = dlg->GetDlgItem(IDC_CURRENT_URL);
+    CRect rect;
+    pField->GetClientRect(&rect);
+    CClientDC dc(pField);
+    CFont* pOld = dc.SelectObject(pField->GetFont());
+    EXPECT_LE(dc.GetTextExtent(shown.c_str(), (int)shown.size()).cx, rect.Width());
+    dc.SelectObject(pOld);
+    const std::string folders = "C:\\" + std::string(300, 'y') + "\\out.pdf";
+    dlg->SetDestination(folders.c_str());
+    EXPECT_EQ(Text(dlg, IDC_DEST_PDF), folders);
+    EndDialog();
 }

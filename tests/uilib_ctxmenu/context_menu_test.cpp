@@ -189,6 +189,49 @@ TEST_F(ContextMenuTest, TrackingReturnsTheChoiceOrNothing) {
     }
 }
 
+// The items of a menu follow the window its commands go to in the idle
+// update: a command no window handles is greyed in a shown menu. A menu
+// whose choice a tracker waits for (a control's menu: the control owns it)
+// keeps its items as the control left them, and its command can be chosen.
+TEST_F(ContextMenuTest, ATrackedMenuKeepsItsItemsThroughTheIdleUpdate) {
+    const UINT uiUnhandled = 0x7E01;
+    auto makeMenu = [&] {
+        HMENU hMenu = ::CreatePopupMenu();
+        ::AppendMenuA(hMenu, MF_STRING, uiUnhandled, "&Unhandled");
+        return hMenu;
+    };
+    HMENU hShown = makeMenu();
+    CSPPopupMenu* pShown = g_pContextMenuManager->ShowPopupMenu(hShown, 200, 150, frame, TRUE);
+    ASSERT_NE(nullptr, pShown);
+    PumpPending();
+    AfxGetThread()->OnIdle(0);
+    EXPECT_TRUE(pShown->GetMenuItem(0)->m_nStyle & TBBS_DISABLED) << "no window handles it";
+    pShown->SendMessage(WM_CLOSE);
+    PumpPending();
+
+    CWnd control;
+    ASSERT_TRUE(control.CreateEx(0, "BUTTON", "Menu", WS_CHILD | WS_VISIBLE, CRect(10, 10, 90, 40), frame, 55));
+    HMENU hTracked = makeMenu();
+    BOOL bDisabledWhileTracked = TRUE;
+    RunLater(50, [&] {
+        CSPPopupMenu* pMenu = ActivePopup();
+        if (pMenu == NULL) return;
+        AfxGetThread()->OnIdle(0);
+        bDisabledWhileTracked = (pMenu->GetMenuItem(0)->m_nStyle & TBBS_DISABLED) != 0;
+        if (bDisabledWhileTracked) {
+            pMenu->SendMessage(WM_KEYDOWN, VK_ESCAPE);
+            return;
+        }
+        pMenu->SendMessage(WM_KEYDOWN, VK_HOME);
+        pMenu->SendMessage(WM_KEYDOWN, VK_RETURN);
+    });
+    EXPECT_EQ(uiUnhandled, g_pContextMenuManager->TrackPopupMenu(hTracked, 200, 150, &control));
+    EXPECT_FALSE(bDisabledWhileTracked);
+    control.DestroyWindow();
+    ::DestroyMenu(hTracked);
+    ::DestroyMenu(hShown);
+}
+
 TEST_F(ContextMenuTest, CustomisedItemsForTheRunAndAcrossManagers) {
     AddTestMenus();
     HMENU hEdit = ::GetSubMenu(g_pContextMenuManager->GetMenuById(IDR_CTX_EDIT), 0);

@@ -211,6 +211,36 @@ TEST_F(MenuLayoutsTest, AMenuWhoseLayoutNoLongerFitsFallsBackAloneToItsResource)
     }
 }
 
+// Layouts stored by the earlier build of the program, whose bars did not
+// know the workspace: the same version 6.3 stands beside them, but they hold
+// no tear-off ids and no floating width. They load as the layouts they are,
+// and are stored again in this build's form.
+TEST_F(MenuLayoutsTest, LayoutsOfTheEarlierBuildLoadAsTheyAre) {
+    CSPToolBar::SetWorkspaceState(FALSE);  // the earlier build
+    EXPECT_EQ(kA, Show(tplA->m_hMenuShared));
+    ASSERT_TRUE(bar->RemoveButton(1));
+    EXPECT_EQ(kB, Show(tplB->m_hMenuShared));
+    Show(hDefault);
+    bar->InsertButtonCopy(CSPToolbarButton(ID_DOC_ZOOM, -1, _T("Zoom")));
+    ASSERT_TRUE(bar->SaveState(ProfilePath(), 0));
+
+    for (int nRun = 0; nRun < 2; nRun++) {
+        SCOPED_TRACE(nRun == 0 ? "stored by the earlier build" : "stored again by this one");
+        CSPToolBar::SetWorkspaceState(TRUE, 6, 3, TRUE);
+        NewRun();
+        frame->resetMenus.clear();
+        ASSERT_TRUE(bar->LoadState(ProfilePath(), 0));
+        EXPECT_TRUE(frame->resetMenus.empty()) << "no menu fell back to its resource";
+        EXPECT_EQ(kACustomised, Show(tplA->m_hMenuShared));
+        CSPToolbarMenuButton* pFile = DYNAMIC_DOWNCAST(CSPToolbarMenuButton, bar->GetButton(0));
+        ASSERT_NE(nullptr, pFile);
+        EXPECT_EQ(2, pFile->GetCommands().GetCount()) << "File still opens its items";
+        EXPECT_EQ(kB, Show(tplB->m_hMenuShared));
+        EXPECT_EQ((std::vector<CString>{_T("&File"), _T("Zoom")}), Show(hDefault));
+        ASSERT_TRUE(bar->SaveState(ProfilePath(), 0));
+    }
+}
+
 TEST_F(MenuLayoutsTest, ResetBringsEveryMenuBackFromItsResource) {
     Show(tplB->m_hMenuShared);
     ASSERT_TRUE(bar->RemoveButton(0));

@@ -3,6 +3,8 @@
 // comes back when the sheet closes, and the menu options apply on close.
 // Also the Toolbars page's user toolbars through the name dialog, and the
 // library's strings.
+#include <functional>
+
 #include "customize_support.h"
 #include "RealInput.h"
 
@@ -331,15 +333,28 @@ TEST_F(CustomizeTest, ToolbarsPageMakesRenamesAndDeletesUserToolbars) {
     CloseSheet(pSheet);
 }
 
-// Bars shown or hidden while the sheet is open are checked and unchecked.
+// Bars shown or hidden while the sheet is open, whatever shows or hides
+// them, are checked and unchecked; a hidden bar keeps no selected button.
 TEST_F(CustomizeTest, ToolbarsListFollowsTheBars) {
     CSPToolbarCustomize* pSheet = OpenSheet();
     CSPToolbarsPage* pPage = ShowPage(pSheet, pSheet->GetToolbarsPage());
     ASSERT_EQ(1, pPage->m_wndToolbarList.GetCount());
-    bar->ShowControlBar(FALSE, FALSE, FALSE);
-    EXPECT_EQ(0, pPage->m_wndToolbarList.GetCheck(0));
-    bar->ShowControlBar(TRUE, FALSE, FALSE);
-    EXPECT_EQ(1, pPage->m_wndToolbarList.GetCheck(0));
+    const struct {
+        const char* how;
+        std::function<void(BOOL)> show;
+    } ways[] = {
+        {"as a control bar", [&](BOOL bShow) { bar->ShowControlBar(bShow, FALSE, FALSE); }},
+        {"as a window", [&](BOOL bShow) { bar->ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        CSPToolBar::m_pSelToolbar = bar.get();  // it holds the selected button
+        way.show(FALSE);
+        EXPECT_EQ(0, pPage->m_wndToolbarList.GetCheck(0));
+        EXPECT_NE(bar.get(), CSPToolBar::m_pSelToolbar) << "a hidden bar is no longer the one with the selection";
+        way.show(TRUE);
+        EXPECT_EQ(1, pPage->m_wndToolbarList.GetCheck(0));
+    }
     CloseSheet(pSheet);
 }
 

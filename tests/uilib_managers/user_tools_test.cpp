@@ -54,15 +54,8 @@ class UserToolsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DeleteRegTree(m_strKey);
-        m_hiconOld = spGlobalData.hiconTool;
-        // A known default icon (the library's icon resource is not in this
-        // program).
-        spGlobalData.hiconTool = ::LoadIcon(NULL, IDI_APPLICATION);
     }
-    void TearDown() override {
-        DeleteRegTree(m_strKey);
-        spGlobalData.hiconTool = m_hiconOld;
-    }
+    void TearDown() override { DeleteRegTree(m_strKey); }
     static std::vector<UINT> Ids(const CSPUserToolsManager& m) {
         std::vector<UINT> ids;
         for (POSITION pos = m.GetUserTools().GetHeadPosition(); pos != NULL;)
@@ -70,7 +63,6 @@ protected:
         return ids;
     }
     CString m_strKey = Key("Tools");
-    HICON m_hiconOld = NULL;
 };
 
 TEST_F(UserToolsTest, IdsComeFromTheRangeLowestFreeFirst) {
@@ -221,10 +213,61 @@ TEST_F(UserToolsTest, IconsBySearchPath) {
     EXPECT_NE(spGlobalData.hiconTool, hFound);
     tool.SetCommand("notepad.exe");  // unchanged: the icon stays
     EXPECT_EQ(hFound, tool.GetIcon());
+    // A program that cannot be found shows the library's default tool
+    // icon, the same one for every such tool.
     tool.SetCommand("tw_no_such_program_4711.exe");
-    EXPECT_EQ(spGlobalData.hiconTool, tool.GetIcon());
+    HICON hDefault = tool.GetIcon();
+    ASSERT_NE(nullptr, hDefault);
+    EXPECT_EQ(spGlobalData.hiconTool, hDefault);
     tool.SetCommand("C:\\tw_no_such_folder\\x.exe");
-    EXPECT_EQ(spGlobalData.hiconTool, tool.GetIcon());
+    EXPECT_EQ(hDefault, tool.GetIcon());
+    CSPUserTool other;
+    other.SetCommand("tw_no_such_program_0815.exe");
+    EXPECT_EQ(hDefault, other.GetIcon());
+}
+
+// The default tool icon is the library's own picture (a hammer: a grey
+// and silver head on a brown handle), drawn at the small-icon size with
+// what lies round it left alone.
+TEST_F(UserToolsTest, AToolWithoutItsProgramShowsTheLibrarysHammer) {
+    CSPUserTool tool;
+    tool.SetCommand("tw_no_such_program_4711.exe");
+    ASSERT_NE(nullptr, tool.GetIcon());
+    ICONINFO ii = {};
+    ASSERT_TRUE(::GetIconInfo(tool.GetIcon(), &ii));
+    BITMAP bm = {};
+    ::GetObject(ii.hbmMask, sizeof(bm), &bm);
+    if (ii.hbmColor != NULL) ::DeleteObject(ii.hbmColor);
+    ::DeleteObject(ii.hbmMask);
+    EXPECT_EQ(spGlobalData.sizeSmallIcon.cx, bm.bmWidth);
+
+    HDC hdcScreen = ::GetDC(NULL);
+    HDC hdc = ::CreateCompatibleDC(hdcScreen);
+    HBITMAP hbm = ::CreateCompatibleBitmap(hdcScreen, 32, 32);
+    ::ReleaseDC(NULL, hdcScreen);
+    HGDIOBJ hOld = ::SelectObject(hdc, hbm);
+    RECT rc = {0, 0, 32, 32};
+    ::FillRect(hdc, &rc, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+    const CSize sizeOld = spGlobalData.sizeSmallIcon;
+    spGlobalData.sizeSmallIcon = CSize(16, 16);
+    tool.DrawToolIcon(CDC::FromHandle(hdc), CRect(8, 8, 24, 24));
+    spGlobalData.sizeSmallIcon = sizeOld;
+    struct Pixel {
+        int x, y;
+        COLORREF clr;
+    } pixels[] = {
+        {8 + 9, 8 + 7, RGB(128, 64, 0)},     // the handle
+        {8 + 5, 8 + 3, RGB(192, 192, 192)},  // the head
+        {8 + 3, 8 + 4, RGB(128, 128, 128)},  // its shaded side
+        {8 + 4, 8 + 1, RGB(0, 0, 0)},        // its outline
+        {8 + 0, 8 + 0, RGB(255, 255, 255)},  // round it: transparent
+        {8 + 14, 8 + 14, RGB(255, 255, 255)},
+    };
+    for (const Pixel& p : pixels)
+        EXPECT_EQ(p.clr, ::GetPixel(hdc, p.x, p.y) & 0xFFFFFF) << p.x << "," << p.y;
+    ::SelectObject(hdc, hOld);
+    ::DeleteObject(hbm);
+    ::DeleteDC(hdc);
 }
 
 struct ShellCall {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MessagePump.h"
+#include "SPColorMenuButton.h"
 #include "SPFrameWnd.h"
 #include "SPPopupMenu.h"
 #include "menubar_support.h"
@@ -59,6 +60,24 @@ TEST(MenuButtonTearOff, IdsAreHeldWhileAButtonHoldsThem) {
         EXPECT_EQ(1u, manager.GetUseCount(IDB_TEAR_FIRST)) << c.what;
         holders.clear();
         EXPECT_EQ(0u, manager.GetUseCount(IDB_TEAR_FIRST)) << c.what << ": released with the button";
+    }
+
+    // A colour button made up on the stack and copied into a bar, as bars
+    // are filled: the copy holds the id once the first button is gone.
+    {
+        std::unique_ptr<CSPColorMenuButton> pCopy(new CSPColorMenuButton);
+        {
+            CSPColorMenuButton configured(IDB_FIRST, "Colour");
+            configured.EnableTearOff(IDB_TEAR_FIRST, 2, 3);
+            EXPECT_EQ(1u, manager.GetUseCount(IDB_TEAR_FIRST)) << "a colour button takes its id";
+            pCopy->CopyFrom(configured);
+        }
+        EXPECT_EQ((UINT)IDB_TEAR_FIRST, pCopy->GetTearOffID());
+        EXPECT_EQ(1u, manager.GetUseCount(IDB_TEAR_FIRST)) << "the copy still holds it";
+        EXPECT_EQ((UINT)IDB_TEAR_FIRST + 1, manager.GetFreeTearOffId());
+        manager.SetInUse(IDB_TEAR_FIRST + 1, FALSE);
+        pCopy->EnableTearOff(0);
+        EXPECT_EQ(0u, manager.GetUseCount(IDB_TEAR_FIRST)) << "a colour button lets go of it";
     }
 
     // Another id replaces the held one; 0 lets go; an id outside the range
@@ -183,20 +202,46 @@ TEST_F(MenuButtonPopupTest, APopupSendingItsCommandIsNotClosedUnderIt) {
     EXPECT_EQ(nullptr, Button()->m_pPopupMenu);
 }
 
-// A button taken off its bar while its popup is open: the popup lets go of
-// it and closes without touching it.
+// A button taken off its bar while its popup is open and sending its
+// command (so that the button's cancelling leaves the popup open): the
+// popup lets go of the deleted button and closes later without touching it.
 TEST_F(MenuButtonPopupTest, AButtonRemovedUnderItsOpenPopup) {
     ASSERT_TRUE(Button()->OpenPopupMenu(&bar));
     CSPPopupMenu* pPopup = Button()->m_pPopupMenu;
     ASSERT_NE(nullptr, pPopup);
     const HWND hwndPopup = pPopup->GetSafeHwnd();
+    pPopup->GetMenuBar()->SetInCommand(TRUE);
     ASSERT_TRUE(bar.RemoveButton(0));
-    if (::IsWindow(hwndPopup)) {
-        EXPECT_EQ(nullptr, pPopup->GetParentButton());
-        pPopup->SendMessage(WM_CLOSE);
-    }
+    ASSERT_TRUE(::IsWindow(hwndPopup)) << "the popup outlives the button";
+    EXPECT_EQ(nullptr, pPopup->GetParentButton());
+    pPopup->GetMenuBar()->SetInCommand(FALSE);
+    pPopup->SendMessage(WM_CLOSE);
     PumpPending();
     EXPECT_FALSE(::IsWindow(hwndPopup));
+}
+
+namespace {
+// A bar that gives its own texts to the buttons of its menus.
+class CTextBar : public CSPToolBar {
+public:
+    BOOL SetButtonTextFromResource(CSPToolbarButton* pButton) override {
+        pButton->m_strText = "From the bar";
+        return TRUE;
+    }
+};
+}  // namespace
+
+// A menu's item takes its text from the bar the menu was opened from first.
+TEST_F(MenuButtonPopupTest, AnItemTakesItsTextFromTheBarItsMenuCameFrom) {
+    CTextBar textBar;
+    ASSERT_TRUE(PlaceMenuButton(frame, textBar, hMenu, "Menu", 300));
+    CSPToolbarMenuButton* pButton = DYNAMIC_DOWNCAST(CSPToolbarMenuButton, textBar.GetButton(0));
+    ASSERT_TRUE(pButton->OpenPopupMenu(&textBar));
+    CSPPopupMenuBar* pItems = pButton->m_pPopupMenu->GetMenuBar();
+    EXPECT_TRUE(pItems->SetButtonTextFromResource(0));
+    EXPECT_EQ(CString("From the bar"), pItems->GetItem(0)->m_strText);
+    pButton->OnCancelMode();
+    textBar.DestroyWindow();
 }
 
 // Help over the button opens its menu below it, one pixel over its edge,

@@ -16,6 +16,8 @@
 #include "SPMenuBar.h"
 #include "SPPopupMenu.h"
 #include "SPToolbarMenuButton.h"
+#include "SPUserToolsManager.h"
+#include "ScriptedSystemCalls.h"
 #include "menubar_support.h"
 
 namespace {
@@ -27,7 +29,10 @@ enum {
     IDK_STATUS_BAR = 604,
     IDK_STANDARD = 605,
     IDK_WORKSPACE = 606,
-    IDK_HELP = 607
+    IDK_HELP = 607,
+    IDK_TOOLS_ENTRY = 608,  // the Tools menu's place of the user tools
+    IDK_TOOL_FIRST = 0x8001,
+    IDK_TOOL_LAST = 0x8005
 };
 
 // A frame whose View menu holds a Toolbars submenu with a placeholder that
@@ -74,6 +79,9 @@ HMENU MakeMenu() {
     ::AppendMenuA(hMenu, MF_POPUP, (UINT_PTR)hFile, "&File");
     ::AppendMenuA(hMenu, MF_POPUP, (UINT_PTR)hView, "&View");
     ::AppendMenuA(hMenu, MF_STRING, IDK_HELP, "&Help");
+    HMENU hTools = ::CreatePopupMenu();
+    ::AppendMenuA(hTools, MF_STRING, IDK_TOOLS_ENTRY, "<tools>");
+    ::AppendMenuA(hMenu, MF_POPUP, (UINT_PTR)hTools, "&Tools");
     return hMenu;
 }
 
@@ -109,6 +117,19 @@ protected:
         std::vector<UINT> ids;
         for (int i = 0; i < pPopup->GetMenuItemCount(); i++) ids.push_back(pPopup->GetMenuItem(i)->m_nID);
         return ids;
+    }
+    // The title's centre on the screen.
+    CPoint TitlePoint(int i) {
+        CPoint pt = Title(i)->Rect().CenterPoint();
+        frame->menuBar.ClientToScreen(&pt);
+        return pt;
+    }
+    // The title's menu opened by a real click and shown; NULL when it did
+    // not open.
+    CSPPopupMenu* OpenByClick(int i) {
+        if (!ClickAt(TitlePoint(i)) || !PumpUntil([&] { return Title(i)->m_pPopupMenu != NULL; })) return NULL;
+        CSPPopupMenu* pPopup = Title(i)->m_pPopupMenu;
+        return PumpUntil([&] { return pPopup->IsWindowVisible() != FALSE; }) ? pPopup : NULL;
     }
     bool Ran(UINT nID) {
         return std::find(frame->commands.begin(), frame->commands.end(), nID) != frame->commands.end();
@@ -275,6 +296,24 @@ TEST_F(MenuKeysTest, AKeyHotSubmenuLineOpensUnderThePointer) {
     PumpUntil([&] { return Title(1)->m_pPopupMenu == NULL; });
 }
 
+// Puts the keys on the edit; FALSE when it does not get them.
+bool FocusEdit(CEdit& edit) {
+    return PumpUntil([&] {
+        if (::GetFocus() != edit.GetSafeHwnd()) edit.SetFocus();
+        return ::GetFocus() == edit.GetSafeHwnd();
+    });
+}
+
+// An X typed through the input queue reaches the edit.
+bool TypedIntoEdit(CEdit& edit) {
+    TypeKeys({'X'});
+    return PumpUntil([&] {
+        CString str;
+        edit.GetWindowText(str);
+        return str.Find('x') >= 0;
+    });
+}
+
 // Set by the watch below when the thread was found in a menu loop of the
 // system's own (which a lone Alt's release starts).
 bool s_bSystemMenuLoop = false;
@@ -305,10 +344,7 @@ TEST_F(MenuKeysTest, AltsReleaseAfterAltAndALetterIsTheLettersOwn) {
         s_bSystemMenuLoop = false;
         frame->commands.clear();
         ASSERT_TRUE(BringToFront(frame));
-        ASSERT_TRUE(PumpUntil([&] {
-            if (::GetFocus() != edit.GetSafeHwnd()) edit.SetFocus();
-            return ::GetFocus() == edit.GetSafeHwnd();
-        }));
+        ASSERT_TRUE(FocusEdit(edit));
         ASSERT_TRUE(AltAnd(c.vkLetter, [&] { return Title(0)->m_pPopupMenu != NULL || Ran(IDK_HELP); }));
         // Anything the release set off has come in once a key typed after it
         // has arrived.
@@ -319,12 +355,7 @@ TEST_F(MenuKeysTest, AltsReleaseAfterAltAndALetterIsTheLettersOwn) {
             TypeKeys({VK_ESCAPE});
             EXPECT_TRUE(PumpUntil([&] { return Title(0)->m_pPopupMenu == NULL; }));
         } else {
-            TypeKeys({'X'});
-            EXPECT_TRUE(PumpUntil([&] {
-                CString str;
-                edit.GetWindowText(str);
-                return str.Find('x') >= 0;
-            })) << "the edit got no key";
+            EXPECT_TRUE(TypedIntoEdit(edit)) << "the edit got no key";
             edit.SetWindowText("");
         }
         EXPECT_FALSE(s_bSystemMenuLoop);
@@ -333,3 +364,162 @@ TEST_F(MenuKeysTest, AltsReleaseAfterAltAndALetterIsTheLettersOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The programs the shell was asked to run.
+std::vector<CString> g_shellRuns;
+HINSTANCE WINAPI RecordShellExecute(HWND, LPCSTR, LPCSTR lpszFile, LPCSTR, LPCSTR, INT) {
+    g_shellRuns.push_back(lpszFile);
+    return (HINSTANCE)42;
+}
+
+}  // namespace
+
+// A user tool chosen from a menu runs, whether its menu sends its commands
+// to the frame (a menu of the menu bar) or to a window of its own (a
+// context menu: the frame runs the tool); a tool's line the application
+// greyed is not greyed, the tool needing no handler of the application.
+TEST_F(MenuKeysTest, AUserToolChosenFromAMenuRuns) {
+    ScriptedSystemCalls calls;
+    calls.Set(&AFX_SYSTEM_CALLS::pfnShellExecute, RecordShellExecute);
+    g_shellRuns.clear();
+    CSPUserToolsManager tools(IDK_TOOLS_ENTRY, IDK_TOOL_FIRST, IDK_TOOL_LAST);
+    CSPUserTool* pTool = tools.CreateNewTool();
+    ASSERT_NE(nullptr, pTool);
+    pTool->m_strLabel = "&Notes";
+    pTool->SetCommand("tw_notes.exe");
+    ASSERT_TRUE(BringToFront(frame));
+
+    // From the menu bar, by the pointer.
+    CSPPopupMenu* pTools = OpenByClick(3);
+    ASSERT_NE(nullptr, pTools);
+    ASSERT_EQ((std::vector<UINT>{(UINT)IDK_TOOL_FIRST}), Ids(pTools));
+    ASSERT_TRUE(ClickAt(LineCenter(pTools, 0)));
+    EXPECT_TRUE(PumpUntil([] { return !g_shellRuns.empty(); })) << "the tool did not run";
+    EXPECT_EQ((std::vector<CString>{"tw_notes.exe"}), g_shellRuns);
+    EXPECT_TRUE(PumpUntil([&] { return Title(3)->m_pPopupMenu == NULL; }));
+    EXPECT_TRUE(frame->commands.empty());
+
+    // From a menu whose commands go to the frame, its line greyed by the
+    // application.
+    g_shellRuns.clear();
+    HMENU hContext = ::CreatePopupMenu();
+    ::AppendMenuA(hContext, MF_STRING, IDK_OPEN, "&Open");
+    ::AppendMenuA(hContext, MF_STRING | MF_GRAYED, IDK_TOOL_FIRST, "&Notes");
+    CRect rectFrame;
+    frame->GetWindowRect(rectFrame);
+    CSPPopupMenu* pContext = new CSPPopupMenu;
+    ASSERT_TRUE(pContext->Create(frame, rectFrame.left + 150, rectFrame.top + 120, hContext, FALSE, TRUE));
+    ASSERT_TRUE(PumpUntil([&] { return pContext->IsWindowVisible() != FALSE; }));
+    EXPECT_EQ(frame, pContext->GetMessageWnd());
+    EXPECT_FALSE(pContext->GetMenuItem(1)->m_nStyle & TBBS_DISABLED) << "a tool's line is never greyed";
+    ASSERT_TRUE(ClickAt(LineCenter(pContext, 1)));
+    EXPECT_TRUE(PumpUntil([] { return !g_shellRuns.empty(); })) << "the tool did not run";
+    EXPECT_EQ((std::vector<CString>{"tw_notes.exe"}), g_shellRuns);
+    EXPECT_TRUE(frame->commands.empty());
+}
+
+// With a menu of the bar open and the button held on one of its lines
+// (the menu holds the mouse), the pointer moving on to another title of the
+// bar opens that title's menu: the bar under the pointer tracks it.
+TEST_F(MenuKeysTest, AHeldPointerMovingAlongTheBarOpensTheNextMenu) {
+    ASSERT_TRUE(BringToFront(frame));
+    const CPoint ptView = TitlePoint(1);
+    CSPPopupMenu* pFile = OpenByClick(0);
+    ASSERT_NE(nullptr, pFile);
+    const HWND hwndBar = pFile->GetMenuBar()->GetSafeHwnd();
+    ASSERT_TRUE(PressAt(LineCenter(pFile, 1)));
+    ASSERT_TRUE(PumpUntil([&] { return ::GetCapture() == hwndBar; })) << "the press took no hold of the mouse";
+    SendMouseAt(ptView);
+    SendMouseAt(ptView + CPoint(1, 0));
+    EXPECT_TRUE(PumpUntil([&] { return Title(1)->m_pPopupMenu != NULL; })) << "View did not open";
+    EXPECT_EQ(nullptr, Title(0)->m_pPopupMenu);
+    SendMouseAt(ptView + CPoint(1, 0), MOUSEEVENTF_LEFTUP);
+    PumpFor(100);
+    EXPECT_TRUE(frame->commands.empty());
+    TypeKeys({VK_ESCAPE});
+    PumpUntil([&] { return Title(1)->m_pPopupMenu == NULL; });
+}
+
+// A press on a line held while the pointer leaves the menu, and let go
+// there: the menu closes, runs nothing and holds the mouse no more.
+TEST_F(MenuKeysTest, AReleaseOutsideTheMenuClosesIt) {
+    ASSERT_TRUE(BringToFront(frame));
+    CSPPopupMenu* pFile = OpenByClick(0);
+    ASSERT_NE(nullptr, pFile);
+    const HWND hwndBar = pFile->GetMenuBar()->GetSafeHwnd();
+    ASSERT_TRUE(PressAt(LineCenter(pFile, 0)));
+    ASSERT_TRUE(PumpUntil([&] { return ::GetCapture() == hwndBar; })) << "the press took no hold of the mouse";
+    CRect rectPopup;
+    pFile->GetWindowRect(rectPopup);
+    const CPoint ptOutside(rectPopup.right + 60, rectPopup.bottom + 40);
+    SendMouseAt(ptOutside);
+    SendMouseAt(ptOutside, MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(PumpUntil([&] { return Title(0)->m_pPopupMenu == NULL; })) << "the menu stayed open";
+    EXPECT_NE(hwndBar, ::GetCapture());
+    EXPECT_TRUE(frame->commands.empty());
+}
+
+// A command chosen by the keys in a menu of a docked menu bar: the bar
+// leaves its menu mode (no title stays hot) and the keys go back to the
+// window that had them.
+TEST_F(MenuKeysTest, AChosenCommandLeavesTheMenuBar) {
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    frame->menuBar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&frame->menuBar);
+    frame->RecalcLayout();
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 80, 300, 110), frame, 1234));
+    ASSERT_TRUE(BringToFront(frame));
+    ASSERT_TRUE(FocusEdit(edit));
+    ASSERT_TRUE(AltAnd('F', [&] { return Title(0)->m_pPopupMenu != NULL; }));
+    TypeKeys({VK_RETURN});
+    ASSERT_TRUE(PumpUntil([&] { return Ran(IDK_OPEN); }));
+    ASSERT_TRUE(PumpUntil([&] { return Title(0)->m_pPopupMenu == NULL; }));
+    EXPECT_EQ(-1, frame->menuBar.GetHighlightedIndex()) << "a title stays hot";
+    EXPECT_TRUE(PumpUntil([&] { return ::GetFocus() == edit.GetSafeHwnd(); })) << "the keys stay on the bar";
+    EXPECT_TRUE(TypedIntoEdit(edit)) << "the edit got no key";
+    EXPECT_EQ(nullptr, Title(0)->m_pPopupMenu);
+}
+
+// Alt and a letter open a personalised menu; Return on its show-all line
+// (reached by a key) expands it with its first item hot, so that the keys
+// go on: Down and Return then run the second item, one that was hidden.
+// Ctrl+Down expands it the same way.
+TEST_F(MenuKeysTest, AMenuExpandedByAKeyKeepsTheKeys) {
+    CList<UINT, UINT> basic;
+    basic.AddTail(IDK_OPEN);
+    CSPToolBar::SetBasicCommands(basic);
+    for (int i = 0; i < 20; i++) CSPToolBar::AddCommandUsage(IDK_STATUS_BAR);
+    struct Case {
+        const char* how;
+        std::vector<WORD> keys;  // pressed in turn once the menu is open
+    } const cases[] = {{"Return on the show-all line", {VK_DOWN, VK_RETURN}}, {"Ctrl+Down", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        frame->commands.clear();
+        ASSERT_TRUE(BringToFront(frame));
+        ASSERT_TRUE(AltAnd('F', [&] { return Title(0)->m_pPopupMenu != NULL; }));
+        CSPPopupMenu* pFile = Title(0)->m_pPopupMenu;
+        CSPPopupMenuBar* pBar = pFile->GetMenuBar();
+        ASSERT_EQ(2, pBar->GetCount()) << "Open and the show-all line (Save is rarely used)";
+        if (c.keys.empty()) {
+            TypeKeys({VK_CONTROL, VK_DOWN});
+        } else {
+            for (WORD vk : c.keys) TypeKeys({vk});
+        }
+        ASSERT_TRUE(PumpUntil([&] { return pBar->GetCount() == 2 && pBar->AreAllCommandsShown() &&
+                                           pBar->GetItem(1)->m_nID == IDK_SAVE; }))
+            << "the menu did not expand";
+        EXPECT_EQ(0, pBar->GetHotIndex()) << "no item hot";
+        TypeKeys({VK_DOWN});
+        TypeKeys({VK_RETURN});
+        EXPECT_TRUE(PumpUntil([&] { return Ran(IDK_SAVE); })) << "the keys did not go on in the menu";
+        PumpUntil([&] { return Title(0)->m_pPopupMenu == NULL; });
+        CSPMenuBar::SetShowAllCommands(FALSE);
+    }
+    basic.RemoveAll();
+    CSPToolBar::SetBasicCommands(basic);
+    CSPToolBar::m_UsageCount.Reset();
+}

@@ -244,6 +244,59 @@ TEST_F(MenuLinesTest, LinesUnderEachVisualManager) {
     EXPECT_NE(backgrounds[0], backgrounds[1]) << "the classic and the flat look differ";
 }
 
+// A popup bar that asks for no image column gets none in the flat look:
+// the whole menu in the menu colour.
+TEST_F(MenuLinesTest, APopupBarMayHaveNoImageColumn) {
+    CSPVisualManager::SetDefaultManager(RUNTIME_CLASS(CSPVisualManagerXP));
+    CSPVisualManagerXP* pXP = DYNAMIC_DOWNCAST(CSPVisualManagerXP, CSPVisualManager::GetInstance());
+    ASSERT_NE(nullptr, pXP);
+    CSPPopupMenu* pPopup = OpenFile();
+    ASSERT_NE(nullptr, pPopup);
+    CSPPopupMenuBar* pBar = pPopup->GetMenuBar();
+    CRect rectClient;
+    pBar->GetClientRect(rectClient);
+    MemoryDC mem(rectClient.Width(), rectClient.Height());
+    const CRect rectPlain = ImageColumn(pBar, IDL_PLAIN);
+    for (BOOL bNoColumn : {FALSE, TRUE}) {
+        pBar->m_bNoImageColumn = bNoColumn;
+        pBar->DoPaint(&mem.dc);
+        EXPECT_EQ(bNoColumn ? pXP->m_clrMenuLight : pXP->m_clrBarFace, mem.Pixel(rectPlain.left + 1, rectPlain.top + 1))
+            << "no image column: " << bNoColumn;
+    }
+    CloseMenus();
+}
+
+// A change of an item's style redraws what it changes: a check mark only
+// the image column, the check-box bit or an item pressed before and after
+// nothing, any other change the whole line.
+TEST_F(MenuLinesTest, AStyleChangeRedrawsWhatItChanges) {
+    CSPPopupMenu* pPopup = OpenFile();
+    ASSERT_NE(nullptr, pPopup);
+    CSPPopupMenuBar* pBar = pPopup->GetMenuBar();
+    const int i = Find(pBar, IDL_PLAIN);
+    const UINT nPlain = pBar->GetItem(i)->m_nStyle;
+    auto redrawn = [&](UINT nFrom, UINT nTo) {
+        pBar->SetButtonStyle(i, nFrom);
+        pBar->ValidateRect(NULL);
+        pBar->SetButtonStyle(i, nTo);
+        CRect rect(0, 0, 0, 0);
+        if (!::GetUpdateRect(pBar->GetSafeHwnd(), &rect, FALSE)) rect.SetRectEmpty();
+        return rect;
+    };
+    CRect rectColumn = ImageColumn(pBar, IDL_PLAIN);
+    rectColumn.InflateRect(2 * ::GetSystemMetrics(SM_CXBORDER), 2 * ::GetSystemMetrics(SM_CYBORDER));
+    EXPECT_EQ(rectColumn, redrawn(nPlain, nPlain | TBBS_CHECKED)) << "checked";
+    EXPECT_EQ(rectColumn, redrawn(nPlain | TBBS_CHECKED, nPlain)) << "unchecked";
+    EXPECT_TRUE(redrawn(nPlain, nPlain | TBBS_CHECKBOX).IsRectEmpty()) << "a check box";
+    EXPECT_TRUE(redrawn(nPlain | TBBS_PRESSED, nPlain | TBBS_PRESSED | TBBS_INDETERMINATE).IsRectEmpty())
+        << "pressed before and after";
+    CRect rectLine;
+    EXPECT_TRUE(rectLine.IntersectRect(redrawn(nPlain, nPlain | TBBS_DISABLED), Line(pBar, IDL_PLAIN)));
+    EXPECT_EQ(Line(pBar, IDL_PLAIN), rectLine) << "disabled: the whole line";
+    pBar->SetButtonStyle(i, nPlain);
+    CloseMenus();
+}
+
 // The menu title whose menu is open is drawn pressed: the classic sunken
 // frame, the flat look's frame joining the menu.
 TEST_F(MenuLinesTest, OpenMenuTitleIsDrawnPressed) {

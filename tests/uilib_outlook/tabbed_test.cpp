@@ -10,6 +10,7 @@
 
 #include "MessagePump.h"
 #include "SPTabbedToolbar.h"
+#include "ScriptedDragDrop.h"
 #include "WindowPicture.h"
 #include "outlook_res.h"
 #include "outlook_support.h"
@@ -43,6 +44,13 @@ protected:
         CRect rect;
         wnd.GetWindowRect(rect);
         return rect.Size();
+    }
+    // The wide toolbar has the length of its buttons, and the tab window
+    // holds it.
+    void ExpectTheTabsFitTheWideToolbar() {
+        CSPTabWnd* pTabs = tabbed.GetTabWnd();
+        EXPECT_EQ(wide.CalcFixedLayout(FALSE, TRUE).cx, WindowSize(wide).cx);
+        EXPECT_EQ(WindowSize(wide).cx + 2 * pTabs->GetTabBorderSize(), WindowSize(*pTabs).cx);
     }
 };
 
@@ -159,6 +167,33 @@ TEST_F(TabbedDropTest, DraggedButtonsOpenTheTabUnderTheCursorInCustomiseMode) {
     EXPECT_TRUE(wide.OnDrop(source.GetDataObject(), DROPEFFECT_COPY, ptBar));
     EXPECT_EQ(nButtons + 1, wide.GetCount());
     EXPECT_EQ(narrow.GetCount(), 2);
+    // The toolbar grew by the button, and the tabbed toolbar with it.
+    ExpectTheTabsFitTheWideToolbar();
+}
+
+// A button dragged out of a toolbar in a tab goes: the toolbar shrinks by
+// it, and the tabbed toolbar with it.
+TEST_F(TabbedDropTest, AButtonDraggedOutShrinksTheTabbedToolbar) {
+    Open(0);
+    ASSERT_TRUE(tabbed.AddTab(&narrow, TRUE, FALSE));
+    ASSERT_TRUE(tabbed.AddTab(&wide, TRUE, TRUE));
+    CSPTabWnd* pTabs = tabbed.GetTabWnd();
+    const CSize sizeBefore = WindowSize(*pTabs);
+    CSPToolBar::SetCustomizeMode(TRUE);
+    const int nButtons = wide.GetCount();
+    {
+        // The drag leaves the bar and ends over no bar.
+        ScriptedDragDrop drag([](COleDataSource&) -> DROPEFFECT {
+            ::SetCursorPos(5000, 5000);
+            return DROPEFFECT_NONE;
+        });
+        const CPoint pt = wide.GetButton(0)->Rect().CenterPoint();
+        wide.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        PumpPending();
+    }
+    ASSERT_EQ(nButtons - 1, wide.GetCount());
+    EXPECT_LT(WindowSize(wide).cx, sizeBefore.cx - 2 * pTabs->GetTabBorderSize());
+    ExpectTheTabsFitTheWideToolbar();
 }
 
 TEST_F(TabbedDropTest, TheStripIsAnOleDropTargetThatOpensTabsAndTakesNoDrop) {

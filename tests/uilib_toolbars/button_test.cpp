@@ -4,7 +4,9 @@
 #include "MemoryDC.h"
 #include "SPColorMenuButton.h"
 #include "SPCommandManager.h"
+#include "SPCustomizeButton.h"
 #include "SPGlobalData.h"
+#include "SPMenuImages.h"
 #include "SPToolbarComboBoxButton.h"
 #include "SPToolbarEditBoxButton.h"
 #include "SPToolbarMenuButton.h"
@@ -154,6 +156,27 @@ TEST_F(ToolbarButtonTest, BadDragDataGivesNoButton) {
     ::GlobalFree(hForeign);
 }
 
+// A button that cannot be stored (the customise button) has nothing to
+// carry: its drag data is no failure and offers no button.
+TEST_F(ToolbarButtonTest, AButtonThatCannotBeStoredCarriesNothing) {
+    CCustomizeButton customize;
+    ASSERT_FALSE(customize.CanBeStored());
+    CSPToolbarButton stored(ID_PRINT, 2, "Print");
+    const struct {
+        const char* what;
+        CSPToolbarButton* pButton;
+        bool bOffered;
+    } cases[] = {{"storable", &stored, true}, {"not storable", &customize, false}};
+    for (const auto& c : cases) {
+        COleDataSource source;
+        EXPECT_TRUE(c.pButton->PrepareDrag(source)) << c.what;
+        COleDataObject data;
+        data.Attach(source.GetDataObject(), FALSE);
+        std::unique_ptr<CSPToolbarButton> pCopy(CSPToolbarButton::CreateFromOleData(&data));
+        EXPECT_EQ(c.bOffered, pCopy != nullptr) << c.what;
+    }
+}
+
 TEST_F(ToolbarButtonTest, DragDataThroughAnOleDataObject) {
     ASSERT_TRUE(SUCCEEDED(::OleInitialize(NULL)));
     auto offer = [](UINT cf, HGLOBAL hData) {
@@ -282,5 +305,102 @@ TEST_F(ToolbarButtonTest, CustomizeListLinesOfEachKind) {
     EXPECT_GT(mem.Count(CRect(cxCell, 0, rectLine.right, 22), ::GetSysColor(COLOR_HIGHLIGHT)), 1000);
     mem.dc.SelectObject(pOld);
     ::DestroyMenu(hItems);
+    CSPVisualManager::SetDefaultManager(NULL);
+}
+
+// The visual manager's options over a button's image (the library's glyph
+// strip; the down arrow, black on magenta): with shadows a highlighted image
+// stands one pixel up and left over its shadow and a pressed one stays in
+// place; without, a pressed or checked image moves one pixel down and right.
+// With fading, an inactive image of a 16-colour strip is drawn faded and an
+// active one as it is.
+TEST_F(ToolbarButtonTest, ImagesStandOverTheirShadowAndInactiveOnesFade) {
+    CSPVisualManager::SetDefaultManager(RUNTIME_CLASS(CSPVisualManager));
+    CSPVisualManager* pVisual = CSPVisualManager::GetInstance();
+    CSPButtonImages images;
+    images.SetImageSize(CSize(9, 9));
+    ASSERT_TRUE(images.Load(IDB_SP_MENU_IMAGES));
+    images.SetTransparentColor(RGB(255, 0, 255));
+    CSPToolbarButton button(ID_OPEN, CSPMenuImages::IdArowDown);
+    ASSERT_TRUE(button.m_bImage);
+    const CRect rect(0, 0, 23, 22);
+    // The right end of the arrow's top row, glyph (7, 3), drawn in place at
+    // (7, 6) + (7, 3).
+    const CPoint ptEnd(14, 9);
+    const COLORREF clrInk = RGB(0, 0, 0), clrFaded = RGB(77, 77, 77);
+    const struct {
+        const char* what;
+        BOOL bShadows, bFade;
+        UINT nStyle;
+        BOOL bHighlight;
+        CPoint offset;
+        COLORREF clrImage;
+    } cases[] = {
+        {"plain", FALSE, FALSE, 0, FALSE, CPoint(0, 0), clrInk},
+        {"highlighted over its shadow", TRUE, FALSE, 0, TRUE, CPoint(-1, -1), clrInk},
+        {"highlighted without shadows", FALSE, FALSE, 0, TRUE, CPoint(0, 0), clrInk},
+        {"pressed with shadows", TRUE, FALSE, TBBS_PRESSED, TRUE, CPoint(0, 0), clrInk},
+        {"pressed without shadows", FALSE, FALSE, TBBS_PRESSED, TRUE, CPoint(1, 1), clrInk},
+        {"checked without shadows", FALSE, FALSE, TBBS_CHECKED, FALSE, CPoint(1, 1), clrInk},
+        {"inactive, fading", FALSE, TRUE, 0, FALSE, CPoint(0, 0), clrFaded},
+        {"active, fading", FALSE, TRUE, 0, TRUE, CPoint(0, 0), clrInk},
+    };
+    const BOOL bOldShadows = pVisual->m_bLook2, bOldFade = pVisual->m_bLook4;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pVisual->m_bLook2 = c.bShadows;
+        pVisual->m_bLook4 = c.bFade;
+        button.m_nStyle = c.nStyle;
+        MemoryDC mem(rect.Width(), rect.Height());
+        mem.Fill(rect, RGB(3, 150, 3));
+        CSPDrawState ds;
+        ASSERT_TRUE(images.PrepareDraw(ds, CSize(0, 0), c.bFade));
+        button.OnDraw(&mem.dc, rect, &images, TRUE, FALSE, c.bHighlight, FALSE, TRUE);
+        images.EndDraw(ds);
+        const CPoint pt = ptEnd + c.offset;
+        EXPECT_EQ(c.clrImage, mem.Pixel(pt.x, pt.y));
+        EXPECT_NE(c.clrImage, mem.Pixel(pt.x + 1, pt.y)) << "the arrow ends there";
+        if (c.offset == CPoint(-1, -1))
+            EXPECT_EQ(spGlobalData.clrBtnShadow, mem.Pixel(ptEnd.x, ptEnd.y)) << "its shadow where it was";
+    }
+    pVisual->m_bLook2 = bOldShadows;
+    pVisual->m_bLook4 = bOldFade;
+    CSPVisualManager::SetDefaultManager(NULL);
+}
+
+// Turned text (a vertical bar) shows its mnemonic as a line along the side
+// its letters stand on, at the working rectangle's left + 3, as long as the
+// marked letter: "&File" differs from "File" by that line alone.
+TEST_F(ToolbarButtonTest, TurnedTextShowsItsMnemonicLine) {
+    CSPVisualManager::SetDefaultManager(RUNTIME_CLASS(CSPVisualManager));
+    const CRect rect(0, 0, 23, 90);
+    auto draw = [&](LPCTSTR lpszText, MemoryDC& mem) {
+        CSPToolbarButton button(ID_OPEN, -1, lpszText);
+        button.m_bText = TRUE;
+        button.m_bImage = FALSE;
+        mem.Fill(rect, RGB(3, 150, 3));
+        CFont* pOld = mem.dc.SelectObject(&spGlobalData.fontVert);
+        mem.dc.SetBkMode(TRANSPARENT);
+        button.OnDraw(&mem.dc, rect, NULL, FALSE, FALSE, FALSE, FALSE, TRUE);
+        mem.dc.SelectObject(pOld);
+    };
+    MemoryDC marked(rect.Width(), rect.Height()), plain(rect.Width(), rect.Height());
+    draw("&File", marked);
+    draw("File", plain);
+    int nOnLine = 0, nElsewhere = 0;
+    for (int y = 0; y < rect.Height(); y++)
+        for (int x = 0; x < rect.Width(); x++) {
+            if (marked.Pixel(x, y) == plain.Pixel(x, y)) continue;
+            if (x == 3)
+                nOnLine++;
+            else
+                nElsewhere++;
+        }
+    EXPECT_EQ(0, nElsewhere);
+    CFont* pOld = plain.dc.SelectObject(&spGlobalData.fontVert);
+    const int cxF = plain.dc.GetTextExtent("F").cx;
+    plain.dc.SelectObject(pOld);
+    EXPECT_GE(nOnLine, cxF - 1) << "a line as long as the F";
+    EXPECT_LE(nOnLine, cxF);
     CSPVisualManager::SetDefaultManager(NULL);
 }

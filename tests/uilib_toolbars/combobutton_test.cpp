@@ -169,6 +169,23 @@ TEST_F(ComboTest, ReturnTakesTheTextAsTypedAndCustomiseModeDisables) {
     g_bCustomizeMode = FALSE;
 }
 
+// While the bars are customised no control inside a button takes input:
+// a combo box's flat edit is disabled with its combo, and both come back
+// afterwards. Both windows are the button's own, and shown.
+TEST_F(ComboTest, CustomiseModeDisablesEveryWindowOfTheButton) {
+    CSPToolbarComboBoxButton* pCombo = HostedCombo(BarWith(*MakeCombo(CBS_DROPDOWN), 0));
+    ASSERT_TRUE(pCombo != NULL && pCombo->GetEditCtrl() != NULL);
+    for (BOOL bCustomize : {TRUE, FALSE}) {
+        CSPToolBar::SetCustomizeMode(bCustomize);
+        EXPECT_EQ(!bCustomize, pCombo->GetComboBox()->IsWindowEnabled()) << "customising: " << bCustomize;
+        EXPECT_EQ(!bCustomize, pCombo->GetEditCtrl()->IsWindowEnabled()) << "customising: " << bCustomize;
+    }
+    CSPToolbarButton& asButton = *pCombo;
+    EXPECT_TRUE(asButton.IsOwnerOf(pCombo->GetEditCtrl()->GetSafeHwnd()));
+    EXPECT_TRUE(asButton.IsOwnerOf(pCombo->GetComboBox()->GetSafeHwnd()));
+    EXPECT_TRUE(asButton.IsWindowVisible());
+}
+
 TEST_F(ComboTest, VerticalBarHidesTheComboAndDrawsAnImageButton) {
     CSPToolBar* pBar = BarWith(*MakeCombo(CBS_DROPDOWN), 0, TRUE);
     auto* p = HostedCombo(pBar);

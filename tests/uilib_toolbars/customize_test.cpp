@@ -325,7 +325,7 @@ TEST_F(CustomizeTest, CustomizeButton) {
     EXPECT_EQ(pCustomize->GetHiddenButtons().GetTail(), pBar->GetButton(pBar->GetCount() - 2));
     CRect rectClient;
     pBar->GetClientRect(rectClient);
-    EXPECT_EQ(pCustomize->Rect().right, rectClient.right);
+    EXPECT_EQ(pCustomize->Rect().right, rectClient.right - 1);
     for (POSITION pos = pCustomize->GetHiddenButtons().GetHeadPosition(); pos != NULL;)
         EXPECT_TRUE(((CSPToolbarButton*)pCustomize->GetHiddenButtons().GetNext(pos))->IsHidden());
 

@@ -130,6 +130,43 @@ TEST_F(EditBoxTest, VerticalBarHidesTheEditAndMovedButtonsKeepTheirText) {
     EXPECT_EQ(WindowText(pTarget->GetEditBox()), "moved along");
 }
 
+// A button hosting a window answers for it through the button's own
+// operations: it owns the window and what lies in it, tells whether it is
+// shown and enables it; customise mode disables it.
+TEST_F(EditBoxTest, TheButtonAnswersForItsWindow) {
+    CSPToolBar* pBar = BarWith(*MakeEdit("x"), 0);
+    CSPToolbarButton* pButton = HostedEdit(pBar);
+    ASSERT_TRUE(pButton != NULL && pButton->GetHwnd() != NULL);
+    const HWND hwndEdit = pButton->GetHwnd();
+    CWnd inner;
+    ASSERT_TRUE(inner.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 2, 2), CWnd::FromHandle(hwndEdit), 1));
+    const struct {
+        const char* what;
+        HWND hwnd;
+        BOOL bOwned;
+    } cases[] = {{"its window", hwndEdit, TRUE},
+                 {"a window inside it", inner.GetSafeHwnd(), TRUE},
+                 {"the bar", pBar->GetSafeHwnd(), FALSE},
+                 {"no window", NULL, FALSE}};
+    for (const auto& c : cases) EXPECT_EQ(c.bOwned, pButton->IsOwnerOf(c.hwnd)) << c.what;
+    inner.DestroyWindow();
+
+    EXPECT_TRUE(pButton->IsWindowVisible());
+    pButton->EnableWindow(FALSE);
+    EXPECT_FALSE(::IsWindowEnabled(hwndEdit));
+    pButton->EnableWindow(TRUE);
+    EXPECT_TRUE(::IsWindowEnabled(hwndEdit));
+    CSPToolBar::SetCustomizeMode(TRUE);
+    EXPECT_FALSE(::IsWindowEnabled(hwndEdit));
+    CSPToolBar::SetCustomizeMode(FALSE);
+    EXPECT_TRUE(::IsWindowEnabled(hwndEdit));
+    ::ShowWindow(hwndEdit, SW_HIDE);
+    EXPECT_FALSE(pButton->IsWindowVisible());
+    CSPToolbarButton plain(ID_SAVE, 1);
+    EXPECT_FALSE(plain.IsWindowVisible()) << "a button without a window shows none";
+    EXPECT_FALSE(plain.IsOwnerOf(hwndEdit));
+}
+
 TEST_F(EditBoxTest, RecordRoundTripsAndDamagedRecordsFail) {
     CSPToolBar* pBar = BarWith(*MakeEdit(), 0);
     auto* p = HostedEdit(pBar);

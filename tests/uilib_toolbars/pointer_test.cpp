@@ -377,3 +377,61 @@ TEST_F(PointerTest, ResetGivesADockedBarItsLengthAndItsNeighbourMakesRoom) {
     CRect rectOverlap;
     EXPECT_FALSE(rectOverlap.IntersectRect(rectReset, rectNext)) << "the bars overlap";
 }
+
+// A docked bar too short for its buttons hides the last ones behind its
+// customise button. While the bars are customised none is hidden: every
+// button that lies in the bar is shown, and a real click there selects it,
+// also the one that stood under the customise button. Afterwards they hide
+// again.
+TEST_F(PointerTest, WhileCustomisingAShortBarHidesNoButton) {
+    ASSERT_TRUE(SUCCEEDED(::OleInitialize(NULL)));
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    frame->ShowWindow(SW_SHOWNORMAL);
+    CSPToolBar* pBar = NewBar(IDR_MAIN);
+    CSPToolBar* pNext = NewBar(IDR_SECOND, AFX_IDW_TOOLBAR + 1);
+    ASSERT_TRUE(pBar->EnableCustomizeButton(TRUE, 0, "Customize..."));
+    for (int i = 0; i < 8; i++) pBar->InsertButtonCopy(CSPToolbarButton(ID_FIRST, 0, "First"), -1);
+    for (CSPToolBar* p : {pBar, pNext}) p->EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(pBar);
+    frame->DockControlBarLeftOf(pNext, pBar);
+    frame->SetWindowPos(NULL, 0, 0, 240, 300, SWP_NOMOVE | SWP_NOZORDER);
+    frame->RecalcLayout();
+    ASSERT_TRUE(BringToFront(frame));
+    PumpPending();
+    CSPToolbarButton* pCustomize = pBar->GetCustomizeButton();
+    auto hiddenButtons = [&] {
+        std::vector<int> v;
+        for (int i = 0; i < pBar->GetCount(); i++) {
+            CSPToolbarButton* p = pBar->GetButton(i);
+            if (p->IsHidden() && !p->IsSeparator() && p != pCustomize) v.push_back(i);
+        }
+        return v;
+    };
+    const std::vector<int> hidden = hiddenButtons();
+    ASSERT_FALSE(hidden.empty()) << "the bar is too short";
+    ASSERT_FALSE(pCustomize->IsHidden());
+    CRect rectClient;
+    pBar->GetClientRect(rectClient);
+
+    ASSERT_TRUE(CSPToolBar::SetCustomizeMode(TRUE));
+    PumpPending();
+    EXPECT_TRUE(hiddenButtons().empty());
+    EXPECT_TRUE(pCustomize->IsHidden());
+    EXPECT_TRUE(pCustomize->Rect().IsRectEmpty());
+    // The first button hidden before now lies in the bar, where the
+    // customise button stood.
+    const int iTarget = hidden.front();
+    const CRect rectTarget = pBar->GetButton(iTarget)->Rect();
+    ASSERT_LE(rectTarget.right, rectClient.right);
+    CPoint ptTarget = rectTarget.CenterPoint();
+    pBar->ClientToScreen(&ptTarget);
+    ASSERT_TRUE(ClickAt(ptTarget));
+    EXPECT_TRUE(PumpUntil([&] { return pBar->GetSelectedIndex() == iTarget; }))
+        << "selected: " << pBar->GetSelectedIndex() << ", wanted " << iTarget;
+
+    CSPToolBar::SetCustomizeMode(FALSE);
+    PumpPending();
+    EXPECT_EQ(hidden, hiddenButtons());
+    EXPECT_FALSE(pCustomize->IsHidden());
+    ::OleUninitialize();
+}

@@ -180,6 +180,14 @@ TEST_F(ToolbarStateTest, RarelyUsedCommands) {
 TEST_F(ToolbarStateTest, SizesNeverFallBelowOnePixel) {
     EXPECT_EQ(CSize(23, 22), CSPToolBar::GetMenuButtonSize());
     EXPECT_EQ(CSize(16, 15), CSPToolBar::GetMenuImageSize());
+    // A menu image size set in one direction only is no menu image size.
+    for (const CSize& half : {CSize(20, -1), CSize(-1, 20)}) {
+        CSPToolBar::m_sizeMenuImage = half;
+        EXPECT_EQ(CSize(16, 15), CSPToolBar::GetMenuImageSize()) << half.cx << " x " << half.cy;
+    }
+    CSPToolBar::m_sizeMenuImage = CSize(20, 18);
+    EXPECT_EQ(CSize(20, 18), CSPToolBar::GetMenuImageSize());
+    CSPToolBar::m_sizeMenuImage = CSize(-1, -1);
     CSPToolBar::SetSizes(CSize(0, -5), CSize(-1, 0));
     EXPECT_EQ(CSize(1, 1), CSPToolBar::m_sizeButton);
     EXPECT_EQ(CSize(1, 1), CSPToolBar::m_sizeImage);

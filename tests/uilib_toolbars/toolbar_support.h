@@ -17,7 +17,7 @@ namespace tbtest {
 // Commands of the test resources.
 enum { ID_OPEN = 101, ID_SAVE = 102, ID_PRINT = 103, ID_NOSHORT = 104, ID_EXPORT = 105, ID_FIRST = 111, ID_SECOND = 112 };
 enum { IDR_MAIN = 200, IDR_SECOND = 201, IDB_MAIN_DISABLED = 202, IDR_COUNT_TOO_BIG = 210, IDR_ZERO_SIZE = 211,
-       IDR_NARROW_STRIP = 212, IDR_MAIN_CHANGED = 203, IDR_ACCEL = 7001 };
+       IDR_NARROW_STRIP = 212, IDR_MAIN_CHANGED = 203, IDR_GLYPHS = 220, IDB_GLYPHS_COLD = 221, IDR_ACCEL = 7001 };
 
 // What the body writes into a storing archive, as bytes.
 template <class Body>

@@ -8,6 +8,7 @@
 #include "MemoryDC.h"
 #include "MessagePump.h"
 #include "WindowPicture.h"
+#include "SPFrameImpl.h"
 #include "SPMiniFrameWnd.h"
 #include "SPCommandManager.h"
 #include "SPUserToolsManager.h"
@@ -301,6 +302,34 @@ TEST_F(CSPToolBarTest, DisabledButtonsWithAndWithoutDisabledImages) {
     g_bCustomizeMode = FALSE;
 }
 
+// A bar of a 16-colour strip under a visual manager that fades inactive
+// images: its buttons are drawn faded (black lifted to grey) until one is
+// hot; a bar with cold images of its own shows those as they are. The
+// option is the manager's again after the paint.
+TEST_F(CSPToolBarTest, InactiveImagesFadeUnlessTheBarHasColdOnes) {
+    CSPVisualManager::SetDefaultManager(RUNTIME_CLASS(CSPVisualManager));
+    CSPVisualManager* pVisual = CSPVisualManager::GetInstance();
+    pVisual->m_bLook4 = TRUE;
+    const COLORREF clrInk = RGB(0, 0, 0), clrFaded = RGB(77, 77, 77);
+    const int nArrow = 16;  // the down arrow's black pixels
+    UINT nID = 1100;
+    for (UINT uiCold : {0u, (UINT)IDB_GLYPHS_COLD}) {
+        SCOPED_TRACE(uiCold == 0 ? "no cold images" : "cold images");
+        CSPToolBar* pBar = NewBar(nID++);
+        ASSERT_TRUE(pBar->LoadToolBar(IDR_GLYPHS, uiCold, 0, TRUE));
+        Dock(pBar);
+        EXPECT_EQ(uiCold == 0 ? nArrow : 0, CountAfterPaint(pBar, 0, clrFaded));
+        EXPECT_EQ(uiCold == 0 ? 0 : nArrow, CountAfterPaint(pBar, 0, clrInk));
+        EXPECT_TRUE(pVisual->m_bLook4);
+        // The hot button is drawn as it is.
+        pBar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pBar->GetButton(0)->Rect().CenterPoint().x,
+                                                      pBar->GetButton(0)->Rect().CenterPoint().y));
+        EXPECT_EQ(nArrow, CountAfterPaint(pBar, 0, clrInk));
+        pBar->SendMessage(WM_MOUSELEAVE);
+    }
+    CSPVisualManager::SetDefaultManager(NULL);
+}
+
 TEST_F(CSPToolBarTest, TooltipTexts) {
     frame->m_hAccelTable = ::LoadAcceleratorsA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_ACCEL));
     ASSERT_TRUE(frame->m_hAccelTable != NULL);
@@ -332,6 +361,96 @@ TEST_F(CSPToolBarTest, TooltipTexts) {
     CSPToolBar::m_bShowTooltips = FALSE;
     EXPECT_EQ("", tip(0, &nResult));
     EXPECT_EQ(-1, nResult);
+}
+
+namespace {
+
+// A frame that gives the tooltip of the Open button when it has a text.
+class CTipFrame : public CSPFrameWnd {
+public:
+    CString strTip;
+    BOOL OnToolbarButtonToolTip(CSPToolbarButton* pButton, CString& strText) override {
+        if (strTip.IsEmpty() || pButton->m_nID != ID_OPEN) return FALSE;
+        strText = strTip;
+        return TRUE;
+    }
+};
+
+std::string TipOf(CSPToolBar* pBar, int iButton) {
+    TOOLINFO ti;
+    memset(&ti, 0, sizeof(ti));
+    ti.cbSize = sizeof(ti);
+    pBar->OnToolHitTest(pBar->GetButton(iButton)->Rect().CenterPoint(), &ti);
+    std::string s = ti.lpszText != NULL ? ti.lpszText : "";
+    free(ti.lpszText);
+    return s;
+}
+
+}  // namespace
+
+// The top-level frame may give a button's tooltip text (its shortcut still
+// follows); while an in-place frame is active, the frame it names gives the
+// text and the keys instead.
+TEST_F(CSPToolBarTest, TheTopLevelFrameMayGiveTheTooltip) {
+    CTipFrame* pFrame = new CTipFrame;
+    ASSERT_TRUE(pFrame->Create(NULL, _T("tips"), WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 200)));
+    pFrame->m_hAccelTable = ::LoadAcceleratorsA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_ACCEL));
+    CSPToolBar bar;
+    ASSERT_TRUE(bar.Create(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR));
+    ASSERT_TRUE(bar.LoadToolBar(IDR_MAIN));
+    Dock(&bar);
+    EXPECT_EQ("Open (Control+O)", TipOf(&bar, 0)) << "the frame gives none";
+    pFrame->strTip = "From the frame";
+    EXPECT_EQ("From the frame (Control+O)", TipOf(&bar, 0));
+    EXPECT_EQ("Save", TipOf(&bar, 1)) << "the frame leaves the others to the bar";
+
+    CTipFrame* pOverride = new CTipFrame;
+    ASSERT_TRUE(pOverride->Create(NULL, _T("container"), WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100)));
+    ACCEL accel = {FVIRTKEY, VK_F2, ID_OPEN};
+    pOverride->m_hAccelTable = ::CreateAcceleratorTable(&accel, 1);
+    pOverride->strTip = "From the container";
+    g_pTopLevelFrame = pOverride;
+    const std::string strOverride = TipOf(&bar, 0);
+    g_pTopLevelFrame = NULL;
+    EXPECT_EQ("From the container (F2)", strOverride);
+
+    bar.DestroyWindow();
+    pOverride->DestroyWindow();
+    pFrame->DestroyWindow();
+}
+
+namespace {
+int g_nRelayed = 0;
+WNDPROC g_pfnTipProc = NULL;
+LRESULT CALLBACK CountingTipProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == TTM_RELAYEVENT) g_nRelayed++;
+    return ::CallWindowProc(g_pfnTipProc, hWnd, message, wParam, lParam);
+}
+}  // namespace
+
+// The bar's tooltips see the pointer's moves, presses and releases over the
+// client and non-client area and the keys pressed; not double clicks, the
+// wheel or key releases.
+TEST_F(CSPToolBarTest, TooltipsSeeMovesPressesAndKeys) {
+    CSPToolBar* pBar = MainBar();
+    const HWND hwndTip = pBar->GetToolTip().GetSafeHwnd();
+    ASSERT_TRUE(hwndTip != NULL);
+    g_pfnTipProc = (WNDPROC)::SetWindowLongPtr(hwndTip, GWLP_WNDPROC, (LONG_PTR)CountingTipProc);
+    const struct {
+        UINT message;
+        bool bRelayed;
+    } cases[] = {{WM_MOUSEMOVE, true},     {WM_LBUTTONDOWN, true},   {WM_LBUTTONUP, true},
+                 {WM_RBUTTONDOWN, true},   {WM_MBUTTONUP, true},     {WM_NCMOUSEMOVE, true},
+                 {WM_NCLBUTTONDOWN, true}, {WM_NCRBUTTONUP, true},   {WM_KEYDOWN, true},
+                 {WM_SYSKEYDOWN, true},    {WM_LBUTTONDBLCLK, false}, {WM_MOUSEWHEEL, false},
+                 {WM_KEYUP, false}};
+    for (const auto& c : cases) {
+        g_nRelayed = 0;
+        MSG msg = {pBar->GetSafeHwnd(), c.message, c.message == WM_KEYDOWN ? (WPARAM)'A' : 0, MAKELPARAM(3, 3)};
+        pBar->PreTranslateMessage(&msg);
+        EXPECT_EQ(c.bRelayed ? 1 : 0, g_nRelayed) << "message 0x" << std::hex << c.message;
+    }
+    ::SetWindowLongPtr(hwndTip, GWLP_WNDPROC, (LONG_PTR)g_pfnTipProc);
 }
 
 // A bar whose tooltips watch its window (their subclass sits before the

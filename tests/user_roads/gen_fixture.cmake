@@ -1,8 +1,9 @@
 # Writes the help project of the user-roads test:
 #   cmake -DOUT=<folder> [-DFILLERS=<n>] [-DPARAGRAPHS=<n>] [-DRULES=<n>] -P gen_fixture.cmake
 # "Colours" holds a red, a blue and a green page and an entry without a
-# page; "What’s new" is a name beyond ASCII in a contents file in UTF-8
-# that declares no charset; each colour page is a block of its colour over the left 60 % of the
+# page of its own, which holds the green page once more (an entry without a
+# page opens none, even with pages below it); "What’s new" is a name beyond
+# ASCII in a contents file in UTF-8 that declares no charset; each colour page is a block of its colour over the left 60 % of the
 # page (white beyond), so that the screen shows both which page is in the
 # view and whether it was laid out at the view's width. "Filler pages" holds
 # long pages of text, so that a conversion lasts long enough to be
@@ -87,6 +88,9 @@ file(WRITE ${OUT}/toc.hhc
 <UL>
 <LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Red page\"><param name=\"Local\" value=\"red.htm\"></OBJECT>
 <LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"No page\"></OBJECT>
+<UL>
+<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Green below\"><param name=\"Local\" value=\"green.htm\"></OBJECT>
+</UL>
 <LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Blue page\"><param name=\"Local\" value=\"blue.htm\"></OBJECT>
 <LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Green page\"><param name=\"Local\" value=\"green.htm\"></OBJECT>
 <LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Search page\"><param name=\"Local\" value=\"search.htm\"></OBJECT>

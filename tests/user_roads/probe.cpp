@@ -14,6 +14,12 @@
 //   probe shot FILE [L T R B] the screen (or a part) as a 24-bit BMP
 //   probe changes A B        where two shots of the whole screen differ:
 //                            the rectangle around the changed pixels
+//   probe watch MS [STOP]    what changes for a moment, for MS milliseconds
+//                            or until the file STOP exists: the top-level
+//                            windows in z-order with their dialogs' texts,
+//                            the document windows (visible, maximised), how
+//                            much of the MDI client's own background shows,
+//                            the progress bars
 // Every line is "key=value" pairs, so that the script reads them with sed.
 #include <windows.h>
 #include <commctrl.h>
@@ -423,6 +429,81 @@ int Changes(const char* fileA, const char* fileB) {
     return 0;
 }
 
+// What a user sees of the windows that comes and goes within a moment: the
+// top-level windows in z-order, whether each document window (a child of an
+// MDI client) is visible and maximised, and the position of every progress
+// bar. Looked at every few milliseconds for `ms`; a snapshot is printed each
+// time it differs from the one before, as "snapshot t=MS" and one line per
+// window. Ends early once the file `stop` exists (when given).
+int Watch(DWORD ms, const char* stop) {
+    std::string last;
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        const DWORD now = ::GetTickCount() - start;
+        std::string snap;
+        char line[600];
+        int z = 0;
+        for (HWND h : AppTopLevels()) {
+            char title[200] = "";
+            ::GetWindowTextA(h, title, sizeof(title));
+            snprintf(line, sizeof(line), "top z=%d hwnd=%p title=%s enabled=%d\n", z++, (void*)h, Quoted(title).c_str(),
+                     ::IsWindowEnabled(h) ? 1 : 0);
+            snap += line;
+            std::vector<HWND> below;
+            Descendants(h, below);
+            for (HWND c : below) {
+                char cls[64] = "", parentCls[64] = "";
+                ::GetClassNameA(c, cls, sizeof(cls));
+                ::GetClassNameA(::GetParent(c), parentCls, sizeof(parentCls));
+                const LONG style = ::GetWindowLongA(c, GWL_STYLE);
+                if (lstrcmpiA(cls, "MDIClient") == 0 && ::IsWindowVisible(c)) {
+                    // The client's own background is what shows where no
+                    // maximised document covers it.
+                    RECT rc;
+                    ::GetClientRect(c, &rc);
+                    ::MapWindowPoints(c, NULL, reinterpret_cast<POINT*>(&rc), 2);
+                    std::vector<DWORD> pixels;
+                    int bare = 0;
+                    const DWORD back = ::GetSysColor(COLOR_APPWORKSPACE);
+                    const DWORD backRgb = ((back & 0xff) << 16) | (back & 0xff00) | ((back >> 16) & 0xff);
+                    if (Capture(rc, pixels))
+                        for (DWORD p : pixels) bare += (p & 0xffffff) == backRgb ? 1 : 0;
+                    snprintf(line, sizeof(line), "client hwnd=%p background=%d\n", (void*)c,
+                             pixels.empty() ? 0 : (int)((long long)bare * 1000 / (long long)pixels.size()));
+                    snap += line;
+                } else if (lstrcmpiA(cls, "Static") == 0 && ::GetParent(c) == h && ::IsWindowVisible(c)) {
+                    // A dialog's texts (the system keeps them: no message
+                    // to a busy window).
+                    char text[300] = "";
+                    ::GetWindowTextA(c, text, sizeof(text));
+                    snprintf(line, sizeof(line), "text hwnd=%p id=%d title=%s\n", (void*)h, (int)::GetDlgCtrlID(c),
+                             Quoted(text).c_str());
+                    snap += line;
+                } else if (lstrcmpiA(parentCls, "MDIClient") == 0) {
+                    snprintf(line, sizeof(line), "document hwnd=%p visible=%d maximized=%d\n", (void*)c,
+                             ::IsWindowVisible(c) ? 1 : 0, (style & WS_MAXIMIZE) ? 1 : 0);
+                    snap += line;
+                } else if (lstrcmpiA(cls, PROGRESS_CLASSA) == 0 && ::IsWindowVisible(c)) {
+                    // A busy application answers later: its position is
+                    // then left out rather than read as 0.
+                    DWORD_PTR pos = 0;
+                    if (!::SendMessageTimeoutA(c, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 500, &pos)) continue;
+                    snprintf(line, sizeof(line), "progress hwnd=%p root=%p pos=%d\n", (void*)c, (void*)h, (int)pos);
+                    snap += line;
+                }
+            }
+        }
+        if (snap != last) {
+            printf("snapshot t=%lu\n%s", (unsigned long)now, snap.c_str());
+            fflush(stdout);
+            last = snap;
+        }
+        if (now >= ms || (stop != NULL && ::GetFileAttributesA(stop) != INVALID_FILE_ATTRIBUTES)) break;
+        ::Sleep(5);
+    }
+    return 0;
+}
+
 bool ReadRect(char** argv, RECT& rc) {
     rc.left = atol(argv[0]);
     rc.top = atol(argv[1]);
@@ -432,7 +513,9 @@ bool ReadRect(char** argv, RECT& rc) {
 }
 
 int Usage() {
-    fprintf(stderr, "usage: probe windows | children HWND | find CLASS TITLE | tree [HWND] | colour L T R B | shot FILE [L T R B] | changes A B\n");
+    fprintf(stderr,
+            "usage: probe windows | children HWND | find CLASS TITLE | tree [HWND] | colour L T R B | shot FILE [L T R "
+            "B] | changes A B | watch MS [STOP]\n");
     return 2;
 }
 
@@ -477,6 +560,8 @@ int main(int argc, char** argv) {
     } else if (cmd == "colour" && argc == 6) {
         RECT r;
         rc = ReadRect(argv + 2, r) ? Colours(r) : Usage();
+    } else if (cmd == "watch" && (argc == 3 || argc == 4)) {
+        rc = Watch(strtoul(argv[2], NULL, 10), argc == 4 ? argv[3] : NULL);
     } else if (cmd == "shot" && (argc == 3 || argc == 7)) {
         RECT r = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
         rc = (argc == 3 || ReadRect(argv + 3, r)) ? Shot(argv[2], r) : Usage();

@@ -4,9 +4,12 @@
 # input (xdotool) and checks what the user sees through probe.exe (windows,
 # the one in front, the contents tree, the screen's colours).
 #
-#   user_roads.sh --build DIR --app EXE --probe EXE --chm FILE
+#   user_roads.sh --build DIR --app EXE --probe EXE --chm FILE [--many FILE]
 #                 [--skip "STEP..."] [--all] [--only "STEP..."] [--keep-going]
 #                 [--shots DIR]
+#
+# --many names a CHM of thousands of small pages, for the steps that need an
+# open lasting seconds (analyzing_bar, analyzing_close).
 #
 # --all runs the steps of SKIP_STEPS too (to see whether they pass now).
 #
@@ -25,19 +28,20 @@ set -u
 # mended; TW_ROADS_SKIP and --skip add to them.
 SKIP_STEPS=""
 
-STEPS=(start open_file title tree_names tree_expand tree_select no_page slider
+STEPS=(start open_file title captions tree_names tree_expand tree_select no_page slider
        form_page file_menu modal_click dialog_escape about view_menu
        toolbar_float toolbar_front toolbar_dock menubar_back menubar_return
        toolbar_row_start alt_drag pane_float pane_dock pane_pin pane_outline
-       save_empty save_browse progress_front convert_again cancel export exit
-       restart_front focus_back hidden_restart)
+       pane_side save_empty save_browse options_browse progress_front
+       convert_again cancel export close_chm failed_open help exit
+       analyzing_bar analyzing_close restart_front focus_back hidden_restart)
 # Steps that start tomewise.exe themselves.
-LAUNCHING_STEPS="start restart_front focus_back hidden_restart"
+LAUNCHING_STEPS="start analyzing_bar restart_front focus_back hidden_restart"
 SHOT_STEPS="start open_file tree_expand tree_select toolbar_float exit"
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 src=$(cd "$here/../.." && pwd)
-build="" app="" probe_exe="" chm="" shots="" only="" keep_going=0
+build="" app="" probe_exe="" chm="" many="" shots="" only="" keep_going=0
 skip="$SKIP_STEPS ${TW_ROADS_SKIP:-}"
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -45,6 +49,7 @@ while [ $# -gt 0 ]; do
     --app) app=$2; shift 2 ;;
     --probe) probe_exe=$2; shift 2 ;;
     --chm) chm=$2; shift 2 ;;
+    --many) many=$2; shift 2 ;;
     --skip) skip="$skip $2"; shift 2 ;;
     --all) skip="${TW_ROADS_SKIP:-}"; shift ;;
     --only) only=$2; shift 2 ;;
@@ -156,6 +161,27 @@ attempt() {
   return 1
 }
 
+# --- what lasts a moment --------------------------------------------------------
+
+# watch_begin: the probe's watch looks at the windows in the background
+# (every few milliseconds, at most two minutes) until watch_end; what it saw
+# is then in $WATCHED, a snapshot at each change (probe.cpp, Watch).
+WATCHED="" WATCH_PID=""
+watch_begin() {
+  WATCHED="$out/watch-$STEP.txt"
+  rm -f "$WATCHED" "$out/watch.stop"
+  "$wine_exec" "$probe_exe" watch 120000 "$(winpath "$out/watch.stop")" 2>/dev/null | stdbuf -oL tr -d '\r' >"$WATCHED" &
+  WATCH_PID=$!
+  watching() { grep -q '^snapshot' "$WATCHED" 2>/dev/null; }
+  within 30 watching || { WHY="the probe's watch did not start"; return 1; }
+}
+watch_end() {
+  touch "$out/watch.stop"
+  [ -n "$WATCH_PID" ] && wait "$WATCH_PID" 2>/dev/null
+  WATCH_PID=""
+  rm -f "$out/watch.stop"
+}
+
 # --- evidence and the end ------------------------------------------------------
 
 to_png() {
@@ -176,6 +202,7 @@ evidence() {
   } > "$build/windows$tag.txt"
 }
 stop_app() {
+  [ -n "$WATCH_PID" ] && watch_end
   [ -n "${APP_PID:-}" ] && app_running && kill "$APP_PID" 2>/dev/null
   [ -n "${APP_PID:-}" ] && wait "$APP_PID" 2>/dev/null
 }
@@ -261,11 +288,15 @@ step_start() {
 
 open_dialog() { [ -n "$(window_titled "Open CHM File")" ]; }
 
-step_open_file() {
+# open_path FILE DONE SECONDS: Ctrl+O, the file's path typed into the real
+# Open dialog, Enter; DONE holds once the open has done what it does (given
+# SECONDS before Enter is pressed again, while the dialog is still there).
+open_path() {
+  local path; path=$(winpath "$1")
+  local done=$2 wait=${3:-60}
   press_ctrl_o() { open_dialog || key ctrl+o; }
   attempt 3 20 press_ctrl_o open_dialog || { WHY="Ctrl+O showed no \"Open CHM File\" dialog"; return 1; }
   local dlg; dlg=$(field hwnd "$(window_titled "Open CHM File")")
-  local path; path=$(winpath "$chm")
   # The file name box: an edit of the dialog (in its combo box or alone).
   name_box() { probe children "$dlg" | grep 'class="Edit"' | grep 'visible=1' | head -1; }
   typed() { [ "$(field title "$(name_box)")" = "$path" ]; }
@@ -277,14 +308,30 @@ step_open_file() {
     xdo type --delay 15 "$path"
   }
   attempt 3 10 type_path typed || { WHY="the path did not arrive in the file name box"; return 1; }
-  opened() { [ -z "$(window_titled "Open CHM File")" ] && [ -n "$(tree_item "Colours")" ]; }
   press_enter() { [ -n "$(window_titled "Open CHM File")" ] && key Return; }
-  attempt 3 60 press_enter opened || { WHY="Enter in the Open dialog loaded no contents (no \"Colours\" in the tree)"; return 1; }
+  attempt 3 "$wait" press_enter "$done" || { WHY="Enter in the Open dialog with $path: $done does not hold"; return 1; }
 }
 
+# The first open of a session makes the document window the pages show in,
+# beside the maximised one the program starts with: at no moment does the
+# user see a document window restored, nor the client's bare background
+# around one.
+step_open_file() {
+  opened() { [ -z "$(window_titled "Open CHM File")" ] && [ -n "$(tree_item "Colours")" ]; }
+  watch_begin || return 1
+  open_path "$chm" opened 60
+  local rc=$?
+  watch_end
+  [ $rc = 0 ] || { WHY="Enter in the Open dialog loaded no contents (no \"Colours\" in the tree)"; return 1; }
+  local bare; bare=$(grep -E '^client .* background=[1-9]' "$WATCHED" | head -1)
+  [ -z "$bare" ] || { WHY="while the file opened, the main window's client showed its own background (a document window restored for a moment): $bare"; return 1; }
+}
+
+# The caption, whole: the application and the open CHM's full path.
+main_caption() { echo "Tomewise 1.1 - [$(winpath "$chm")]"; }
 step_title() {
-  names_file() { main_title | grep -qF "roads.chm"; }
-  within 30 names_file || { WHY="the title does not name the file: \"$(main_title)\""; return 1; }
+  whole() { [ "$(main_title)" = "$(main_caption)" ]; }
+  within 30 whole || { WHY="the caption reads \"$(main_title)\", not \"$(main_caption)\""; return 1; }
   echo "  title: $(main_title)"
 }
 
@@ -295,6 +342,41 @@ step_tree_names() {
   local want=$'What\x92s new'
   named() { probe tree | LC_ALL=C grep -qF "text=\"$want\""; }
   within 30 named || { WHY="no \"What’s new\" in the tree: $(probe tree | LC_ALL=C grep -F 'What' | head -1)"; return 1; }
+}
+
+# The document windows (the children of the MDI client), topmost first.
+documents() { probe children "$MAIN" | grep '^child depth=2 ' | grep ' parentid=59648 '; }
+maximised() { local s; s=$(field style "$1"); [ -n "$s" ] && [ $((0x$s & 0x01000000)) != 0 ]; }
+# Restored by the menu bar's restore button, each document window shows its
+# document's title: "CHM Contents", where the pages show, and "Tomewise1",
+# the one the program starts with; the main window's caption stays whole.
+# Maximised again by a double click on its caption, the caption of the main
+# window is still the same.
+step_captions() {
+  none_maximised() { [ "$(documents | wc -l)" -ge 2 ] && ! documents | while IFS= read -r l; do maximised "$l" && echo x; done | grep -q x; }
+  restore() {
+    none_maximised && return 0
+    # The menu bar carries the maximised window's buttons at its right end:
+    # minimise, restore, close.
+    local l t r b; read -r l t r b <<<"$(rect client "$(probe children "$MAIN" | grep 'title="Menu Bar"' | head -1)")"
+    click $((r - 23)) $(((t + b) / 2))
+    xdo mousemove 1200 1000
+  }
+  attempt 3 10 restore none_maximised || { WHY="the restore button on the menu bar did not restore the document window"; return 1; }
+  local titles; titles=$(documents | while IFS= read -r l; do field title "$l"; done | sort | tr '\n' '|')
+  [ "$titles" = "CHM Contents|Tomewise1|" ] || { WHY="the restored document windows are titled \"$titles\""; return 1; }
+  [ "$(main_title)" = "$(main_caption)" ] || { WHY="with the documents restored the caption reads \"$(main_title)\""; return 1; }
+  one_maximised() { maximised "$(documents | head -1)"; }
+  maximise() {
+    one_maximised && return 0
+    local l t r b cl ct cr cb; read -r l t r b <<<"$(rect rect "$(documents | head -1)")"; read -r cl ct cr cb <<<"$(rect client "$(documents | head -1)")"
+    xdo mousemove $((l + 60)) $(((t + ct) / 2))
+    xdo click --repeat 2 --delay 80 1
+    xdo mousemove 1200 1000
+  }
+  attempt 3 10 maximise one_maximised || { WHY="a double click on its caption did not maximise the document window"; return 1; }
+  steadily_whole() { [ "$(main_title)" = "$(main_caption)" ]; }
+  steadily steadily_whole || { WHY="with the document maximised again the caption reads \"$(main_title)\""; return 1; }
 }
 
 step_tree_expand() {
@@ -351,6 +433,10 @@ step_form_page() {
   view_form() { view_shows ff00ff; }
   within 60 view_form || { WHY="the view does not show the form's button ($LAST_VIEW)"; return 1; }
   echo "  $LAST_VIEW"
+  # The road goes on from the red page.
+  select_red() { item_selected "Red page" || click $(centre "$(rect rect "$(tree_item "Red page")")"); }
+  back_on_red() { item_selected "Red page" && view_red; }
+  attempt 3 20 select_red back_on_red || { WHY="a click on \"Red page\" did not bring the red page back ($LAST_VIEW)"; return 1; }
 }
 
 step_file_menu() {
@@ -770,6 +856,36 @@ step_pane_outline() {
   step_pane_dock
 }
 
+# The pane dragged by its caption to the main window's right edge docks on
+# the right, and back to the left edge on the left: each time the view keeps
+# its size and moves, and the page is painted whole at its new place.
+pane_on() {
+  local l; l=$(pane_line)
+  pane_docked || return 1
+  local pl pt pr pb ml mt mr mb; read -r pl pt pr pb <<<"$(rect rect "$l")"; read -r ml mt mr mb <<<"$(rect rect "$(main_line)")"
+  if [ "$1" = right ]; then [ $((pl - ml)) -gt $(((mr - ml) / 2)) ]; else [ $((pr - ml)) -lt $(((mr - ml) / 2)) ]; fi
+}
+pane_on_right() { pane_on right; }
+pane_on_left() { pane_on left; }
+step_pane_side() {
+  pane_on_left || { WHY="the pane is not docked on the left to start with: $(pane_line)"; return 1; }
+  local side
+  for side in right left; do
+    drag_over() {
+      "pane_on_$side" && return 0
+      local l t r b cl ct cr cb ml mt mr mb x
+      read -r l t r b <<<"$(rect rect "$(pane_line)")"; read -r cl ct cr cb <<<"$(rect client "$(pane_line)")"
+      read -r ml mt mr mb <<<"$(rect rect "$(main_line)")"
+      if [ "$side" = right ]; then x=$((mr - 15)); else x=$((ml + 8)); fi
+      drag $((l + 40)) $(((t + ct) / 2)) "$x" $(((mt + mb) / 2))
+      xdo mousemove 1200 1000
+    }
+    attempt 3 15 drag_over "pane_on_$side" || { WHY="the pane dragged to the $side edge did not dock there: $(pane_line)"; return 1; }
+    within 30 view_red || { WHY="with the pane docked on the $side the page is not painted whole at the view's new place ($LAST_VIEW)"; return 1; }
+    echo "  pane on the $side: $LAST_VIEW"
+  done
+}
+
 sheet_line() { windows | grep 'title="Save to PDF"' | grep -F "owner=$MAIN " | head -1; }
 sheet_child() { probe children "$(field hwnd "$(sheet_line)")" | grep 'visible=1' | grep -E "$1" | head -1; }
 
@@ -819,6 +935,40 @@ step_save_browse() {
   attempt 3 15 press_enter took_name || { WHY="the save dialog did not give \"$path.pdf\" to the sheet: \"$(field title "$(sheet_child 'class="Edit" .* id=1056 ')")\""; return 1; }
 }
 
+# Options (F12), page "General": its Browse opens the real folder picker,
+# titled "Set Temporary Folder", on the folder "TempDir:" names (the user's
+# temporary folder); the folder chosen there ("Downloads", beside it) fills
+# "TempDir:". Cancel closes the sheet and stores nothing.
+step_options_browse() {
+  options_line() { windows | grep 'title="Options"' | grep -F "owner=$MAIN " | head -1; }
+  options_up() { [ -n "$(options_line)" ]; }
+  press_f12() { options_up || { key Escape; key F12; }; }
+  attempt 3 20 press_f12 options_up || { WHY="F12 showed no \"Options\" sheet"; return 1; }
+  local sheet; sheet=$(field hwnd "$(options_line)")
+  temp_box() { probe children "$sheet" | grep 'class="Edit"' | grep ' id=1077 ' | grep 'visible=1' | head -1; }
+  [ -n "$(temp_box)" ] || { WHY="the \"Options\" sheet does not show \"TempDir:\""; return 1; }
+  picker() { windows | grep 'title="Browse for Folder"' | head -1; }
+  picker_up() { [ -n "$(picker)" ]; }
+  browse() { picker_up || click $(centre "$(rect rect "$(probe children "$sheet" | grep 'title="Browse"' | grep 'visible=1' | head -1)")"); }
+  attempt 3 15 browse picker_up || { WHY="Browse on the General page opened no folder picker"; return 1; }
+  local dlg; dlg=$(field hwnd "$(picker)")
+  probe children "$dlg" | grep -q 'title="Set Temporary Folder"' || { WHY="the folder picker does not say \"Set Temporary Folder\""; return 1; }
+  local temp; temp=$(field title "$(temp_box)")
+  temp_selected() { probe tree "$dlg" | grep -F 'text="Temp"' | grep -q 'selected=1'; }
+  within 10 temp_selected || { WHY="the folder picker does not start on the folder of \"TempDir:\" ($temp)"; return 1; }
+  chosen() { probe tree "$dlg" | grep -F 'text="Downloads"' | grep -q 'selected=1'; }
+  choose() { chosen || click $(centre "$(rect rect "$(probe tree "$dlg" | grep -F 'text="Downloads"' | head -1)")"); }
+  attempt 3 10 choose chosen || { WHY="the folder \"Downloads\" cannot be chosen in the folder picker"; return 1; }
+  filled() { [ -z "$(picker)" ] && [[ "$(field title "$(temp_box)")" == *'\Downloads' ]]; }
+  press_ok() { picker_up && click $(centre "$(rect rect "$(probe children "$dlg" | grep 'title="OK"' | head -1)")"); }
+  attempt 3 15 press_ok filled || { WHY="the folder chosen did not fill \"TempDir:\": \"$(field title "$(temp_box)")\""; return 1; }
+  sheet_gone() { ! options_up && main_enabled; }
+  press_cancel() { options_up && click $(centre "$(rect rect "$(probe children "$sheet" | grep 'title="Cancel"' | grep 'visible=1' | head -1)")"); }
+  attempt 3 10 press_cancel sheet_gone || { WHY="Cancel did not close the \"Options\" sheet"; return 1; }
+  ! "$wine_exec" reg query 'HKCU\Software\KARVOLEN\Tomewise\Config' /v TempDir 2>/dev/null | grep -q 'Downloads' ||
+    { WHY="Cancel stored the folder chosen as TempDir"; return 1; }
+}
+
 progress_line() { windows | grep 'title="CHM to PDF progress"' | head -1; }
 
 progress_up() { [ -n "$(progress_line)" ]; }
@@ -832,6 +982,8 @@ start_conversion() {
   within 60 progress_up || { WHY="no progress dialog after OK on the sheet ($(windows | grep -c '#32770') dialogs)"; return 1; }
 }
 
+# The progress dialog is owned by the main window, and after a click on the
+# main window it is above it.
 step_progress_front() {
   start_conversion || return 1
   local p; p=$(progress_line)
@@ -854,12 +1006,37 @@ step_progress_front() {
   steadily above_main || { WHY="after a click on the main window the progress dialog is not above it (${BEHIND:-$LAST_Z})"; return 1; }
 }
 
+# What the progress dialog says about the page being converted, and where
+# the PDF goes (as a path of this system).
+current_url() { field title "$(probe children "$(field hwnd "$(progress_line)")" | grep ' id=1045 ')"; }
+pdf_of_progress() { field title "$(probe children "$(field hwnd "$(progress_line)")" | grep ' id=1048 ')" | sed -E 's/^Z://; s/\\/\//g'; }
+# The pages of a PDF.
+pdf_pages() { grep -a -o '/Type */Page[^s]' "$1" 2>/dev/null | wc -l; }
+tree_count() { sed -nE 's/^tree .* count=([0-9]+).*/\1/p' <<<"$(probe tree | head -1)"; }
+# The message that ends every conversion.
+closed_box() {
+  windows | grep 'class="#32770"' | grep -v 'title="CHM to PDF progress"' | while IFS= read -r l; do
+    probe children "$(field hwnd "$l")" | grep -q 'process closed' && { echo "$l"; break; }
+  done
+}
+conversion_closed() { [ -n "$(closed_box)" ]; }
+# ok_closed: OK on that message; the main window is free again and the view
+# shows the page it showed before the conversion (the red one).
+ok_closed() {
+  press_ok() { conversion_closed && key Return; }
+  free() { [ -z "$(closed_box)" ] && [ -z "$(progress_line)" ] && main_enabled; }
+  attempt 3 20 press_ok free || { WHY="after the conversion ended the main window is not free again"; return 1; }
+  within 30 view_red || { WHY="after the conversion the view does not show the page it showed before ($LAST_VIEW)"; return 1; }
+}
+
 # F10 again while the conversion runs: the command says why it cannot run
-# now, and the conversion goes on once the message is read.
+# now, and once the message is read the conversion goes on to its end: the
+# walk reaches the last of the 400 filler pages. The view then shows again
+# the page it showed before.
 step_convert_again() {
   progress_up || start_conversion || return 1
   local p; p=$(field hwnd "$(progress_line)")
-  current_url() { field title "$(probe children "$p" | grep ' id=1045 ')"; }
+  local pdf; pdf=$(pdf_of_progress)
   refusal() { windows | grep 'class="#32770"' | grep -v 'title="CHM to PDF progress"' | while IFS= read -r l; do probe children "$(field hwnd "$l")"; done | grep -q 'convert in processing'; }
   press_f10() {
     refusal && return 0
@@ -868,38 +1045,54 @@ step_convert_again() {
     key F10
   }
   attempt 3 20 press_f10 refusal || { WHY="F10 during the conversion did not say it is in progress (url: $(current_url))"; key Escape; return 1; }
-  local before; before=$(current_url)
   press_ok() { refusal && key Return; }
   no_refusal() { ! refusal; }
-  attempt 3 10 press_ok no_refusal || { WHY="the message did not close"; return 1; }
-  goes_on() { [ "$(current_url)" != "$before" ] || [ -z "$(progress_line)" ]; }
-  within 60 goes_on || { WHY="the conversion stopped at $before after F10"; return 1; }
+  watch_begin || return 1
+  attempt 3 10 press_ok no_refusal || { watch_end; WHY="the message did not close"; return 1; }
+  within 600 conversion_closed
+  local rc=$?
+  watch_end
+  [ $rc = 0 ] || { WHY="the conversion did not end"; return 1; }
+  # The last filler page the dialog named.
+  local last
+  last=$(sed -nE 's/^text .* id=1045 title="filler\/page([0-9]+)\.htm"$/\1/p' "$WATCHED" | sort -n | tail -1)
+  echo "  the walk went on to filler page ${last:-none}; $pdf has $(pdf_pages "$pdf") pages"
+  [ "${last:-0}" = 400 ] || { WHY="the walk went on to filler page ${last:-none} of 400 only: the conversion did not go on to its end"; return 1; }
+  ok_closed
 }
 
+# Cancel asks; on OK the walk of the contents stops at the page it had
+# reached: the progress dialog names no later page of the contents. (The
+# pages that links and bookmarks made wanted still load afterwards, each
+# named by its whole address, as the driver does after the walk.) The
+# conversion then ends, and the view shows again the page it showed before.
 step_cancel() {
-  progress_up || start_conversion || return 1
+  start_conversion || return 1
   local p; p=$(progress_line)
   local cancel; cancel=$(probe children "$(field hwnd "$p")" | grep 'title="Cancel"' | head -1)
   question() { windows | grep 'class="#32770"' | grep -v 'title="CHM to PDF progress"' | head -1; }
   asks() { local q; q=$(question); [ -n "$q" ] && probe children "$(field hwnd "$q")" | grep -q 'confirm to cancel'; }
-  closed_message() { local q; q=$(question); [ -n "$q" ] && probe children "$(field hwnd "$q")" | grep -q 'process closed'; }
-  press_cancel() {
-    asks && return 0
-    if [ -z "$(progress_line)" ]; then
-      # The conversion ended before the click: its message goes, and another starts.
-      closed_message && key Return
-      start_conversion || return 1
-      cancel=$(probe children "$(field hwnd "$(progress_line)")" | grep 'title="Cancel"' | head -1)
-    fi
-    click $(centre "$(rect rect "$cancel")")
-  }
+  # Some filler pages into the walk, so that it has some way to go.
+  into_fillers() { local u; u=$(current_url); [[ "$u" =~ ^filler/page([0-9]+)\.htm$ ]] && [ "${BASH_REMATCH[1]}" -ge 3 ]; }
+  within 120 into_fillers || { WHY="the conversion did not reach the filler pages (url: $(current_url))"; return 1; }
+  press_cancel() { asks || click $(centre "$(rect rect "$cancel")"); }
   attempt 3 15 press_cancel asks || { WHY="Cancel did not ask (front: $(field title "$(windows | head -1)"))"; return 1; }
+  # The walk waits while the question is open: the page it reached.
+  local reached; reached=$(current_url)
+  [[ "$reached" =~ ^filler/page[0-9]+\.htm$ ]] || { WHY="the page reached reads \"$reached\""; return 1; }
+  watch_begin || return 1
   key Return
-  within 120 closed_message || { WHY="OK on the question did not end the conversion"; return 1; }
-  local q; q=$(question)
-  key Return
-  ended() { [ -z "$(question)" ] && [ -z "$(progress_line)" ] && main_enabled; }
-  within 20 ended || { WHY="after the conversion ended the main window is not free again"; return 1; }
+  within 300 conversion_closed
+  local rc=$?
+  watch_end
+  [ $rc = 0 ] || { WHY="OK on the question did not end the conversion"; return 1; }
+  # Every page the dialog named after the question: the one reached, or a
+  # page loaded after the walk (a whole address, or its end after "...").
+  local later
+  later=$(sed -nE 's/^text .* id=1045 title="(.*)"$/\1/p' "$WATCHED" | grep -v -e '^file:' -e '^\.\.\.' | grep -vxF "$reached" | head -1)
+  echo "  cancelled at $reached; the contents named after it: ${later:-none}"
+  [ -z "$later" ] || { WHY="cancelled at $reached, the walk went on to $later"; return 1; }
+  ok_closed
 }
 
 step_export() {
@@ -928,6 +1121,95 @@ step_export() {
   within 20 main_enabled || { WHY="the main window is not free after the export"; return 1; }
 }
 
+# The view is white: no page.
+view_white() {
+  local l t r b; read -r l t r b <<<"$(rect client "$(view_line)")"
+  [ -n "$l" ] && [ $((r - l)) -gt 100 ] || return 1
+  local white; white=$(colour_share "$l" "$t" "$r" "$b" ffffff)
+  LAST_VIEW="white $white/1000 of the view"
+  [ "$white" -ge 995 ]
+}
+
+# File > Close CHM File (Ctrl+C): the caption names no file, the tree is
+# empty, and the view is empty too (the page shown was in the folder that
+# has gone).
+step_close_chm() {
+  # The red page shown to start with (a page the white view cannot pass for).
+  view_red || { step_tree_expand && step_tree_select; } || return 1
+  closed() { [ "$(main_title)" = "Tomewise 1.1" ] && [ -z "$(tree_item "Colours")" ]; }
+  press_ctrl_c() { closed || key ctrl+c; }
+  attempt 3 20 press_ctrl_c closed || { WHY="Ctrl+C did not close the CHM (caption \"$(main_title)\")"; return 1; }
+  within 20 view_white || { WHY="after Close CHM File the view still shows a page ($LAST_VIEW)"; return 1; }
+}
+
+# the extraction folder of a CHM (in the temporary folder of the prefix)
+extraction_folder() { compgen -G "$WINEPREFIX_DIR/drive_c/users/*/Temp/$1" | head -1; }
+
+# A file that is no CHM: the message of the failed open is in front and the
+# main window waits for it, also after a click on its File menu; OK ends
+# the open, and the commands work again.
+step_failed_open() {
+  local bad="$out/not-a-help-file.chm"
+  echo "This is no help file." >"$bad"
+  failed_box() {
+    windows | grep 'class="#32770"' | grep -v 'title="Open CHM File"' | while IFS= read -r l; do
+      probe children "$(field hwnd "$l")" | grep -q 'title="Failed: ' && { echo "$l"; break; }
+    done
+  }
+  said_failed() { [ -n "$(failed_box)" ]; }
+  open_path "$bad" said_failed 60 || { WHY="opening a file that is no CHM showed no \"Failed: ...\" message"; return 1; }
+  local box; box=$(field hwnd "$(failed_box)")
+  box_in_front() { [ "$(front)" = "$box" ] && ! main_enabled && no_popup; }
+  within 10 box_in_front || { WHY="the message of the failed open is not in front of a disabled main window (front $(front), main enabled $(field enabled "$(main_line)"))"; return 1; }
+  local fl ft fr fb; read -r fl ft fr fb <<<"$(rect client "$(probe children "$MAIN" | grep 'title="Menu Bar"' | head -1)")"
+  click $((fl + 35)) $(((ft + fb) / 2))
+  xdo mousemove 1200 1000
+  steadily box_in_front || { WHY="after a click on the File menu the message is not in front of a disabled main window (front $(front), popups $(popup_count))"; return 1; }
+  gone() { [ -z "$(failed_box)" ] && [ -z "$(window_titled "Analyzing CHM, please wait...")" ] && main_enabled; }
+  press_ok() { [ -n "$(failed_box)" ] && [ "$(front)" = "$box" ] && key Return; }
+  attempt 3 10 press_ok gone || { WHY="OK on the message did not end the open"; return 1; }
+  [ "$(main_title)" = "Tomewise 1.1" ] || { WHY="after the failed open the caption reads \"$(main_title)\""; return 1; }
+  press_ctrl_o() { open_dialog || key ctrl+o; }
+  attempt 3 20 press_ctrl_o open_dialog || { WHY="after the failed open Ctrl+O opens no \"Open CHM File\" dialog"; return 1; }
+  dialog_gone() { [ -z "$(window_titled "Open CHM File")" ] && main_enabled; }
+  escape() { [ -n "$(window_titled "Open CHM File")" ] && key Escape; }
+  attempt 3 10 escape dialog_gone || { WHY="Escape did not close the Open dialog"; return 1; }
+}
+
+# F1 opens the help viewer; a CHM is opened while it is up; then the
+# viewer is closed by its close box, and the program goes on (it ends only
+# when the user ends it: the step exit).
+step_help() {
+  viewer() { windows | grep 'class="HH Parent"' | head -1; }
+  viewer_up() { [ -n "$(viewer)" ]; }
+  press_f1() { viewer_up || key F1; }
+  attempt 3 20 press_f1 viewer_up || { WHY="F1 showed no help viewer"; return 1; }
+  # Back to the main window, by a click on its caption.
+  local ml mt mr mb; read -r ml mt mr mb <<<"$(rect rect "$(main_line)")"
+  click $((ml + 300)) $((mt + 10))
+  opened() { [ -z "$(window_titled "Open CHM File")" ] && [ -n "$(tree_item "Colours")" ] && [ -z "$(window_titled "Analyzing CHM, please wait...")" ]; }
+  open_path "$chm" opened 60 || return 1
+  viewer_up || { WHY="the help viewer went while the CHM opened"; return 1; }
+  close_viewer() {
+    viewer_up || return 0
+    local l t r b cl ct cr cb; read -r l t r b <<<"$(rect rect "$(viewer)")"; read -r cl ct cr cb <<<"$(rect client "$(viewer)")"
+    # Its close box, at the right end of its caption (clear of the main
+    # window, which is in front).
+    click $((r - 12)) $(((t + ct) / 2))
+    xdo mousemove 1200 1000
+  }
+  viewer_gone() { ! viewer_up; }
+  attempt 3 10 close_viewer viewer_gone || { WHY="the close box did not close the help viewer"; return 1; }
+  # The program goes on: a while later it still runs, with its window.
+  goes_on() { app_running && [ -n "$(main_line)" ]; }
+  local i
+  for i in 1 2 3 4 5 6 7 8 9 10; do
+    goes_on || { WHY="closing the help viewer ended the program"; return 1; }
+    sleep 0.5
+  done
+  [ "$(main_title)" = "$(main_caption)" ] || { WHY="after the help viewer closed the caption reads \"$(main_title)\""; return 1; }
+}
+
 # exit_app: File > Exit by keys until the process ends with exit code 0.
 exit_app() {
   exit_by_keys() {
@@ -943,7 +1225,72 @@ exit_app() {
   [ "$rc" = 0 ] || { WHY="tomewise.exe ended with exit code $rc"; return 1; }
 }
 
-step_exit() { exit_app; }
+# File > Exit ends the program with code 0; on its way out it saves the
+# layout of its bars and removes the extraction folder.
+step_exit() {
+  [ -n "$(extraction_folder roads.chm)" ] || { WHY="no extraction folder of roads.chm to start with"; return 1; }
+  exit_app || return 1
+  [ -z "$(extraction_folder roads.chm)" ] || { WHY="the extraction folder $(extraction_folder roads.chm) is left after the exit"; return 1; }
+  "$wine_exec" reg query 'HKCU\Software\KARVOLEN\Tomewise\Settings' /s 2>/dev/null | grep -q 'ControlBars' ||
+    { WHY="the exit saved no layout of the bars"; return 1; }
+}
+
+# An open that takes seconds (a CHM of thousands of pages opened again: its
+# old folder, which here holds 40000 files more, as the folder of a large
+# help file does, is removed first): from the moment the Open dialog goes
+# until the open ends, the analysing dialog's bar moves at every tick of its
+# timer; it is never left still for seconds.
+analyzing_line() { window_titled "Analyzing CHM, please wait..."; }
+step_analyzing_bar() {
+  [ -n "$many" ] || { WHY="no --many CHM given"; return 1; }
+  app_running || launch_app || return 1
+  opened_many() { [ -z "$(window_titled "Open CHM File")" ] && [ -z "$(analyzing_line)" ] && [ -n "$(tree_item "Page 1")" ]; }
+  open_path "$many" opened_many 120 || return 1
+  local folder; folder=$(extraction_folder "$(basename "$many")")
+  [ -n "$folder" ] || { WHY="no extraction folder of $(basename "$many")"; return 1; }
+  mkdir -p "$folder/more" && (cd "$folder/more" && for i in $(seq 1 40000); do : >"f$i.htm"; done)
+  watch_begin || return 1
+  opened_again() { grep -q 'title="Analyzing CHM' "$WATCHED" && opened_many; }
+  open_path "$many" opened_again 120
+  local rc=$?
+  watch_end
+  [ $rc = 0 ] || return 1
+  # The times at which the bar moved: from the Open dialog's going, each
+  # change of the analysing dialog's bar (its appearing included), until the
+  # bar is full or the dialog goes.
+  local seen
+  seen=$(awk '
+    function look() {
+      if (!started) { if (sawOpen && !open) { started = 1; last = t } return }
+      if (done) return
+      if (ana && pos != "" && pos != lastPos) { gap = t - last; if (gap > maxGap) maxGap = gap; last = t; lastPos = pos; moves++; if (pos + 0 >= 100) done = 1 }
+      if (sawAna && !ana) { gap = t - last; if (gap > maxGap) maxGap = gap; done = 1 }
+    }
+    /^snapshot/ { look(); t = $2; sub("t=", "", t); open = 0; ana = 0; pos = "" }
+    /^top / && /title="Open CHM File"/ { open = 1; sawOpen = 1 }
+    /^top / && /title="Analyzing CHM, please wait..."/ { ana = 1; sawAna = 1 }
+    /^progress / { p = $4; sub("pos=", "", p); pos = p }
+    END { look(); print moves + 0, maxGap + 0 }' "$WATCHED")
+  local moves gap; read -r moves gap <<<"$seen"
+  echo "  the bar moved $moves times, never still longer than $gap ms"
+  [ "$moves" -ge 3 ] && [ "$gap" -le 3000 ] ||
+    { WHY="while the file opened the analysing dialog's bar moved $moves times and stood still for $gap ms ($WATCHED)"; return 1; }
+}
+
+# Alt+F4 while the analysing dialog is up closes the program: once the open
+# has ended, the program ends with code 0, and on its way out it removes the
+# extraction folder.
+step_analyzing_close() {
+  [ -n "$many" ] || { WHY="no --many CHM given"; return 1; }
+  analyzing_in_front() { local l; l=$(analyzing_line); [ -n "$l" ] && [ "$(front)" = "$(field hwnd "$l")" ]; }
+  open_path "$many" analyzing_in_front 60 || return 1
+  key alt+F4
+  ended() { ! app_running; }
+  within 180 ended || { WHY="Alt+F4 on the analysing dialog did not end the program once the open had ended (windows: $(windows | wc -l), caption \"$(main_title)\")"; return 1; }
+  wait "$APP_PID"; local rc=$?
+  [ "$rc" = 0 ] || { WHY="tomewise.exe ended with exit code $rc"; return 1; }
+  [ -z "$(extraction_folder "$(basename "$many")")" ] || { WHY="the extraction folder $(extraction_folder "$(basename "$many")") is left after the end"; return 1; }
+}
 
 # A toolbar left floating at the end floats again at the next start, above
 # the main window from the start.

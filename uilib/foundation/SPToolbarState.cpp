@@ -46,7 +46,10 @@ CSize CSPToolbarSharedState::GetMenuButtonSize() {
     return m_sizeMenuButton.cx != -1 ? m_sizeMenuButton : m_sizeButton;
 }
 
-CSize CSPToolbarSharedState::GetMenuImageSize() { return m_sizeMenuImage.cx != -1 ? m_sizeMenuImage : m_sizeImage; }
+// A menu image size counts only when both its values are set.
+CSize CSPToolbarSharedState::GetMenuImageSize() {
+    return m_sizeMenuImage.cx != -1 && m_sizeMenuImage.cy != -1 ? m_sizeMenuImage : m_sizeImage;
+}
 
 COLORREF CSPToolbarSharedState::GetButtonTextColor() {
     return m_clrTextColor != (COLORREF)-1 ? m_clrTextColor : spGlobalData.clrBtnText;

@@ -163,6 +163,9 @@ public:
     }
     // The tooltip of a toolbar menu button, when the frame gives one.
     virtual BOOL OnMenuButtonToolHitTest(CSPToolbarButton* /*pButton*/, TOOLINFO* /*pTI*/) { return FALSE; }
+    // The tooltip text of a toolbar button, when the frame gives one (TRUE);
+    // otherwise the bar builds it from the button and the string table.
+    virtual BOOL OnToolbarButtonToolTip(CSPToolbarButton* /*pButton*/, CString& /*strText*/) { return FALSE; }
     // A menu item that drew no image of its own: TRUE when the frame drew one.
     virtual BOOL OnDrawMenuImage(CDC* /*pDC*/, const CSPToolbarMenuButton* /*pMenuButton*/, const CRect& /*rectImage*/) {
         return FALSE;
@@ -221,11 +224,16 @@ protected:
     }
 
     // An accelerator is counted like a click; with a menu open (or the frame
-    // minimised) it only gives the menu its Escape; a user tool runs. TRUE
-    // when the command ends here.
-    BOOL TakeAccelerator(WPARAM wParam) {
-        if (HIWORD(wParam) != 1) return FALSE;
+    // minimised) it only gives the menu its Escape; a user tool runs. A user
+    // tool chosen from a menu (its command posted to the frame) runs too:
+    // the application has no handler for it. TRUE when the command ends
+    // here.
+    BOOL TakeAccelerator(WPARAM wParam, LPARAM lParam) {
         const UINT uiCmd = LOWORD(wParam);
+        if (HIWORD(wParam) == 0 && lParam == 0)
+            return !CSPToolbarSharedState::IsCustomizeMode() && g_pUserToolsManager != NULL &&
+                   g_pUserToolsManager->InvokeTool(uiCmd);
+        if (HIWORD(wParam) != 1) return FALSE;
         CSPToolbarSharedState::AddCommandUsage(uiCmd);
         if (m_Impl.ProcessKeyboard(VK_ESCAPE)) return TRUE;
         return g_pUserToolsManager != NULL && g_pUserToolsManager->InvokeTool(uiCmd);

@@ -50,7 +50,7 @@ BOOL CSPFrameWnd::OnSetMenu(HMENU hMenu) {
 }
 
 BOOL CSPFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (TakeAccelerator(wParam)) return TRUE;
+    if (TakeAccelerator(wParam, lParam)) return TRUE;
     // Commands must not run while the user rearranges the bars.
     if (CSPToolbarSharedState::IsCustomizeMode()) return FALSE;
     return CFrameWnd::OnCommand(wParam, lParam);

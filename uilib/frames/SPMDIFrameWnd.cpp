@@ -140,7 +140,7 @@ BOOL CSPMDIFrameWnd::ShowPopupMenu(CSPPopupMenu* pMenuPopup) {
 // --- commands and keys ------------------------------------------------------------------
 
 BOOL CSPMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (TakeAccelerator(wParam)) return TRUE;
+    if (TakeAccelerator(wParam, lParam)) return TRUE;
     // Commands must not run while the user rearranges the bars.
     if (CSPToolbarSharedState::IsCustomizeMode()) return FALSE;
     // The "Windows..." item, and the system's "More Windows..." entry it

@@ -82,7 +82,7 @@ public:
     // container's.
     BOOL PreTranslateMessage(MSG* pMsg) override { return this->PreTranslateFrameMessage(pMsg, TRUE); }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-        if (this->TakeAccelerator(wParam)) return TRUE;
+        if (this->TakeAccelerator(wParam, lParam)) return TRUE;
         if (CSPToolbarSharedState::IsCustomizeMode()) return FALSE;
         return TBase::OnCommand(wParam, lParam);
     }

@@ -75,7 +75,9 @@ void CSPColorMenuButton::EnableTearOff(UINT uiID, int nVertDockColumns, int nHor
     // The user tools' ids are handed out by the tools manager: a bar with
     // one of them would clash with a tool.
     const BOOL bUserTool = g_pUserToolsManager != NULL && g_pUserToolsManager->IsUserToolCmd(uiID);
-    m_uiTearOffBarID = bUserTool ? 0 : uiID;
+    // Taken through SetTearOff: the destructor gives the id back to the
+    // tear-off manager, which must not hand it out while a button holds it.
+    SetTearOff(bUserTool ? 0 : uiID);
     m_nVertDockColumns = nVertDockColumns;
     m_nHorzDockRows = nHorzDockRows;
 }
@@ -194,8 +196,10 @@ void CSPColorMenuButton::OnDraw(CDC* pDC, const CRect& rect, CSPButtonImages* pI
 
     const BOOL bDisabled = (m_nStyle & TBBS_DISABLED) != 0;
     CRect rectStrip = GetStripRect(rect, pImages, bHorz);
+    // Under the visual manager's shadows of highlighted images the strip
+    // stands over its shadow too.
     if (bHighlight && !bCustomizeMode && !(m_nStyle & (TBBS_CHECKED | TBBS_PRESSED)) && !bDisabled &&
-        CSPToolBar::IsLook2000()) {
+        CSPVisualManager::GetInstance()->m_bLook2) {
         pDC->FillSolidRect(rectStrip, spGlobalData.clrBtnShadow);
         rectStrip.OffsetRect(-1, -1);
     }

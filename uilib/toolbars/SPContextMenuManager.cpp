@@ -162,10 +162,9 @@ UINT CSPContextMenuManager::TrackPopupMenu(HMENU hmenuPopup, int x, int y, CWnd*
     m_bTrackMode = FALSE;
     if (pMenu == NULL) return 0;
 
-    // The popup posts the chosen command to its message window just before
-    // it closes; taken here, it becomes the result instead of being run.
+    // The popup stores the chosen command here (SetChosenCommand) and
+    // closes; the loop runs until it is gone.
     const HWND hwndMenu = pMenu->GetSafeHwnd();
-    const HWND hwndMessage = pMenu->GetMessageWnd() != NULL ? pMenu->GetMessageWnd()->GetSafeHwnd() : NULL;
     CWinThread* pThread = AfxGetThread();
     BOOL bQuit = FALSE;
     int nExitCode = 0;
@@ -181,11 +180,6 @@ UINT CSPContextMenuManager::TrackPopupMenu(HMENU hmenuPopup, int x, int y, CWnd*
             nExitCode = (int)msg.wParam;
             ::DestroyWindow(hwndMenu);
             break;
-        }
-        if (msg.message == WM_COMMAND && msg.hwnd == hwndMessage && msg.hwnd != NULL && msg.lParam == 0 &&
-            HIWORD(msg.wParam) == 0) {
-            m_nLastCommandID = LOWORD(msg.wParam);
-            continue;
         }
         if (!pThread->PreTranslateMessage(&msg)) {
             ::TranslateMessage(&msg);

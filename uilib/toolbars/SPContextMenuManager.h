@@ -60,6 +60,8 @@ public:
 
     BOOL IsTracking() const { return m_bTrackMode; }
     UINT GetLastCommand() const { return m_nLastCommandID; }
+    // The item chosen in the popup being tracked: the tracking's result.
+    void SetChosenCommand(UINT uiCmd) { m_nLastCommandID = uiCmd; }
 
     static const TCHAR s_szSection[];
 

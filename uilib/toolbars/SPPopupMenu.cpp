@@ -45,6 +45,7 @@ BEGIN_MESSAGE_MAP(CSPPopupMenu, CMiniFrameWnd)
     ON_WM_KEYDOWN()
     ON_WM_ERASEBKGND()
     ON_WM_ACTIVATEAPP()
+    ON_MESSAGE(WM_FLOATSTATUS, OnFloatStatus)
     ON_WM_TIMER()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
@@ -388,6 +389,10 @@ BOOL CSPPopupMenu::BuildItems() {
 
 void CSPPopupMenu::ShowAllCommands() {
     if (GetSafeHwnd() == NULL) return;
+    // Expanded by a key (Return on the show-all line, Ctrl+Down), the menu
+    // keeps the keys: its first item is hot, as in a menu opened by a key.
+    const MSG* pMsg = GetCurrentMessage();
+    const BOOL bByKey = pMsg != NULL && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN);
     // A menu of a bar or of a menu item: its submenus, and the bar's other
     // menus, show all of theirs too until the bar lets go.
     if (m_pParentButton != NULL || m_pParentPopup != NULL) {
@@ -406,6 +411,7 @@ void CSPPopupMenu::ShowAllCommands() {
     CheckShadow();
     CaptureBehind();
     SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    if (bByKey) m_wndMenuBar.OnKey(VK_HOME);
     // The button that opened the menu shows it open at its new size.
     CSPToolBar* pParentBar = GetParentToolBar();
     if (m_pParentButton != NULL && pParentBar != NULL && pParentBar->ButtonToIndex(m_pParentButton) >= 0) {
@@ -1134,6 +1140,14 @@ void CSPPopupMenu::OnDestroy() {
 }
 
 void CSPPopupMenu::PostNcDestroy() { CMiniFrameWnd::PostNcDestroy(); }
+
+LRESULT CSPPopupMenu::OnFloatStatus(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    // A menu takes no part in its owner frame's activation, as its floating
+    // windows do: it is never active, its caption never drawn active, and
+    // the frame shows or hides no menu of its own (a menu brought back that
+    // way would take the activation from the frame, and the frame from it).
+    return 0;
+}
 
 void CSPPopupMenu::OnActivateApp(BOOL bActive, DWORD dwThreadID) {
     CMiniFrameWnd::OnActivateApp(bActive, dwThreadID);

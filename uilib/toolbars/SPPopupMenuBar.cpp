@@ -1,5 +1,6 @@
 // SPPopupMenuBar.cpp - the items of a library popup menu.
 #include "SPPopupMenuBar.h"
+#include "SPContextMenuManager.h"
 #include "SPTearOffManager.h"
 #include "SPPopupMenu.h"
 #include "SPGlobalData.h"
@@ -37,12 +38,14 @@ BEGIN_MESSAGE_MAP(CSPPopupMenuBar, CSPToolBar)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_MESSAGE(WM_MOUSELEAVE, OnMenuMouseLeave)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
     ON_COMMAND(SP_IDC_TEXT, OnMenuItemText)
     ON_COMMAND(SP_IDC_IMAGE_AND_TEXT, OnMenuItemImageAndText)
 END_MESSAGE_MAP()
 
 CSPPopupMenuBar::CSPPopupMenuBar()
-    : m_uiDefaultItem(0),
+    : m_bNoImageColumn(FALSE),
+      m_uiDefaultItem(0),
       m_pDelayedPopupItem(NULL),
       m_pDelayedCloseItem(NULL),
       m_bFirstClick(TRUE),
@@ -86,6 +89,7 @@ void CSPPopupMenuBar::RemoveAllButtons() {
 void CSPPopupMenuBar::GetVisualInfo(SPBarInfo& info) {
     CSPToolBar::GetVisualInfo(info);
     info.bPopupMenuBar = TRUE;
+    info.bHideImages = m_bNoImageColumn;
 }
 
 CSPToolbarButton* CSPPopupMenuBar::GetItem(int iIndex) const {
@@ -197,7 +201,10 @@ BOOL CSPPopupMenuBar::ImportFromMenu(HMENU hMenu, BOOL bShowAllCommands) {
         // A sub-menu marked for tearing off carries its id in front of its text.
         const UINT uiTearOffID =
             mii.hSubMenu != NULL && g_pTearOffMenuManager != NULL ? g_pTearOffMenuManager->ParseTearOffTag(strText) : 0;
-        const BOOL bDisabled = (uiState & (MF_GRAYED | MF_DISABLED)) != 0;
+        // A user tool stays enabled whatever the menu says: the tools
+        // manager runs it, no handler of the application.
+        const BOOL bUserTool = g_pUserToolsManager != NULL && g_pUserToolsManager->IsUserToolCmd(uiCmd);
+        const BOOL bDisabled = (uiState & (MF_GRAYED | MF_DISABLED)) != 0 && !bUserTool;
 
         if (!m_bTrackMode && !bShowAllCommands && !CSPMenuBar::IsShowAllCommands() && m_bRecentlyUsedMenus &&
             m_UsageCount.HasEnoughInformation() &&
@@ -702,16 +709,7 @@ void CSPPopupMenuBar::OnMouseMove(UINT nFlags, CPoint point) {
     }
     CRect rectClient;
     GetClientRect(rectClient);
-    if (!rectClient.PtInRect(point) && !g_bCustomizeMode) {
-        CPoint ptScreen = point;
-        ClientToScreen(&ptScreen);
-        CSPToolBar* pDest = FindDestBar(ptScreen);
-        if (pDest != NULL && pDest != this) {
-            pDest->ScreenToClient(&ptScreen);
-            pDest->SendMessage(WM_MOUSEMOVE, nFlags, MAKELPARAM(ptScreen.x, ptScreen.y));
-            return;
-        }
-    }
+    if (!rectClient.PtInRect(point) && !g_bCustomizeMode && ForwardToDestBar(WM_MOUSEMOVE, nFlags, point)) return;
     CSPToolBar::OnMouseMove(nFlags, point);
     if (g_bCustomizeMode || GetSafeHwnd() == NULL) return;
     // A submenu line the keys made hot opens when the pointer rests on it
@@ -723,9 +721,25 @@ void CSPPopupMenuBar::OnMouseMove(UINT nFlags, CPoint point) {
         StartPopupMenuTimer(pItem);
 }
 
+// Forwards a mouse message to the bar under the point (a parent popup's,
+// or the bar the menus were opened from), in that bar's client
+// coordinates; FALSE when no such bar lies there.
+BOOL CSPPopupMenuBar::ForwardToDestBar(UINT message, UINT nFlags, CPoint point) {
+    CPoint ptScreen = point;
+    ClientToScreen(&ptScreen);
+    CSPToolBar* pDest = FindDestBar(ptScreen);
+    if (pDest == NULL || pDest == this) return FALSE;
+    pDest->ScreenToClient(&ptScreen);
+    pDest->SendMessage(message, nFlags, MAKELPARAM(ptScreen.x, ptScreen.y));
+    return TRUE;
+}
+
 void CSPPopupMenuBar::OnLButtonDown(UINT nFlags, CPoint point) {
     m_bFirstClick = FALSE;
     m_bButtonUpExecutes = TRUE;
+    CRect rectClient;
+    GetClientRect(rectClient);
+    if (!rectClient.PtInRect(point) && !g_bCustomizeMode) ForwardToDestBar(WM_LBUTTONDOWN, nFlags, point);
     if (!g_bCustomizeMode) {
         // A submenu line opens its submenu at once; it is never pressed
         // like a command.
@@ -747,6 +761,19 @@ void CSPPopupMenuBar::OnLButtonUp(UINT nFlags, CPoint point) {
     CSPToolbarButton* pItem = GetItem(iHit);
     if (g_bCustomizeMode) {
         if (m_bButtonUpExecutes) CSPToolBar::OnLButtonUp(nFlags, point);
+        return;
+    }
+    CRect rectClient;
+    GetClientRect(rectClient);
+    if (!m_bFirstClick && !rectClient.PtInRect(point)) {
+        // Pressed on an item and let go outside the menu: the press ends
+        // (the capture goes back), the bar under the pointer gets the
+        // release, and this menu closes.
+        CSPToolBar::OnLButtonUp(nFlags, point);
+        if (GetSafeHwnd() == NULL) return;
+        const HWND hwndPopup = GetParent() != NULL ? GetParent()->GetSafeHwnd() : NULL;
+        ForwardToDestBar(WM_LBUTTONUP, nFlags, point);
+        if (hwndPopup != NULL && ::IsWindow(hwndPopup)) ::DestroyWindow(hwndPopup);
         return;
     }
     m_bFirstClick = FALSE;
@@ -787,21 +814,34 @@ void CSPPopupMenuBar::SendMenuCommand(UINT uiCmd) {
     if (pStatusTarget != NULL && ::IsWindow(pStatusTarget->GetSafeHwnd()))
         pStatusTarget->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
 
+    // The bar the chain of menus was opened from (the menu bar) leaves its
+    // menu mode: no title stays hot, the keys go back where they were.
+    CSPPopupMenu* pTop = pPopup;
+    while (pTop != NULL && pTop->GetParentPopupMenu() != NULL) pTop = pTop->GetParentPopupMenu();
+    CSPToolBar* pOpener = pTop != NULL ? pTop->GetParentToolBar() : NULL;
+    if (pOpener != NULL && !pOpener->IsKindOf(RUNTIME_CLASS(CSPPopupMenuBar)) && !g_bCustomizeMode)
+        pOpener->Deactivate();
+
     if (uiCmd != 0) {
         SetInCommand(TRUE);
         SPPlayMenuSound(SP_SOUND_MENU_COMMAND);
-        AddCommandUsage(uiCmd);
-        if (pMessageWnd != NULL && ::IsWindow(pMessageWnd->GetSafeHwnd()))
-            pMessageWnd->PostMessage(WM_COMMAND, uiCmd);
-        else if (CWnd* pOwner = GetOwnerOrParent())
-            pOwner->PostMessage(WM_COMMAND, uiCmd);
+        if (m_bTrackMode) {
+            // A modal tracker waits for the choice: it is its result.
+            if (g_pContextMenuManager != NULL) g_pContextMenuManager->SetChosenCommand(uiCmd);
+        } else {
+            AddCommandUsage(uiCmd);
+            if (pMessageWnd != NULL && ::IsWindow(pMessageWnd->GetSafeHwnd()))
+                pMessageWnd->PostMessage(WM_COMMAND, uiCmd);
+            else if (g_pUserToolsManager != NULL && g_pUserToolsManager->IsUserToolCmd(uiCmd))
+                g_pUserToolsManager->InvokeTool(uiCmd);
+            else if (CWnd* pOwner = GetOwnerOrParent())
+                pOwner->PostMessage(WM_COMMAND, uiCmd);
+        }
         SetInCommand(FALSE);
     }
     // The whole chain goes: the outermost popup takes its submenus with it.
     // The bar is a part of its popup: the windows go once this handler has
     // returned, hidden at once.
-    CSPPopupMenu* pTop = pPopup;
-    while (pTop != NULL && pTop->GetParentPopupMenu() != NULL) pTop = pTop->GetParentPopupMenu();
     for (CSPPopupMenu* pMenu = pPopup; pMenu != NULL; pMenu = pMenu->GetParentPopupMenu())
         if (::IsWindow(pMenu->GetSafeHwnd())) pMenu->ShowWindow(SW_HIDE);
     if (pTop != NULL && ::IsWindow(pTop->GetSafeHwnd())) {
@@ -834,15 +874,65 @@ INT_PTR CSPPopupMenuBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
 
 CSPToolBar* CSPPopupMenuBar::FindDestBar(CPoint ptScreen) {
     CSPPopupMenu* pPopup = GetParentPopup();
+    CSPPopupMenu* pTop = pPopup;
     for (CSPPopupMenu* pParent = pPopup != NULL ? pPopup->GetParentPopupMenu() : NULL; pParent != NULL;
          pParent = pParent->GetParentPopupMenu()) {
+        pTop = pParent;
         CSPPopupMenuBar* pBar = pParent->GetMenuBar();
         if (pBar->GetSafeHwnd() == NULL) continue;
         CRect rect;
         pBar->GetWindowRect(rect);
         if (rect.PtInRect(ptScreen)) return pBar;
     }
+    // Last the bar the chain was opened from: the menu bar, where the
+    // pointer moves on to another title.
+    CSPToolBar* pOpener = pTop != NULL ? pTop->GetParentToolBar() : NULL;
+    if (pOpener != NULL && pOpener->GetSafeHwnd() != NULL && pOpener != this) {
+        CRect rect;
+        pOpener->GetWindowRect(rect);
+        if (rect.PtInRect(ptScreen)) return pOpener;
+    }
     return NULL;
+}
+
+void CSPPopupMenuBar::SetButtonStyle(int nIndex, UINT nStyle) {
+    CSPToolbarButton* pItem = GetItem(nIndex);
+    if (pItem == NULL) return;
+    const UINT nOldStyle = pItem->m_nStyle;
+    if (nOldStyle == nStyle) return;
+    if (nStyle & TBBS_DISABLED) nStyle &= ~TBBS_PRESSED;
+    pItem->SetStyle(nStyle);
+    // A pressed item stays pressed: nothing to draw.
+    if ((nOldStyle & TBBS_PRESSED) && (nStyle & TBBS_PRESSED)) return;
+    const UINT nChanged = nOldStyle ^ nStyle;
+    if (nChanged == TBBS_CHECKBOX) return;
+    CSPToolbarMenuButton* pMenuItem = DYNAMIC_DOWNCAST(CSPToolbarMenuButton, pItem);
+    if (nChanged == TBBS_CHECKED && pMenuItem != NULL && GetSafeHwnd() != NULL) {
+        // Only the check mark changes: its column is drawn again.
+        CRect rectImage;
+        pMenuItem->GetImageRect(rectImage);
+        rectImage.InflateRect(2 * ::GetSystemMetrics(SM_CXBORDER), 2 * ::GetSystemMetrics(SM_CYBORDER));
+        InvalidateRect(rectImage);
+        return;
+    }
+    InvalidateButton(nIndex);
+}
+
+BOOL CSPPopupMenuBar::SetButtonTextFromResource(CSPToolbarButton* pButton) {
+    // The bar the menu was opened from gives the text first.
+    CSPPopupMenu* pPopup = GetParentPopup();
+    CSPToolBar* pOpener = pPopup != NULL ? pPopup->GetParentToolBar() : NULL;
+    if (pOpener != NULL && pOpener != this && pOpener->SetButtonTextFromResource(pButton)) return TRUE;
+    return CSPToolBar::SetButtonTextFromResource(pButton);
+}
+
+LRESULT CSPPopupMenuBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM /*lParam*/) {
+    // The items follow the window their commands go to; a menu whose
+    // choice a modal tracker waits for leaves its items as they are.
+    if (m_bTrackMode || (GetStyle() & WS_VISIBLE) == 0) return 0;
+    CFrameWnd* pTarget = DYNAMIC_DOWNCAST(CFrameWnd, GetCommandTarget());
+    if (pTarget != NULL) OnUpdateCmdUI(pTarget, (BOOL)wParam);
+    return 0;
 }
 
 CWnd* CSPPopupMenuBar::GetCommandTarget() const {

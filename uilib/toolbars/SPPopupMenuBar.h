@@ -18,6 +18,9 @@ public:
     CSPPopupMenuBar();
     virtual ~CSPPopupMenuBar();
 
+    // TRUE: the flat look fills no image column behind the items.
+    BOOL m_bNoImageColumn;
+
     // Builds the items; FALSE for a NULL menu handle.
     BOOL ImportFromMenu(HMENU hMenu, BOOL bShowAllCommands = FALSE);
     // A new popup menu holding the items; the caller destroys it.
@@ -108,6 +111,12 @@ public:
     // would stand over the next line. Other buttons as on a toolbar.
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
     CWnd* GetCommandTarget() const override;
+    // A change of only the check mark redraws the image column; of only the
+    // check-box bit, or of an item pressed before and after, nothing.
+    void SetButtonStyle(int nIndex, UINT nStyle) override;
+    // The bar the menu was opened from gives a text first.
+    using CSPToolBar::SetButtonTextFromResource;
+    BOOL SetButtonTextFromResource(CSPToolbarButton* pButton) override;
     BOOL DrawButton(CDC* pDC, CSPToolbarButton* pButton, CSPButtonImages* pImages, BOOL bHighlighted,
                     BOOL bDrawDisabledImages) override;
     // Personalised menus: each run of rarely used items (shown once all
@@ -172,6 +181,8 @@ protected:
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg LRESULT OnMenuMouseLeave(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    BOOL ForwardToDestBar(UINT message, UINT nFlags, CPoint point);
     afx_msg void OnMenuItemText();
     afx_msg void OnMenuItemImageAndText();
     DECLARE_MESSAGE_MAP()

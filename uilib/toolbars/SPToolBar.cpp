@@ -572,8 +572,7 @@ CString CSPToolBar::GetButtonText(int nIndex) const {
     return pButton != NULL ? pButton->m_strText : CString();
 }
 
-BOOL CSPToolBar::SetButtonTextFromResource(int nIndex) {
-    CSPToolbarButton* pButton = GetButton(nIndex);
+BOOL CSPToolBar::SetButtonTextFromResource(CSPToolbarButton* pButton) {
     if (pButton == NULL || pButton->m_nID == 0 || pButton->m_nID == (UINT)-1) return FALSE;
     CString strResource;
     if (!strResource.LoadString(pButton->m_nID)) return FALSE;

@@ -232,7 +232,10 @@ public:
     BOOL SetButtonText(int nIndex, LPCTSTR lpszText);
     CString GetButtonText(int nIndex) const;
     void SetButtonUserData(int nIndex, LPCTSTR lpszText, BOOL bShowText, BOOL bShowImage);
-    BOOL SetButtonTextFromResource(int nIndex);
+    BOOL SetButtonTextFromResource(int nIndex) { return SetButtonTextFromResource(GetButton(nIndex)); }
+    // The second part of the command's string resource becomes the button's
+    // text; FALSE when there is none.
+    virtual BOOL SetButtonTextFromResource(CSPToolbarButton* pButton);
     void InvalidateButton(int nIndex);
     virtual void UpdateButtonsTextFromResource();
     int GetHighlightedIndex() const { return m_iHighlighted; }
@@ -280,7 +283,6 @@ public:
 
     // Shown or hidden while the customisation sheet is open, the sheet's
     // toolbars list follows.
-    BOOL ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActivate) override;
     // Customise mode: the bar's part of SetCustomizeMode.
     virtual BOOL OnCustomizeMode(BOOL bSet);
     // Leaves any drag or pressed state (as on WM_CANCELMODE).
@@ -369,7 +371,8 @@ public:
     // (-1, -1 unset) and whether it keeps the bars' original button lists.
     static void SetWorkspaceState(BOOL bExists, int nMajor = -1, int nMinor = -1, BOOL bKeepOriginalState = FALSE);
     // Menu buttons store their tear-off id under a workspace whose version
-    // is unset or at least 4.71.
+    // is unset or at least 4.71 (not while a value of an earlier build of
+    // the program is read: that has none).
     static BOOL WorkspaceStoresTearOffIds();
 
     // Stores the base's part, then (unless locked) the storable buttons, the
@@ -444,6 +447,12 @@ protected:
 
     static BOOL s_bWorkspaceExists, s_bKeepOriginalState;
     static int s_nWorkspaceMajor, s_nWorkspaceMinor;
+    // A "Buttons" value written before the bars knew the workspace is
+    // being read.
+    static BOOL s_bReadingEarlierValue;
+    // The "Buttons" value (with the bar's stored "Name") was written by an
+    // earlier build of the program, before the bars knew the workspace.
+    static BOOL IsEarlierValue(const BYTE* pData, UINT nBytes, const CString& strName);
     CString GetStateKey(LPCTSTR lpszProfileName, int nIndex, UINT uiID) const;
 
     // One size set: button and image sizes at least 1 x 1, the current ones
@@ -493,7 +502,16 @@ protected:
     int FindDropIndexInRows(CPoint point, int& nEdge);
     void MoveOnOwnPlace(int iSource, CPoint point);
     // Hides what does not fit before the customise button of a docked bar.
-    void LayoutCustomizeButton(const CRect& rectClient, BOOL bHorz);
+    // The customise button at the far end of the client area while it has
+    // a command or holds buttons (bCollected: a docked bar outside customise
+    // mode gathered them); otherwise empty and hidden.
+    // Shown or hidden (its window's position changed with SWP_SHOWWINDOW or
+    // SWP_HIDEWINDOW): the open customisation sheet hears of it.
+    void OnShownWhileCustomizing(BOOL bShow);
+    // After a drop or a drag-out: a toolbar holding this bar in its tab
+    // window lays itself out again.
+    void RecalcTabbedOwner();
+    void PlaceCustomizeButton(CCustomizeButton* pCustomize, const CRect& rectClient, BOOL bHorz, BOOL bCollected);
     BOOL EnsureSelectedText(CSPToolbarButton* pButton);
     LRESULT OnToolbarQuery(UINT message, WPARAM wParam, LPARAM lParam);
     // The button whose control is the window or the window's parent.

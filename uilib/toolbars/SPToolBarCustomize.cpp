@@ -3,6 +3,8 @@
 // resizing stretchable buttons, and the button context menu.
 #include "SPToolBar.h"
 
+#include "SPBaseTabWnd.h"
+
 #include "SPButtonAppearanceDlg.h"
 #include "SPCustomizeButton.h"
 #include "SPToolbarMenuButton.h"
@@ -105,8 +107,8 @@ BOOL CSPToolBar::OnCustomizeMode(BOOL bSet) {
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL;) {
         CSPToolbarButton* pButton = (CSPToolbarButton*)m_Buttons.GetNext(pos);
         pButton->OnCancelMode();
-        HWND hwndControl = pButton->GetHwnd();
-        if (hwndControl != NULL && !(pButton->m_nStyle & TBBS_DISABLED)) ::EnableWindow(hwndControl, !bSet);
+        // The controls inside buttons take no input while customising.
+        if (!(pButton->m_nStyle & TBBS_DISABLED)) pButton->EnableWindow(!bSet);
     }
     return TRUE;
 }
@@ -171,6 +173,7 @@ void CSPToolBar::OnCustomizeClick(int iButton, UINT nFlags, CPoint point) {
                 AdjustLocations();
                 Invalidate();
                 AdjustSize();
+                RecalcTabbedOwner();
             } else if (iSource >= 0) {
                 InvalidateButton(iSource);
             }
@@ -438,6 +441,7 @@ BOOL CSPToolBar::OnDrop(IDataObject* pDataObject, DROPEFFECT dropEffect, CPoint 
         return FALSE;
     }
     AdjustLayout();
+    RecalcTabbedOwner();
     if (s_bAltCustomizing) pButton->SaveMenuChain();
     m_iSelected = -1;
     Invalidate();
@@ -465,6 +469,8 @@ void CSPToolBar::MoveOnOwnPlace(int iSource, CPoint point) {
 }
 
 BOOL CSPToolbarButton::PrepareDrag(COleDataSource& source) {
+    // A button that cannot be stored has nothing to carry: no failure.
+    if (!CanBeStored()) return TRUE;
     HGLOBAL hData = PrepareDragData();
     if (hData == NULL) return FALSE;
     source.CacheGlobalData((CLIPFORMAT)GetClipboardFormat(), hData);
@@ -720,41 +726,25 @@ BOOL CSPToolBar::EnableCustomizeButton(BOOL bEnable, int iCustomizeCmd, UINT uiC
     return EnableCustomizeButton(bEnable, iCustomizeCmd, strText);
 }
 
-void CSPToolBar::LayoutCustomizeButton(const CRect& rectClient, BOOL bHorz) {
-    CCustomizeButton* pCustomize = DYNAMIC_DOWNCAST(CCustomizeButton, m_pCustomizeButton);
-    if (pCustomize == NULL) return;
-    pCustomize->GetHiddenButtons().RemoveAll();
-    pCustomize->SetEmpty(FALSE);
-    CClientDC dc(this);
-    const CSize size = pCustomize->OnCalculateSize(&dc, CSize(GetColumnWidth(), GetRowHeight()), bHorz);
-    if (size.cx == 0 || size.cy == 0) {
-        pCustomize->SetRect(CRect(0, 0, 0, 0));
-        return;
-    }
-    const int nFar = (bHorz ? rectClient.right : rectClient.bottom) - (bHorz ? size.cx : size.cy);
-    for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL;) {
-        CSPToolbarButton* pButton = (CSPToolbarButton*)m_Buttons.GetNext(pos);
-        if (pButton == pCustomize) continue;
-        const CRect rect = pButton->Rect();
-        const BOOL bFits = (bHorz ? rect.right : rect.bottom) <= nFar;
-        if (bFits) continue;
-        if (!pButton->m_bHidden) {
-            pButton->m_bHidden = TRUE;
-            pButton->OnShow(FALSE);
-        }
-        pCustomize->GetHiddenButtons().AddTail(pButton);
-    }
-    if (pCustomize->GetHiddenButtons().IsEmpty() && pCustomize->GetCustomizeCmdId() <= 0) {
-        pCustomize->SetEmpty(TRUE);
-        pCustomize->SetRect(CRect(0, 0, 0, 0));
-        return;
-    }
-    pCustomize->SetRect(bHorz ? CRect(nFar, rectClient.top, nFar + size.cx, rectClient.top + size.cy)
-                              : CRect(rectClient.left, nFar, rectClient.left + size.cx, nFar + size.cy));
+void CSPToolBar::OnShownWhileCustomizing(BOOL bShow) {
+    // The open sheet's list of bars follows an unlocked bar however it is
+    // shown or hidden; a hidden bar keeps no selected button.
+    if (g_pWndCustomize == NULL || m_bLocked) return;
+    g_pWndCustomize->ShowToolBar(this, bShow);
+    if (bShow || m_pSelToolbar != this) return;
+    m_pSelToolbar = NULL;
+    const int iSelected = m_iSelected;
+    m_iSelected = -1;
+    if (iSelected >= 0) InvalidateButton(iSelected);
 }
 
-BOOL CSPToolBar::ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActivate) {
-    const BOOL bResult = CSPBaseToolBar::ShowControlBar(bShow, bDelay, bActivate);
-    if (g_pWndCustomize != NULL) g_pWndCustomize->ShowToolBar(this, bShow);
-    return bResult;
+void CSPToolBar::RecalcTabbedOwner() {
+    // A bar held by another toolbar's tab window (a tabbed toolbar) takes
+    // the length of its buttons, and that toolbar fits its tabs to it.
+    CWnd* pParent = GetParent();
+    if (pParent == NULL || !pParent->IsKindOf(RUNTIME_CLASS(CSPBaseTabWnd))) return;
+    CSPToolBar* pOwner = DYNAMIC_DOWNCAST(CSPToolBar, pParent->GetParent());
+    if (pOwner == NULL) return;
+    AdjustSize();
+    pOwner->RecalcLayout();
 }

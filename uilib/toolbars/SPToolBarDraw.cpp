@@ -6,6 +6,10 @@
 #include "SPKeyboardManager.h"
 #include "SPUserToolsManager.h"
 #include "SPVisualManager.h"
+#include "SPFrameImpl.h"
+#include "SPFrameWnd.h"
+#include "SPMDIFrameWnd.h"
+#include "SPOleIPFrameWnd.h"
 
 // The text of the last tooltip answered outlives the notification.
 static CString s_strToolTipText;
@@ -57,10 +61,11 @@ CSize CSPToolBar::GetDrawImageSize() const {
     return m_bLargeIconsAreEnbaled ? m_sizeCurImage : m_sizeImage;
 }
 
-// Image drawing prepared for one collection at a time.
+// Image drawing prepared for one collection at a time, each with faded
+// inactive images or without.
 class CSPImageDrawing {
 public:
-    CSPImageDrawing(CSize sizeImage) : m_pImages(NULL), m_sizeImage(sizeImage) {}
+    CSPImageDrawing(CSize sizeImage, BOOL bFade) : m_pImages(NULL), m_sizeImage(sizeImage), m_bFade(bFade) {}
     ~CSPImageDrawing() { End(); }
     BOOL Use(CSPButtonImages* pImages) {
         if (pImages == m_pImages) return TRUE;
@@ -68,7 +73,7 @@ public:
         if (pImages == NULL) return TRUE;
         if (pImages->GetTransparentColor() != spGlobalData.clrBtnFace)
             pImages->SetTransparentColor(spGlobalData.clrBtnFace);
-        if (!pImages->PrepareDraw(m_ds, m_sizeImage, FALSE)) return FALSE;
+        if (!pImages->PrepareDraw(m_ds, m_sizeImage, m_bFade)) return FALSE;
         m_pImages = pImages;
         return TRUE;
     }
@@ -81,6 +86,20 @@ private:
     CSPButtonImages* m_pImages;
     CSPDrawState m_ds;
     CSize m_sizeImage;
+    BOOL m_bFade;
+};
+
+// The visual manager's fade option as it was before the paint, put back
+// when the paint ends.
+class CSPFadeOptionScope {
+public:
+    explicit CSPFadeOptionScope(CSPVisualManager* pVisual) : m_pVisual(pVisual), m_bFade(pVisual->m_bLook4) {}
+    ~CSPFadeOptionScope() { m_pVisual->m_bLook4 = m_bFade; }
+    BOOL GetNoted() const { return m_bFade; }
+
+private:
+    CSPVisualManager* m_pVisual;
+    BOOL m_bFade;
 };
 
 void CSPToolBar::DoPaint(CDC* pDCPaint) {
@@ -109,9 +128,13 @@ void CSPToolBar::DoPaint(CDC* pDCPaint) {
     GetDrawImages(pImages, pCold, pDisabled, pMenu, pMenuDisabled);
     if (pImages->GetTransparentColor() != spGlobalData.clrBtnFace) pImages->SetTransparentColor(spGlobalData.clrBtnFace);
 
-    CSPImageDrawing drawing(GetDrawImageSize());
+    // Inactive images are faded when the visual manager says so, unless the
+    // bar has cold images of its own for them.
+    CSPFadeOptionScope fadeOption(pVisual);
+    CSPImageDrawing drawing(GetDrawImageSize(), fadeOption.GetNoted());
     const BOOL bImages = pImages->GetImageWell() != NULL;
     BOOL bPrepared = !bImages || drawing.Use(pImages);
+    if (bPrepared && pCold->GetCount() > 0) pVisual->m_bLook4 = FALSE;
     if (bPrepared) {
         CSelectObject selectFont(pDC, GetBarFont(bHorz));
         const BOOL bCustomizing = g_bCustomizeMode && !m_bLocked;
@@ -241,8 +264,17 @@ void CSPToolBar::UpdateTooltips() {
     m_nTooltipsCount = GetCount();
 }
 
-BOOL CSPToolBar::OnUserToolTip(CSPToolbarButton* /*pButton*/, CString& /*strTTText*/) const {
-    // The library frames' tooltip hook joins with the frames.
+BOOL CSPToolBar::OnUserToolTip(CSPToolbarButton* pButton, CString& strTTText) const {
+    // The top-level frame may give the text: an active in-place frame's
+    // override, else the bar's own top-level frame.
+    if (g_pTopLevelFrame == NULL && GetSafeHwnd() == NULL) return FALSE;
+    CFrameWnd* pFrame = SPGetTopLevelFrame(const_cast<CSPToolBar*>(this));
+    if (pFrame == NULL) return FALSE;
+    if (CSPMDIFrameWnd* pMDI = DYNAMIC_DOWNCAST(CSPMDIFrameWnd, pFrame))
+        return pMDI->OnToolbarButtonToolTip(pButton, strTTText);
+    if (CSPFrameWnd* pSDI = DYNAMIC_DOWNCAST(CSPFrameWnd, pFrame)) return pSDI->OnToolbarButtonToolTip(pButton, strTTText);
+    if (CSPOleIPFrameWnd* pInPlace = DYNAMIC_DOWNCAST(CSPOleIPFrameWnd, pFrame))
+        return pInPlace->OnToolbarButtonToolTip(pButton, strTTText);
     return FALSE;
 }
 
@@ -279,7 +311,9 @@ INT_PTR CSPToolBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
 
     CFrameWnd* pParentFrame = SPGetParentFrame(const_cast<CSPToolBar*>(this));
     if (bValidCmd && m_bShowShortcutKeys && pParentFrame != NULL) {
-        CFrameWnd* pTopFrame = pParentFrame->GetTopLevelFrame();
+        // The keys of an active in-place frame's override, else of the
+        // parent frame's top-level frame.
+        CFrameWnd* pTopFrame = SPGetTopLevelFrame(pParentFrame);
         if (pTopFrame == NULL) pTopFrame = pParentFrame;
         CString strKey;
         BOOL bFound = CSPKeyboardManager::FindDefaultAccelerator(pButton->m_nID, strKey, pTopFrame, TRUE);
@@ -318,9 +352,33 @@ BOOL CSPToolBar::OnNeedTipText(UINT /*id*/, NMHDR* pNMH, LRESULT* /*pResult*/) {
     return TRUE;
 }
 
+// The messages a bar's tooltips see: pointer moves, presses and releases of
+// the three buttons over the client and the non-client area (no double
+// clicks, no wheel), and keys pressed.
+static BOOL IsRelayedToTooltips(UINT message) {
+    switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_NCMOUSEMOVE:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONUP:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: return TRUE;
+    default: return FALSE;
+    }
+}
+
 BOOL CSPToolBar::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && OnEscapeKey()) return TRUE;
-    if (m_wndToolTip.GetSafeHwnd() != NULL && pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST)
-        m_wndToolTip.RelayEvent(pMsg);
+    if (m_wndToolTip.GetSafeHwnd() != NULL && IsRelayedToTooltips(pMsg->message)) m_wndToolTip.RelayEvent(pMsg);
     return CSPBaseToolBar::PreTranslateMessage(pMsg);
 }

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "SPToolBar.h"
+#include "SPCustomizeButton.h"
+#include "SPDockBarRow.h"
 #include "SPGlobalData.h"
 #include "SPMiniFrameWnd.h"
 #include "SPPopupMenu.h"
@@ -104,11 +106,17 @@ int CSPToolBar::WrapToolBar(int nWidth, int nHeight) {
     if (GetSafeHwnd() != NULL) GetClientRect(rectClient);
     if (IsFloating()) nHeight = 32767;
 
+    // A docked horizontal bar keeps room for its customise button, which
+    // itself never wraps.
+    if (m_pCustomizeButton != NULL && bHorz && !IsFloating())
+        nWidth -= m_pCustomizeButton->OnCalculateSize(&dc, CSize(GetColumnWidth(), GetRowHeight()), TRUE).cx;
+
     int x = 0, y = rectClient.top, nRows = 0;
     CSPToolbarButton* pPrev = NULL;
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL;) {
         CSPToolbarButton* pButton = (CSPToolbarButton*)m_Buttons.GetNext(pos);
         pButton->m_bWrap = FALSE;
+        if (pButton == m_pCustomizeButton && pos == NULL) break;
         CSize size = pButton->OnCalculateSize(&dc, CSize(GetColumnWidth(), GetRowHeight()), bHorz);
         if (pButton->IsSeparator() && x == 0) size = CSize(0, 0);
         if (x + size.cx > nWidth && y + size.cy < nHeight && !pButton->IsSeparator() && pPrev != NULL) {
@@ -167,7 +175,14 @@ CSize CSPToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
     return CalcLayout(dwMode);
 }
 
+// The customise button measures again: it takes its place until a layout
+// finds it has nothing to do.
+static void ClearCustomizeMark(CSPToolbarButton* pButton) {
+    if (CCustomizeButton* pCustomize = DYNAMIC_DOWNCAST(CCustomizeButton, pButton)) pCustomize->SetEmpty(FALSE);
+}
+
 CSize CSPToolBar::CalcDynamicLayout(int nLength, DWORD dwMode) {
+    ClearCustomizeMark(m_pCustomizeButton);
     m_nMaxBtnHeight = CalcMaxButtonHeight();
     SizeToolBar(nLength, (BOOL)dwMode);
     const BOOL bHorz = IsHorizontalAligned();
@@ -177,6 +192,7 @@ CSize CSPToolBar::CalcDynamicLayout(int nLength, DWORD dwMode) {
 }
 
 CSize CSPToolBar::CalcLayout(DWORD dwMode, int nLength) {
+    ClearCustomizeMark(m_pCustomizeButton);
     m_nMaxBtnHeight = CalcMaxButtonHeight();
     const DWORD dwStyle = GetControlBarStyle();
     if (!(dwStyle & CBRS_SIZE_FIXED)) {
@@ -204,6 +220,13 @@ CSize CSPToolBar::CalcLayout(DWORD dwMode, int nLength) {
     }
 
     CSize size = CalcSize((dwMode & LM_HORZ) == 0);
+    // A customise button without command that holds no buttons takes no
+    // room.
+    CCustomizeButton* pCustomize = DYNAMIC_DOWNCAST(CCustomizeButton, m_pCustomizeButton);
+    if (pCustomize != NULL && pCustomize->GetCustomizeCmdId() <= 0 && pCustomize->GetHiddenButtons().IsEmpty()) {
+        pCustomize->SetEmpty(TRUE);
+        size = CalcSize((dwMode & LM_HORZ) == 0);
+    }
     if ((dwMode & LM_COMMIT) && IsFloating() && (dwStyle & CBRS_SIZE_DYNAMIC) && (dwMode & LM_HORZ))
         SetMRUWidth(size.cx);
 
@@ -249,6 +272,20 @@ void CSPToolBar::AdjustLocations() {
     CClientDC dc(this);
     CSelectObject selectFont(&dc, GetBarFont(bHorz));
 
+    // Outside customise mode the customise button of a docked bar collects
+    // the buttons that do not fit; while customising every button is shown
+    // where the user can reach it.
+    CCustomizeButton* pCustomize = DYNAMIC_DOWNCAST(CCustomizeButton, m_pCustomizeButton);
+    const BOOL bCollect = pCustomize != NULL && !IsFloating() && !g_bCustomizeMode;
+    CSize sizeCustomize(0, 0);
+    if (pCustomize != NULL) pCustomize->GetHiddenButtons().RemoveAll();
+    if (bCollect) {
+        pCustomize->SetEmpty(FALSE);
+        sizeCustomize = pCustomize->OnCalculateSize(
+            &dc, bHorz ? CSize(GetColumnWidth(), rectClient.Height()) : CSize(rectClient.Width(), GetRowHeight()), bHorz);
+    }
+    const int nEdge = bHorz ? rectClient.right : rectClient.bottom;
+
     const int nRowStart = bHorz ? rectClient.left + 1 : rectClient.top + 1;
     int x = nRowStart, y = nRowStart, nRowY = rectClient.top, nRowWidth = 0;
     const BOOL bCenterRows = IsFloating() && m_bTextLabels;
@@ -258,6 +295,7 @@ void CSPToolBar::AdjustLocations() {
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL;) {
         POSITION posThis = pos;
         CSPToolbarButton* pButton = (CSPToolbarButton*)m_Buttons.GetNext(pos);
+        if (pButton == pCustomize) continue;  // placed last, at the far end
         CSize size = pButton->OnCalculateSize(&dc, CSize(GetColumnWidth(), GetRowHeight()), bHorz);
         if (pButton->m_bTextBelow && bHorz) size.cy = GetRowHeight();
 
@@ -268,14 +306,29 @@ void CSPToolBar::AdjustLocations() {
             size = CSize(0, 0);
         }
 
-        CRect rect;
-        if (bHorz) {
-            rect = CRect(x, nRowY, x + size.cx, nRowY + size.cy);
-            x += size.cx;
-            nRowWidth += size.cx;
-        } else {
-            rect = CRect(rectClient.left, y, rectClient.left + size.cx, y + size.cy);
-            y += size.cy;
+        CRect rect = bHorz ? CRect(x, nRowY, x + size.cx, nRowY + size.cy)
+                           : CRect(rectClient.left, y, rectClient.left + size.cx, y + size.cy);
+        BOOL bCollected = FALSE;
+        if (bCollect && !bHide) {
+            // The customise button takes no room while it has nothing to do
+            // and this is the last button before it.
+            const BOOL bLastBeforeIt = pos == NULL || m_Buttons.GetAt(pos) == pCustomize;
+            int nReserved = bHorz ? sizeCustomize.cx : sizeCustomize.cy;
+            if (pCustomize->GetCustomizeCmdId() <= 0 && pCustomize->GetHiddenButtons().IsEmpty() && bLastBeforeIt)
+                nReserved = 0;
+            if ((bHorz ? rect.right : rect.bottom) > nEdge - nReserved) {
+                // It goes into the customise button's list and takes no place.
+                bHide = bCollected = TRUE;
+                pCustomize->GetHiddenButtons().AddTail(pButton);
+            }
+        }
+        if (!bCollected) {
+            if (bHorz) {
+                x += size.cx;
+                nRowWidth += size.cx;
+            } else {
+                y += size.cy;
+            }
         }
         if (pButton->m_bHidden != bHide) {
             pButton->m_bHidden = bHide;
@@ -287,7 +340,8 @@ void CSPToolBar::AdjustLocations() {
         }
         if (!bHide) bPrevShownSeparator = pButton->IsSeparator();
 
-        if (bHorz && (pButton->m_bWrap || pos == NULL)) {
+        const BOOL bRowEnd = pos == NULL || (m_Buttons.GetAt(pos) == pCustomize && m_Buttons.GetTailPosition() == pos);
+        if (bHorz && (pButton->m_bWrap || bRowEnd)) {
             const int nShift = (rectClient.right - nRowWidth - nRowStart) / 2;
             if (bCenterRows && nShift >= 1) {
                 for (POSITION posRow = posRowFirst; posRow != NULL;) {
@@ -306,8 +360,34 @@ void CSPToolBar::AdjustLocations() {
             posRowFirst = pos;
         }
     }
-    if (m_pCustomizeButton != NULL) LayoutCustomizeButton(rectClient, bHorz);
+    if (pCustomize != NULL) PlaceCustomizeButton(pCustomize, rectClient, bHorz, bCollect);
     UpdateTooltips();
+}
+
+void CSPToolBar::PlaceCustomizeButton(CCustomizeButton* pCustomize, const CRect& rectClient, BOOL bHorz,
+                                      BOOL bCollected) {
+    // At the far end while it has a command or holds buttons; else it has
+    // nothing to show.
+    const BOOL bShown =
+        bCollected && (pCustomize->GetCustomizeCmdId() > 0 || !pCustomize->GetHiddenButtons().IsEmpty());
+    CRect rect(0, 0, 0, 0);
+    if (bShown) {
+        CClientDC dc(this);
+        const CSize size = pCustomize->OnCalculateSize(
+            &dc, bHorz ? CSize(GetColumnWidth(), rectClient.Height()) : CSize(rectClient.Width(), GetRowHeight()), bHorz);
+        rect = bHorz ? CRect(rectClient.right - size.cx, rectClient.top, rectClient.right - 1, rectClient.bottom)
+                     : CRect(rectClient.left, rectClient.bottom - 1 - size.cy, rectClient.right, rectClient.bottom - 1);
+    } else if (bCollected) {
+        pCustomize->SetEmpty(TRUE);
+    }
+    if (pCustomize->m_bHidden == bShown) {
+        pCustomize->m_bHidden = !bShown;
+        pCustomize->OnShow(bShown);
+    }
+    if (rect != pCustomize->Rect()) {
+        pCustomize->SetRect(rect);
+        pCustomize->OnMove();
+    }
 }
 
 CSPReBar* CSPToolBar::GetParentReBar() const { return DYNAMIC_DOWNCAST(CSPReBar, GetParent()); }
@@ -386,6 +466,15 @@ void CSPToolBar::AdjustLayout() {
             pMiniFrame->SizeToContent();
             pMiniFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         } else {
+            // While customising, a docked bar asks its row for its whole
+            // length, so that every button can be reached.
+            CSPDockBarRow* pRow = GetDockBarRow();
+            if (g_bCustomizeMode && !IsFloating() && IsVisible() && GetParentDockBar() != NULL && pRow != NULL) {
+                UpdateVirtualRect();
+                CRect rectRow;
+                pRow->ScreenToRow(rectRow);
+                pRow->RepositionBars(rectRow);
+            }
             // A docked bar's row takes the bar's new thickness as the frame
             // lays out its dock bars.
             pFrame->RecalcLayout(TRUE);
@@ -438,6 +527,8 @@ void CSPToolBar::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
         m_sizeLast = CSize(lpwndpos->cx, lpwndpos->cy);
     }
     CSPBaseToolBar::OnWindowPosChanged(lpwndpos);
+    if (lpwndpos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))
+        OnShownWhileCustomizing((lpwndpos->flags & SWP_SHOWWINDOW) != 0);
     // A popup menu repaints itself and its bar as a whole: painting its bar
     // here while the popup takes back its shadow would spoil the shadow.
     if (DYNAMIC_DOWNCAST(CSPPopupMenu, GetParent()) != NULL) return;

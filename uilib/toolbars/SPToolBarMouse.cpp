@@ -548,8 +548,6 @@ CSPToolbarButton* CSPToolBar::FindButtonOwningWindow(HWND hWnd) const {
     if (hWnd == NULL) return NULL;
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL;) {
         CSPToolbarButton* pButton = (CSPToolbarButton*)m_Buttons.GetNext(pos);
-        HWND hwndButton = pButton->GetHwnd();
-        if (hwndButton != NULL && (hwndButton == hWnd || ::GetParent(hWnd) == hwndButton)) return pButton;
         if (pButton->IsOwnerOf(hWnd)) return pButton;
     }
     return NULL;

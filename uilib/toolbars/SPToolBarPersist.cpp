@@ -8,6 +8,10 @@
 #include "SPGlobalData.h"
 #include "SPRegistry.h"
 
+#include <string.h>
+
+#include <vector>
+
 namespace {
 
 // The archive buffer of the "Buttons" value.
@@ -39,6 +43,7 @@ BOOL IsArchiveAtEnd(CArchive& ar) {
 
 }  // namespace
 
+BOOL CSPToolBar::s_bReadingEarlierValue = FALSE;
 BOOL CSPToolBar::s_bWorkspaceExists = FALSE;
 BOOL CSPToolBar::s_bKeepOriginalState = FALSE;
 int CSPToolBar::s_nWorkspaceMajor = -1;
@@ -52,7 +57,7 @@ void CSPToolBar::SetWorkspaceState(BOOL bExists, int nMajor, int nMinor, BOOL bK
 }
 
 BOOL CSPToolBar::WorkspaceStoresTearOffIds() {
-    if (!s_bWorkspaceExists) return FALSE;
+    if (!s_bWorkspaceExists || s_bReadingEarlierValue) return FALSE;
     if (s_nWorkspaceMajor == -1) return TRUE;
     return s_nWorkspaceMajor >= 5 || (s_nWorkspaceMajor == 4 && s_nWorkspaceMinor >= 71);
 }
@@ -62,6 +67,43 @@ BOOL CSPToolBar::WorkspaceStoresTearOffIds() {
 static BOOL VersionCarriesWidth(int nMajor, int nMinor, BOOL bStoring) {
     if (nMajor > 5 && nMinor > 1) return TRUE;
     return bStoring && nMajor == -1 && nMinor == -1;
+}
+
+namespace {
+
+// The bytes a string takes in an archive.
+std::vector<BYTE> ArchivedString(const CString& str) {
+    CMemFile file(64);
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << str;
+    }
+    std::vector<BYTE> bytes((size_t)file.GetLength());
+    file.SeekToBegin();
+    if (!bytes.empty()) file.Read(bytes.data(), (UINT)bytes.size());
+    return bytes;
+}
+
+// The value's bytes end nBack bytes before its end with the given bytes.
+BOOL EndsWith(const BYTE* pData, UINT nBytes, const std::vector<BYTE>& tail, UINT nBack) {
+    if (tail.size() + nBack > nBytes) return FALSE;
+    return memcmp(pData + nBytes - nBack - tail.size(), tail.data(), tail.size()) == 0;
+}
+
+}  // namespace
+
+BOOL CSPToolBar::IsEarlierValue(const BYTE* pData, UINT nBytes, const CString& strName) {
+    // Under a version whose values carry the floating width after the name,
+    // a value that ends with the name was written by an earlier build of
+    // the program, whose bars did not know the workspace: it holds neither
+    // the width nor the menu buttons' tear-off ids. (A name is needed to
+    // tell: without one, or when both readings fit, the value is taken as
+    // this build's.)
+    if (!s_bWorkspaceExists || !VersionCarriesWidth(s_nWorkspaceMajor, s_nWorkspaceMinor, FALSE) ||
+        strName.IsEmpty() || pData == NULL)
+        return FALSE;
+    const std::vector<BYTE> name = ArchivedString(strName);
+    return EndsWith(pData, nBytes, name, 0) && !EndsWith(pData, nBytes, name, sizeof(DWORD));
 }
 
 CString CSPToolBar::GetStateKey(LPCTSTR lpszProfileName, int nIndex, UINT uiID) const {
@@ -226,6 +268,9 @@ BOOL CSPToolBar::LoadState(LPCTSTR lpszProfileName, int nIndex, UINT uiID) {
             return FALSE;
         }
 
+        CString strName;
+        pReg->Read(_T("Name"), strName);
+        s_bReadingEarlierValue = IsEarlierValue(pData, nBytes, strName);
         CMemFile file(pData, nBytes);
         TRY {
             CArchive ar(&file, CArchive::load, nArchiveBuffer);
@@ -239,6 +284,7 @@ BOOL CSPToolBar::LoadState(LPCTSTR lpszProfileName, int nIndex, UINT uiID) {
             e->Delete();
         }
         END_CATCH_ALL
+        s_bReadingEarlierValue = FALSE;
         file.Detach();
         delete[] pData;
 

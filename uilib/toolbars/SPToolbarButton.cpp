@@ -144,6 +144,22 @@ CString CSPToolbarButton::StripMnemonics(const CString& strText) {
     return str;
 }
 
+// Where the mnemonic character stands in the text as shown (its markers
+// taken out, "&&" shown as one "&"); -1 for none.
+static int MnemonicPosition(const CString& strText) {
+    int iShown = 0;
+    for (int i = 0; i < strText.GetLength(); i++, iShown++) {
+        if (strText[i] != '&') continue;
+        if (i + 1 >= strText.GetLength()) return -1;
+        if (strText[i + 1] == '&') {
+            i++;  // a literal "&"
+            continue;
+        }
+        return iShown;
+    }
+    return -1;
+}
+
 CString CSPToolbarButton::LoadCommandText(UINT uiCmd) {
     CString strResource;
     if (uiCmd == 0 || !strResource.LoadString(uiCmd)) return CString();
@@ -265,34 +281,39 @@ void CSPToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CSPButtonImages* pIma
             xText = (sizeArea.cx - tm.tmHeight + 1) / 2;
     }
 
-    // The managers of this library offer neither shadowed nor faded images.
-    const BOOL bShadowed = FALSE;
-    if ((m_nStyle & (TBBS_CHECKED | TBBS_PRESSED)) && !bCustomizeMode && !bShadowed) {
+    // The visual manager's options: a highlighted image stands over its
+    // shadow (then a pressed one does not move), an inactive one is faded.
+    const BOOL bShadowOption = pVisual->m_bLook2;
+    const BOOL bShadowed = bHighlight && !bCustomizeMode && !IsDroppedDown() && bShadowOption &&
+                           !(m_nStyle & (TBBS_CHECKED | TBBS_PRESSED | TBBS_DISABLED));
+    if ((m_nStyle & (TBBS_CHECKED | TBBS_PRESSED)) && !bCustomizeMode && !bShadowOption) {
         x++;
         y++;
         yText++;
         xText += bHorz ? 1 : -1;
     }
+    const BOOL bFaded = !bHighlight && pVisual->m_bLook4;
 
     const BOOL bDrawImage = m_bImage && IsImageValid() && pImages != NULL;
     const BOOL bDisabled = bCustomizeMode ? !IsEditable() : (m_nStyle & TBBS_DISABLED) != 0;
     const CPoint ptImage(rectInternal.left + x, rectInternal.top + y);
+    auto drawImage = [&](BOOL bDisabledState) {
+        if (pUserTool != NULL) {
+            pUserTool->DrawToolIcon(pDC, CRect(ptImage, sizeImage));
+        } else if (bShadowed) {
+            DrawImageOverShadow(pDC, pImages, ptImage, GetImage());
+        } else {
+            // (the collection draws from its faded strip unless told the
+            // image is active)
+            pImages->Draw(pDC, ptImage.x, ptImage.y, GetImage(), FALSE, bDisabledState, FALSE, FALSE, !bFaded);
+        }
+    };
     BOOL bImageReady = FALSE;
     if ((m_nStyle & TBBS_PRESSED) || !(m_nStyle & TBBS_DISABLED) || bCustomizeMode) {
-        if (bDrawImage) {
-            if (pUserTool != NULL)
-                pUserTool->DrawToolIcon(pDC, CRect(ptImage, sizeImage));
-            else
-                pImages->Draw(pDC, ptImage.x, ptImage.y, GetImage(), FALSE, FALSE);
-        }
+        if (bDrawImage) drawImage(FALSE);
         bImageReady = bCustomizeMode || (m_nStyle & TBBS_PRESSED);
     }
-    if (!bImageReady && bDrawImage) {
-        if (pUserTool != NULL)
-            pUserTool->DrawToolIcon(pDC, CRect(ptImage, sizeImage));
-        else
-            pImages->Draw(pDC, ptImage.x, ptImage.y, GetImage(), FALSE, bDisabled && bGrayDisabledButtons);
-    }
+    if (!bImageReady && bDrawImage) drawImage(bDisabled && bGrayDisabledButtons);
 
     if (bTextBelowHorz || (m_bText && !m_strText.IsEmpty())) {
         pDC->SetTextColor(pVisual->GetToolbarButtonTextColor(this, state));
@@ -314,7 +335,25 @@ void CSPToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CSPButtonImages* pIma
             if (bDrawImage) yText += sizeImage.cy + 3;
             CRect rectText(rectInternal.right - xText, rectInternal.top + yText + 3, rectInternal.right,
                            rectInternal.bottom);
-            pDC->DrawText(StripMnemonics(m_strText), rectText, DT_SINGLELINE | DT_NOCLIP);
+            const CString strShown = StripMnemonics(m_strText);
+            pDC->DrawText(strShown, rectText, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
+            // The system draws no mnemonic of turned text: its line is drawn
+            // here, along the side the letters stand on.
+            const int iMnemonic = MnemonicPosition(m_strText);
+            if (iMnemonic >= 0) {
+                auto extent = [pDC](const CString& str) {
+                    CRect rectCalc(0, 0, 0, 0);
+                    pDC->DrawText(str, rectCalc, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+                    return rectCalc.Width();
+                };
+                const int yFrom = rectText.top + extent(strShown.Left(iMnemonic));
+                const int yTo = rectText.top + extent(strShown.Left(iMnemonic + 1));
+                CPen pen(PS_SOLID, 1, pDC->GetTextColor());
+                CSelectObject selectPen(pDC, &pen);
+                const int xLine = rectInternal.left + 3;
+                pDC->MoveTo(xLine, yFrom);
+                pDC->LineTo(xLine, yTo);
+            }
         }
     }
 
@@ -458,11 +497,27 @@ void CSPToolbarButton::GetVisualInfo(SPToolbarButtonInfo& info) const {
     info.bOutlookButton = IsKindOf(RUNTIME_CLASS(CSPOutlookButton));
 }
 
-BOOL CSPToolbarButton::HasFocus() const {
-    HWND hwnd = const_cast<CSPToolbarButton*>(this)->GetHwnd();
-    HWND hwndFocus = ::GetFocus();
-    return hwnd != NULL && hwndFocus != NULL && (hwndFocus == hwnd || ::IsChild(hwnd, hwndFocus));
+void CSPToolbarButton::DrawImageOverShadow(CDC* pDC, CSPButtonImages* pImages, CPoint pt, int iImage) {
+    pImages->Draw(pDC, pt.x, pt.y, iImage, FALSE, FALSE, FALSE, TRUE);
+    pImages->Draw(pDC, pt.x - 1, pt.y - 1, iImage);
 }
+
+void CSPToolbarButton::EnableWindow(BOOL bEnable) {
+    HWND hwnd = GetHwnd();
+    if (hwnd != NULL) ::EnableWindow(hwnd, bEnable);
+}
+
+BOOL CSPToolbarButton::IsWindowVisible() const {
+    HWND hwnd = const_cast<CSPToolbarButton*>(this)->GetHwnd();
+    return hwnd != NULL && (::GetWindowLong(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+BOOL CSPToolbarButton::IsOwnerOf(HWND hwndOther) const {
+    HWND hwnd = const_cast<CSPToolbarButton*>(this)->GetHwnd();
+    return hwnd != NULL && hwndOther != NULL && (hwndOther == hwnd || ::IsChild(hwnd, hwndOther));
+}
+
+BOOL CSPToolbarButton::HasFocus() const { return IsOwnerOf(::GetFocus()); }
 
 INT_PTR CSPToolbarButton::OnToolHitTest(const CWnd* pWnd, TOOLINFO* pTI) {
     // The frame of an active in-place frame first, else the bar's own.

@@ -109,7 +109,9 @@ public:
     // The drag data of the button (its class and record) in global memory,
     // NULL when the button cannot be stored or on failure.
     virtual HGLOBAL PrepareDragData();
-    // The same data cached into an OLE data source; FALSE when none.
+    // The same data cached into an OLE data source; a button that cannot be
+    // stored caches nothing and answers TRUE; FALSE when the data cannot be
+    // made.
     BOOL PrepareDrag(COleDataSource& source);
     // A new button from drag data; only button classes are created, and
     // damaged or foreign data gives NULL without leaking anything.
@@ -161,8 +163,11 @@ public:
     // The command update made the button a radio item.
     virtual void SetRadio() {}
     virtual BOOL IsExtraSize() const { return m_bExtraSize; }
-    // The buttons that host windows: TRUE for their windows and children.
-    virtual BOOL IsOwnerOf(HWND /*hwnd*/) const { return FALSE; }
+    // A button that hosts a window (GetHwnd) enables it, tells whether it
+    // is shown, and owns it and its children.
+    virtual void EnableWindow(BOOL bEnable = TRUE);
+    virtual BOOL IsWindowVisible() const;
+    virtual BOOL IsOwnerOf(HWND hwnd) const;
     // The button's own control (GetHwnd) or a child of it has the focus.
     virtual BOOL HasFocus() const;
     // Called before the button is shown on a customisation list.
@@ -183,6 +188,9 @@ public:
 protected:
     // The colours of a hosted control: window text on the window colour.
     static HBRUSH WindowColors(CDC* pDC);
+    // A highlighted image under the visual manager's shadows: its shadow at
+    // the point, the image one pixel up and left over it.
+    static void DrawImageOverShadow(CDC* pDC, CSPButtonImages* pImages, CPoint pt, int iImage);
     // Takes over the first button of the same command on a live toolbar, so
     // that a customisation list shows what the bars show.
     void CopyFirstOfCommand();

@@ -100,8 +100,9 @@ public:
     void OnAddToCustomizePage() override;
     // The line of the base with a painted combo box in the width left.
     int OnDrawOnCustomizeList(CDC* pDC, const CRect& rect, BOOL bSelected) override;
-    void EnableWindow(BOOL bEnable = TRUE);
-    BOOL IsWindowVisible() const;
+    // Both windows: the combo box and its flat edit.
+    void EnableWindow(BOOL bEnable = TRUE) override;
+    BOOL IsWindowVisible() const override;
 
 protected:
     // Return in the flat edit sets the text as typed.

@@ -657,11 +657,19 @@ void CSPToolbarMenuButton::DrawMenuItem(CDC* pDC, const CRect& rect, CSPButtonIm
         const CSize sizeImage = pImages != NULL ? pImages->GetImageSize() : sizeMenuImage;
         CPoint ptImage(rectImage.left + (rectImage.Width() - sizeImage.cx) / 2,
                        rectImage.top + (rectImage.Height() - sizeImage.cy) / 2);
-        if (bChecked) ptImage.Offset(1, 1);
-        if (pUserTool != NULL)
+        // With the visual manager's shadows a highlighted image stands over
+        // its shadow, and a checked one stays in its place.
+        const BOOL bShadowOption = pVisual->m_bLook2;
+        const BOOL bShadowed = bHighlight && !bCustomizeMode && bShadowOption &&
+                               !(m_nStyle & (TBBS_CHECKED | TBBS_DISABLED));
+        if (bChecked && !bShadowOption) ptImage.Offset(1, 1);
+        if (pUserTool != NULL) {
             pUserTool->DrawToolIcon(pDC, CRect(ptImage, sizeImage));
-        else
+        } else if (bShadowed) {
+            DrawImageOverShadow(pDC, pImages, ptImage, GetImage());
+        } else {
             pImages->Draw(pDC, ptImage.x, ptImage.y, GetImage(), FALSE, bDisabled && bGrayDisabledButtons);
+        }
         pDC->SelectClipRgn(NULL);
         bImageDrawn = TRUE;
         if (!bCustomizeMode) {

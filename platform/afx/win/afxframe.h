@@ -331,6 +331,12 @@ protected:
     BOOL UpdateClientEdge(LPRECT lpRect = NULL);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The MDICLIENT kept from drawing while this child is made beside a
+    // maximised one, until it is shown (or goes); NULL when none.
+    HWND m_hWndClientHeld;
+    void ReleaseHeldClient();
 };
 
 // --- CMiniFrameWnd -----------------------------------------------------------------

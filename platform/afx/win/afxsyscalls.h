@@ -43,6 +43,9 @@ struct AFX_SYSTEM_CALLS {
     BOOL(WINAPI* pfnPlaySound)(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound);
     // Loads a system library (the theme library).
     HMODULE(WINAPI* pfnLoadLibrary)(LPCSTR lpLibFileName);
+    // The HTML Help viewer (HtmlHelpA of hhctrl.ocx, loaded by the first
+    // call; NULL when it cannot be).
+    HWND(WINAPI* pfnHtmlHelp)(HWND hwndCaller, LPCSTR pszFile, UINT uCommand, DWORD_PTR dwData);
 };
 
 // The table in force.

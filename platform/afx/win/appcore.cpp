@@ -544,7 +544,15 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) {
     AFX_MESSAGEBOX_CENTERING centering = {hWndOwner, FALSE, NULL, t_pMessageBoxCentering};
     t_pMessageBoxCentering = &centering;
     centering.hHook = ::SetWindowsHookEx(WH_CBT, &CenterMessageBoxHook, NULL, ::GetCurrentThreadId());
+    // The box disables its owner. Owned by a modeless dialog, the window
+    // that owns the dialog (the main window) waits for the box as well: a
+    // click there would otherwise put it over the box, which the user could
+    // then no longer see nor answer.
+    HWND hWndTop = ::GetAncestor(hWndOwner, GA_ROOTOWNER);
+    const BOOL bDisableTop = hWndTop != NULL && hWndTop != hWndOwner && ::IsWindowEnabled(hWndTop);
+    if (bDisableTop) ::EnableWindow(hWndTop, FALSE);
     int nResult = ::MessageBox(hWndOwner, lpszPrompt, m_pszAppName, nType);
+    if (bDisableTop && ::IsWindow(hWndTop)) ::EnableWindow(hWndTop, TRUE);
     if (centering.hHook != NULL) ::UnhookWindowsHookEx(centering.hHook);
     t_pMessageBoxCentering = centering.pPrev;
     return nResult;

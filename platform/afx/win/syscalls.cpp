@@ -14,6 +14,17 @@ static BOOL WINAPI PlaySoundThroughWinmm(LPCSTR pszSound, HMODULE hmod, DWORD fd
     return s_pfn != NULL && s_pfn(pszSound, hmod, fdwSound);
 }
 
+// The HTML Help control is loaded when help is first asked for.
+static HWND WINAPI HtmlHelpThroughControl(HWND hwndCaller, LPCSTR pszFile, UINT uCommand, DWORD_PTR dwData) {
+    typedef HWND(WINAPI * HtmlHelpProc)(HWND, LPCSTR, UINT, DWORD_PTR);
+    static HtmlHelpProc s_pfn = NULL;
+    if (s_pfn == NULL) {
+        HMODULE hControl = ::LoadLibraryA("hhctrl.ocx");
+        if (hControl != NULL) s_pfn = (HtmlHelpProc)(void (*)())::GetProcAddress(hControl, "HtmlHelpA");
+    }
+    return s_pfn != NULL ? s_pfn(hwndCaller, pszFile, uCommand, dwData) : NULL;
+}
+
 AFX_SYSTEM_CALLS AFXAPI AfxDefaultSystemCalls() {
     AFX_SYSTEM_CALLS calls;
     calls.pfnDoDragDrop = &::DoDragDrop;
@@ -30,6 +41,7 @@ AFX_SYSTEM_CALLS AFXAPI AfxDefaultSystemCalls() {
     calls.pfnGetKeyNameText = &::GetKeyNameTextA;
     calls.pfnPlaySound = &PlaySoundThroughWinmm;
     calls.pfnLoadLibrary = &::LoadLibraryA;
+    calls.pfnHtmlHelp = &HtmlHelpThroughControl;
     return calls;
 }
 

@@ -231,7 +231,7 @@ BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
     ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-CMDIChildWnd::CMDIChildWnd() : m_hMenuShared(NULL) {}
+CMDIChildWnd::CMDIChildWnd() : m_hMenuShared(NULL), m_hWndClientHeld(NULL) {}
 
 CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const {
     // the parent is the MDICLIENT, its parent the frame
@@ -287,13 +287,33 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
     mcs.lParam = (LPARAM)cs.lpCreateParams;
 
     HWND hWndClient = pParentWnd->m_hWndMDIClient;
+    // Beside a maximised child the new one is made maximised too, and the
+    // client draws nothing until the new one shows: the system restores the
+    // other one meanwhile, which would show it restored for a moment.
+    BOOL bMaximized = FALSE;
+    if (!(cs.style & WS_MINIMIZE) && ::SendMessage(hWndClient, WM_MDIGETACTIVE, 0, (LPARAM)&bMaximized) != 0 &&
+        bMaximized) {
+        mcs.style |= WS_MAXIMIZE;
+        ::SendMessage(hWndClient, WM_SETREDRAW, FALSE, 0);
+        m_hWndClientHeld = hWndClient;
+    }
+    const HWND hWndHeld = m_hWndClientHeld;
     AfxHookWindowCreate(this);
     HWND hWnd = (HWND)::SendMessage(hWndClient, WM_MDICREATE, 0, (LPARAM)&mcs);
     if (!AfxUnhookWindowCreate()) {
+        ReleaseHeldClient();
         PostNcDestroy();  // no window ever took the object
         return FALSE;
     }
-    if (hWnd == NULL) return FALSE;  // the object is gone with its window
+    if (hWnd == NULL) {
+        // The object may be gone with its window: the client is released
+        // through the handle kept.
+        if (hWndHeld != NULL && ::IsWindow(hWndHeld)) {
+            ::SendMessage(hWndHeld, WM_SETREDRAW, TRUE, 0);
+            ::RedrawWindow(hWndHeld, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        }
+        return FALSE;
+    }
 
     if (cs.style & WS_VISIBLE) {
         ::BringWindowToTop(hWnd);
@@ -381,6 +401,16 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow) {
     if (bVisibleNow && !bVisibleThen) pFrameWnd->MDIActivate(this);
     ::SendMessage(pFrameWnd->m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);
     pFrameWnd->DrawMenuBar();
+    if (bVisibleNow) ReleaseHeldClient();
+}
+
+void CMDIChildWnd::ReleaseHeldClient() {
+    HWND hWndClient = m_hWndClientHeld;
+    m_hWndClientHeld = NULL;
+    if (hWndClient == NULL || !::IsWindow(hWndClient)) return;
+    ::SendMessage(hWndClient, WM_SETREDRAW, TRUE, 0);
+    // Drawn whole at once: what the client did while held was not drawn.
+    ::RedrawWindow(hWndClient, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
@@ -444,6 +474,7 @@ BOOL CMDIChildWnd::OnNcActivate(BOOL bActive) {
 void CMDIChildWnd::OnWindowPosChanging(WINDOWPOS* lpWndPos) { CFrameWnd::OnWindowPosChanging(lpWndPos); }
 
 void CMDIChildWnd::OnDestroy() {
+    ReleaseHeldClient();
     // the last child going: the frame's menu comes back
     CMDIFrameWnd* pFrame = GetMDIFrame();
     CFrameWnd::OnDestroy();
