@@ -220,6 +220,20 @@ inline bool DoubleClickAt(CPoint pt) {
     return true;
 }
 
+// A left click at the point, and the wait for the state it brings about;
+// FALSE when that does not come.
+template <class Condition>
+inline bool ClickUntil(CPoint pt, Condition done) {
+    return ClickAt(pt) && WaitUntil(done);
+}
+
+// A double click at the point, and the wait for the state it brings about;
+// FALSE when that does not come.
+template <class Condition>
+inline bool DoubleClickUntil(CPoint pt, Condition done) {
+    return DoubleClickAt(pt) && WaitUntil(done);
+}
+
 // Presses the left button at the point, apart from the press before, once
 // the pointer stays there: a late report of an earlier move would
 // otherwise be where a drag starts.
@@ -232,23 +246,15 @@ inline bool PressAt(CPoint pt) {
     return true;
 }
 
-// Presses the left button at the point until the condition holds (a drag
-// has started, a window holds the capture); a press that brought nothing (a
-// busy display server may drop it, or a late move may carry the pointer
-// off) is released and given again.
+// Presses the left button at the point and waits until the condition holds
+// (a drag has started, a window holds the capture); FALSE when it does not.
 template <class Condition>
 inline bool PressUntil(CPoint pt, Condition started) {
-    for (int nTry = 0; nTry < 5; nTry++) {
-        if (!PressAt(pt)) return false;
-        if (WaitUntil(started, 2000)) return true;
-        SendMouse(MOUSEEVENTF_LEFTUP);
-        PumpFor(30);
-        if (::GetCapture() != NULL) ::ReleaseCapture();
-    }
-    return false;
+    return PressAt(pt) && WaitUntil(started);
 }
 
-// Presses the left button at the point until the window holds the capture.
+// Presses the left button at the point and waits until the window holds the
+// capture.
 inline bool PressAndCapture(CPoint pt, HWND hwndCapture) {
     return PressUntil(pt, [hwndCapture] { return ::GetCapture() == hwndCapture; });
 }

@@ -302,19 +302,6 @@ TEST_F(DockingPaneFixture, DoubleClicksFloatAPaneAndSendItBackToItsPlace) {
     EXPECT_TRUE(NoneOverlap(DockedWindows(), &strWhich)) << strWhich;
 }
 
-// A real double click at a point (asked for again before each try: a lost
-// release may have moved the window), redone until the state it brings
-// about is there (a busy display may split the two clicks).
-template <class Where, class Done>
-bool DoubleClickUntil(Where where, Done done) {
-    for (int nTry = 0; nTry < 5 && !done(); nTry++) {
-        if (::GetCapture() != NULL) ::SendMessage(::GetCapture(), WM_CANCELMODE, 0, 0);
-        if (!DoubleClickAt(where())) continue;
-        for (int i = 0; i < 20 && !done(); i++) PumpFor(20);
-    }
-    return done();
-}
-
 TEST_F(DockingPaneFixture, APaneFloatedAndReturnedGoesBackIntoItsOwnNode) {
     DockTwoSides();
     // 102 and 103 share a node under the node that splits 101 from them.
@@ -329,7 +316,7 @@ TEST_F(DockingPaneFixture, APaneFloatedAndReturnedGoesBackIntoItsOwnNode) {
     const CRect r2 = Rect(102);
 
     CTestPane* p = P(102);
-    ASSERT_TRUE(DoubleClickUntil([&] { return CaptionPoint(p); }, [&] { return p->GetParentMiniFrame(TRUE) != NULL; }));
+    ASSERT_TRUE(DoubleClickUntil(CaptionPoint(p), [&] { return p->GetParentMiniFrame(TRUE) != NULL; }));
     CSPMiniFrameWnd* pMiniFrame = p->GetParentMiniFrame(TRUE);
     // The node is kept for the pane's way back; 103 takes the space.
     EXPECT_EQ(pRegion->GetNodeCount(), nNodes);
@@ -347,7 +334,7 @@ TEST_F(DockingPaneFixture, APaneFloatedAndReturnedGoesBackIntoItsOwnNode) {
         pMiniFrame->GetCaptionRect(rectCaption);
         return CPoint(rectMini.left + rectCaption.left + 20, rectMini.top + rectCaption.CenterPoint().y);
     };
-    ASSERT_TRUE(DoubleClickUntil(captionPoint, [&] { return p->GetParent() == pFrame; }))
+    ASSERT_TRUE(DoubleClickUntil(captionPoint(), [&] { return p->GetParent() == pFrame; }))
         << "under the pointer: " << [&] {
                char c[300];
                HWND h = ::GetAncestor(::WindowFromPoint(captionPoint()), GA_ROOT);
@@ -372,14 +359,16 @@ TEST_F(DockingPaneFixture, APaneFloatedAndReturnedGoesBackIntoItsOwnNode) {
     std::string strWhich;
     EXPECT_TRUE(NoneOverlap(DockedWindows(), &strWhich)) << strWhich;
     // Floated again and destroyed there: nothing holds the node any more.
-    ASSERT_TRUE(DoubleClickUntil([&] { return CaptionPoint(p); }, [&] { return p->GetParentMiniFrame(TRUE) != NULL; }));
+    ASSERT_TRUE(DoubleClickUntil(CaptionPoint(p), [&] { return p->GetParentMiniFrame(TRUE) != NULL; }));
     p->DestroyWindow();
     pPane[2] = NULL;
     PumpPending();
     EXPECT_EQ(pRegion->GetTotalLockCount(), 0);
     pRegion->GetRoot()->CheckForEmptyRecursive();
     EXPECT_EQ(pRegion->GetNodeCount(), nNodes - 1);
-    EXPECT_EQ(pRegion->FindContainer(P(103), bLeft)->GetLeftBar(), P(101));
+    CSPBarContainer* pLeft = pRegion->FindContainer(P(103), bLeft);
+    ASSERT_NE(pLeft, nullptr);
+    EXPECT_EQ(pLeft->GetLeftBar(), P(101));
 }
 
 TEST_F(DockingPaneFixture, TheZOrderOfASidesBarsFollowsTheirSide) {
