@@ -72,6 +72,13 @@ inline void PumpFor(int nMilliseconds) {
     PumpPending();
 }
 
+// When the last left press went, as the system stamped it (its double-click
+// check compares those times).
+inline DWORD& LastPressTime() {
+    static DWORD s_dwLastPress = ::GetTickCount() - 60000;
+    return s_dwLastPress;
+}
+
 // --- the pointer ---
 //
 // Under Wine a program's move of the pointer (SetCursorPos) warps the X
@@ -90,8 +97,13 @@ inline void PumpFor(int nMilliseconds) {
 // left, before the system takes it.
 
 inline LRESULT CALLBACK DropLatePointerReport(int nCode, WPARAM wParam, LPARAM lParam) {
+    const MSLLHOOKSTRUCT* pEvent = (const MSLLHOOKSTRUCT*)lParam;
+    // On a busy machine the system may stamp a press well after this
+    // program asked for it: the next press waits from that stamp, or the
+    // system would take the two for a double click.
+    if (nCode == HC_ACTION && wParam == WM_LBUTTONDOWN && (int)(pEvent->time - LastPressTime()) > 0)
+        LastPressTime() = pEvent->time;
     if (nCode == HC_ACTION && wParam == WM_MOUSEMOVE) {
-        const MSLLHOOKSTRUCT* pEvent = (const MSLLHOOKSTRUCT*)lParam;
         POINT ptNow;
         if (!(pEvent->flags & LLMHF_INJECTED) && ::GetCursorPos(&ptNow) &&
             (pEvent->pt.x != ptNow.x || pEvent->pt.y != ptNow.y))
@@ -185,12 +197,6 @@ inline void ClickHere(int nClicks = 1) {
         inputs[i].mi.dwFlags = i % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
     }
     ::SendInput(n, inputs, sizeof(INPUT));
-}
-
-// When the last press of ClickAt or PressAt went.
-inline DWORD& LastPressTime() {
-    static DWORD s_dwLastPress = ::GetTickCount() - 60000;
-    return s_dwLastPress;
 }
 
 // Waits until a press now is apart from the last one, as a user's separate
