@@ -155,13 +155,12 @@ TEST_F(AppFrameFixture, TheToolbarAndTheMenuBarDragOutByTheirGrippersFloatAndDoc
 
 TEST_F(AppFrameFixture, ADoubleClickOnTheGripperFloatsTheToolbarAndOnItsCaptionDocksIt) {
     CSPToolBar* pBar = &pFrame->m_wndToolBar;
-    for (int i = 0; i < 5 && pBar->GetParentMiniFrame() == NULL; i++) DoubleClickAt(GripperOf(pBar));
+    ASSERT_TRUE(DoubleClickUntil(GripperOf(pBar), [pBar] { return pBar->GetParentMiniFrame() != NULL; }));
     CSPMiniFrameWnd* pMini = pBar->GetParentMiniFrame();
     ASSERT_NE(pMini, nullptr);
     EXPECT_TRUE(pMini->IsWindowVisible());
     EXPECT_EQ(::GetCapture(), (HWND)NULL);
-    for (int i = 0; i < 5 && pBar->GetParentDockBar() == NULL && ::IsWindow(pMini->GetSafeHwnd()); i++)
-        DoubleClickAt(CaptionOf(pMini));
+    ASSERT_TRUE(DoubleClickUntil(CaptionOf(pMini), [pBar] { return pBar->GetParentDockBar() != NULL; }));
     EXPECT_EQ(pBar->GetParentDockBar(), Top());
 }
 
@@ -204,19 +203,13 @@ TEST_F(AppFrameFixture, ThePaneFloatsByItsCaptionAndDocksWhenDroppedOnTheFramesL
 
 TEST_F(AppFrameFixture, ThePanePinnedAwayAndBackIsPaintedWholeWithItsScrollBar) {
     CContentsBar* pPane = &pFrame->m_wndContentsBar;
-    auto clickPin = [pPane]() {
+    auto pinPoint = [pPane]() {
         CRect rect = pPane->GetPinButton().GetRect(), rectWnd;
         pPane->GetWindowRect(rectWnd);
         rect.OffsetRect(rectWnd.TopLeft());
-        if (!MoveCursorTo(rect.CenterPoint().x, rect.CenterPoint().y)) return false;
-        PumpFor(30);
-        SendMouse(MOUSEEVENTF_LEFTDOWN);
-        SendMouse(MOUSEEVENTF_LEFTUP);
-        PumpPending();
-        return true;
+        return rect.CenterPoint();
     };
-    for (int i = 0; i < 5 && !pPane->IsAutoHideMode(); i++) ASSERT_TRUE(clickPin());
-    ASSERT_TRUE(pPane->IsAutoHideMode());
+    ASSERT_TRUE(ClickUntil(pinPoint(), [pPane] { return pPane->IsAutoHideMode() != FALSE; }));
     CRect rectClient;
     pFrame->GetClientRect(rectClient);
     pFrame->ClientToScreen(rectClient);
@@ -224,8 +217,7 @@ TEST_F(AppFrameFixture, ThePanePinnedAwayAndBackIsPaintedWholeWithItsScrollBar) 
     ASSERT_TRUE(WaitUntil([pPane]() { return !pPane->IsWindowVisible(); }, 10000));
     pPane->ShowControlBar(TRUE, FALSE, TRUE);
     ASSERT_TRUE(WaitUntil([pPane]() { return pPane->IsWindowVisible() && !pPane->IsSliding(); }));
-    for (int i = 0; i < 5 && pPane->IsAutoHideMode(); i++) ASSERT_TRUE(clickPin());
-    ASSERT_FALSE(pPane->IsAutoHideMode());
+    ASSERT_TRUE(ClickUntil(pinPoint(), [pPane] { return !pPane->IsAutoHideMode(); }));
     ASSERT_TRUE(MoveCursorTo(rectClient.right - 30, rectClient.bottom - 30));
     PumpPending();
 
@@ -270,10 +262,7 @@ TEST_F(AppFrameFixture, WhereTheFloatingPaneStoodThePageIsPaintedAfterItDocks) {
         pMini->GetWindowRect(rectFloating);
 
         if (bDoubleClick) {
-            for (int nTry = 0; nTry < 3 && pPane->GetParentMiniFrame(TRUE) != NULL; nTry++) {
-                DoubleClickAt(CaptionOf(pMini));
-                WaitUntil([&] { return pPane->GetParentMiniFrame(TRUE) == NULL; }, 2000);
-            }
+            ASSERT_TRUE(DoubleClickAt(CaptionOf(pMini)));
         } else {
             CRect rectClient;
             pFrame->GetClientRect(rectClient);
@@ -283,7 +272,7 @@ TEST_F(AppFrameFixture, WhereTheFloatingPaneStoodThePageIsPaintedAfterItDocks) {
             ASSERT_TRUE(ReleaseButton());
         }
         ASSERT_TRUE(WaitUntil([&] { return pPane->GetDefaultSlider() != NULL; })) << "docked";
-        SettleCursorAt(rectFloating.right + 200, rectFloating.bottom + 100);
+        MoveCursorTo(rectFloating.right + 200, rectFloating.bottom + 100);
 
         CRect rectPage, rectWas;
         pView->GetWindowRect(rectPage);

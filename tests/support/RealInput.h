@@ -72,37 +72,84 @@ inline void PumpFor(int nMilliseconds) {
     PumpPending();
 }
 
-// --- the pointer ---
+// When the last left press went, as the system stamped it (its double-click
+// check compares those times).
+inline DWORD& LastPressTime() {
+    static DWORD s_dwLastPress = ::GetTickCount() - 60000;
+    return s_dwLastPress;
+}
 
+// --- the pointer ---
+//
+// Under Wine a program's move of the pointer (SetCursorPos) warps the X
+// pointer inside a short pointer grab, and only when the move changes the
+// system's pointer position. The grab makes the X server tell the desktop
+// window's thread (explorer, another process) that the pointer entered the
+// desktop at the place the X pointer had BEFORE the move, and explorer
+// passes that place on to the system as a pointer move when it next reads
+// its X events: at once on a quiet machine, tens of milliseconds later on
+// a busy one. Left alone, that late report puts the system's pointer back
+// at the old place while the X pointer stays at the new one: a window
+// there gets a move to it, a button event acts there, GetCursorPos shows
+// the X pointer once 100 ms passed without a move, and a later move to the
+// old place warps nothing. Nobody moves the pointer by hand here, so a
+// hook of this program drops every such report of a place the pointer has
+// left, before the system takes it.
+
+inline LRESULT CALLBACK DropLatePointerReport(int nCode, WPARAM wParam, LPARAM lParam) {
+    const MSLLHOOKSTRUCT* pEvent = (const MSLLHOOKSTRUCT*)lParam;
+    // On a busy machine the system may stamp a press well after this
+    // program asked for it: the next press waits from that stamp, or the
+    // system would take the two for a double click.
+    if (nCode == HC_ACTION && wParam == WM_LBUTTONDOWN && (int)(pEvent->time - LastPressTime()) > 0)
+        LastPressTime() = pEvent->time;
+    if (nCode == HC_ACTION && wParam == WM_MOUSEMOVE) {
+        POINT ptNow;
+        if (!(pEvent->flags & LLMHF_INJECTED) && ::GetCursorPos(&ptNow) &&
+            (pEvent->pt.x != ptNow.x || pEvent->pt.y != ptNow.y))
+            return 1;
+    }
+    return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+}
+
+// Installs the hook once, for the program's life, on the thread that moves
+// the pointer (its message pumps run the hook).
+inline void DropLatePointerReports() {
+    static const HHOOK s_hHook = ::SetWindowsHookExA(WH_MOUSE_LL, &DropLatePointerReport, ::GetModuleHandleA(NULL), 0);
+    (void)s_hHook;
+}
+
+// Where the system has the pointer: a posted message carries it (unlike
+// GetCursorPos, which may answer with the X pointer).
+inline CPoint SystemCursorPos() {
+    const UINT nProbe = WM_APP + 0x3A7;
+    ::PostThreadMessageA(::GetCurrentThreadId(), nProbe, 0, 0);
+    MSG msg = {};
+    for (int i = 0; i < 100 && !::PeekMessageA(&msg, (HWND)-1, nProbe, nProbe, PM_REMOVE); i++) ::Sleep(1);
+    return CPoint(msg.pt.x, msg.pt.y);
+}
+
+// TRUE when the system and the X pointer are at the point.
 inline bool IsCursorAt(CPoint pt) {
     CPoint ptNow;
-    return ::GetCursorPos(&ptNow) && ptNow == pt;
+    return ::GetCursorPos(&ptNow) && ptNow == pt && SystemCursorPos() == pt;
 }
 
-// Waits, pumping, until the system reports the pointer at the point; FALSE
-// when it is not there after a second.
-inline bool WaitForCursorAt(CPoint pt) {
-    return WaitUntil([pt] { return IsCursorAt(pt); }, 1000);
-}
-
-// Puts the pointer at the point and waits until the system reports it there
-// (the move reaches the display server asynchronously).
-inline bool MoveCursorTo(int x, int y) { return ::SetCursorPos(x, y) && WaitForCursorAt(CPoint(x, y)); }
-
-// Puts the pointer at the point and waits until it stays there: a late echo
-// of an earlier move (of an earlier test, too) may otherwise carry it back.
-inline bool SettleCursorAt(int x, int y) {
-    for (int nTry = 0; nTry < 20; nTry++) {
-        if (!MoveCursorTo(x, y)) continue;
-        PumpFor(30);
-        if (IsCursorAt(CPoint(x, y))) return true;
-    }
-    return false;
+// Puts the pointer at the point, and dispatches the move the windows get.
+// When the system has it there already (and the X pointer may be elsewhere,
+// left so before this program) it goes a pixel aside first, so that the X
+// pointer is warped too. FALSE when the pointer is not there.
+inline bool MoveCursorTo(int x, int y) {
+    DropLatePointerReports();
+    if (SystemCursorPos() == CPoint(x, y)) ::SetCursorPos(x > 0 ? x - 1 : x + 1, y);
+    ::SetCursorPos(x, y);
+    PumpPending();
+    return IsCursorAt(CPoint(x, y));
 }
 
 // A mouse event through the input queue that carries the screen point
 // itself: the pointer moves there, and a button given in dwButtons
-// (MOUSEEVENTF_LEFTDOWN, ...) acts there, whatever a late move did before.
+// (MOUSEEVENTF_LEFTDOWN, ...) acts there.
 inline void SendMouseAt(CPoint pt, DWORD dwButtons = 0) {
     const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
     INPUT input = {};
@@ -115,19 +162,20 @@ inline void SendMouseAt(CPoint pt, DWORD dwButtons = 0) {
     ::SendInput(1, &input, sizeof(input));
 }
 
-// Moves the pointer through the input queue, so that the move reaches the
-// window as a mouse move before any button event sent after it, and waits
-// until the system reports it there and it stays there: on a busy machine
-// the display server's late echo of an earlier move can put the pointer
-// back for a moment, and a button pressed then would land where it was.
+// Moves the pointer as MoveCursorTo does, and then through the input queue
+// as a hand moves it (the system's input hooks see it; with the hook above
+// in place Wine warps the X pointer for SetCursorPos only); FALSE when the
+// pointer is not there.
 inline bool PointerTo(CPoint pt) {
-    for (int nTry = 0; nTry < 10; nTry++) {
-        SendMouseAt(pt);
-        if (!WaitForCursorAt(pt) && !MoveCursorTo(pt.x, pt.y)) continue;
-        PumpFor(30);
-        if (IsCursorAt(pt)) return true;
-    }
-    return false;
+    if (!MoveCursorTo(pt.x, pt.y)) return false;
+    SendMouseAt(pt);
+    PumpPending();
+    return IsCursorAt(pt);
+}
+
+// The pointer to the screen's bottom right corner, off the tests' windows.
+inline bool MoveCursorAway() {
+    return MoveCursorTo(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
 }
 
 // A mouse button event (MOUSEEVENTF_LEFTDOWN, ...) through the input queue.
@@ -151,12 +199,6 @@ inline void ClickHere(int nClicks = 1) {
     ::SendInput(n, inputs, sizeof(INPUT));
 }
 
-// When the last press of ClickAt or PressAt went.
-inline DWORD& LastPressTime() {
-    static DWORD s_dwLastPress = ::GetTickCount() - 60000;
-    return s_dwLastPress;
-}
-
 // Waits until a press now is apart from the last one, as a user's separate
 // presses are: the system would take it for the second of a double click.
 inline void WaitPastDoubleClick() {
@@ -174,45 +216,51 @@ inline bool ClickAt(CPoint pt) {
 }
 
 // A double click at the screen point through the input queue, apart from
-// the press before, once the pointer has settled there.
+// the press before, once the pointer stays there.
 inline bool DoubleClickAt(CPoint pt) {
     WaitPastDoubleClick();
-    if (!SettleCursorAt(pt.x, pt.y)) return false;
+    if (!MoveCursorTo(pt.x, pt.y)) return false;
     LastPressTime() = ::GetTickCount();
     ClickHere(2);
     PumpPending();
     return true;
 }
 
+// A left click at the point, and the wait for the state it brings about;
+// FALSE when that does not come.
+template <class Condition>
+inline bool ClickUntil(CPoint pt, Condition done) {
+    return ClickAt(pt) && WaitUntil(done);
+}
+
+// A double click at the point, and the wait for the state it brings about;
+// FALSE when that does not come.
+template <class Condition>
+inline bool DoubleClickUntil(CPoint pt, Condition done) {
+    return DoubleClickAt(pt) && WaitUntil(done);
+}
+
 // Presses the left button at the point, apart from the press before, once
-// the pointer has settled there: a late pointer event of an earlier move
-// would otherwise be where a drag starts.
+// the pointer stays there: a late report of an earlier move would
+// otherwise be where a drag starts.
 inline bool PressAt(CPoint pt) {
     WaitPastDoubleClick();
-    if (!SettleCursorAt(pt.x, pt.y)) return false;
+    if (!MoveCursorTo(pt.x, pt.y)) return false;
     LastPressTime() = ::GetTickCount();
     SendMouseAt(pt, MOUSEEVENTF_LEFTDOWN);
     PumpPending();
     return true;
 }
 
-// Presses the left button at the point until the condition holds (a drag
-// has started, a window holds the capture); a press that brought nothing (a
-// busy display server may drop it, or a late move may carry the pointer
-// off) is released and given again.
+// Presses the left button at the point and waits until the condition holds
+// (a drag has started, a window holds the capture); FALSE when it does not.
 template <class Condition>
 inline bool PressUntil(CPoint pt, Condition started) {
-    for (int nTry = 0; nTry < 5; nTry++) {
-        if (!PressAt(pt)) return false;
-        if (WaitUntil(started, 2000)) return true;
-        SendMouse(MOUSEEVENTF_LEFTUP);
-        PumpFor(30);
-        if (::GetCapture() != NULL) ::ReleaseCapture();
-    }
-    return false;
+    return PressAt(pt) && WaitUntil(started);
 }
 
-// Presses the left button at the point until the window holds the capture.
+// Presses the left button at the point and waits until the window holds the
+// capture.
 inline bool PressAndCapture(CPoint pt, HWND hwndCapture) {
     return PressUntil(pt, [hwndCapture] { return ::GetCapture() == hwndCapture; });
 }
@@ -245,7 +293,7 @@ inline bool ReleaseButton() {
 struct PointerKept {
     POINT pt;
     PointerKept() { ::GetCursorPos(&pt); }
-    ~PointerKept() { ::SetCursorPos(pt.x, pt.y); }
+    ~PointerKept() { MoveCursorTo(pt.x, pt.y); }
 };
 
 // --- the keyboard ---

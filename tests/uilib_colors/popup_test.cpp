@@ -3,6 +3,7 @@
 #include "color_support.h"
 
 #include "CreationRefusal.h"
+#include "MessageWatch.h"
 #include "RealInput.h"
 #include <functional>
 #include <string>
@@ -480,35 +481,44 @@ TEST_F(ColorPopupTest, OpeningASecondPopupClosesTheFirst) {
 }  // namespace
 
 // A colour button's popup: the pointer leaving the bar for the popup's own
-// frame keeps the hot cell; the pointer gone from the popup clears it.
+// frame keeps the hot cell; the pointer gone from the popup clears it. The
+// real pointer moves, and the bar's own leave poll reports the leaves.
 TEST_F(ColorButtonTest, ALeaveOntoItsOwnPopupKeepsTheHotCell) {
-    POINT ptBefore;  // the pointer goes back there: later tests may look at what is under it
-    ::GetCursorPos(&ptBefore);
+    PointerKept pointerKept;  // later tests may look at what is under it
     Press();
     CColorPopup* pPopup = button->GetPopup();
     ASSERT_NE(nullptr, pPopup);
     CSPColorBar* pBar = pPopup->GetColorBar();
     CColorButton* pCell = CellOf(*pBar, kPicked);
     ASSERT_NE(nullptr, pCell);
-    CPoint pt = pCell->Rect().CenterPoint();
-    CPoint ptScreen = pt;
-    pBar->ClientToScreen(&ptScreen);
-    ASSERT_TRUE(MoveCursorTo(ptScreen.x, ptScreen.y));
-    pBar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
-    const int iHot = pBar->GetHighlightedIndex();
-    ASSERT_EQ(pBar->ButtonToIndex(pCell), iHot);
-
+    const int iCell = pBar->ButtonToIndex(pCell);
+    CPoint ptCell = pCell->Rect().CenterPoint();
+    pBar->ClientToScreen(&ptCell);
     CRect rectPopup, rectBar;
     pPopup->GetWindowRect(rectPopup);
     pBar->GetWindowRect(rectBar);
     ASSERT_LT(rectPopup.left, rectBar.left) << "a frame around the bar";
-    ASSERT_TRUE(MoveCursorTo(rectPopup.left, rectBar.CenterPoint().y));
-    pBar->SendMessage(WM_MOUSELEAVE);
-    EXPECT_EQ(iHot, pBar->GetHighlightedIndex());
+    // Over the cell it is hot; the bar watches for the leave. (The hand
+    // comes onto the cell: the bar takes its first move for the popup
+    // appearing under the pointer.)
+    ASSERT_TRUE(MoveCursorTo(ptCell.x + 1, ptCell.y));
+    ASSERT_TRUE(MoveCursorTo(ptCell.x, ptCell.y));
+    ASSERT_TRUE(WaitUntil([&] { return pBar->GetHighlightedIndex() == iCell; }));
 
+    {
+        MessageWatch leaves(pBar->GetSafeHwnd(), WM_MOUSELEAVE);
+        ASSERT_TRUE(MoveCursorTo(rectPopup.left, rectBar.CenterPoint().y));
+        ASSERT_TRUE(WaitUntil([&] { return leaves.Count() > 0; })) << "the leave";
+        EXPECT_EQ(iCell, pBar->GetHighlightedIndex());
+    }
+
+    // Back over the cell, and away from the popup at once.
+    {
+        MessageWatch moves(pBar->GetSafeHwnd(), WM_MOUSEMOVE);
+        ASSERT_TRUE(MoveCursorTo(ptCell.x, ptCell.y));
+        ASSERT_GT(moves.Count(), 0);
+    }
     ASSERT_TRUE(MoveCursorTo(rectPopup.right + 40, rectPopup.bottom + 40));
-    pBar->SendMessage(WM_MOUSELEAVE);
-    EXPECT_EQ(-1, pBar->GetHighlightedIndex());
+    EXPECT_TRUE(WaitUntil([&] { return pBar->GetHighlightedIndex() == -1; }));
     Press();
-    ::SetCursorPos(ptBefore.x, ptBefore.y);
 }

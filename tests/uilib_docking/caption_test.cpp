@@ -159,21 +159,11 @@ TEST(TrackMouse, PostsOneLeaveAfterThePointerLeavesAndNothingWithoutTheLeaveFlag
     tme.cbSize = sizeof(tme);
     tme.hwndTrack = wnd.GetSafeHwnd();
     tme.dwFlags = TME_LEAVE;
-    // While the pointer stays inside nothing comes. (The display server's
-    // late echo of an earlier process's move can take the pointer away for
-    // good: such a round proves nothing and is made again.)
-    bool bStayedInside = false;
-    for (int nTry = 0; nTry < 5 && !bStayedInside; nTry++) {
-        tme.dwFlags = TME_LEAVE | TME_CANCEL;
-        SPTrackMouse(&tme);
-        wnd.nCount = 0;
-        ASSERT_TRUE(PointerTo(CPoint(150, 150)));
-        tme.dwFlags = TME_LEAVE;
-        EXPECT_TRUE(SPTrackMouse(&tme));
-        ASSERT_TRUE(nothingMoreComes());
-        bStayedInside = IsCursorAt(CPoint(150, 150));
-    }
-    ASSERT_TRUE(bStayedInside);
+    // While the pointer stays inside nothing comes.
+    ASSERT_TRUE(PointerTo(CPoint(150, 150)));
+    EXPECT_TRUE(SPTrackMouse(&tme));
+    ASSERT_TRUE(nothingMoreComes());
+    ASSERT_TRUE(IsCursorAt(CPoint(150, 150)));
     EXPECT_EQ(wnd.nCount, 0);  // still inside
     ASSERT_TRUE(PointerTo(CPoint(400, 400)));
     // The leave is found by a timer: waited for, however busy the machine.

@@ -464,15 +464,15 @@ TEST_F(DockingFixture, APointerMovedOnWithCtrlHeldEndsTheRest) {
         keys[VK_CONTROL] = bDown ? (keys[VK_CONTROL] | 0x80) : (keys[VK_CONTROL] & ~0x80);
         ::SetKeyboardState(keys);
     };
-    ASSERT_TRUE(SettleCursorAt(rectTop.left + 150, rectTop.top + 2));
+    ASSERT_TRUE(MoveCursorTo(rectTop.left + 150, rectTop.top + 2));
     EXPECT_TRUE(pManager->OnMoveFloatingBar(pBar, NULL));  // the rest starts
     // Ctrl held, the pointer goes elsewhere and stays there a long time.
     holdCtrl(true);
-    ASSERT_TRUE(SettleCursorAt(rectClient.CenterPoint().x, rectClient.CenterPoint().y));
+    ASSERT_TRUE(MoveCursorTo(rectClient.CenterPoint().x, rectClient.CenterPoint().y));
     EXPECT_TRUE(pManager->OnMoveFloatingBar(pBar, NULL));
     g_clkNow += 5000;
     // Back over the dock bar with Ctrl let go: a new rest, not the old one.
-    ASSERT_TRUE(SettleCursorAt(rectTop.left + 150, rectTop.top + 2));
+    ASSERT_TRUE(MoveCursorTo(rectTop.left + 150, rectTop.top + 2));
     holdCtrl(false);
     EXPECT_TRUE(pManager->OnMoveFloatingBar(pBar, NULL));
     EXPECT_EQ(pBar->GetParentDockBar(), nullptr) << "it docked at once";

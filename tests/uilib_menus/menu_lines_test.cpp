@@ -492,6 +492,12 @@ TEST_F(MenuLinesTest, DockingPaneRightClickRecapturesTheMenuShadows) {
     CRect rectPane;
     pPane->GetClientRect(rectPane);
     pPane->ClientToScreen(rectPane);
+    // The pane has the keyboard focus, as after the user's click into it,
+    // before the menu opens: under Wine a window taking the focus raises
+    // its frame above the frame's own popups, the menu too.
+    pPane->SetFocus();
+    ASSERT_EQ(::GetFocus(), pPane->GetSafeHwnd());
+    PumpPending();
 
     HMENU hPopup = ::GetSubMenu(hMenu, 1);
     CSPPopupMenu* pMenu = new CSPPopupMenu;

@@ -302,19 +302,6 @@ TEST_F(DockingPaneFixture, DoubleClicksFloatAPaneAndSendItBackToItsPlace) {
     EXPECT_TRUE(NoneOverlap(DockedWindows(), &strWhich)) << strWhich;
 }
 
-// A real double click at a point (asked for again before each try: a lost
-// release may have moved the window), redone until the state it brings
-// about is there (a busy display may split the two clicks).
-template <class Where, class Done>
-bool DoubleClickUntil(Where where, Done done) {
-    for (int nTry = 0; nTry < 5 && !done(); nTry++) {
-        if (::GetCapture() != NULL) ::SendMessage(::GetCapture(), WM_CANCELMODE, 0, 0);
-        if (!DoubleClickAt(where())) continue;
-        for (int i = 0; i < 20 && !done(); i++) PumpFor(20);
-    }
-    return done();
-}
-
 TEST_F(DockingPaneFixture, APaneFloatedAndReturnedGoesBackIntoItsOwnNode) {
     DockTwoSides();
     // 102 and 103 share a node under the node that splits 101 from them.
@@ -329,7 +316,7 @@ TEST_F(DockingPaneFixture, APaneFloatedAndReturnedGoesBackIntoItsOwnNode) {
     const CRect r2 = Rect(102);
 
     CTestPane* p = P(102);
-    ASSERT_TRUE(DoubleClickUntil([&] { return CaptionPoint(p); }, [&] { return p->GetParentMiniFrame(TRUE) != NULL; }));
+    ASSERT_TRUE(DoubleClickUntil(CaptionPoint(p), [&] { return p->GetParentMiniFrame(TRUE) != NULL; }));
     CSPMiniFrameWnd* pMiniFrame = p->GetParentMiniFrame(TRUE);
     // The node is kept for the pane's way back; 103 takes the space.
     EXPECT_EQ(pRegion->GetNodeCount(), nNodes);
@@ -347,7 +334,7 @@ TEST_F(DockingPaneFixture, APaneFloatedAndReturnedGoesBackIntoItsOwnNode) {
         pMiniFrame->GetCaptionRect(rectCaption);
         return CPoint(rectMini.left + rectCaption.left + 20, rectMini.top + rectCaption.CenterPoint().y);
     };
-    ASSERT_TRUE(DoubleClickUntil(captionPoint, [&] { return p->GetParent() == pFrame; }))
+    ASSERT_TRUE(DoubleClickUntil(captionPoint(), [&] { return p->GetParent() == pFrame; }))
         << "under the pointer: " << [&] {
                char c[300];
                HWND h = ::GetAncestor(::WindowFromPoint(captionPoint()), GA_ROOT);
@@ -372,14 +359,16 @@ TEST_F(DockingPaneFixture, APaneFloatedAndReturnedGoesBackIntoItsOwnNode) {
     std::string strWhich;
     EXPECT_TRUE(NoneOverlap(DockedWindows(), &strWhich)) << strWhich;
     // Floated again and destroyed there: nothing holds the node any more.
-    ASSERT_TRUE(DoubleClickUntil([&] { return CaptionPoint(p); }, [&] { return p->GetParentMiniFrame(TRUE) != NULL; }));
+    ASSERT_TRUE(DoubleClickUntil(CaptionPoint(p), [&] { return p->GetParentMiniFrame(TRUE) != NULL; }));
     p->DestroyWindow();
     pPane[2] = NULL;
     PumpPending();
     EXPECT_EQ(pRegion->GetTotalLockCount(), 0);
     pRegion->GetRoot()->CheckForEmptyRecursive();
     EXPECT_EQ(pRegion->GetNodeCount(), nNodes - 1);
-    EXPECT_EQ(pRegion->FindContainer(P(103), bLeft)->GetLeftBar(), P(101));
+    CSPBarContainer* pLeft = pRegion->FindContainer(P(103), bLeft);
+    ASSERT_NE(pLeft, nullptr);
+    EXPECT_EQ(pLeft->GetLeftBar(), P(101));
 }
 
 TEST_F(DockingPaneFixture, TheZOrderOfASidesBarsFollowsTheirSide) {
@@ -488,7 +477,7 @@ TEST_F(DockingPaneFixture, CtrlHeldKeepsADraggedPaneFromDocking) {
         ASSERT_FALSE(p->IsDocked());
         CRect r1;
         P(101)->GetWindowRect(r1);
-        ASSERT_TRUE(SettleCursorAt(r1.CenterPoint().x, r1.bottom - 3));
+        ASSERT_TRUE(MoveCursorTo(r1.CenterPoint().x, r1.bottom - 3));
     };
     floatAndPoint();
     BOOL bHandled = FALSE;
@@ -527,7 +516,7 @@ TEST_F(DockingPaneFixture, MultiBarFramesJoinPanesAndSendThemAllBack) {
     // Pane 103 dropped at the lower edge of pane 102 joins the frame below it.
     CRect rectP2;
     p2->GetWindowRect(rectP2);
-    ASSERT_TRUE(SettleCursorAt(rectP2.CenterPoint().x, rectP2.bottom - 2));
+    ASSERT_TRUE(MoveCursorTo(rectP2.CenterPoint().x, rectP2.bottom - 2));
     EXPECT_FALSE(pMulti->DockBarAtCursor(p3));
     PumpPending();
     EXPECT_EQ(p3->GetParent(), pMulti);
@@ -539,13 +528,13 @@ TEST_F(DockingPaneFixture, MultiBarFramesJoinPanesAndSendThemAllBack) {
     // A third one at the right edge of pane 103.
     CRect rectP3;
     p3->GetWindowRect(rectP3);
-    ASSERT_TRUE(SettleCursorAt(rectP3.right - 2, rectP3.CenterPoint().y));
+    ASSERT_TRUE(MoveCursorTo(rectP3.right - 2, rectP3.CenterPoint().y));
     EXPECT_FALSE(pMulti->DockBarAtCursor(p5));
     PumpPending();
     EXPECT_EQ(pMulti->GetControlBarCount(), 3);
     EXPECT_LT(FrameRect(pMulti, p3).right, FrameRect(pMulti, p5).left);
     // Nothing under the cursor: nothing taken.
-    ASSERT_TRUE(SettleCursorAt(5, 5));
+    ASSERT_TRUE(MoveCursorTo(5, 5));
     EXPECT_TRUE(pMulti->DockBarAtCursor(P(104)));
 
     // The caption's double click sends every pane to its recent place.
@@ -623,7 +612,7 @@ TEST_F(DockingPaneFixture, PanesOnTwoSidesBesideAMultiBarFrame) {
     PumpPending();
     CRect rect6;
     p6->GetWindowRect(rect6);
-    ASSERT_TRUE(SettleCursorAt(rect6.CenterPoint().x, rect6.bottom - 2));
+    ASSERT_TRUE(MoveCursorTo(rect6.CenterPoint().x, rect6.bottom - 2));
     EXPECT_FALSE(pMulti->DockBarAtCursor(p7));
     DragSlider(Between(101), CSize(0, -110));
     pFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);

@@ -94,7 +94,7 @@ TEST_F(FrameDockingFixture, AFrameOfPanesDocksOntoASideAsAWhole) {
     CRect rectClient = ClientRect();
     CPoint pt(rectClient.left + 3, rectClient.CenterPoint().y);
     pFrame->ClientToScreen(&pt);
-    ASSERT_TRUE(SettleCursorAt(pt.x, pt.y));
+    ASSERT_TRUE(MoveCursorTo(pt.x, pt.y));
     const HWND hMulti = pMulti->GetSafeHwnd();
     EXPECT_FALSE(pMulti->DockToTarget(1, NULL, 5));
     PumpPending();
@@ -137,7 +137,7 @@ TEST_F(FrameDockingFixture, AFrameOfPanesDocksOntoASideAsAWhole) {
     ASSERT_NE(p4, nullptr);
     CSPMultiMiniFrameWnd* pOther = Floating({p4});
     ASSERT_NE(pOther, nullptr);
-    ASSERT_TRUE(SettleCursorAt(rectClient.CenterPoint().x + 40, rectClient.CenterPoint().y + 40));
+    ASSERT_TRUE(MoveCursorTo(rectClient.CenterPoint().x + 40, rectClient.CenterPoint().y + 40));
     EXPECT_TRUE(pOther->DockToTarget(1, NULL, 5));
     EXPECT_TRUE(p4->IsFloating());
 }
@@ -152,7 +152,7 @@ TEST_F(FrameDockingFixture, AFrameDroppedOnAPaneBecomesItsTabsOrDocksBesideIt) {
     const HWND hMulti = pMulti->GetSafeHwnd();
     // On the caption: every pane of the frame becomes a tab of the target.
     CPoint pt = CaptionPoint(pTarget);
-    ASSERT_TRUE(SettleCursorAt(pt.x, pt.y));
+    ASSERT_TRUE(MoveCursorTo(pt.x, pt.y));
     EXPECT_FALSE(pMulti->DockToTarget(2, pTarget, 5));
     PumpPending();
     EXPECT_FALSE(::IsWindow(hMulti));
@@ -173,7 +173,7 @@ TEST_F(FrameDockingFixture, AFrameDroppedOnAPaneBecomesItsTabsOrDocksBesideIt) {
     ASSERT_NE(pSecond, nullptr);
     CRect rectTabbed;
     pTabbed->GetWindowRect(rectTabbed);
-    ASSERT_TRUE(SettleCursorAt(rectTabbed.right - 4, rectTabbed.CenterPoint().y));
+    ASSERT_TRUE(MoveCursorTo(rectTabbed.right - 4, rectTabbed.CenterPoint().y));
     EXPECT_FALSE(pSecond->DockToTarget(1, pTabbed, 5));
     PumpPending();
     for (CFramePane* p : {c, d}) {
@@ -206,7 +206,7 @@ TEST_F(FrameDockingFixture, AFrameDroppedOnAnotherFramesCaptionGivesTabs) {
     PumpPending();
     const HWND hGuest = pGuest->GetSafeHwnd();
     CPoint pt = CaptionPoint(b);
-    ASSERT_TRUE(SettleCursorAt(pt.x, pt.y));
+    ASSERT_TRUE(MoveCursorTo(pt.x, pt.y));
     EXPECT_FALSE(pHost->DockMiniFrame(pGuest, 5));
     PumpPending();
     EXPECT_FALSE(::IsWindow(hGuest));
@@ -236,7 +236,7 @@ TEST_F(FrameDockingFixture, TheOutlinePreviewsBesideAPaneAndAPlaceholderTabOnATa
     CRect rect;
     BOOL bTab = TRUE;
     CSPBaseControlBar* pTarget = NULL;
-    ASSERT_TRUE(SettleCursorAt(r1.CenterPoint().x, r1.bottom - 3));
+    ASSERT_TRUE(MoveCursorTo(r1.CenterPoint().x, r1.bottom - 3));
     pManager->CalcDragPreview(pMulti, CPoint(r1.CenterPoint().x, r1.bottom - 3), rect, bTab, pTarget);
     EXPECT_EQ(pTarget, p1);
     EXPECT_FALSE(bTab);
@@ -268,7 +268,7 @@ TEST_F(FrameDockingFixture, TheOutlinePreviewsBesideAPaneAndAPlaceholderTabOnATa
     const int nActive = pTabWnd->GetActiveTab();
     CSPDockDragHelper& helper = pMulti->GetDragHelper();
     CPoint ptTab = BottomTabPoint(pTabbed);
-    ASSERT_TRUE(SettleCursorAt(ptTab.x, ptTab.y));
+    ASSERT_TRUE(MoveCursorTo(ptTab.x, ptTab.y));
     helper.m_ptLast = ptTab - CSize(30, 30);
     helper.MoveDrag(TRUE);
     EXPECT_TRUE(helper.IsTabPreviewActive());
@@ -280,7 +280,7 @@ TEST_F(FrameDockingFixture, TheOutlinePreviewsBesideAPaneAndAPlaceholderTabOnATa
     EXPECT_FALSE(helper.IsOutlineShown());
     CPoint ptAway = rectClient.CenterPoint();
     pFrame->ClientToScreen(&ptAway);
-    ASSERT_TRUE(SettleCursorAt(ptAway.x, ptAway.y));
+    ASSERT_TRUE(MoveCursorTo(ptAway.x, ptAway.y));
     helper.MoveDrag(TRUE);
     EXPECT_FALSE(helper.IsTabPreviewActive());
     EXPECT_EQ(pTabWnd->GetTabsNum(), 2);
@@ -291,7 +291,7 @@ TEST_F(FrameDockingFixture, TheOutlinePreviewsBesideAPaneAndAPlaceholderTabOnATa
 
     // Released over the strip: the placeholder goes, the frame's pane
     // becomes the tab.
-    ASSERT_TRUE(SettleCursorAt(ptTab.x, ptTab.y));
+    ASSERT_TRUE(MoveCursorTo(ptTab.x, ptTab.y));
     helper.MoveDrag(TRUE);
     ASSERT_TRUE(helper.IsTabPreviewActive());
     helper.EndTracking(TRUE);
@@ -658,7 +658,7 @@ TEST_F(FrameDockingFixture, OverAPanesCaptionTheOutlineShowsItWithATabAtTheTabSt
     const ScreenPixels before(rect);
     CSPDockDragHelper& helper = pMulti->GetDragHelper();
     const CPoint ptCaption = CaptionPoint(p1);
-    ASSERT_TRUE(SettleCursorAt(ptCaption.x, ptCaption.y));
+    ASSERT_TRUE(MoveCursorTo(ptCaption.x, ptCaption.y));
     helper.m_ptLast = ptCaption - CSize(30, 30);
     helper.MoveDrag(TRUE);
     ASSERT_TRUE(helper.IsTabPreviewActive());
@@ -728,7 +728,7 @@ TEST_F(FrameDockingFixture, PanesComingBackToAFrameSplitByADockGetTheirSlidersBa
     CRect rectClient = ClientRect();
     CPoint pt(rectClient.left + 3, rectClient.CenterPoint().y);
     pFrame->ClientToScreen(&pt);
-    ASSERT_TRUE(SettleCursorAt(pt.x, pt.y));
+    ASSERT_TRUE(MoveCursorTo(pt.x, pt.y));
     EXPECT_FALSE(pMulti->DockToTarget(1, NULL, 5));
     PumpPending();
     ASSERT_EQ(p2->GetParent(), pFrame) << "docked with the others";

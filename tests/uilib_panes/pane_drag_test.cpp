@@ -261,30 +261,18 @@ TEST_F(PaneDragFixture, EscapeOrThePanesDestructionEndsTheDragWithNothingLeft) {
 TEST_F(PaneDragFixture, APanePinnedAwayAndPinnedBackIsPaintedWhole) {
     ASSERT_TRUE(WaitUntil([this]() { return UnpaintedPoints() == 0; })) << "painted whole to begin with";
     // The pin, clicked with the pointer.
-    auto clickPin = [this]() {
-        const CPoint pt = PinOf(pPane);
-        if (!SettleCursorAt(pt.x, pt.y)) return false;
-        PumpFor(30);
-        SendMouse(MOUSEEVENTF_LEFTDOWN);
-        SendMouse(MOUSEEVENTF_LEFTUP);
-        PumpPending();
-        return true;
-    };
-    const BOOL bWasAutoHide = pPane->IsAutoHideMode();
-    for (int i = 0; i < 5 && pPane->IsAutoHideMode() == bWasAutoHide; i++) ASSERT_TRUE(clickPin());
-    ASSERT_TRUE(pPane->IsAutoHideMode());
+    ASSERT_TRUE(ClickUntil(PinOf(pPane), [this] { return pPane->IsAutoHideMode() != FALSE; }));
     // The pointer leaves; the pane slides in.
     CRect rectClient = ClientRect();
     pFrame->ClientToScreen(rectClient);
-    ASSERT_TRUE(SettleCursorAt(rectClient.right - 20, rectClient.bottom - 20));
+    ASSERT_TRUE(MoveCursorTo(rectClient.right - 20, rectClient.bottom - 20));
     ASSERT_TRUE(WaitUntil([this]() { return !pPane->IsWindowVisible(); }, 10000));
 
     // Shown again, it slides out; its pin clicked, it docks again.
     pPane->ShowControlBar(TRUE, FALSE, TRUE);
     ASSERT_TRUE(WaitUntil([this]() { return pPane->IsWindowVisible() && !pPane->IsSliding(); }));
-    for (int i = 0; i < 5 && pPane->IsAutoHideMode(); i++) ASSERT_TRUE(clickPin());
-    ASSERT_FALSE(pPane->IsAutoHideMode());
-    ASSERT_TRUE(SettleCursorAt(rectClient.right - 20, rectClient.bottom - 20));
+    ASSERT_TRUE(ClickUntil(PinOf(pPane), [this] { return !pPane->IsAutoHideMode(); }));
+    ASSERT_TRUE(MoveCursorTo(rectClient.right - 20, rectClient.bottom - 20));
     PumpPending();
     EXPECT_EQ(UnpaintedPoints(), 0);
 }
