@@ -477,15 +477,19 @@ std::string ExtractInto(ChmArchive& archive, const fs::path& target, const Extra
   // What the target already holds, read in one pass: asking for each
   // entry costs a round of system calls per file, which dominates the
   // extraction of help files with thousands of small pages.
-  std::map<fs::path, std::pair<bool, uintmax_t>> present;  // path -> (regular file, size)
+  // Keyed by the path relative to the target, '/'-separated: a full path
+  // held for each of thousands of files takes megabytes of small blocks,
+  // which stay with the program after the extraction.
+  std::unordered_map<std::string, std::pair<bool, uintmax_t>> present;  // (regular file, size)
   ExactNames names;
   const bool exact = !options.exactTarget.empty();
   for (fs::recursive_directory_iterator it(target, ec), end; !ec && it != end; it.increment(ec)) {
     fs::file_status st = it->symlink_status(ec);
     if (ec) break;
     const bool regular = fs::is_regular_file(st);
-    present[it->path().lexically_normal()] = {regular, regular ? it->file_size(ec) : 0};
-    if (exact) names.Add(it->path().lexically_relative(target).generic_u8string());
+    std::string relative = it->path().lexically_relative(target).generic_u8string();
+    present[relative] = {regular, regular ? it->file_size(ec) : 0};
+    if (exact) names.Add(relative);
     if (fs::is_symlink(st)) it.disable_recursion_pending();
   }
   ec.clear();
@@ -539,7 +543,8 @@ std::string ExtractInto(ChmArchive& archive, const fs::path& target, const Extra
       fileDone(key);
       return true;
     }
-    auto found = present.find(dest.lexically_normal());
+    const std::string relative = job.path.generic_u8string();
+    auto found = present.find(relative);
     if (found != present.end() && found->second.first && found->second.second == e.length) {
       ++result.present;
       fileDone(key);
@@ -582,7 +587,7 @@ std::string ExtractInto(ChmArchive& archive, const fs::path& target, const Extra
         return false;
     }
     // A listing can name one file twice: the second finds it written.
-    present[dest.lexically_normal()] = {true, e.length};
+    present[relative] = {true, e.length};
     return true;
   };
 
