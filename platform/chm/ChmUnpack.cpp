@@ -98,6 +98,16 @@ bool SafeRelativePath(const std::string& name, fs::path& out, std::string* why) 
 
 namespace {
 
+// Puts the jobs in the order their data lies in the file: by section, then
+// by offset (a compressed section's frames are then decoded once each). Jobs
+// at the same place keep their order.
+void SortByPlace(std::vector<Job>& jobs) {
+  std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+    if (a.entry->section != b.entry->section) return a.entry->section < b.entry->section;
+    return a.entry->offset < b.entry->offset;
+  });
+}
+
 // The entries to write, each with its path under the target; the message of
 // the first entry that refuses the file. Throws ChmError for a damaged entry.
 std::vector<Job> CheckedJobs(ChmArchive& archive, std::string& refusal) {
@@ -459,10 +469,7 @@ std::string ExtractInto(ChmArchive& archive, const fs::path& target, const Extra
   if (!refusal.empty()) return refusal;
   // Compressed entries in order of offset: each frame is decoded once. The
   // entries wanted first come first, in the same order among themselves.
-  std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
-    if (a.entry->section != b.entry->section) return a.entry->section < b.entry->section;
-    return a.entry->offset < b.entry->offset;
-  });
+  SortByPlace(jobs);
   size_t firstCount = 0;
   if (options.isFirst)
     firstCount =
@@ -669,10 +676,7 @@ std::string CheckData(ChmArchive& archive, const std::function<bool()>& cancelle
     std::string refusal;
     std::vector<Job> jobs = CheckedJobs(archive, refusal);
     if (!refusal.empty()) return refusal;
-    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
-      if (a.entry->section != b.entry->section) return a.entry->section < b.entry->section;
-      return a.entry->offset < b.entry->offset;
-    });
+    SortByPlace(jobs);
     for (const Job& job : jobs) {
       if (cancelled && cancelled()) return std::string();
       if (!job.entry->IsDirectory()) archive.Read(*job.entry, [](const uint8_t*, size_t) { return true; });
