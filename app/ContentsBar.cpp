@@ -1,7 +1,8 @@
 // ContentsBar.cpp - the contents pane.
 #include "ContentsBar.h"
 
-#include "AppState.h"
+#include "ContentsModel.h"
+#include "ConvertProgress.h"
 #include "TomewiseApp.h"
 #include "TomewiseView.h"
 #include "nsFileURL.h"
@@ -23,6 +24,7 @@ int CContentsBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (!m_wndTree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, CRect(0, 0, 0, 0),
                           this, 1))
         return -1;
+    m_wndTree.SetContents(&OpenChmContents());
     return 0;
 }
 
@@ -50,10 +52,11 @@ void CContentsBar::OnSetFocus(CWnd* pOldWnd) {
 CString CContentsBar::GetSelectedPageURL() const {
     HTREEITEM hItem = m_wndTree.GetSelectedItem();
     LPCTSTR pszPage = hItem != NULL ? m_wndTree.GetPagePath(hItem) : NULL;
-    if (pszPage == NULL || *pszPage == 0 || g_szChmFolder[0] == 0) return CString();
+    const char* pszFolder = OpenChmContents().GetFolder();
+    if (pszPage == NULL || *pszPage == 0 || *pszFolder == 0) return CString();
     // The one URL builder escapes '#', '%' and blanks in the folder and the
     // page, so a CHM named "C#.chm" still opens its pages.
-    return CString(NS_BuildFileURL(g_szChmFolder, pszPage).c_str());
+    return CString(NS_BuildFileURL(pszFolder, pszPage).c_str());
 }
 
 void CContentsBar::OnOpenSelectedPage() {

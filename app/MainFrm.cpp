@@ -1,7 +1,7 @@
 // MainFrm.cpp - the main frame.
 #include "MainFrm.h"
 
-#include "AppState.h"
+#include "ConvertProgress.h"
 #include "SPPopupMenu.h"
 #include "SPToolbarCustomize.h"
 #include "SPToolbarState.h"

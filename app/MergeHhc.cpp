@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "AppState.h"
+#include "ContentsModel.h"
 
 namespace {
 
@@ -206,7 +206,7 @@ bool MergeInto(CStringList& list, POSITION posParent, LPCTSTR lpszFolder, int& n
 
 }  // namespace
 
-void MergeHhcFiles(CStringList& list) { MergeHhcFiles(list, g_szChmFolder); }
+void MergeHhcFiles(CStringList& list) { MergeHhcFiles(list, OpenChmContents().GetFolder()); }
 
 void MergeHhcFiles(CStringList& list, LPCTSTR lpszFolder) {
     int nCounter = 0;

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "AppState.h"
 #include "afxsyscalls.h"
 
 

@@ -3,7 +3,7 @@
 
 #include <ole2.h>
 
-#include "AppState.h"
+#include "ConvertProgress.h"
 #include "ChildFrm.h"
 #include "ConvertProgressDlg.h"
 #include "GeckoHost.h"
@@ -97,9 +97,9 @@ BOOL CTomewiseApp::PumpMessage() {
 }
 
 int CTomewiseApp::ExitInstance() {
-    if (g_pConvertProgressDlg != NULL) {
-        delete g_pConvertProgressDlg;
-        g_pConvertProgressDlg = NULL;
+    if (g_pConvertProgress != NULL) {
+        delete g_pConvertProgress;
+        g_pConvertProgress = NULL;
     }
     if (g_pGeckoHost != NULL) {
         delete g_pGeckoHost;

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "AnalyzeDlg.h"
-#include "AppState.h"
+#include "ContentsModel.h"
+#include "ConvertProgress.h"
 #include "ChmExtract.h"
 #include "ContentsBar.h"
 #include "ConvertProgressDlg.h"
@@ -37,15 +38,8 @@ void FreeChmPath() {
     g_pszChmPath = NULL;
 }
 
-CContentsTree* MainContentsTree() {
-    CMainFrame* pFrame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
-    return pFrame != NULL ? &pFrame->m_wndContentsBar.m_wndTree : NULL;
-}
-
-void ClearContentsTree() {
-    CContentsTree* pTree = MainContentsTree();
-    if (pTree != NULL && pTree->GetSafeHwnd() != NULL) pTree->Clear();
-}
+// Empties the contents of the open CHM, and so the tree that shows them.
+void ClearContents() { OpenChmContents().Clear(); }
 
 // Removes a folder and what it holds while the windows keep taking their
 // messages: an extraction folder holds thousands of files.
@@ -108,10 +102,10 @@ void WrapHelpWindow(HWND hWnd) {
 void CloseChmAfterFailedExtraction() {
     CTomewiseView* pView = GetContentsView();
     if (pView != NULL) pView->Navigate2(_T("about:blank"));
-    memset(g_szChmFolder, 0, sizeof(g_szChmFolder));
+    OpenChmContents().ClearFolder();
     FreeChmPath();
     UpdateMainTitle();
-    ClearContentsTree();
+    ClearContents();
 }
 
 }  // namespace
@@ -218,12 +212,13 @@ void CTomewiseView::OnOpenChmFile() {
         delete pAnalyze;
     };
 
-    ClearContentsTree();
-    if (g_szChmFolder[0] != 0 && !DeleteFolderTree(g_szChmFolder) && ::GetFileAttributes(g_szChmFolder) != INVALID_FILE_ATTRIBUTES) {
+    ClearContents();
+    const char* pszOldFolder = OpenChmContents().GetFolder();
+    if (*pszOldFolder != 0 && !DeleteFolderTree(pszOldFolder) && ::GetFileAttributes(pszOldFolder) != INVALID_FILE_ATTRIBUTES) {
         fail("Failed to remove old temp folder, Chm opening process failed.");
         return;
     }
-    memset(g_szChmFolder, 0, sizeof(g_szChmFolder));
+    OpenChmContents().ClearFolder();
 
     std::string folder = (LPCTSTR)theApp.GetProfileString(_T("Config"), _T("TempDir"), _T(""));
     if (folder.empty()) {
@@ -235,7 +230,7 @@ void CTomewiseView::OnOpenChmFile() {
         if (c == '/') c = '\\';
     if (folder.empty() || folder.back() != '\\') folder += '\\';
     folder += (LPCTSTR)PathFileName(g_pszChmPath);
-    if (folder.size() >= sizeof(g_szChmFolder)) {
+    if (folder.size() >= CContentsModel::kMaxFolder) {
         fail("The temporary folder path is too long, Chm opening process failed.\r\n"
              "You should change the temp folder location.(in menu->Convert->Options).");
         return;
@@ -250,9 +245,8 @@ void CTomewiseView::OnOpenChmFile() {
         fail(NULL);
         return;
     }
-    lstrcpyn(g_szChmFolder, folder.c_str(), sizeof(g_szChmFolder));
-
-    g_pGeckoHost->m_nItemCounter = 0;
+    OpenChmContents().SetFolder(folder.c_str());
+    ClearContents();
 
     CStringList list(10);
     CFileFind finder;
@@ -263,19 +257,16 @@ void CTomewiseView::OnOpenChmFile() {
         list.AddTail(finder.GetFilePath());
     }
     finder.Close();
-    if (list.GetCount() > 1) MergeHhcFiles(list, g_szChmFolder);
+    if (list.GetCount() > 1) MergeHhcFiles(list, OpenChmContents().GetFolder());
     for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
         CString strPath = list.GetNext(pos);
-        // Loading pumps messages: the tree is asked for again each time
-        // rather than kept across them.
-        CContentsTree* pTree = MainContentsTree();
-        if (pTree != NULL && pTree->GetSafeHwnd() != NULL) g_pGeckoHost->LoadContents(strPath, pTree);
+        g_pGeckoHost->LoadContents(strPath, OpenChmContents());
     }
     // Damaged data found meanwhile fails the open as before: the folder is
     // gone and the message shown.
     if (!CheckChmExtraction()) {
-        ClearContentsTree();
-        memset(g_szChmFolder, 0, sizeof(g_szChmFolder));
+        ClearContents();
+        OpenChmContents().ClearFolder();
         fail(NULL);
         return;
     }
@@ -296,21 +287,21 @@ void CTomewiseView::OnCloseChmFile() {
 void CTomewiseView::CloseChm(BOOL bTakeMessages) {
     // Files still being written stop before their folder goes.
     CancelExtraction();
-    if (g_szChmFolder[0] != 0 && g_pszChmPath != NULL && *g_pszChmPath != 0) {
-        std::string folder = std::string(g_szChmFolder) + "\\";
+    if (OpenChmContents().HasFolder() && g_pszChmPath != NULL && *g_pszChmPath != 0) {
+        std::string folder = std::string(OpenChmContents().GetFolder()) + "\\";
         // While messages are taken the tree offers no page of the folder
         // that is going.
         if (bTakeMessages) {
-            ClearContentsTree();
+            ClearContents();
             DeleteFolderTreeTakingMessages(folder.c_str());
         } else {
             DeleteFolderTree(folder.c_str());
         }
         FreeChmPath();
-        memset(g_szChmFolder, 0, sizeof(g_szChmFolder));
+        OpenChmContents().ClearFolder();
     }
     UpdateMainTitle();
-    ClearContentsTree();
+    ClearContents();
 }
 
 // --- convert and export -----------------------------------------------------------------
@@ -364,14 +355,14 @@ void CTomewiseView::OnConvertToPdf() {
     if (g_pGeckoHost == NULL) g_pGeckoHost = new CGeckoHost;
 
     ++s_nConvertDepth;
-    g_pGeckoHost->ConvertToPdf(MainContentsTree(), strChm, pSheet->m_pageDocInfo.m_strFileName, pSheet->m_pSettings);
+    g_pGeckoHost->ConvertToPdf(&OpenChmContents(), strChm, pSheet->m_pageDocInfo.m_strFileName, pSheet->m_pSettings);
     --s_nConvertDepth;
 
     delete pSheet;
     g_bConverting = FALSE;
-    if (g_pConvertProgressDlg != NULL) {
-        delete g_pConvertProgressDlg;
-        g_pConvertProgressDlg = NULL;
+    if (g_pConvertProgress != NULL) {
+        delete g_pConvertProgress;
+        g_pConvertProgress = NULL;
     }
     pView = GetContentsView();
     if (pView != NULL && !strShown.IsEmpty() && strShown != _T("about:blank")) {

@@ -236,7 +236,7 @@ BOOL PrepareExtraction(const char* chmPath, const char* targetFolder, int mode, 
     }
 
     // 2.-3. The HTML Help control and its entry point.
-    prepared.hControl = ::LoadLibraryA(g_pszControlModule);
+    prepared.hControl = AfxGetSystemCalls().pfnLoadLibrary(g_pszControlModule);
     if (!prepared.hControl) {
         AfxMessageBox("Error load hhctrl.ocx.", MB_OK, 0);
         return FALSE;

@@ -4,8 +4,9 @@
 // elements with PARAM children: the PARAM named "Name" carries the title,
 // the one named "Local" the page. WalkContents reads the document depth
 // first and tells a ContentsSink what it meets; the sink decides what an
-// entry becomes (a tree item, a record of the job). The walk uses the DOM
-// interfaces only, so that it runs on any document the parser makes.
+// entry becomes (an entry of the contents model, a record of the job). The
+// walk uses the DOM interfaces only, so that it runs on any document the
+// parser makes.
 #pragma once
 
 #include <string>

@@ -1,8 +1,8 @@
 // GeckoHost.cpp - engine start-up, the hidden browser and the nested loop.
 #include "GeckoHost.h"
 
-#include "AppState.h"
 #include "BrowserWrapper.h"
+#include "ConvertProgress.h"
 #include "PdfJob.h"
 #include "afxwin.h"
 #include "nsCOMPtr.h"
@@ -23,19 +23,8 @@ NS_IMETHODIMP CNullWindowCreator::CreateChromeWindow(nsISupports*, PRUint32, nsI
 // ---- CGeckoHost
 
 CGeckoHost::CGeckoHost()
-    : m_bFoundName(0),
-      m_hCurrentItem(nullptr),
-      m_hParentItem(nullptr),
-      m_pCurrentRecord(nullptr),
-      m_pParentRecord(nullptr),
-      m_pServiceManager(nullptr),
-      m_pBrowser(nullptr),
-      m_pItemStack(nullptr),
-      m_pRecordStack(nullptr),
-      m_nItemCounter(0) {
+    : m_pServiceManager(nullptr), m_pBrowser(nullptr) {
     g_bConverting = FALSE;
-    m_pItemStack = new COwnedObList;
-    m_pRecordStack = new COwnedObList;
     nsresult rv = StartEngine();
     // Without a running kit there is no window watcher to tell: the host
     // stays, and loads fail.
@@ -50,8 +39,6 @@ CGeckoHost::CGeckoHost()
 }
 
 CGeckoHost::~CGeckoHost() {
-    delete m_pItemStack;
-    delete m_pRecordStack;
     NS_IF_RELEASE(m_pBrowser);
     NS_IF_RELEASE(m_pServiceManager);
 }

@@ -1,5 +1,5 @@
-// GeckoHost.h - the host of the HTML engine: CGeckoHost, CNullWindowCreator,
-// the nested message loop, and the process-wide converting flag.
+// GeckoHost.h - the host of the HTML engine: CGeckoHost, CNullWindowCreator
+// and the nested message loop.
 //
 // The host starts the component kit once, registers the job component's
 // factory (so the PDF Utility reaches the job by its class id), refuses every
@@ -9,18 +9,16 @@
 #pragma once
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include <functional>
 
-#include "ChmExtract.h"  // COwnedObList
+#include "ChmExtract.h"
 #include "nsISupports.h"
 #include "nsIWindowWatcher.h"
 
 class CBrowserWrapper;
 class nsIServiceManager;
-struct TocRecord;
-class CContentsTree;
+class CContentsModel;
 class CPdfSettings;
 class nsIDOMNode;
 struct PageSetupRec;
@@ -71,24 +69,26 @@ public:
 
     // ---- Contents (GeckoHostContents.cpp)
     // Loads a contents file (a path or a file URL) into the hidden browser
-    // and adds its entries to the tree, its page paths to the tree's list
-    // and its records to the job's table of contents. The job's contents are
-    // cleared before the first file of a CHM (item counter 0); later files
-    // append. A file that cannot be loaded adds nothing.
-    void LoadContents(const char* pszPath, CContentsTree* pTree);
+    // and adds its entries to the contents (whose view shows them as they
+    // come) and its records to the job's table of contents. The job's
+    // contents are cleared before the first file of a CHM (the contents
+    // empty); later files append. A file that cannot be loaded adds nothing.
+    void LoadContents(const char* pszPath, CContentsModel& contents);
     // The walk of a contents document from `pNode` on: the node, its
     // following siblings and everything below them, in document order.
-    void BuildToc(nsIDOMNode* pNode, CContentsTree* pTree);
+    void BuildToc(nsIDOMNode* pNode, CContentsModel& contents);
 
     // ---- Conversion (GeckoHostConvert.cpp)
-    // Converts the open CHM (the tree's pages, then the pages that links
-    // made wanted) into the PDF file through the PDF Utility. Does nothing
-    // while a conversion runs.
-    void ConvertToPdf(CContentsTree* pTree, const char* pszChmPath, const char* pszPdfPath,
+    // Converts the open CHM (the pages of its contents, then the pages that
+    // links made wanted) into the PDF file through the PDF Utility; the
+    // pages are read from the contents' extraction folder. Null contents
+    // have no pages. Does nothing while a conversion runs.
+    void ConvertToPdf(const CContentsModel* pContents, const char* pszChmPath, const char* pszPdfPath,
                       CPdfSettings* pSettings);
-    // The page walk from `hItem` on, in tree order, while the converting
-    // flag is set.
-    void WalkTree(HTREEITEM hItem, CContentsTree* pTree);
+    // The page walk over the contents from entry `nEntry` on, depth first
+    // (an entry, its children, its next sibling), while the converting flag
+    // is set.
+    void WalkTree(int nEntry, const CContentsModel& contents);
     // Loads one page for the PDF unless it was loaded before, and waits
     // until the PDF Utility has taken it, the load failed, or Cancel was
     // pressed during the wait. FALSE when the application is quitting.
@@ -99,15 +99,6 @@ public:
     // parsing them: the PDF Utility parses them on its own threads.
     void SetBrowserParseLater(BOOL bLater);
 
-    // Walk state of the contents walk.
-    int m_bFoundName;
-    HTREEITEM m_hCurrentItem;
-    HTREEITEM m_hParentItem;
-    TocRecord* m_pCurrentRecord;
-    TocRecord* m_pParentRecord;
     nsIServiceManager* m_pServiceManager;  // owned reference
     CBrowserWrapper* m_pBrowser;           // owned reference
-    COwnedObList* m_pItemStack;            // owned
-    COwnedObList* m_pRecordStack;          // owned
-    int m_nItemCounter;
 };

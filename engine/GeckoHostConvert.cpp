@@ -1,7 +1,7 @@
 // GeckoHostConvert.cpp - the conversion driver: the open CHM into one PDF.
 //
 // The driver fills the job with the output path, the document information
-// and the page setup, loads every page of the contents tree in tree order
+// and the page setup, loads every page of the contents in their order
 // into the hidden browser, then every page that links made wanted, and
 // finally asks the PDF Utility to finish the document. The PDF Utility
 // follows the loads through the job (see PdfUtility.h).
@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "AppState.h"
 #include "BrowserWrapper.h"
-#include "ContentsTree.h"
-#include "ConvertProgressDlg.h"
+#include "ContentsModel.h"
+#include "ConvertProgress.h"
 #include "LoadWatcher.h"
 #include "PageSetup.h"
 #include "PdfJob.h"
 #include "PdfSettings.h"
 #include "PdfUtility.h"
+#include "afxsyscalls.h"
 #include "nsCOMPtr.h"
 #include "nsFileURL.h"
 #include "nsIServiceManager.h"
@@ -53,35 +53,35 @@ BOOL QuitPending() {
 }
 
 void ShowProgressPage(const char* page) {
-    if (!g_pConvertProgressDlg) return;
-    g_pConvertProgressDlg->ShowWindow(SW_SHOW);
-    g_pConvertProgressDlg->SetCurrentPage(page);
+    if (!g_pConvertProgress) return;
+    g_pConvertProgress->ShowProgress();
+    g_pConvertProgress->SetCurrentPage(page);
 }
 
 // The share of the conversion done, in percent, for the progress bar. Every
-// page it loads counts: the tree's items, and the pages links made wanted,
+// page it loads counts: the entries, and the pages links made wanted,
 // loaded or still to load, so that the bar is full only once nothing is left
-// to load. Without links it is (item + 1) of the tree's items. The count of
+// to load. Without links it is (entry + 1) of the entries. The count of
 // pages to load grows as pages are laid out; the share shown never goes back.
 class CConvertShare {
 public:
-    void Start(double treeItems) {
-        m_treeItems = treeItems;
+    void Start(double entryCount) {
+        m_entries = entryCount;
         m_extrasLoaded = 0;
         m_shown = 0;
         m_pending = -1;
     }
     void ExtraLoaded() { ++m_extrasLoaded; }
-    int Percent(double treeDone) {
+    int Percent(double entriesDone) {
         // A look at the folder list costs a pass over it: a few each second,
         // and always before the bar would show full.
         const DWORD now = ::GetTickCount();
         const bool bCount = m_pending < 0 || now - m_counted >= 200;
         if (bCount) Count(now);
-        int percent = Share(treeDone);
+        int percent = Share(entriesDone);
         if (percent >= 100 && !bCount) {
             Count(now);
-            percent = Share(treeDone);
+            percent = Share(entriesDone);
         }
         percent = std::min(100, std::max(percent, m_shown));
         m_shown = percent;
@@ -95,12 +95,12 @@ private:
         m_pending = PdfJobPendingPageCount();
         m_counted = now;
     }
-    int Share(double treeDone) const {
-        const double total = m_treeItems + m_extrasLoaded + m_pending;
-        return total > 0 ? static_cast<int>((treeDone + m_extrasLoaded) / total * 100) : 0;
+    int Share(double entriesDone) const {
+        const double total = m_entries + m_extrasLoaded + m_pending;
+        return total > 0 ? static_cast<int>((entriesDone + m_extrasLoaded) / total * 100) : 0;
     }
 
-    double m_treeItems = 0;
+    double m_entries = 0;
     int m_extrasLoaded = 0;
     int m_shown = 0;
     int m_pending = -1;
@@ -183,69 +183,50 @@ BOOL CGeckoHost::LoadPage(const char* pszUrl, int /*nFlag*/) {
     return RunNestedLoop(over);
 }
 
-void CGeckoHost::WalkTree(HTREEITEM hItem, CContentsTree* pTree) {
-    if (!pTree || !pTree->GetSafeHwnd()) return;
-    HWND hTree = pTree->GetSafeHwnd();
+void CGeckoHost::WalkTree(int nEntry, const CContentsModel& contents) {
     nsCOMPtr<IPdfJob> job = GetJob(m_pServiceManager);
     if (!job) return;
-    // The page paths by index; the list does not change while a conversion
-    // runs.
-    std::vector<const char*> paths;
-    if (pTree->m_pPathList) {
-        paths.reserve(static_cast<size_t>(pTree->m_pPathList->GetCount()));
-        for (POSITION pos = pTree->m_pPathList->GetHeadPosition(); pos;)
-            paths.push_back(pTree->m_pPathList->GetNext(pos));
-    }
-    const double count = static_cast<double>(::SendMessageA(hTree, TVM_GETCOUNT, 0, 0));
-    g_share.Start(count);
+    g_share.Start(static_cast<double>(contents.GetCount()));
 
-    // Depth first in tree order: an item, its children, then its next
-    // sibling. Siblings are taken in a loop and pending siblings kept on a
-    // stack, so a long flat contents list needs no deep recursion.
-    std::vector<HTREEITEM> pending;
-    while (hItem && g_bConverting) {
-        TVITEMA item = {};
-        item.mask = TVIF_PARAM | TVIF_HANDLE;
-        item.hItem = hItem;
-        const char* page = nullptr;
-        if (::SendMessageA(hTree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)) &&
-            item.lParam >= 0 && static_cast<size_t>(item.lParam) < paths.size())
-            page = paths[static_cast<size_t>(item.lParam)];
+    // Depth first: an entry, its children, then its next sibling. Siblings
+    // are taken in a loop and pending siblings kept on a stack, so a long
+    // flat contents list needs no deep recursion.
+    std::vector<int> pending;
+    while (nEntry >= 0 && nEntry < contents.GetCount() && g_bConverting) {
+        const char* page = contents.GetPagePath(nEntry);
 
-        const int percent = g_share.Percent(static_cast<double>(item.lParam + 1));
-        if (g_pConvertProgressDlg) {
-            g_pConvertProgressDlg->ShowWindow(SW_SHOW);
-            g_pConvertProgressDlg->SetPercent(percent);
-            g_pConvertProgressDlg->SetCurrentPage(page ? page : "");
+        const int percent = g_share.Percent(static_cast<double>(nEntry + 1));
+        if (g_pConvertProgress) {
+            g_pConvertProgress->ShowProgress();
+            g_pConvertProgress->SetPercent(percent);
+            g_pConvertProgress->SetCurrentPage(page);
         }
 
         job->SetPageMode(1);
-        if (page && *page && PageStaysInside(page)) {
+        if (*page && PageStaysInside(page)) {
             job->SetCurrentPage(page);
-            std::string url = NS_BuildFileURL(g_szChmFolder, page);
+            std::string url = NS_BuildFileURL(contents.GetFolder(), page);
             if (!LoadPage(url.c_str(), 1)) break;
         }
         if (!g_bConverting) break;
 
-        HTREEITEM hChild = reinterpret_cast<HTREEITEM>(
-            ::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(hItem)));
-        HTREEITEM hNext = reinterpret_cast<HTREEITEM>(
-            ::SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(hItem)));
-        if (hChild) {
-            pending.push_back(hNext);
-            hItem = hChild;
+        const int nChild = contents.GetFirstChild(nEntry);
+        const int nNext = contents.GetNextSibling(nEntry);
+        if (nChild >= 0) {
+            pending.push_back(nNext);
+            nEntry = nChild;
             continue;
         }
-        hItem = hNext;
-        while (!hItem && !pending.empty()) {
-            hItem = pending.back();
+        nEntry = nNext;
+        while (nEntry < 0 && !pending.empty()) {
+            nEntry = pending.back();
             pending.pop_back();
         }
     }
 }
 
-void CGeckoHost::ConvertToPdf(CContentsTree* pTree, const char* pszChmPath, const char* pszPdfPath,
-                              CPdfSettings* pSettings) {
+void CGeckoHost::ConvertToPdf(const CContentsModel* pContents, const char* pszChmPath,
+                              const char* pszPdfPath, CPdfSettings* pSettings) {
     if (g_bConverting) return;
     const char* pdf = pszPdfPath ? pszPdfPath : "";
     const char* chm = pszChmPath ? pszChmPath : "";
@@ -275,10 +256,10 @@ void CGeckoHost::ConvertToPdf(CContentsTree* pTree, const char* pszChmPath, cons
     if (job) job->Reset();
     g_bConverting = TRUE;
     ReportConvertProgress(1, "");
-    if (g_pConvertProgressDlg) {
-        g_pConvertProgressDlg->SetOpenWhenDone(settings.m_nOpenPdf != 0);
-        g_pConvertProgressDlg->SetDestination(pdf);
-        g_pConvertProgressDlg->SetSource(chm);
+    if (g_pConvertProgress) {
+        g_pConvertProgress->SetOpenWhenDone(settings.m_nOpenPdf != 0);
+        g_pConvertProgress->SetDestination(pdf);
+        g_pConvertProgress->SetSource(chm);
     }
 
     BOOL bWritten = FALSE;
@@ -296,7 +277,7 @@ void CGeckoHost::ConvertToPdf(CContentsTree* pTree, const char* pszChmPath, cons
         job->SetTitle(settings.m_strTitle);
         job->SetKeywords(settings.m_strKeywords);
         job->SetCreator(settings.m_strCreator);
-        job->SetBaseFolder(g_szChmFolder);
+        job->SetBaseFolder(pContents ? pContents->GetFolder() : "");
         PageSetupRec* setup = NewPageSetup(settings);
         job->SetPageSetup(setup);
 
@@ -304,15 +285,13 @@ void CGeckoHost::ConvertToPdf(CContentsTree* pTree, const char* pszChmPath, cons
         // not by the hidden browser as they load.
         SetBrowserParseLater(TRUE);
 
-        // 7. The tree's pages; an empty tree has none.
+        // 7. The pages of the contents, from the first entry on; empty
+        // contents have none.
         BOOL bQuit = FALSE;
-        HWND hTree = pTree ? pTree->GetSafeHwnd() : nullptr;
-        HTREEITEM hRoot = hTree ? reinterpret_cast<HTREEITEM>(::SendMessageA(
-                                      hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0))
-                                : nullptr;
+        const bool bEntries = pContents && !pContents->IsEmpty();
         {
             tw::stats::StageTimer walkTime(tw::stats::Stage::Walk);
-            if (hRoot) WalkTree(hRoot, pTree);
+            if (bEntries) WalkTree(0, *pContents);
         }
         bQuit = QuitPending();
 
@@ -333,12 +312,12 @@ void CGeckoHost::ConvertToPdf(CContentsTree* pTree, const char* pszChmPath, cons
         };
         FolderFileRec* extra = nullptr;
         tw::stats::StageTimer extraTime(tw::stats::Stage::Extra);
-        const double treeItems = hTree ? static_cast<double>(::SendMessageA(hTree, TVM_GETCOUNT, 0, 0)) : 0;
-        if (!hRoot) g_share.Start(treeItems);
+        const double entryCount = pContents ? static_cast<double>(pContents->GetCount()) : 0;
+        if (!bEntries) g_share.Start(entryCount);
         while (!bQuit && nextExtra(&extra)) {
             std::string url = extra->url ? extra->url : "";
             g_share.Recount();
-            if (g_pConvertProgressDlg) g_pConvertProgressDlg->SetPercent(g_share.Percent(treeItems));
+            if (g_pConvertProgress) g_pConvertProgress->SetPercent(g_share.Percent(entryCount));
             ShowProgressPage(url.c_str());
             job->SetPageMode(1);
             job->SetCurrentPage(url.c_str());
@@ -347,7 +326,7 @@ void CGeckoHost::ConvertToPdf(CContentsTree* pTree, const char* pszChmPath, cons
             g_share.ExtraLoaded();
         }
         g_share.Recount();
-        if (g_pConvertProgressDlg) g_pConvertProgressDlg->SetPercent(g_share.Percent(treeItems));
+        if (g_pConvertProgress) g_pConvertProgress->SetPercent(g_share.Percent(entryCount));
 
         extraTime.stop();
         SetBrowserParseLater(FALSE);
@@ -370,10 +349,10 @@ void CGeckoHost::ConvertToPdf(CContentsTree* pTree, const char* pszChmPath, cons
     // 11.
     g_bConverting = FALSE;
     ReportConvertProgress(1, "");
-    if (g_pConvertProgressDlg) {
-        bOpen = bWritten && g_pConvertProgressDlg->GetOpenWhenDone();
-        delete g_pConvertProgressDlg;
-        g_pConvertProgressDlg = nullptr;
+    if (g_pConvertProgress) {
+        bOpen = bWritten && g_pConvertProgress->GetOpenWhenDone();
+        delete g_pConvertProgress;
+        g_pConvertProgress = nullptr;
     }
-    if (bOpen) ::ShellExecuteA(nullptr, "open", pdf, nullptr, nullptr, SW_SHOWNORMAL);
+    if (bOpen) AfxGetSystemCalls().pfnShellExecute(nullptr, "open", pdf, nullptr, nullptr, SW_SHOWNORMAL);
 }

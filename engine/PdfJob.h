@@ -105,5 +105,5 @@ void SetJobAllocatorForTest(void* (*allocate)(size_t bytes), void (*release)(voi
 
 // The files of the folder list that some link points to and that have not
 // been loaded yet: the pages the conversion still has to load for its links
-// (those the tree will load among them). 0 without a folder list.
+// (those the contents walk will load among them). 0 without a folder list.
 int PdfJobPendingPageCount();

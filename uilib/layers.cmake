@@ -2,102 +2,74 @@
 #
 # The folders stand on each other in this order: a folder's sources include
 # the headers of their own folder and of the folders below it, and none of a
-# folder above, apart from the includes listed below. The foundation and the
-# controls include nothing from above: what they need of the classes above
-# them is declared in foundation/SPClientHooks.h (the interfaces those
-# classes implement, and the hooks that remain). Docking sits below the
-# toolbars, and the toolbars below the frames, as far as the rules of the
-# library allow: where a rule tests an object's class by the name of a class
-# from a folder above, or calls an operation that only that class has, the
-# include stays, listed here with the operation that needs it.
+# folder above. Each folder is compiled against its own and the lower
+# folders' headers only (uilib/CMakeLists.txt), so the compiler refuses an
+# include from above: the foundation and the controls see only each other
+# (the controls above the foundation), docking sees the foundation and the
+# controls, the toolbars see docking too, and the frames see all. What a
+# lower folder needs of the classes above it is an interface it declares
+# and the class above implements:
+#   - foundation/SPClientHooks.h: what the visual managers, the managers and
+#     the dialog helper read of bars, buttons, popup menus and frames;
+#   - docking/SPDockSite.h (ISPDockSite): what a bar asks of the frame it
+#     docks in; every library frame implements it;
+#   - toolbars/SPMenuFrame.h (ISPMenuFrame): what menus, toolbars and their
+#     buttons ask of a frame that shows a menu bar.
+# Whether a bar is a toolbar, a tabbed toolbar, a status bar or a rebar is
+# read from its record (SPBarInfo), not from its class.
 #
-# The check runs when the build is configured and again at every build
-# (tw_uilib_layers); an include from above that is not listed stops it.
+# The includes from above that remain are listed here, each with what needs
+# it: a rule that names a class of a folder above and cannot be asked of a
+# lower one. A listed source is compiled against the listed header's folder
+# as well. The check runs when the build is configured and again at every
+# build (tw_uilib_layers); an include from above that is not listed, or a
+# listed one that is gone, stops it.
 set(TW_UILIB_LAYERS foundation controls docking toolbars frames)
 
-# "<folder>/<source> <header>", each with the operation that needs it.
+# "<folder>/<source> <header>", each with the rule that needs it.
 set(TW_UILIB_UPWARD_INCLUDES
-  # --- docking on toolbars ---
-  # A caption bar asks for the mouse leave through the toolbars'
-  # SPTrackMouse, as the toolbar buttons do.
-  "docking/SPCaptionBar.cpp SPTrackMouse.h"
-  # A dock bar's find-by-id also looks among the child windows of a docked
-  # CSPReBar.
-  "docking/SPDockBar.cpp SPReBar.h"
-  # The dock manager's DockControlBarLeftOf takes two CSPToolBars only; its
-  # hide-all and print-preview hiding never hide a CSPStatusBar.
-  "docking/SPDockManager.cpp SPToolBar.h"
-  "docking/SPDockManager.cpp SPStatusBar.h"
-  # The dock manager's state save and load skip CSPToolBars (each saves its
-  # own state).
-  "docking/SPDockState.cpp SPToolBar.h"
-  # A docking pane's right-button press updates the open menus' shadows
-  # (CSPPopupMenu::UpdateAllShadows); tabbed style 0x40 makes CSPOutlookBar
-  # its tab container, by runtime class.
-  "docking/SPDockingControlBar.cpp SPPopupMenu.h"
+  # A docking pane created with the tabbed style 0x40 makes an outlook bar
+  # its tab container: the pane creates it by the runtime class of
+  # CSPOutlookBar, a bar of the toolbars, as the toolbars' services for the
+  # docking layer give it.
   "docking/SPDockingControlBar.cpp SPOutlookBar.h"
-  # A floating frame tracks a torn-off CSPPopupMenu (TrackTearOff), treats a
-  # CSPTabbedToolbar (not resized) and a CSPToolBar (sized by its dynamic
-  # layout) apart.
-  "docking/SPMiniFrameWnd.cpp SPPopupMenu.h"
-  "docking/SPMiniFrameWnd.cpp SPTabbedToolbar.h"
-  "docking/SPMiniFrameWnd.cpp SPToolBar.h"
-  # --- docking on frames ---
-  # A bar reaches its frame's docking services (AddControlBar,
-  # RemoveControlBarFromDockManager, ControlBarFromPoint, DockControlBar,
-  # OnMoveMiniFrame, AdjustDockingLayout, the dock manager) through the
-  # frame implementation object, picked by the dock site's runtime class in
-  # the fixed order of the six library frame classes.
-  "docking/SPBaseControlBar.cpp SPFrameImpl.h"
-  "docking/SPCaptionBar.cpp SPFrameImpl.h"
-  "docking/SPControlBar.cpp SPFrameImpl.h"
-  "docking/SPDockBar.cpp SPFrameImpl.h"
-  "docking/SPDockingUtils.cpp SPFrameImpl.h"
-  "docking/SPMiniFrameWnd.cpp SPFrameImpl.h"
-  # A caption bar registers with every library frame but a container's
-  # frame wrapper (CSPOleCntrFrameWnd).
-  "docking/SPCaptionBar.cpp SPOleCntrFrameWnd.h"
-  # --- toolbars on frames ---
-  # The menu bar, the status bar, the toolbar and the tear-off bars reach
-  # their frame's implementation object (the menu bar it shows and the
-  # default menu a reset replaces, the bars'
-  # registration, the tear-off bars, the user toolbars' ids); the popup menu
-  # and the buttons find their frame through the process-wide top-level
-  # frame override of the in-place frames (SPGetTopLevelFrame,
-  # g_pTopLevelFrame).
-  "toolbars/SPMenuBar.cpp SPFrameImpl.h"
-  "toolbars/SPPopupMenu.cpp SPFrameImpl.h"
-  "toolbars/SPPopupMenuTearOff.cpp SPFrameImpl.h"
-  "toolbars/SPStatusBar.cpp SPFrameImpl.h"
-  "toolbars/SPToolBar.cpp SPFrameImpl.h"
-  "toolbars/SPToolBarDraw.cpp SPFrameImpl.h"
-  "toolbars/SPToolbarButton.cpp SPFrameImpl.h"
-  "toolbars/SPToolbarMenuButton.cpp SPFrameImpl.h"
-  # The frame hooks a popup menu and the buttons call, each by the frame's
-  # class (CSPMDIFrameWnd, CSPFrameWnd, CSPOleIPFrameWnd and, for the menu
-  # image, CSPOleDocIPFrameWnd): OnDrawMenuLogo, OnMenuButtonToolHitTest,
-  # OnDrawMenuImage, and the bars' tooltip texts, OnToolbarButtonToolTip.
-  "toolbars/SPPopupMenu.cpp SPFrameWnd.h"
-  "toolbars/SPPopupMenu.cpp SPMDIFrameWnd.h"
-  "toolbars/SPPopupMenu.cpp SPOleIPFrameWnd.h"
-  "toolbars/SPToolBarDraw.cpp SPFrameWnd.h"
-  "toolbars/SPToolBarDraw.cpp SPMDIFrameWnd.h"
-  "toolbars/SPToolBarDraw.cpp SPOleIPFrameWnd.h"
-  "toolbars/SPToolbarButton.cpp SPFrameWnd.h"
-  "toolbars/SPToolbarButton.cpp SPMDIFrameWnd.h"
-  "toolbars/SPToolbarButton.cpp SPOleIPFrameWnd.h"
-  "toolbars/SPToolbarMenuButton.cpp SPFrameWnd.h"
-  "toolbars/SPToolbarMenuButton.cpp SPMDIFrameWnd.h"
-  "toolbars/SPToolbarMenuButton.cpp SPOleDocIPFrameWnd.h"
-  "toolbars/SPToolbarMenuButton.cpp SPOleIPFrameWnd.h"
-  # The menu bar tells the customisation sheet's Menu page which menu it now
-  # shows (CSPMenuPage); the toolbars' customisation commands open the
-  # sheet's button-appearance dialog (CSPButtonAppearanceDlg) and tell the
-  # open sheet of a bar shown or hidden (g_pWndCustomize).
+  # The menu bar tells the customisation sheet's Menu page (CSPMenuPage)
+  # which menu it now shows, as the menu bar's rules give it.
   "toolbars/SPMenuBar.cpp SPMenuPage.h"
+  # The toolbars' customisation commands open the sheet's button appearance
+  # dialog (CSPButtonAppearanceDlg) and tell the open sheet
+  # (g_pWndCustomize, a CSPToolbarCustomize) of a bar shown or hidden, as
+  # the toolbar's customisation rules give it.
   "toolbars/SPToolBarCustomize.cpp SPButtonAppearanceDlg.h"
   "toolbars/SPToolBarCustomize.cpp SPToolbarCustomize.h"
 )
+
+# The folder of the library that holds header (empty when none does) in
+# var.
+function(tw_uilib_folder_of_header root header var)
+  set(result "")
+  foreach(folder ${TW_UILIB_LAYERS})
+    if(EXISTS ${root}/${folder}/${header})
+      set(result ${folder})
+    endif()
+  endforeach()
+  set(${var} ${result} PARENT_SCOPE)
+endfunction()
+
+# Gives each listed source the folder of its listed header (the library
+# target tw_uilib is defined in root).
+function(tw_uilib_allow_upward_includes root)
+  foreach(entry ${TW_UILIB_UPWARD_INCLUDES})
+    string(REPLACE " " ";" parts "${entry}")
+    list(GET parts 0 source)
+    list(GET parts 1 header)
+    tw_uilib_folder_of_header(${root} ${header} folder)
+    if(folder)
+      set_property(SOURCE ${root}/${source} TARGET_DIRECTORY tw_uilib APPEND PROPERTY
+                   INCLUDE_DIRECTORIES ${root}/${folder})
+    endif()
+  endforeach()
+endfunction()
 
 # Checks the folders below root (the uilib folder); a fatal error names every
 # include from a folder above that is not listed, and every listed one that

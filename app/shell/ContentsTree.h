@@ -1,37 +1,55 @@
-// ContentsTree.h - CContentsTree, the tree of the open CHM's contents.
+// ContentsTree.h - CContentsTree, the tree that shows the contents of the
+// open CHM.
 //
-// Beside its items the tree keeps the list of page paths they point into:
-// each item's data is the zero-based index of its page's local path (as the
-// contents file names it, "html/intro.htm") in m_pPathList; an entry without
-// a page of its own has "" (it opens nothing and converts to nothing). The engine
-// fills both while a CHM opens and walks them when it converts.
+// The tree is a view of a CContentsModel: it shows one item per entry, as
+// the model is filled, under its parent's item and after its siblings. Each
+// item's data is the index of its entry in the model, which holds the
+// entry's page path (as the contents file names it, "html/intro.htm"; "" for
+// an entry without a page of its own, which opens nothing).
 #pragma once
 
+#include <vector>
+
+#include "ContentsModel.h"
 #include "afxwin.h"
 #include "afxcmn.h"
-#include "afxcoll.h"
 
 #define ID_OPEN_SELECTED_PAGE 1234
 
-class CContentsTree : public CTreeCtrl {
+class CContentsTree : public CTreeCtrl, public IContentsView {
 public:
     CContentsTree();
     ~CContentsTree() override;
 
-    // The page path at an item's data, or null when the data is not an
-    // index of the list.
+    // Shows `pContents` (null: none) in place of the contents shown before:
+    // the items are made again from its entries. A tree without its window
+    // shows them once it is given the contents again after its creation.
+    void SetContents(CContentsModel* pContents);
+    CContentsModel* GetContents() const { return m_pContents; }
+
+    // The page path of an item's entry, or null when the item has no entry.
     LPCTSTR GetPagePath(HTREEITEM hItem) const;
 
-    // Removes every item and every page path.
+    // Removes every entry of the contents shown, and every item.
     void Clear();
 
-    CStringList* m_pPathList;
+    // The view of the contents.
+    void OnContentsCleared() override;
+    bool OnContentsEntryAdded(const CContentsModel& contents, int nIndex) override;
+    void OnContentsBatch(bool bBegin) override;
+    void OnContentsDetached() override;
 
 protected:
+    // Makes the items of every entry of the contents.
+    void ShowAllEntries();
+
     // A new selection asks the parent (the contents pane) to open its page.
     afx_msg void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
     // Alt+F4 closes the window the tree is in, as from any other control;
     // the system's tree control may keep the key to itself.
     afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     DECLARE_MESSAGE_MAP()
+
+    CContentsModel* m_pContents;
+    std::vector<HTREEITEM> m_items;  // the item of each entry, by index
 };

@@ -5,8 +5,23 @@
 
 #include <algorithm>
 
-#include "AppState.h"
 #include "afxsyscalls.h"
+
+namespace {
+
+void ReportConvertProgressDefault(int nKind, LPCTSTR) {
+    if (nKind == 1) CConvertProgressDlg::Report();
+}
+
+// The dialog is the default progress callback of every program it is
+// linked into.
+struct CDefaultProgressHandler {
+    CDefaultProgressHandler() { SetDefaultConvertProgressHandler(&ReportConvertProgressDefault); }
+} g_defaultProgressHandler;
+
+}  // namespace
+
+CConvertProgressDlg* ConvertProgressDlg() { return static_cast<CConvertProgressDlg*>(g_pConvertProgress); }
 
 BEGIN_MESSAGE_MAP(CConvertProgressDlg, CDialog)
     ON_BN_CLICKED(IDC_CANCEL_CONVERT, OnCancelConvert)
@@ -58,6 +73,8 @@ void CConvertProgressDlg::Stop() {
     if (m_nTimer) KillTimer(m_nTimer);
     m_nTimer = 0;
 }
+
+void CConvertProgressDlg::ShowProgress() { ShowWindow(SW_SHOW); }
 
 void CConvertProgressDlg::SetPercent(int nPercent) {
     if (nPercent == m_nPercent && m_ctlProgress.m_hWnd && m_ctlProgress.GetPos() == nPercent) return;
@@ -126,19 +143,19 @@ BOOL CConvertProgressDlg::GetOpenWhenDone() const {
 void CConvertProgressDlg::Report() {
     // A report after the conversion ended only stops a dialog there is.
     if (!g_bConverting) {
-        if (g_pConvertProgressDlg) g_pConvertProgressDlg->Stop();
+        if (ConvertProgressDlg()) ConvertProgressDlg()->Stop();
         return;
     }
-    if (!g_pConvertProgressDlg) {
+    if (!g_pConvertProgress) {
         CConvertProgressDlg* dlg = new CConvertProgressDlg;
         if (!dlg->Create(AfxGetMainWnd())) {
             delete dlg;
             return;
         }
-        g_pConvertProgressDlg = dlg;
+        g_pConvertProgress = dlg;
     }
-    g_pConvertProgressDlg->Start();
-    g_pConvertProgressDlg->KeepAboveOwner();
+    ConvertProgressDlg()->Start();
+    ConvertProgressDlg()->KeepAboveOwner();
 }
 
 void CConvertProgressDlg::OnCancelConvert() {

@@ -1,5 +1,6 @@
 // ConvertProgressDlg.h - CConvertProgressDlg, the modeless dialog that shows
-// a conversion's progress and lets the user cancel it.
+// a conversion's progress and lets the user cancel it (the engine's progress
+// display).
 //
 // The conversion driver writes the percent, the progress bar and the three
 // texts (through the Set* helpers, which keep member and control alike) and
@@ -12,11 +13,12 @@
 
 #include <time.h>
 
+#include "ConvertProgress.h"
 #include "afxwin.h"
 #include "afxcmn.h"
 #include "ShellResource.h"
 
-class CConvertProgressDlg : public CDialog {
+class CConvertProgressDlg : public CDialog, public IConvertProgress {
 public:
     CConvertProgressDlg();
     ~CConvertProgressDlg() override;
@@ -34,15 +36,17 @@ public:
     // and each report).
     void KeepAboveOwner();
 
-    void SetPercent(int nPercent);           // the percent and the progress bar
-    void SetCurrentPage(LPCTSTR lpszPage);   // 1045
-    void SetSource(LPCTSTR lpszChm);         // 1047
-    void SetDestination(LPCTSTR lpszPdf);    // 1048
-    void SetOpenWhenDone(BOOL bOpen);        // 1072
-    BOOL GetOpenWhenDone() const;
+    void ShowProgress() override;                    // shows the dialog
+    void SetPercent(int nPercent) override;          // the percent and the progress bar
+    void SetCurrentPage(LPCTSTR lpszPage) override;  // 1045
+    void SetSource(LPCTSTR lpszChm) override;        // 1047
+    void SetDestination(LPCTSTR lpszPdf) override;   // 1048
+    void SetOpenWhenDone(BOOL bOpen) override;       // 1072
+    BOOL GetOpenWhenDone() const override;
 
-    // The shell's kind-1 progress report: while the converting flag is set,
-    // creates the dialog when there is none (g_pConvertProgressDlg), owned by
+    // The shell's kind-1 progress report, the default progress callback
+    // wherever this dialog is linked in: while the converting flag is set,
+    // creates the dialog when there is none (g_pConvertProgress), owned by
     // the main window so that it stays in front of it, and starts it; when
     // the flag is clear, stops the dialog if there is one.
     static void Report();
@@ -83,3 +87,6 @@ protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
 };
+
+// The running conversion's progress dialog, or null.
+CConvertProgressDlg* ConvertProgressDlg();

@@ -55,7 +55,7 @@ struct CachingHost : layout::FixedHost {
     std::string b;
     if (!loadText(url, &b)) return nullptr;
     auto s = std::make_shared<layout::StyleSheet>();
-    layout::parseStyleSheet(b, s.get());
+    layout::ParseStyleSheet(b, s.get());
     s->sourceBytes = b.size();
     sheets[url] = s;
     return s;
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   for (int p = 0; p < passes; ++p)
   for (auto& pg : pages) {
     std::unique_ptr<html::Document> doc;
-    { StepCount n(kParse); stats::StageTimer t(stats::Stage::Parse); doc = html::parseHtml(pg.second); }
+    { StepCount n(kParse); stats::StageTimer t(stats::Stage::Parse); doc = html::ParseHtml(pg.second); }
     layout::LayoutOptions opt;
     opt.media.type = layout::MediaContext::Type::Print;
     opt.media.width = 700; opt.media.height = 950;
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     std::vector<layout::PageSlice> sl;
     { StepCount n(kPaginate); stats::StageTimer t(stats::Stage::Paginate); sl = l->paginate(950); }
     { StepCount n(kPaint); stats::StageTimer t(stats::Stage::DisplayList);
-      for (const auto& page : l->paintPages(sl)) items += page.items.size(); }
+      for (const auto& page : l->PaintPages(sl)) items += page.items.size(); }
     StepCount n(kFree);
     l.reset();
     doc.reset();
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   rusage ru; getrusage(RUSAGE_SELF, &ru);
   printf("pages=%zu total_s=%.3f cpu_s=%.3f items=%zu\n", pages.size() * passes, s, ru.ru_utime.tv_sec + ru.ru_utime.tv_usec * 1e-6, items);
   for (int i = 0; i < int(stats::Stage::kCount); ++i)
-    if (stats::seconds(stats::Stage(i)) > 0) printf(" %s=%.3f", stats::stageName(stats::Stage(i)), stats::seconds(stats::Stage(i)));
+    if (stats::Seconds(stats::Stage(i)) > 0) printf(" %s=%.3f", stats::StageName(stats::Stage(i)), stats::Seconds(stats::Stage(i)));
   printf(" font_lookups=%llu\n", (unsigned long long)stats::number(stats::Count::FontLookups));
   printf("new_calls=%llu", g_newCalls);
   for (int i = 0; i < kSteps; ++i) printf(" new_%s=%llu", kStepNames[i], g_stepNew[i]);

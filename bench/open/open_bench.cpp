@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "AppState.h"
+#include "ContentsModel.h"
 #include "ChmExtract.h"
 #include "MainFrm.h"
 #include "MessagePump.h"
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
 
         size_t files = 0;
         unsigned long long bytes = 0;
-        CountFiles(g_szChmFolder, &files, &bytes);
+        CountFiles(OpenChmContents().GetFolder(), &files, &bytes);
         PROCESS_MEMORY_COUNTERS pmc = {};
         pmc.cb = sizeof pmc;
         GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);

@@ -8,10 +8,12 @@
 // profile's settings. No window is shown: the tree's parent is hidden, the
 // progress reports go nowhere and message boxes are printed instead. One line
 // of figures goes to standard output:
-//   extract_s= contents_s= convert_s= convert_cpu_s= new_calls= html_pages= toc_entries= pdf_pages= peak_mb= open_mb= small_mb= threads= in_flight= folder=
+//   extract_s= contents_s= convert_s= convert_cpu_s= new_calls= html_pages= toc_entries= pdf_pages= peak_mb= open_mb= open_peak_mb= small_mb= threads= in_flight= folder=
 // (convert_cpu_s: the process's processor time during the conversion;
 // new_calls: the calls of operator new during it, on every thread;
 // open_mb: the working set when the conversion starts, after the opening;
+// open_peak_mb: the most it was until then (extraction and contents), so
+// that peak_mb above it is the conversion's;
 // small_mb: what the program's heap of small blocks took from the system;
 // threads: the PDF Utility's threads laying pages out, 0 when it did all on
 // the driver's thread (--threads 1; --threads N asks for N, the default
@@ -51,7 +53,8 @@
 #include <string>
 #include <vector>
 
-#include "AppState.h"
+#include "ContentsModel.h"
+#include "ConvertProgress.h"
 #include "BrowserWrapper.h"
 #include "ChmExtract.h"
 #include "ContentsTree.h"
@@ -130,24 +133,37 @@ public:
     double cancelledAt = 0;
 };
 
-// Page objects of a PDF: "/Type /Page" not followed by more of a name.
+// Page objects of a PDF: "/Type /Page" not followed by more of a name. The
+// file is read in chunks (a help file's PDF is tens of megabytes: read
+// whole, it would count in the conversion's peak memory), each with the end
+// of the one before it, so that a name across two chunks is seen once.
 int CountPdfPages(const std::string& path) {
     FILE* f = fopen(path.c_str(), "rb");
     if (!f) return -1;
+    const size_t kKeep = 64;  // more than "/Type", blanks and "/Page" and the byte after
     std::string data;
     char buf[65536];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    fclose(f);
     int count = 0;
-    for (size_t at = data.find("/Type"); at != std::string::npos; at = data.find("/Type", at + 5)) {
-        size_t i = at + 5;
-        while (i < data.size() && (data[i] == ' ' || data[i] == '\r' || data[i] == '\n' || data[i] == '\t')) ++i;
-        if (data.compare(i, 5, "/Page") != 0) continue;
-        i += 5;
-        if (i < data.size() && (isalnum(static_cast<unsigned char>(data[i])) || data[i] == '_')) continue;
-        ++count;
+    bool last = false;
+    while (!last) {
+        n = fread(buf, 1, sizeof buf, f);
+        last = n < sizeof buf;
+        data.append(buf, n);
+        // Names that end in the last kKeep bytes wait for the next chunk.
+        const size_t limit = last ? data.size() : (data.size() > kKeep ? data.size() - kKeep : 0);
+        size_t at = data.find("/Type");
+        for (; at != std::string::npos && at < limit; at = data.find("/Type", at + 5)) {
+            size_t i = at + 5;
+            while (i < data.size() && (data[i] == ' ' || data[i] == '\r' || data[i] == '\n' || data[i] == '\t')) ++i;
+            if (data.compare(i, 5, "/Page") != 0) continue;
+            i += 5;
+            if (i < data.size() && (isalnum(static_cast<unsigned char>(data[i])) || data[i] == '_')) continue;
+            ++count;
+        }
+        data.erase(0, limit);
     }
+    fclose(f);
     return count;
 }
 
@@ -214,7 +230,7 @@ int main(int argc, char** argv) {
         std::string m = "no such CHM file: " + chm;
         return Fail(m.c_str());
     }
-    if (chm.size() >= sizeof g_szChmFolder - 64) return Fail("the CHM path is too long");
+    if (chm.size() >= CContentsModel::kMaxFolder - 64) return Fail("the CHM path is too long");
 
     if (threads < 0) threads = 0;
     twpdf::WriterOptions writerOptions;
@@ -243,7 +259,7 @@ int main(int argc, char** argv) {
     const std::string runFolder = temp + run;
     if (!CreateDirectoryA(runFolder.c_str(), nullptr)) return Fail("cannot create the extraction folder");
     const std::string folder = runFolder + "\\" + chm.substr(chm.find_last_of("\\/") + 1);
-    if (folder.size() >= sizeof g_szChmFolder) {
+    if (folder.size() >= CContentsModel::kMaxFolder) {
         RemoveTree(runFolder);
         return Fail("the extraction folder path is too long");
     }
@@ -263,10 +279,12 @@ int main(int argc, char** argv) {
             if (!keep) RemoveTree(runFolder);
             return Fail("the CHM could not be extracted");
         }
-        lstrcpynA(g_szChmFolder, folder.c_str(), sizeof g_szChmFolder);
+        CContentsModel contents;
+        contents.SetFolder(folder.c_str());
 
         // 2. Contents: every contents file of the folder, in the order the
-        // file system lists them, into one tree in a hidden window.
+        // file system lists them, into the contents shown by one tree in a
+        // hidden window.
         HWND parent = ::CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr, nullptr, nullptr);
         CContentsTree tree;
         if (!parent || !tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT,
@@ -275,7 +293,7 @@ int main(int argc, char** argv) {
             if (!keep) RemoveTree(runFolder);
             return Fail("no window could be created (is there a display?)");
         }
-        host.m_nItemCounter = 0;
+        tree.SetContents(&contents);
         t0 = Now();
         WIN32_FIND_DATAA fd;
         HANDLE h = FindFirstFileA((folder + "\\*.hhc").c_str(), &fd);
@@ -283,7 +301,7 @@ int main(int argc, char** argv) {
         if (h != INVALID_HANDLE_VALUE) {
             do {
                 if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-                host.LoadContents((folder + "\\" + fd.cFileName).c_str(), &tree);
+                host.LoadContents((folder + "\\" + fd.cFileName).c_str(), contents);
                 ++contentsFiles;
             } while (FindNextFileA(h, &fd));
             FindClose(h);
@@ -318,7 +336,7 @@ int main(int argc, char** argv) {
         t0 = Now();
         const double cpu0 = CpuNow();
         const unsigned long long new0 = SmallBlockHeapAllocations();
-        host.ConvertToPdf(&tree, chm.c_str(), pdf.c_str(), &settings);
+        host.ConvertToPdf(&contents, chm.c_str(), pdf.c_str(), &settings);
         double convertS = Now() - t0;
         const double convertCpuS = CpuNow() - cpu0;
         const unsigned long long newCalls = SmallBlockHeapAllocations() - new0;
@@ -349,9 +367,9 @@ int main(int argc, char** argv) {
                                            : "the PDF was not written");
         } else {
             printf("extract_s=%.3f contents_s=%.3f convert_s=%.3f convert_cpu_s=%.3f new_calls=%llu html_pages=%d "
-                   "toc_entries=%d pdf_pages=%d peak_mb=%.1f open_mb=%.1f small_mb=%.1f threads=%d in_flight=%d folder=%s\n",
+                   "toc_entries=%d pdf_pages=%d peak_mb=%.1f open_mb=%.1f open_peak_mb=%.1f small_mb=%.1f threads=%d in_flight=%d folder=%s\n",
                    extractS, contentsS, convertS, convertCpuS, newCalls, counter.pages, tocEntries, pdfPages, peakMb,
-                   double(opened.WorkingSetSize) / (1024.0 * 1024.0),
+                   double(opened.WorkingSetSize) / (1024.0 * 1024.0), double(opened.PeakWorkingSetSize) / (1024.0 * 1024.0),
                    double(SmallBlockHeapCommittedBytes()) / (1024.0 * 1024.0), CPdfUtility::LastLayoutThreads(), CPdfUtility::LastMostPagesInFlight(), folder.c_str());
             if (counter.cancelledAt > 0)
                 printf("cancel: after_pages=%d cancel_to_end_s=%.3f\n", cancelAfter, t0 + convertS - counter.cancelledAt);

@@ -2,6 +2,7 @@
 #include "text/utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace tw {
 namespace text {
@@ -34,12 +35,47 @@ size_t Utf8Sequence(const unsigned char* p, size_t i, size_t n, size_t* skip) {
   return len;
 }
 
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+
+std::uint64_t Word(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// Non-zero when some byte of w is zero.
+std::uint64_t ZeroByteIn(std::uint64_t w) { return (w - kOnes) & ~w & kHighs; }
+
+}  // namespace
+
+size_t AsciiPrefixLength(const char* p, size_t n) {
+  size_t i = 0;
+  while (i + 8 <= n && !(Word(p + i) & kHighs)) i += 8;
+  while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+  return i;
+}
+
+bool HoldsEitherByte(std::string_view text, unsigned char a, unsigned char b) {
+  const char* p = text.data();
+  const size_t n = text.size();
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const std::uint64_t w = Word(p + i);
+    if (ZeroByteIn(w ^ (kOnes * a)) | ZeroByteIn(w ^ (kOnes * b))) return true;
+  }
+  for (; i < n; ++i)
+    if (static_cast<unsigned char>(p[i]) == a || static_cast<unsigned char>(p[i]) == b) return true;
+  return false;
+}
+
 bool IsValidUtf8(std::string_view bytes) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
   size_t skip = 0;
   for (size_t i = 0, n = bytes.size(); i < n;) {
     if (p[i] < 0x80) {
-      ++i;
+      i += AsciiPrefixLength(bytes.data() + i, n - i);
       continue;
     }
     const size_t len = Utf8Sequence(p, i, n, &skip);
@@ -87,7 +123,12 @@ void AppendUtf8AsUtf16(std::u16string& out, std::string_view bytes) {
   const size_t n = bytes.size();
   for (size_t i = 0; i < n;) {
     if (p[i] < 0x80) {
-      out += char16_t(p[i++]);
+      const size_t run = AsciiPrefixLength(bytes.data() + i, n - i);
+      const size_t at = out.size();
+      out.resize(at + run);
+      char16_t* to = &out[at];
+      for (size_t k = 0; k < run; ++k) to[k] = char16_t(p[i + k]);
+      i += run;
       continue;
     }
     size_t skip = 0;

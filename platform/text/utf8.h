@@ -18,6 +18,13 @@ size_t Utf8Sequence(const unsigned char* p, size_t i, size_t n, size_t* skip);
 
 bool IsValidUtf8(std::string_view bytes);
 
+// The number of bytes below 0x80 the text starts with (read a word at a
+// time: pages are long and mostly ASCII).
+size_t AsciiPrefixLength(const char* p, size_t n);
+
+// Whether the text holds the byte a or the byte b (a word at a time).
+bool HoldsEitherByte(std::string_view text, unsigned char a, unsigned char b);
+
 // Appends the code point as UTF-8; a surrogate or a value above U+10FFFF
 // becomes U+FFFD.
 void AppendUtf8(std::string& out, char32_t cp);

@@ -90,10 +90,39 @@ bool IsDriveSegment(const std::string& s) {
 // drive segment ("C:") is never removed by "..". Returns a path that starts
 // with '/'. Segments are written into the result as they come; a ".."
 // cuts the result back to where the last segment began.
+// Where the segments of a path being cleaned start: a path has a handful
+// of segments, kept here without a heap block until it has many.
+class SegmentStarts {
+ public:
+  bool empty() const { return n_ == 0; }
+  size_t size() const { return n_; }
+  size_t back() const { return n_ <= kInline ? inline_[n_ - 1] : more_.back(); }
+  void push_back(size_t v) {
+    if (n_ < kInline) {
+      inline_[n_] = v;
+    } else {
+      if (n_ == kInline) more_.assign(inline_, inline_ + kInline);
+      more_.push_back(v);
+    }
+    ++n_;
+  }
+  void pop_back() {
+    if (n_ > kInline) more_.pop_back();
+    --n_;
+  }
+
+ private:
+  static constexpr size_t kInline = 16;
+  size_t inline_[kInline];
+  std::vector<size_t> more_;
+  size_t n_ = 0;
+};
+
 std::string RemoveDots(const std::string& path, bool file) {
   std::string out;
   out.reserve(path.size() + 1);
-  std::vector<size_t> starts;  // where each segment's '/' stands in out
+  // Where each segment's '/' stands in out.
+  SegmentStarts starts;
   size_t start = (!path.empty() && path[0] == '/') ? 1 : 0;
   bool trailingSlash = false;
   while (true) {
@@ -285,8 +314,10 @@ std::string NS_UnescapeURL(const std::string& text) {
   return out;
 }
 
-bool NS_ParseURL(const std::string& rawSpec, const nsParsedURL* base, nsParsedURL& out) {
-  std::string spec = CleanSpec(rawSpec);
+namespace {
+
+// NS_ParseURL of a text CleanSpec has cleaned.
+bool ParseCleanSpec(std::string spec, const nsParsedURL* base, nsParsedURL& out) {
   if (spec.empty()) return false;
 
   nsParsedURL u;
@@ -351,9 +382,9 @@ bool NS_ParseURL(const std::string& rawSpec, const nsParsedURL* base, nsParsedUR
   return true;
 }
 
-bool NS_URLScheme(const std::string& rawSpec, std::string& scheme) {
+// NS_URLScheme of a text CleanSpec has cleaned.
+bool SchemeOfCleanSpec(const std::string& spec, std::string& scheme) {
   scheme.clear();
-  std::string spec = CleanSpec(rawSpec);
   if (spec.empty()) return false;
   size_t colon = SchemeEnd(spec);
   // One letter before ':' is a drive, whatever follows it.
@@ -370,14 +401,15 @@ bool NS_URLScheme(const std::string& rawSpec, std::string& scheme) {
   return other == std::string::npos || (stop != std::string::npos && stop < other);
 }
 
-std::string NS_ResolveLink(const std::string& base, const std::string& ref) {
+// NS_ResolveLink with the base parsed (null: it could not be, or is
+// opaque).
+std::string ResolveLink(const std::string& base, const nsParsedURL* baseURL, const std::string& ref) {
   std::string spec = CleanSpec(ref);
   if (spec.empty()) return base;
   std::string scheme;
-  if (NS_URLScheme(spec, scheme) && !scheme.empty() && scheme != "file") return spec;
-  nsParsedURL baseURL, url;
-  bool haveBase = NS_ParseURL(base, nullptr, baseURL) && !baseURL.opaque;
-  if (!NS_ParseURL(spec, haveBase ? &baseURL : nullptr, url)) return spec;
+  if (SchemeOfCleanSpec(spec, scheme) && !scheme.empty() && scheme != "file") return spec;
+  nsParsedURL url;
+  if (!ParseCleanSpec(spec, baseURL, url)) return spec;
   // A file has no query: every reader drops it, and a link target with one
   // would not be equal to the page it leads to.
   if (url.IsFile()) {
@@ -385,6 +417,34 @@ std::string NS_ResolveLink(const std::string& base, const std::string& ref) {
     url.query.clear();
   }
   return url.Spec();
+}
+
+}  // namespace
+
+bool NS_ParseURL(const std::string& spec, const nsParsedURL* base, nsParsedURL& out) {
+  return ParseCleanSpec(CleanSpec(spec), base, out);
+}
+
+bool NS_URLScheme(const std::string& spec, std::string& scheme) {
+  // (most texts asked about are clean already: a PDF's every link)
+  bool clean = !spec.empty() && static_cast<unsigned char>(spec.front()) > 0x20 &&
+               static_cast<unsigned char>(spec.back()) > 0x20;
+  for (size_t i = 0; clean && i < spec.size(); ++i) clean = spec[i] != '\t' && spec[i] != '\n' && spec[i] != '\r';
+  return SchemeOfCleanSpec(clean ? spec : CleanSpec(spec), scheme);
+}
+
+std::string NS_ResolveLink(const std::string& base, const std::string& ref) {
+  nsParsedURL baseURL;
+  const bool haveBase = NS_ParseURL(base, nullptr, baseURL) && !baseURL.opaque;
+  return ResolveLink(base, haveBase ? &baseURL : nullptr, ref);
+}
+
+nsLinkResolver::nsLinkResolver(std::string base) : m_base(std::move(base)) {
+  m_haveBase = NS_ParseURL(m_base, nullptr, m_baseURL) && !m_baseURL.opaque;
+}
+
+std::string nsLinkResolver::Resolve(const std::string& ref) const {
+  return ResolveLink(m_base, m_haveBase ? &m_baseURL : nullptr, ref);
 }
 
 bool NS_FileURLToLocalFile(const std::string& url, nsLocalFileRef& out) {

@@ -50,6 +50,18 @@ bool NS_URLScheme(const std::string& spec, std::string& scheme);
 // are handed to whoever opens them), and the reference as written when
 // there is nothing to resolve it against. A blank reference is the base.
 std::string NS_ResolveLink(const std::string& base, const std::string& ref);
+// NS_ResolveLink of many references against one base, which is parsed
+// once (a page resolves each of its links).
+class nsLinkResolver {
+ public:
+  explicit nsLinkResolver(std::string base);
+  std::string Resolve(const std::string& ref) const;
+
+ private:
+  std::string m_base;
+  nsParsedURL m_baseURL;
+  bool m_haveBase = false;
+};
 
 // The local file a file URL (or a drive or UNC path) names, and its
 // fragment.

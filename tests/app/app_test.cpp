@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "AnalyzeDlg.h"
-#include "AppState.h"
+#include "ContentsModel.h"
+#include "ConvertProgress.h"
 #include "ChmBuilder.h"
 #include "ChmExtract.h"
 #include "ConvertProgressDlg.h"
@@ -172,7 +173,7 @@ TEST_F(App, OpensSelectsConvertsExportsAndClosesACHM) {
     EXPECT_EQ(MainTitle(), "Tomewise 1.1 - [" + chm + "]");
     ASSERT_GE(Tree().GetCount(), 5u);
     // The extraction folder is the temporary folder plus the CHM's name.
-    const std::string folder = g_szChmFolder;
+    const std::string folder = OpenChmContents().GetFolder();
     EXPECT_NE(folder.find("\\basic.chm"), std::string::npos) << folder;
     EXPECT_TRUE(Exists(folder + "\\index.htm"));
     // The "CHM Contents" document got a window of its own; later commands
@@ -261,7 +262,7 @@ TEST_F(App, OpensSelectsConvertsExportsAndClosesACHM) {
     ASSERT_FALSE(boxes.texts.empty());
     EXPECT_EQ(boxes.texts.back(), "CHM to PDF process closed.");
     EXPECT_TRUE(Exists(pdf));
-    EXPECT_EQ(g_pConvertProgressDlg, nullptr);
+    EXPECT_EQ(ConvertProgressDlg(), nullptr);
     EXPECT_FALSE(g_bConverting);
     // The author was for that run only.
     EXPECT_NE(ReadRegString("Software\\KARVOLEN\\Tomewise\\Config", "Author"), "Driven Author");
@@ -285,8 +286,8 @@ TEST_F(App, OpensSelectsConvertsExportsAndClosesACHM) {
     PFN_CONVERT_PROGRESS pfnView = SetConvertProgressHandler(NULL);
     SetConvertProgressHandler([](int nKind, LPCTSTR lpszText) {
         CTomewiseView::OnConvertProgress(nKind, lpszText);
-        if (nKind != 1 || !g_bConverting || g_pConvertProgressDlg == NULL || s_bCancelClicked) return;
-        HWND hProgress = g_pConvertProgressDlg->GetSafeHwnd();
+        if (nKind != 1 || !g_bConverting || ConvertProgressDlg() == NULL || s_bCancelClicked) return;
+        HWND hProgress = ConvertProgressDlg()->GetSafeHwnd();
         // Owned by the main window: a click there leaves it in front.
         s_hProgressOwner = ::GetWindow(hProgress, GW_OWNER);
         s_bCancelClicked = ::PostMessageA(hProgress, WM_COMMAND, MAKEWPARAM(IDC_CANCEL_CONVERT, BN_CLICKED),
@@ -299,7 +300,7 @@ TEST_F(App, OpensSelectsConvertsExportsAndClosesACHM) {
     EXPECT_EQ(s_hProgressOwner, Frame()->m_hWnd);
     ASSERT_FALSE(boxes.texts.empty());
     EXPECT_EQ(boxes.texts.back(), "CHM to PDF process closed.");
-    EXPECT_EQ(g_pConvertProgressDlg, nullptr);
+    EXPECT_EQ(ConvertProgressDlg(), nullptr);
     EXPECT_FALSE(g_bConverting);
     EXPECT_EQ(std::string(pView->GetLocationURL()), shown);
 
@@ -520,7 +521,7 @@ TEST_F(App, AnOpenTakesMessagesRefusesCommandsAndDefersAClose) {
     EXPECT_EQ(boxes.texts, (std::vector<std::string>{kExtracting, kExtracting, kExtracting}));
     ASSERT_NE(g_pszChmPath, nullptr);
     EXPECT_STRCASEEQ(g_pszChmPath, WinPath(TW_NOCONTENTS_CHM).c_str());
-    EXPECT_TRUE(Exists(std::string(g_szChmFolder) + "\\index.htm"));
+    EXPECT_TRUE(Exists(std::string(OpenChmContents().GetFolder()) + "\\index.htm"));
     EXPECT_EQ(clock.nSteps, 1);
     EXPECT_EQ(clock.nTicks, 1);
     EXPECT_EQ(clock.nPos, 100);
@@ -657,7 +658,7 @@ TEST_F(App, ALargeCHMOpensBeforeItsPagesAreAllWritten) {
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
     EXPECT_EQ(MainTitle(), "Tomewise 1.1 - [" + chm + "]");
     EXPECT_EQ(Tree().GetCount(), UINT(kPages + 1));
-    const std::string folder = g_szChmFolder;
+    const std::string folder = OpenChmContents().GetFolder();
     EXPECT_TRUE(IsExtractionRunning());
     EXPECT_TRUE(Exists(folder + "\\toc.hhc"));
     EXPECT_FALSE(Exists(folder + "\\p99.htm"));
@@ -1094,7 +1095,7 @@ TEST_F(App, TheExtractionFolderComesFromTempDir) {
             EXPECT_EQ(g_pszChmPath, nullptr);
         } else {
             EXPECT_TRUE(boxes.texts.empty());
-            EXPECT_STREQ(g_szChmFolder, c.folder.c_str());
+            EXPECT_STREQ(OpenChmContents().GetFolder(), c.folder.c_str());
             EXPECT_GT(Tree().GetCount(), 0u);
         }
         Command(ID_CLOSE_CHM_FILE);
@@ -1112,7 +1113,7 @@ TEST_F(App, ACHMNamedWithHashPercentAndBlanksShowsItsPages) {
     Command(ID_OPEN_CHM_FILE);
     g_fileAnswer.clear();
     EXPECT_TRUE(boxes.texts.empty());
-    EXPECT_NE(std::string(g_szChmFolder).find("\\C# 100% done.chm"), std::string::npos) << g_szChmFolder;
+    EXPECT_NE(std::string(OpenChmContents().GetFolder()).find("\\C# 100% done.chm"), std::string::npos) << OpenChmContents().GetFolder();
     HTREEITEM hChapter = Tree().GetChildItem(Tree().GetRootItem());
     ASSERT_NE(hChapter, nullptr);
     Tree().SelectItem(hChapter);
@@ -1136,7 +1137,7 @@ TEST_F(App, ContentsFilesNoneOrSeveral) {
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_EQ(Tree().GetCount(), 0u);
     EXPECT_NE(MainTitle().find("nocontents.chm"), std::string::npos) << MainTitle();
-    EXPECT_TRUE(Exists(std::string(g_szChmFolder) + "\\index.htm"));
+    EXPECT_TRUE(Exists(std::string(OpenChmContents().GetFolder()) + "\\index.htm"));
 
     g_fileAnswer = WinPath(TW_MERGED_CHM);
     Command(ID_OPEN_CHM_FILE);
@@ -1236,7 +1237,7 @@ TEST_F(App, ConfigValuesOfTheWrongTypeReadAsDefaults) {
     EXPECT_TRUE(boxes.texts.empty());
     char szTemp[MAX_PATH] = "";
     ::GetTempPathA(sizeof(szTemp), szTemp);
-    EXPECT_EQ(std::string(g_szChmFolder).rfind(WinPath(szTemp), 0), 0u) << g_szChmFolder;
+    EXPECT_EQ(std::string(OpenChmContents().GetFolder()).rfind(WinPath(szTemp), 0), 0u) << OpenChmContents().GetFolder();
     EXPECT_GT(Tree().GetCount(), 0u);
     Command(ID_CLOSE_CHM_FILE);
 
@@ -1263,8 +1264,8 @@ TEST_F(App, TheHelpFileIsACHMWithItsTopics) {
     g_fileAnswer.clear();
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_EQ(Tree().GetCount(), 3u);
-    EXPECT_TRUE(Exists(std::string(g_szChmFolder) + "\\04stepbystep.htm"));
-    EXPECT_TRUE(Exists(std::string(g_szChmFolder) + "\\06howto.htm"));
+    EXPECT_TRUE(Exists(std::string(OpenChmContents().GetFolder()) + "\\04stepbystep.htm"));
+    EXPECT_TRUE(Exists(std::string(OpenChmContents().GetFolder()) + "\\06howto.htm"));
     Command(ID_CLOSE_CHM_FILE);
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "AppState.h"
+#include "ContentsModel.h"
 #include "ChmUnpack.h"
 #include "MergeHhc.h"
 #include "test_app.h"
@@ -169,9 +169,9 @@ TEST(MergeHhcFiles, UsesTheOpenChmsExtractionFolder) {
     ScratchFolder folder;
     CStringList list;
     ListOf(folder, {{"a.hhc", Ref("b.hhc")}, {"b.hhc", kB}}, list);
-    lstrcpynA(g_szChmFolder, folder.Path().c_str(), sizeof g_szChmFolder);
+    OpenChmContents().SetFolder(folder.Path().c_str());
     MergeHhcFiles(list);
-    g_szChmFolder[0] = 0;
+    OpenChmContents().ClearFolder();
     ASSERT_EQ(1, list.GetCount());
     EXPECT_STREQ((folder / "tomewise_0.hhc").c_str(), list.GetHead());
     EXPECT_EQ(kB, folder.Read("tomewise_0.hhc"));

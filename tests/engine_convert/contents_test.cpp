@@ -77,8 +77,7 @@ TEST(ContentsTest, EntriesIntoTreePathsAndJob) {
         EXPECT_EQ(items[i].data, (LPARAM)i);
         EXPECT_EQ(items[i].path, want[i].path);
     }
-    EXPECT_EQ(w.tree.m_pPathList->GetCount(), (INT_PTR)items.size());
-    EXPECT_EQ(Host().m_nItemCounter, (int)items.size());
+    EXPECT_EQ(w.contents.GetCount(), (int)items.size());
 
     std::vector<Record> recs = JobRecords();
     ASSERT_EQ(recs.size(), items.size());
@@ -200,8 +199,7 @@ TEST(ContentsTest, FiftyThousandFlatEntries) {
     TreeWindow w;
     OpenContents(w, folder, {"flat.hhc"});
     EXPECT_EQ(w.tree.GetCount(), 50000u);
-    EXPECT_EQ(w.tree.m_pPathList->GetCount(), 50000);
-    EXPECT_EQ(Host().m_nItemCounter, 50000);
+    EXPECT_EQ(w.contents.GetCount(), 50000);
     JobRecords();
 }
 
@@ -218,7 +216,12 @@ TEST(ContentsTest, DeeplyNestedListsAreCapped) {
     int depth = 0;
     for (HTREEITEM h = w.tree.GetRootItem(); h; h = w.tree.GetChildItem(h)) ++depth;
     EXPECT_EQ(depth, 256);
-    EXPECT_EQ(Host().m_pItemStack->GetCount(), 0);
+    // The nesting ends with the file: the next file's entries are at the top.
+    Host().LoadContents(folder.Write("next.hhc", Hhc("<UL>" + Entry("Next", "n.htm") + "</UL>")).c_str(),
+                        w.contents);
+    HTREEITEM hNext = w.tree.GetNextSiblingItem(w.tree.GetRootItem());
+    ASSERT_NE(hNext, nullptr);
+    EXPECT_EQ(std::string((LPCTSTR)w.tree.GetItemText(hNext)), "Next");
     w.tree.Clear();
     EXPECT_EQ(w.tree.GetCount(), 0u);
     JobRecords();
@@ -253,9 +256,8 @@ TEST(ContentsTest, CompiledChm) {
     ASSERT_EQ(DecompileChm(TW_BASIC_CHM, target.c_str(), 0), 1);
     TreeWindow w;
     w.tree.Clear();
-    Host().m_nItemCounter = 0;
-    lstrcpynA(g_szChmFolder, target.c_str(), sizeof g_szChmFolder);
-    Host().LoadContents((target + "\\toc.hhc").c_str(), &w.tree);
+    w.contents.SetFolder(target.c_str());
+    Host().LoadContents((target + "\\toc.hhc").c_str(), w.contents);
     std::vector<TreeWindow::Item> items = w.Items();
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0].text, "Basic fixture");
@@ -267,4 +269,117 @@ TEST(ContentsTest, CompiledChm) {
     std::vector<Record> recs = JobRecords();
     ASSERT_EQ(recs.size(), 5u);
     EXPECT_EQ(recs[4].parent, "Basic fixture");
+}
+
+// A tree given contents that were read before it shows the same items as the
+// tree that watched them being read; the contents have one view at a time.
+TEST(ContentsTest, ATreeGivenTheContentsLaterShowsTheSameItems) {
+    TempFolder folder;
+    folder.Write("toc.hhc", Hhc("<UL>" + Entry("A", "a.htm") + Entry("Group", nullptr) + "<UL>" +
+                                Entry("B", "b.htm") + "<UL>" + Entry("C", "c.htm") + "</UL>" +
+                                Entry("D", "d.htm") + "</UL>" + Entry("E", "e.htm") + "</UL>"));
+    TreeWindow w;
+    OpenContents(w, folder, {"toc.hhc"});
+    const std::vector<TreeWindow::Item> watched = w.Items();
+    ASSERT_EQ(watched.size(), 6u);
+
+    TreeWindow later;
+    later.tree.SetContents(&w.contents);
+    const std::vector<TreeWindow::Item> shown = later.Items();
+    ASSERT_EQ(shown.size(), watched.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown[i].text, watched[i].text);
+        EXPECT_EQ(shown[i].depth, watched[i].depth);
+        EXPECT_EQ(shown[i].data, watched[i].data);
+        EXPECT_EQ(shown[i].path, watched[i].path);
+    }
+    EXPECT_EQ(w.tree.GetCount(), 0u);
+    EXPECT_EQ(w.tree.GetContents(), nullptr);
+    // Emptying the contents empties the tree that shows them.
+    w.contents.Clear();
+    EXPECT_EQ(later.tree.GetCount(), 0u);
+    JobRecords();
+}
+
+namespace {
+
+// A view that refuses the entries named.
+class RefusingView : public IContentsView {
+public:
+    explicit RefusingView(std::vector<std::string> refused) : m_refused(std::move(refused)) {}
+    void OnContentsCleared() override {}
+    bool OnContentsEntryAdded(const CContentsModel& contents, int nIndex) override {
+        for (const std::string& r : m_refused)
+            if (r == contents.GetTitle(nIndex)) return false;
+        return true;
+    }
+    void OnContentsBatch(bool) override {}
+    void OnContentsDetached() override {}
+
+private:
+    std::vector<std::string> m_refused;
+};
+
+// Each entry as "title(parent,first child,next sibling)", by index.
+std::string Links(const CContentsModel& c) {
+    std::string out;
+    for (int i = 0; i < c.GetCount(); ++i)
+        out += std::string(c.GetTitle(i)) + "(" + std::to_string(c.GetParent(i)) + "," +
+               std::to_string(c.GetFirstChild(i)) + "," + std::to_string(c.GetNextSibling(i)) + ") ";
+    return out;
+}
+
+}  // namespace
+
+// The links of the entries, also when the view refuses one: a refused entry
+// leaves no trace, whether it would have been a first child, a later
+// sibling or at the top.
+TEST(ContentsModelTest, LinksStayWholeWhenTheViewRefusesAnEntry) {
+    struct Case {
+        std::vector<std::string> refused;
+        const char* links;
+    } cases[] = {
+        {{}, "A(-1,1,3) B(0,-1,2) C(0,-1,-1) D(-1,-1,-1) "},
+        {{"B"}, "A(-1,1,2) C(0,-1,-1) D(-1,-1,-1) "},
+        {{"C"}, "A(-1,1,2) B(0,-1,-1) D(-1,-1,-1) "},
+        {{"A"}, "B(-1,-1,1) C(-1,-1,2) D(-1,-1,-1) "},  // A's index is -1: the top level
+        {{"B", "C", "D"}, "A(-1,-1,-1) "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.links);
+        RefusingView view(c.refused);
+        CContentsModel contents;
+        contents.SetView(&view);
+        const int a = contents.Add(-1, "A", "a.htm");
+        contents.Add(a, "B", "");
+        contents.Add(a, "C", "c.htm");
+        contents.Add(-1, "D", "d.htm");
+        EXPECT_EQ(Links(contents), c.links);
+        contents.SetView(nullptr);
+    }
+}
+
+// What is no entry reads as none; a folder too long for the open command is
+// refused and the one before stays.
+TEST(ContentsModelTest, OutOfRangeAndFolderLimits) {
+    CContentsModel contents;
+    EXPECT_EQ(contents.Add(0, "orphan", "x.htm"), -1);  // no entry 0 yet
+    EXPECT_EQ(contents.Add(-1, "A", "a.htm"), 0);
+    EXPECT_EQ(contents.Add(5, "orphan", "x.htm"), -1);
+    for (int i : {-1, 1, 1000}) {
+        EXPECT_EQ(contents.GetTitle(i), nullptr) << i;
+        EXPECT_EQ(contents.GetPagePath(i), nullptr) << i;
+        EXPECT_EQ(contents.GetParent(i), -1) << i;
+        EXPECT_EQ(contents.GetFirstChild(i), -1) << i;
+        EXPECT_EQ(contents.GetNextSibling(i), -1) << i;
+    }
+    EXPECT_TRUE(contents.SetFolder("C:\\t\\a.chm"));
+    EXPECT_FALSE(contents.SetFolder(std::string(CContentsModel::kMaxFolder, 'x').c_str()));
+    EXPECT_STREQ(contents.GetFolder(), "C:\\t\\a.chm");
+    EXPECT_TRUE(contents.SetFolder(std::string(CContentsModel::kMaxFolder - 1, 'x').c_str()));
+    contents.Clear();
+    EXPECT_TRUE(contents.IsEmpty());
+    EXPECT_TRUE(contents.HasFolder());
+    EXPECT_EQ(contents.Add(-1, "B", ""), 0);
 }

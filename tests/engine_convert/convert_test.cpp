@@ -35,7 +35,7 @@ protected:
     }
     void Convert() {
         FakeUtility::loads.clear();
-        Host().ConvertToPdf(&w.tree, "C:\\help.chm", pdf.c_str(), &settings);
+        Host().ConvertToPdf(&w.contents, "C:\\help.chm", pdf.c_str(), &settings);
     }
 
     TempFolder folder;
@@ -91,7 +91,22 @@ TEST_F(ConvertTest, PagesInTreeOrder) {
     Job()->GetPageSetup(&setup);
     EXPECT_EQ(setup, nullptr);
     EXPECT_FALSE(g_bConverting);
-    EXPECT_EQ(g_pConvertProgressDlg, nullptr);
+    EXPECT_EQ(ConvertProgressDlg(), nullptr);
+}
+
+// The conversion walks the contents, not the tree that shows them: a tree
+// that shows nothing changes nothing.
+TEST_F(ConvertTest, PagesComeFromTheContentsNotTheTree) {
+    folder.Write("a.htm", kPage);
+    folder.Write("b.htm", kPage);
+    folder.Write("toc.hhc", Hhc("<UL>" + Entry("A", "a.htm") + "<UL>" + Entry("B", "b.htm") + "</UL></UL>"));
+    OpenContents(w, folder, {"toc.hhc"});
+    w.tree.SetContents(nullptr);
+    ASSERT_EQ(w.tree.GetCount(), 0u);
+    MessageBoxRecorder boxes(IDOK);
+    Convert();
+    EXPECT_EQ(PagesLoaded(), (std::vector<std::string>{"a.htm", "b.htm"}));
+    EXPECT_EQ(FakeUtility::finishPercent, 100);
 }
 
 // Pages that climb out of the extraction folder, or name a drive, load
@@ -152,7 +167,7 @@ TEST_F(ConvertTest, PdfCannotBeCreated) {
     folder.Write("toc.hhc", Hhc("<UL>" + Entry("A", "a.htm") + "</UL>"));
     OpenContents(w, folder, {"toc.hhc"});
     MessageBoxRecorder boxes(IDOK);
-    Host().ConvertToPdf(&w.tree, "C:\\help.chm", (folder.Path() + "\\no\\such\\x.pdf").c_str(), &settings);
+    Host().ConvertToPdf(&w.contents, "C:\\help.chm", (folder.Path() + "\\no\\such\\x.pdf").c_str(), &settings);
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0],
               "The pdf file can not create. Maybe it's being opened or you have no permission to "
@@ -175,8 +190,8 @@ TEST_F(ConvertTest, CancelStillLoadsWantedPagesAndFinishes) {
             if (l.current == "a.htm") {
                 int id = 0;
                 Job()->AddLinkTarget((linked + "#x").c_str(), &id);
-                if (cancel && g_pConvertProgressDlg)
-                    g_pConvertProgressDlg->SendMessage(WM_COMMAND, IDC_CANCEL_CONVERT);
+                if (cancel && ConvertProgressDlg())
+                    ConvertProgressDlg()->SendMessage(WM_COMMAND, IDC_CANCEL_CONVERT);
             }
             return true;
         };
@@ -235,7 +250,7 @@ TEST_F(ConvertTest, CancelWhileAPageLoads) {
         // Cancel comes later, from the nested loop's messages.
         ::SetTimer(NULL, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
             ::KillTimer(NULL, id);
-            if (g_pConvertProgressDlg) g_pConvertProgressDlg->SendMessage(WM_COMMAND, IDC_CANCEL_CONVERT);
+            if (ConvertProgressDlg()) ConvertProgressDlg()->SendMessage(WM_COMMAND, IDC_CANCEL_CONVERT);
         });
         return false;
     };
@@ -255,8 +270,8 @@ TEST_F(ConvertTest, CancelQueuedWhilePagesEndAtOnce) {
     OpenContents(w, folder, {"toc.hhc"});
     MessageBoxRecorder boxes(IDOK);
     FakeUtility::onPage = [](const FakeUtility::Load& load) {
-        if (load.uri.find("a.htm") != std::string::npos && g_pConvertProgressDlg) {
-            ::PostMessageA(g_pConvertProgressDlg->GetSafeHwnd(), WM_COMMAND, IDC_CANCEL_CONVERT, 0);
+        if (load.uri.find("a.htm") != std::string::npos && ConvertProgressDlg()) {
+            ::PostMessageA(ConvertProgressDlg()->GetSafeHwnd(), WM_COMMAND, IDC_CANCEL_CONVERT, 0);
             ::Sleep(40);  // the queue is looked at again by the next page
         }
         return true;

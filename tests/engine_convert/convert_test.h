@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "afxwin.h"
-#include "AppState.h"
+#include "ContentsModel.h"
 #include "ContentsTree.h"
+#include "ConvertProgress.h"
 #include "GeckoHost.h"
 #include "PdfJob.h"
 #include "nsCOMPtr.h"
@@ -36,11 +37,12 @@ private:
     std::string m_path;
 };
 
-// A contents tree in a hidden parent window.
+// Contents shown by a tree in a hidden parent window.
 class TreeWindow {
 public:
     TreeWindow();
     ~TreeWindow();
+    CContentsModel contents;
     CContentsTree tree;
 
     struct Item {
@@ -56,8 +58,8 @@ private:
     HWND m_hParent;
 };
 
-// Opens a "CHM" whose extraction folder is `folder`: the tree and the job's
-// contents start empty, then each contents file is loaded.
+// Opens a "CHM" whose extraction folder is `folder`: the contents (so the
+// tree) and the job's contents start empty, then each contents file is loaded.
 void OpenContents(TreeWindow& w, const TempFolder& folder, const std::vector<std::string>& hhcFiles);
 
 // An .hhc text: `body` goes between <BODY> and </BODY>.

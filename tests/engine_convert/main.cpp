@@ -91,6 +91,7 @@ TreeWindow::TreeWindow() {
     m_hParent = ::CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 200, 200, NULL, NULL, NULL, NULL);
     tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT,
                 CRect(0, 0, 200, 200), CWnd::FromHandle(m_hParent), 1);
+    tree.SetContents(&contents);
 }
 
 TreeWindow::~TreeWindow() {
@@ -131,9 +132,8 @@ std::vector<TreeWindow::Item> TreeWindow::Items() const {
 
 void OpenContents(TreeWindow& w, const TempFolder& folder, const std::vector<std::string>& hhcFiles) {
     w.tree.Clear();
-    Host().m_nItemCounter = 0;
-    lstrcpynA(g_szChmFolder, folder.Path().c_str(), sizeof g_szChmFolder);
-    for (const std::string& f : hhcFiles) Host().LoadContents((folder.Path() + "\\" + f).c_str(), &w.tree);
+    w.contents.SetFolder(folder.Path().c_str());
+    for (const std::string& f : hhcFiles) Host().LoadContents((folder.Path() + "\\" + f).c_str(), w.contents);
 }
 
 std::string Hhc(const std::string& body) {
@@ -199,7 +199,7 @@ public:
 
     NS_IMETHOD FinishDocument() override {
         ++FakeUtility::finishCalls;
-        FakeUtility::finishPercent = g_pConvertProgressDlg ? g_pConvertProgressDlg->m_nPercent : -1;
+        FakeUtility::finishPercent = ConvertProgressDlg() ? ConvertProgressDlg()->m_nPercent : -1;
         nsCOMPtr<IPdfJob> job = Job();
         PageSetupRec* setup = nullptr;
         if (job && NS_SUCCEEDED(job->GetPageSetup(&setup)) && setup) {
@@ -232,7 +232,7 @@ public:
         load.status = status;
         load.pageMode = 0;
         job->GetPageMode(&load.pageMode);
-        load.percent = g_pConvertProgressDlg ? g_pConvertProgressDlg->m_nPercent : -1;
+        load.percent = ConvertProgressDlg() ? ConvertProgressDlg()->m_nPercent : -1;
         FakeUtility::loads.push_back(load);
         job->SetLoaded(1);
         if (load.pageMode == 1 && NS_SUCCEEDED(status)) {

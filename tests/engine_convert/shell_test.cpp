@@ -75,14 +75,14 @@ TEST(ProgressDialogTest, TimeTexts) {
 // conversion runs; Cancel asks, and on OK clears the converting flag, hides
 // the dialog and stops its timer.
 TEST(ProgressDialogTest, ReportAndCancel) {
-    ASSERT_EQ(g_pConvertProgressDlg, nullptr);
+    ASSERT_EQ(ConvertProgressDlg(), nullptr);
     g_bConverting = FALSE;
     ReportConvertProgress(1, "");
-    EXPECT_EQ(g_pConvertProgressDlg, nullptr);
+    EXPECT_EQ(ConvertProgressDlg(), nullptr);
     g_bConverting = TRUE;
     ReportConvertProgress(1, "");
-    ASSERT_NE(g_pConvertProgressDlg, nullptr);
-    CConvertProgressDlg* dlg = g_pConvertProgressDlg;
+    ASSERT_NE(ConvertProgressDlg(), nullptr);
+    CConvertProgressDlg* dlg = ConvertProgressDlg();
     EXPECT_TRUE(dlg->IsWindowVisible());
     EXPECT_NE(dlg->m_nTimer, 0u);
     dlg->SetDestination("C:\\out.pdf");
@@ -119,10 +119,10 @@ TEST(ProgressDialogTest, ReportAndCancel) {
     dlg->SendMessage(WM_CLOSE);  // only minimises
     EXPECT_TRUE(::IsWindow(dlg->m_hWnd));
     ReportConvertProgress(1, "");  // the end's report
-    EXPECT_EQ(g_pConvertProgressDlg, dlg);
+    EXPECT_EQ(ConvertProgressDlg(), dlg);
     EXPECT_FALSE(dlg->IsWindowVisible());
-    delete g_pConvertProgressDlg;
-    g_pConvertProgressDlg = nullptr;
+    delete g_pConvertProgress;
+    g_pConvertProgress = nullptr;
 }
 
 namespace {
@@ -132,12 +132,12 @@ clock_t __cdecl ScriptedClock() { return g_clock; }
 CConvertProgressDlg* StartedDialog() {
     g_bConverting = TRUE;
     ReportConvertProgress(1, "");
-    return g_pConvertProgressDlg;
+    return ConvertProgressDlg();
 }
 void EndDialog() {
     g_bConverting = FALSE;
-    delete g_pConvertProgressDlg;
-    g_pConvertProgressDlg = nullptr;
+    delete g_pConvertProgress;
+    g_pConvertProgress = nullptr;
 }
 std::string Text(CWnd* pDlg, int nID) {
     CString s;

@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   NS_EscapeURLPath(NS_UnescapeURL(spec));
 
   std::string link = NS_ResolveLink(base, spec);
+  if (nsLinkResolver(base).Resolve(spec) != link) std::abort();
   if (link != base && NS_ResolveLink(base, link) != link) std::abort();
   nsLocalFileRef file;
   if (NS_FileURLToLocalFile(link, file)) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AppState.h"
+#include "ConvertProgress.h"
 #include "BrowserWrapper.h"
 #include "ChmUnpack.h"
 #include "GeckoHost.h"

@@ -176,6 +176,30 @@ TEST(HtmlDom, NamesAreCaseInsensitiveAndLowerCase) {
   EXPECT_EQ(doc->GetElementById("top"), nullptr);  // ids are case-sensitive
 }
 
+TEST(HtmlDom, EveryKnownTagByItsNameInAnyCaseAndNothingElse) {
+  for (int i = 1; i < static_cast<int>(Tag::Count_); ++i) {
+    const Tag tag = static_cast<Tag>(i);
+    std::string name(TagNameOf(tag));
+    EXPECT_EQ(TagFromName(name), tag) << name;
+    std::transform(name.begin(), name.end(), name.begin(), [](char c) { return char(c - 32 * (c >= 'a')); });
+    EXPECT_EQ(TagFromName(name), tag) << name;
+    // One letter more or less, or another last letter, names no known tag
+    // unless it names that other one.
+    for (const std::string& other : {name + "x", name.substr(0, name.size() - 1), name.substr(0, name.size() - 1) + "7"})
+      if (TagFromName(other) != Tag::Unknown) EXPECT_EQ(TagNameOf(TagFromName(other)).size(), other.size()) << other;
+  }
+  for (const char* unknown : {"", "h7", "hx", "abbrx", "blockquotes", "1a", "-", "custom-element", "\xC3\xA9"})
+    EXPECT_EQ(TagFromName(unknown), Tag::Unknown) << unknown;
+  auto doc = ParseHtmlUtf8("<Blockquote><H6>x</H6><Figcaption>y</Figcaption><my-tag>z</my-tag></Blockquote>");
+  auto all = doc->body()->getElementsByTagName("*");
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all[0]->tag(), Tag::Blockquote);
+  EXPECT_EQ(all[1]->tag(), Tag::H6);
+  EXPECT_EQ(all[2]->tag(), Tag::Figcaption);
+  EXPECT_EQ(all[3]->tag(), Tag::Unknown);
+  EXPECT_EQ(all[3]->TagName(), "my-tag");
+}
+
 TEST(HtmlDom, AnchorsByIdOrName) {
   auto doc = ParseHtmlUtf8("<a name=one>1</a><h2 id=two>2</h2><a name=two>x</a><p id=three>"
                            "<a name=four></a>");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "MessagePump.h"
+#include "ScriptedSystemCalls.h"
 
 #include <fstream>
 #include <string>
@@ -507,12 +508,19 @@ int WINAPI FakeStartPage(HDC) { return ++g_print.nStartPage; }
 int WINAPI FakeEndPage(HDC) { return ++g_print.nEndPage; }
 int WINAPI FakeEndDoc(HDC) { return ++g_print.nEndDoc; }
 int WINAPI FakeAbortDoc(HDC) { return 1; }
-const AFX_PRINTJOB_CALLS g_fakeJob = {&FakeStartDoc, &FakeStartPage, &FakeEndPage, &FakeEndDoc, &FakeAbortDoc};
+void UseFakeJob(ScriptedSystemCalls& calls) {
+    calls.Set(&AFX_SYSTEM_CALLS::pfnStartDoc, &FakeStartDoc);
+    calls.Set(&AFX_SYSTEM_CALLS::pfnStartPage, &FakeStartPage);
+    calls.Set(&AFX_SYSTEM_CALLS::pfnEndPage, &FakeEndPage);
+    calls.Set(&AFX_SYSTEM_CALLS::pfnEndDoc, &FakeEndDoc);
+    calls.Set(&AFX_SYSTEM_CALLS::pfnAbortDoc, &FakeAbortDoc);
+}
 
 TEST_F(HtmlView, PrintingLaysThePageOutAtThePrintersWidth) {
     g_print = PrintLog();
-    AFX_PRINTDLG_HOOK pfnOld = AfxSetPrintDialogHook(&FakePrintDialog);
-    AfxSetPrintJobCalls(&g_fakeJob);
+    ScriptedSystemCalls calls;
+    calls.Set(&AFX_SYSTEM_CALLS::pfnPrintDlg, &FakePrintDialog);
+    UseFakeJob(calls);
     pView->Navigate2((g_url + "page2.htm").c_str());
 
     // cancelled: no job
@@ -547,18 +555,17 @@ TEST_F(HtmlView, PrintingLaysThePageOutAtThePrintersWidth) {
     pView->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     EXPECT_EQ(pView->GetPrintPageCount(), 1);
     EXPECT_EQ(g_print.nStartPage, 1);
-
-    AfxSetPrintJobCalls(NULL);
-    AfxSetPrintDialogHook(pfnOld);
 }
 
 TEST_F(HtmlView, APrintJobThatCannotStartIsReported) {
     g_print = PrintLog();
-    AFX_PRINTDLG_HOOK pfnOld = AfxSetPrintDialogHook(&FakePrintDialog);
-    // the system's own calls: a memory DC has no print job
-    pView->Navigate2((g_url + "index.htm").c_str());
-    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    AfxSetPrintDialogHook(pfnOld);
+    {
+        ScriptedSystemCalls calls;
+        calls.Set(&AFX_SYSTEM_CALLS::pfnPrintDlg, &FakePrintDialog);
+        // the system's own calls: a memory DC has no print job
+        pView->Navigate2((g_url + "index.htm").c_str());
+        pView->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    }
     EXPECT_EQ(g_messageBoxes, std::vector<std::string>{"Could not start print job."});
     g_messageBoxes.clear();
 }
@@ -570,11 +577,12 @@ TEST_F(HtmlView, TheScreenIsScreenMediaAndPrintingIsPrintMedia) {
     EXPECT_LT(pView->GetPageSize().cy, 1000);
     // printed: the other way round (5000 px take several pages)
     g_print = PrintLog();
-    AFX_PRINTDLG_HOOK pfnOld = AfxSetPrintDialogHook(&FakePrintDialog);
-    AfxSetPrintJobCalls(&g_fakeJob);
-    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    AfxSetPrintJobCalls(NULL);
-    AfxSetPrintDialogHook(pfnOld);
+    {
+        ScriptedSystemCalls calls;
+        calls.Set(&AFX_SYSTEM_CALLS::pfnPrintDlg, &FakePrintDialog);
+        UseFakeJob(calls);
+        pView->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    }
     int nPageHeight = pView->GetPrintContentSize().cy;
     ASSERT_GT(nPageHeight, 0);
     EXPECT_GE(pView->GetPrintPageCount(), 5000 / nPageHeight);

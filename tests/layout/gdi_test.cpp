@@ -204,6 +204,38 @@ TEST(GdiPaint, RunsEndWhereTheLayoutPutTheirEnd) {
   EXPECT_LE(right, int(run.rect.right()) + 1);
 }
 
+// Text is kerned as a browser kerns it: "AVAVAV" in Arial's metrics is set
+// tighter than its advances add up to, by the font's own pairs; a run
+// without kerned pairs is not.
+TEST(GdiHost, TextIsKernedByTheFontsPairs) {
+  layout::GdiHost host;
+  if (host.ResolveFamily("Arial") != "Arial" && host.ResolveFamily("Arial") != "Liberation Sans")
+    GTEST_SKIP() << "no face with Arial's metrics";
+  layout::FontRequest rq;
+  rq.family = "Arial";
+  rq.size = 40;
+  layout::FontMetrics m;
+  layout::FontHandle f = host.openFont(rq, &m);
+  float adv[6];
+  host.measureChars(f, u"AVnnnn", 6, adv);
+  ASSERT_TRUE(host.kerns(f));
+  const float av = host.kerning(f, u"AV", 2), va = host.kerning(f, u"VA", 2);
+  EXPECT_EQ(host.kerning(f, u"nnnn", 4), 0);
+  host.releaseFont(f);
+  ASSERT_LT(av, -1.0f);  // Arial sets A and V 1.5 px closer at 40 px
+  auto doc = html::ParseHtmlUtf8("<body style='margin:0;font:40px Arial'><p>AVAVAV</p><p>nnnn</p></body>");
+  layout::HtmlLayout l(host);
+  l.load(*doc, "file:///C:/nowhere/page.htm");
+  l.layout(600);
+  DisplayList d = l.paint();
+  std::vector<const DisplayItem*> runs;
+  for (const DisplayItem& it : d.items)
+    if (it.kind == ItemKind::Text) runs.push_back(&it);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_NEAR(runs[0]->rect.w, 3 * (adv[0] + adv[1]) + 3 * av + 2 * va, 0.01);
+  EXPECT_NEAR(runs[1]->rect.w, 4 * adv[2], 0.01);
+}
+
 // Page fonts and generic families land on faces with the metrics of the
 // fonts the pages were written for (the Liberation faces stand in for the
 // Windows core fonts where those are missing), so lines break as there;
@@ -461,6 +493,27 @@ TEST(GdiPaint, LaysOutAndPaintsAPageWithTheRealHost) {
   EXPECT_EQ(c.at(20, 15), RGB(255, 0, 0));
   EXPECT_EQ(c.at(60, 10), RGB(0, 0, 255));
   EXPECT_GT(c.countNot(RGB(255, 255, 255)), 1500 + 600 + 20);
+}
+
+// A list's number and a space end where the item's content starts, as in
+// a browser: in Arial's metrics the space is 0.278 em, not half an em.
+TEST(GdiPaint, NumberMarkersEndASpaceBeforeTheContent) {
+  layout::GdiHost host;
+  if (host.ResolveFamily("Arial") != "Arial" && host.ResolveFamily("Arial") != "Liberation Sans")
+    GTEST_SKIP() << "no face with Arial's metrics";
+  auto doc =
+      html::ParseHtmlUtf8("<body style='margin:0; font: 16px Arial'><ol style='margin:0'><li>one</li></ol>");
+  layout::HtmlLayout l(host);
+  l.load(*doc, "file:///C:/t/page.htm");
+  l.layout(200);
+  DisplayList d = l.paint();
+  bool marker = false;
+  for (const layout::DisplayItem& it : d.items)
+    if (it.kind == layout::ItemKind::Text && d.TextOf(it) == u"1.") {
+      marker = true;
+      EXPECT_NEAR(it.rect.right(), 40 - 16 * 569 / 2048.0, 0.02);  // Arial's space: 569 units an em
+    }
+  EXPECT_TRUE(marker);
 }
 
 }  // namespace

@@ -167,7 +167,8 @@ TEST(Paint, TextRunsFontsLinksAnchorsAndMarkers) {
   for (auto* x : t)
     if (utf8(d.TextOf(*x)) == "1.") {
       marker = true;
-      EXPECT_LT(x->rect.right(), 40);  // outside, left of the item's content
+      // outside: the number and a space end where the item's content starts
+      EXPECT_FLOAT_EQ(x->rect.right(), 40 - 8);
     }
   EXPECT_TRUE(marker);
   ASSERT_GE(d.links.size(), 2u);
@@ -214,8 +215,11 @@ TEST(Paint, SymbolMarkersAreShapes) {
   EXPECT_EQ(square->kind, ItemKind::Fill);
   auto t = texts(d);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_LT(shapes[i]->rect.right(), 40);
-    EXPECT_GT(shapes[i]->rect.right(), 30);
+    // where a browser draws it: with an ascent of 13 px, its box starts
+    // floor(2/3 x 13) + 8 px before the content at 40, the shape 1 px into
+    // it and (2/3 x 13 + 1) / 2 wide
+    EXPECT_FLOAT_EQ(shapes[i]->rect.x, 40 - 16 + 1);
+    EXPECT_NEAR(shapes[i]->rect.w, (26.0f / 3 + 1) / 2, 0.01);
     EXPECT_NEAR(shapes[i]->rect.w, shapes[i]->rect.h, 0.01);
     EXPECT_LT(shapes[i]->rect.bottom(), t[i]->baseline);  // above the baseline
     EXPECT_GT(shapes[i]->rect.y, t[i]->rect.y);            // below the ascent

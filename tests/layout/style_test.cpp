@@ -115,6 +115,36 @@ TEST(Cascade, Selectors) {
   EXPECT_FALSE(same(s.of("notnext").color, 0, 255, 0));  // :hover never applies
 }
 
+// Rules are matched against an element only when its ancestors have the
+// tags, ids and classes their selectors ask of ancestors: they must be
+// found in any case, through class lists split on any blank, past earlier
+// siblings' subtrees, and not through siblings.
+TEST(Cascade, SelectorsOverAncestorsFindThemHoweverNamed) {
+  Styled s("<style>"
+           ".OUTER p { margin-left: 1px }   #Box p { margin-right: 2px }   .two em { margin-top: 3px }\n"
+           "h1 + div p { margin-bottom: 4px }   .gone p { color: red }   ul > li b { font-size: 30px }\n"
+           "div.k#m .n i { font-weight: bold }   .deep span i { letter-spacing: 5px }"
+           "</style>"
+           "<div class=outer id=BOX><div class=gone><span>g</span></div><p id=p1>x</p></div>"
+           "<div class=\"one\ttwo\nthree\"><p><em id=e1>y</em></p></div>"
+           "<h1>t</h1><div><section><p id=p2>z</p></section></div><p id=p3>w</p>"
+           "<ul><li><span><b id=b1>b</b></span></li></ul><div class=gone></div><p id=p4>v</p>"
+           "<div class=k id=m><div class=n><div><i id=i1>i</i></div></div></div>"
+           "<div class=deep><span><span></span></span><i id=i2>i</i><span><i id=i3>i</i></span></div>");
+  s.compute();
+  EXPECT_EQ(s.of("p1").margin[3].value, 1);  // class asked in upper case
+  EXPECT_EQ(s.of("p1").margin[1].value, 2);  // id given in upper case
+  EXPECT_FALSE(same(s.of("p1").color, 255, 0, 0));  // .gone is a sibling's
+  EXPECT_EQ(s.of("e1").margin[0].value, 3);  // classes split on tabs and line ends
+  EXPECT_EQ(s.of("p2").margin[2].value, 4);  // the div is after the h1, the p in the div
+  EXPECT_NE(s.of("p3").margin[2].value, 4);  // a sibling of the div, not in it
+  EXPECT_EQ(s.of("b1").fontSize, 30);
+  EXPECT_FALSE(same(s.of("p4").color, 255, 0, 0));
+  EXPECT_EQ(s.of("i1").fontWeight, 700);
+  EXPECT_EQ(s.of("i2").letterSpacing, 0);  // after a span's subtree, not in it
+  EXPECT_EQ(s.of("i3").letterSpacing, 5);
+}
+
 TEST(Cascade, StructuralPseudoClassesCountFromEitherEnd) {
   Styled s(R"(<style>
     li:last-child { margin-left: 1px }   li:nth-child(-n+2) { margin-right: 2px }
@@ -525,6 +555,14 @@ TEST(Urls, ResolveAgainstBase) {
   EXPECT_EQ(ResolveUrl("file:///C:/a/b/page.htm", "/root.htm"), "file:///C:/root.htm");
   EXPECT_EQ(ResolveUrl("file:///C:/a/b/page.htm", "http://example.org/x"), "http://example.org/x");
   EXPECT_EQ(ResolveUrl("file:///C:/a/b/page.htm", "sub\\win.htm"), "file:///C:/a/b/sub/win.htm");
+  // Deep paths: segments climbed out of, and into again, across many levels.
+  std::string deep = "file:///C:", want = "file:///C:";
+  for (int i = 0; i < 24; ++i) deep += "/d" + std::to_string(i);
+  for (int i = 0; i < 19; ++i) want += "/d" + std::to_string(i);
+  EXPECT_EQ(ResolveUrl(deep + "/page.htm", "../../../../../x/../y.htm"), want + "/y.htm");
+  std::string up;
+  for (int i = 0; i < 30; ++i) up += "../";
+  EXPECT_EQ(ResolveUrl(deep + "/page.htm", up + "top.htm"), "file:///C:/top.htm");  // not above the drive
 }
 
 }  // namespace

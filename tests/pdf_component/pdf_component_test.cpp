@@ -708,6 +708,41 @@ TEST(PdfLayoutHostImages, ThreadsMeetingOneNewImageShareOneDecode) {
     EXPECT_EQ(host.loadImage(bad, &bw, &bh), tw::layout::ImageHandle(0));
 }
 
+// A file a page asks for and the folder lacks is looked for once in a
+// conversion (under Wine each look reads the whole folder): it stays
+// missing for the host's life. A file that is there but no image or sheet
+// still reads as text.
+TEST(PdfLayoutHostFiles, MissingFilesAreLookedForOnceAndOthersStillRead) {
+    const std::string missing = ExeDir() + "missing-" + std::to_string(GetCurrentProcessId()) + ".png";
+    const std::string sheet = ExeDir() + "missing-" + std::to_string(GetCurrentProcessId()) + ".css";
+    twpdf::PdfLayoutHost host;
+    int w = -1, h = -1;
+    EXPECT_EQ(host.loadImage(missing, &w, &h), tw::layout::ImageHandle(0));
+    EXPECT_EQ(host.loadStyleSheet(sheet), nullptr);
+    std::string text;
+    EXPECT_FALSE(host.loadText(sheet, &text));
+    // Made after the first look: the conversion does not see it.
+    WriteAll(missing, TinyBmp(4, 4));
+    WriteAll(sheet, "p { color: red }");
+    EXPECT_EQ(host.loadImage(missing, &w, &h), tw::layout::ImageHandle(0));
+    EXPECT_EQ(host.loadStyleSheet(sheet), nullptr);
+    EXPECT_FALSE(host.loadText(sheet, &text));
+    // A new host (the next conversion) finds them.
+    twpdf::PdfLayoutHost next;
+    const tw::layout::ImageHandle image = next.loadImage(missing, &w, &h);
+    EXPECT_NE(image, tw::layout::ImageHandle(0));
+    EXPECT_EQ(w, 4);
+    next.releaseImage(image);
+    EXPECT_NE(next.loadStyleSheet(sheet), nullptr);
+    // A page that is no image is there all the same.
+    const std::string page = ExeDir() + "pdfcomp_fixtures\\help\\page1.htm";
+    EXPECT_EQ(host.loadImage(page, &w, &h), tw::layout::ImageHandle(0));
+    EXPECT_TRUE(host.loadText(page, &text));
+    EXPECT_FALSE(text.empty());
+    DeleteFileA(missing.c_str());
+    DeleteFileA(sheet.c_str());
+}
+
 // The host keeps small images (icons every page shows) decoded for the
 // pages to come, but a large one (a class diagram) only once a second page
 // has asked for it: shown by one page, it goes when that page lets it go

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "AppState.h"
+#include "ContentsModel.h"
+#include "ConvertProgress.h"
 #include "BrowserWrapper.h"
 #include "ChmExtract.h"
 #include "ContentsTree.h"
@@ -103,8 +104,8 @@ public:
         std::string u;
         for (const PRUnichar* c = uri; c && *c; ++c) u += char(*c);
         order.push_back(u.substr(u.find_last_of('/') + 1));
-        if (loads == cancelAt && g_pConvertProgressDlg)
-            g_pConvertProgressDlg->SendMessage(WM_COMMAND, IDC_CANCEL_CONVERT);
+        if (loads == cancelAt && ConvertProgressDlg())
+            ConvertProgressDlg()->SendMessage(WM_COMMAND, IDC_CANCEL_CONVERT);
         return NS_OK;
     }
     int loads = 0;
@@ -126,10 +127,11 @@ public:
         for (char& c : chm)
             if (c == '/') c = '\\';
         extracted = DecompileChm(chm.c_str(), folder.c_str(), 0) != 0;
-        lstrcpynA(g_szChmFolder, folder.c_str(), sizeof g_szChmFolder);
+        contents.SetFolder(folder.c_str());
         parent = ::CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 200, 200, NULL, NULL, NULL, NULL);
         tree.Create(WS_CHILD | TVS_HASBUTTONS | TVS_HASLINES, CRect(0, 0, 200, 200),
                     CWnd::FromHandle(parent), 1);
+        tree.SetContents(&contents);
         Reopen();
         CBrowserWrapper* browser = host->EnsureBrowser();
         if (browser && browser->GetWebBrowser())
@@ -148,9 +150,8 @@ public:
     // forgets which pages links wanted (a conversion keeps them for the
     // next one).
     void Reopen() {
-        tree.DeleteAllItems();
-        host->m_nItemCounter = 0;
-        if (extracted) host->LoadContents((folder + "\\toc.hhc").c_str(), &tree);
+        contents.Clear();
+        if (extracted) host->LoadContents((folder + "\\toc.hhc").c_str(), contents);
     }
     // The file written with |threads| (reproducible: no dates), from the
     // help file just opened.
@@ -167,7 +168,7 @@ public:
         DeleteFileA(pdf.c_str());
         spy.loads = 0;
         spy.order.clear();
-        host->ConvertToPdf(&tree, "C:\\linked.chm", pdf.c_str(), &settings);
+        host->ConvertToPdf(&contents, "C:\\linked.chm", pdf.c_str(), &settings);
         return ReadAll(pdf);
     }
 
@@ -175,6 +176,7 @@ public:
     std::string folder;
     bool extracted = false;
     HWND parent = nullptr;
+    CContentsModel contents;
     CContentsTree tree;
     CLoadSpy spy;
 };
@@ -275,14 +277,15 @@ TEST(PdfDriver, ConvertToPdfWritesTheHelpFile) {
     AFX_MESSAGEBOX_HOOK old = AfxSetMessageBoxHook(&RecordMessage);
     CGeckoHost* host = new CGeckoHost;
     HWND parent = ::CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 200, 200, NULL, NULL, NULL, NULL);
+    CContentsModel contents;
     CContentsTree tree;
     tree.Create(WS_CHILD | TVS_HASBUTTONS | TVS_HASLINES, CRect(0, 0, 200, 200),
                 CWnd::FromHandle(parent), 1);
+    tree.SetContents(&contents);
 
     const std::string folder = ExeDir() + "pdfcomp_fixtures\\help";
-    lstrcpynA(g_szChmFolder, folder.c_str(), sizeof g_szChmFolder);
-    host->m_nItemCounter = 0;
-    host->LoadContents((folder + "\\toc.hhc").c_str(), &tree);
+    contents.SetFolder(folder.c_str());
+    host->LoadContents((folder + "\\toc.hhc").c_str(), contents);
     ASSERT_EQ(tree.GetCount(), 5u) << (g_messages.empty() ? "" : g_messages[0]);
 
     CPdfSettings settings;
@@ -295,7 +298,7 @@ TEST(PdfDriver, ConvertToPdfWritesTheHelpFile) {
     settings.m_nFooterSeperator = 1;
     const std::string pdf = OutPath("driver.pdf");
     DeleteFileA(pdf.c_str());
-    host->ConvertToPdf(&tree, "C:\\help.chm", pdf.c_str(), &settings);
+    host->ConvertToPdf(&contents, "C:\\help.chm", pdf.c_str(), &settings);
     EXPECT_TRUE(g_messages.empty()) << g_messages[0];
     EXPECT_FALSE(g_bConverting);
 

@@ -33,6 +33,36 @@ TEST(Utf8, ValidIsWhatRfc3629Allows) {
   for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;
 }
 
+// Long ASCII stretches are read eight bytes at a time: a byte that ends
+// one, or a byte looked for, counts wherever it stands in a word and
+// whatever the text's length.
+TEST(Utf8, AsciiRunsAndBytesFoundAtEveryPlaceOfAWord) {
+  for (size_t n = 0; n <= 19; ++n) {
+    const std::string ascii(n, 'x');
+    EXPECT_EQ(AsciiPrefixLength(ascii.data(), n), n);
+    EXPECT_FALSE(HoldsEitherByte(ascii, '\r', '\0'));
+    for (size_t at = 0; at < n; ++at) {
+      std::string text = ascii;
+      text[at] = '\xE9';
+      EXPECT_EQ(AsciiPrefixLength(text.data(), n), at) << n << ' ' << at;
+      EXPECT_FALSE(HoldsEitherByte(text, '\r', '\0'));
+      for (char found : {'\r', '\0'}) {
+        text[at] = found;
+        EXPECT_TRUE(HoldsEitherByte(text, '\r', '\0')) << n << ' ' << at;
+      }
+      text[at] = '\x0E';  // next to '\r' in value: no match
+      EXPECT_FALSE(HoldsEitherByte(text, '\r', '\0'));
+    }
+  }
+  // Several sequences across word boundaries, each converted in its place.
+  const std::string mixed = "0123456\xC3\xA9" "89abcdef\xE2\x82\xAC" "ghijklmnopq\xF0\x9F\x98\x80r\xE9s";
+  std::u16string wide = u"<";
+  AppendUtf8AsUtf16(wide, mixed);
+  EXPECT_EQ(wide, u"<0123456\u00E9" u"89abcdef\u20AC" u"ghijklmnopq\U0001F600r\uFFFDs");
+  EXPECT_FALSE(IsValidUtf8(mixed));
+  EXPECT_TRUE(IsValidUtf8(mixed.substr(0, mixed.size() - 3)));
+}
+
 TEST(Utf8, Utf16JoinsPairsAndReplacesLoneSurrogates) {
   EXPECT_EQ(Utf16ToUtf8(u"\u00DCb\U0001F600"), "\xC3\x9C" "b\xF0\x9F\x98\x80");
   EXPECT_EQ(Utf16ToUtf8(std::u16string{0xD83D, u'x', 0xDE00}), "\xEF\xBF\xBDx\xEF\xBF\xBD");

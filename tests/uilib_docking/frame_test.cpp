@@ -31,8 +31,7 @@ TEST(LibraryFrames, KeepTheAcceleratorResourceTheyWereLoadedWith) {
     pPlain->DestroyWindow();
 }
 
-// The six library frame kinds, each with its dock manager bound to it, in
-// the fixed order the bars test them.
+// The six library frame kinds, each with its dock manager bound to it.
 #include "afxdlgs.h"
 #include "SPDockingUtils.h"
 #include "SPFrameImpl.h"
@@ -87,15 +86,15 @@ TEST(LibraryFrames, TheMainFrameIsRecordedForBarsWithoutDockSite) {
     ASSERT_NE(pFrame, nullptr);
     CWnd* pOldMain = AfxGetApp()->m_pMainWnd;
     AfxGetApp()->m_pMainWnd = pFrame;
-    EXPECT_EQ(CSPFrameImpl::GetMainFrame(), pFrame);
+    EXPECT_EQ(SPGetMainFrame(), pFrame);
     // The record outlives a main window that is no library frame...
     CFrameWnd plain;
     AfxGetApp()->m_pMainWnd = &plain;
-    EXPECT_EQ(CSPFrameImpl::GetMainFrame(), pFrame);
+    EXPECT_EQ(SPGetMainFrame(), pFrame);
     // ...but not the frame itself.
     AfxGetApp()->m_pMainWnd = pOldMain;
     pFrame->DestroyWindow();
-    EXPECT_EQ(CSPFrameImpl::GetMainFrame(), nullptr);
+    EXPECT_EQ(SPGetMainFrame(), nullptr);
 }
 
 TEST(DockingUtils, SideZonesAroundARectangle) {

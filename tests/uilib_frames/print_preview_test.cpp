@@ -13,6 +13,7 @@
 #include "FrameTestBars.h"
 #include "MessageBoxRecorder.h"
 #include "MessagePump.h"
+#include "ScriptedSystemCalls.h"
 #include "SPFrameWnd.h"
 #include "SPMDIFrameWnd.h"
 #include "SPPrintPreviewView.h"
@@ -57,10 +58,10 @@ struct PreviewFixture : ::testing::Test {
     CSPToolBar toolbar;
     CSPStatusBar status;
     CPagesView* pView = NULL;
-    AFX_PRINTDLG_HOOK pfnOldHook = NULL;
+    ScriptedSystemCalls calls;
 
     void SetUp() override {
-        pfnOldHook = AfxSetPrintDialogHook(&MemoryPrinter);
+        calls.Set(&AFX_SYSTEM_CALLS::pfnPrintDlg, &MemoryPrinter);
         AfxGetApp()->m_nNumPreviewPages = 0;  // the two-page choice is remembered
         pFrame = new CSPFrameWnd;
         ASSERT_TRUE(pFrame->Create(NULL, _T("preview test"), WS_OVERLAPPEDWINDOW, CRect(20, 20, 660, 500)));
@@ -81,7 +82,6 @@ struct PreviewFixture : ::testing::Test {
     }
     void TearDown() override {
         if (pFrame != NULL && pFrame->GetSafeHwnd() != NULL) pFrame->DestroyWindow();
-        AfxSetPrintDialogHook(pfnOldHook);
     }
     CSPPrintPreviewView* Preview() { return DYNAMIC_DOWNCAST(CSPPrintPreviewView, pFrame->GetActiveView()); }
     CString StretchText() { return status.GetPaneText(0); }
@@ -267,7 +267,8 @@ namespace {
 // The same in a library MDI application: the preview takes the main frame
 // in place of the MDI client and gives it back.
 TEST(MdiPreview, TheMainFrameShowsThePreviewAndGetsItsLayoutBack) {
-    AFX_PRINTDLG_HOOK pfnOld = AfxSetPrintDialogHook(&MemoryPrinter);
+    ScriptedSystemCalls calls;
+    calls.Set(&AFX_SYSTEM_CALLS::pfnPrintDlg, &MemoryPrinter);
     AfxGetApp()->m_nNumPreviewPages = 0;
     CSPMDIFrameWnd* pFrame = new CSPMDIFrameWnd;
     ASSERT_TRUE(pFrame->Create(NULL, _T("mdi preview test"), WS_OVERLAPPEDWINDOW, CRect(20, 20, 660, 500)));
@@ -318,7 +319,6 @@ TEST(MdiPreview, TheMainFrameShowsThePreviewAndGetsItsLayoutBack) {
     EXPECT_TRUE(status.GetPaneText(0).IsEmpty());
     EXPECT_TRUE(::IsWindow(pView->m_hWnd));
     pFrame->DestroyWindow();
-    AfxSetPrintDialogHook(pfnOld);
 }
 
 }  // namespace

@@ -32,10 +32,13 @@ std::string Utf8(const std::wstring& w) {
 }
 
 // The layout: the file its host reads for a resource; the fragment stays
-// in the link's URL for whoever follows it (its text is not compared).
+// in the link's URL for whoever follows it (its text is not compared). The
+// painter resolves a page's links against the page parsed once: the same
+// URL.
 Target ThroughLayout(const std::string& href) {
   Target t;
   std::string url = tw::layout::ResolveUrl(kPage, href);
+  EXPECT_EQ(nsLinkResolver(kPage).Resolve(href), url) << href;
   t.file = tw::layout::GdiHost::PathFromUrl(url);
   t.ok = !t.file.empty();
   t.hasFragment = url.find('#') != std::string::npos;

@@ -57,13 +57,15 @@ file(WRITE ${OUT}/search.htm
 ")
 
 # The filler pages share a style sheet of many rules that apply to any
-# element below a class: every element of a page is matched against all of
-# them, which is what makes the conversion of a few hundred pages last long
-# enough to be cancelled (the text alone converts in a blink).
+# element below an element with some attribute: every element of a page is
+# matched against all of them, up through all of its ancestors (an
+# attribute, unlike a class, lets no rule be passed over for want of it
+# among them), which is what makes the conversion of a few hundred pages
+# last long enough to be cancelled (the text alone converts in a blink).
 set(rules "")
 foreach(i RANGE 1 ${RULES})
   math(EXPR m "${i} % 3")
-  string(APPEND rules ".k${i} * { margin-left: ${m}px }\n")
+  string(APPEND rules "[data-k${i}] * { margin-left: ${m}px }\n")
 endforeach()
 file(WRITE ${OUT}/filler/filler.css "${rules}")
 set(sentence "The converter reads every page of the help file in the order of its contents, and each page here is long enough to take a moment.")

@@ -29,7 +29,7 @@ set -u
 SKIP_STEPS=""
 
 STEPS=(start open_file title captions tree_names tree_expand tree_select no_page slider
-       form_page file_menu modal_click dialog_escape about view_menu
+       form_page file_menu modal_click dialog_escape about menu_chevron view_menu
        toolbar_float toolbar_front toolbar_dock menubar_back menubar_return
        toolbar_row_start alt_drag pane_float pane_dock pane_pin pane_outline
        pane_side save_empty save_browse options_browse progress_front
@@ -563,6 +563,27 @@ step_view_menu() {
   within 10 no_popup || key Escape
 }
 
+step_menu_chevron() {
+  # On a first run the File menu shows its basic commands and a chevron
+  # ("Print Setup" is behind it). Enter on the chevron shows the whole menu
+  # with its first item hot, so a second Enter runs "Open CHM File".
+  file_popup() { windows | grep -F "owner=$MAIN " | grep 'class="Afx:[^"]*:800:' | tail -1; }
+  popup_height() { local l t r b; read -r l t r b <<<"$(rect rect "$(file_popup)")"; echo $((b - t)); }
+  open_file_menu() { a_popup || { key Escape Escape Escape; key alt+f; }; }
+  attempt 3 10 open_file_menu a_popup || { WHY="Alt+F opened no menu"; return 1; }
+  local first; first=$(popup_height)
+  # Up from the first item goes round to the chevron, the last line.
+  key Up Return
+  grown() { a_popup && [ "$(popup_height)" -gt "$first" ]; }
+  within 10 grown || { WHY="Enter on the File menu's chevron did not show the whole menu (height $first, now $(popup_height))"; key Escape Escape; return 1; }
+  echo "  File menu ${first} px high with its chevron, $(popup_height) px expanded"
+  key Return
+  within 20 open_dialog || { WHY="Enter in the expanded File menu ran nothing (no item hot)"; key Escape Escape; return 1; }
+  close_dialog() { open_dialog && key Escape; }
+  dialog_closed() { ! open_dialog; }
+  attempt 3 10 close_dialog dialog_closed || { WHY="Escape did not close the \"Open CHM File\" dialog"; return 1; }
+}
+
 toolbar_line() { find_win SToolBar Standard | grep 'visible=1' | head -1; }
 toolbar_floats() { local l; l=$(toolbar_line); [ -n "$l" ] && [ "$(field root "$l")" != "$MAIN" ]; }
 toolbar_docked_top() { local l; l=$(toolbar_line); [ "$(field root "$l")" = "$MAIN" ] && [ "$(field parentid "$l")" = 59419 ]; }
@@ -721,6 +742,10 @@ step_toolbar_row_start() {
     drag_back() {
       at_start && return 0
       toolbar_docked_top || return 0
+      # A bar a few pixels from the start (a drag under load can end
+      # there) goes out along the row first: a drag of less than the
+      # system's drag distance moves nothing.
+      moved_on || { drag_on; within 10 moved_on || return 0; }
       local l t r b; read -r l t r b <<<"$(rect rect "$(toolbar_line)")"
       drag $((l + 4)) $(((t + b) / 2)) "$x" $(((t + b) / 2))
     }
@@ -1057,7 +1082,14 @@ step_convert_again() {
   local last
   last=$(sed -nE 's/^text .* id=1045 title="filler\/page([0-9]+)\.htm"$/\1/p' "$WATCHED" | sort -n | tail -1)
   echo "  the walk went on to filler page ${last:-none}; $pdf has $(pdf_pages "$pdf") pages"
-  [ "${last:-0}" = 400 ] || { WHY="the walk went on to filler page ${last:-none} of 400 only: the conversion did not go on to its end"; return 1; }
+  # The dialog names a page for a moment only: the PDF tells whether the
+  # last one was converted.
+  if [ "${last:-0}" != 400 ]; then
+    command -v pdftotext >/dev/null || { WHY="the walk went on to filler page ${last:-none} of 400 only (pdftotext is missing to look into the PDF)"; return 1; }
+    pdftotext "$pdf" - 2>/dev/null | tr -d "\f" | grep -qx "Filler 400" ||
+      { WHY="the walk went on to filler page ${last:-none} of 400 only and $pdf has no \"Filler 400\": the conversion did not go on to its end"; return 1; }
+    echo "  the last filler page is in $pdf"
+  fi
   ok_closed
 }
 

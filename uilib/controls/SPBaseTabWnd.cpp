@@ -1,4 +1,5 @@
 #include "SPBaseTabWnd.h"
+#include "afxsyscalls.h"
 #include <algorithm>
 #include "SPGlobalData.h"
 #include "SPToolbarState.h"
@@ -726,7 +727,7 @@ void CSPBaseTabWnd::OnLButtonDown(UINT nFlags, CPoint point) {
         if (IsValid(m_iActiveTab)) {
             SetCapture();
             m_bTabDrag = TRUE;
-            ::GetCursorPos(&m_ptDragStart);
+            AfxGetSystemCalls().pfnGetCursorPos(&m_ptDragStart);
             m_iTabBeforeDrag = m_iActiveTab;
             CRect rectTab = Tab(m_iActiveTab)->m_rect;
             ClientToScreen(rectTab);
@@ -792,7 +793,7 @@ BOOL CSPBaseTabWnd::DetachTab(int nMode, int iTab) {
     if (pHost == NULL) return FALSE;
     if (nMode == 1) {
         CPoint pt;
-        ::GetCursorPos(&pt);
+        AfxGetSystemCalls().pfnGetCursorPos(&pt);
         if (abs(pt.x - m_ptDragStart.x) < ::GetSystemMetrics(SM_CXDRAG) &&
             abs(pt.y - m_ptDragStart.y) < ::GetSystemMetrics(SM_CYDRAG))
             return FALSE;

@@ -1,4 +1,5 @@
 #include "SPButton.h"
+#include "afxsyscalls.h"
 #include <algorithm>
 #include "SPButtonImages.h"
 #include "SPClientHooks.h"
@@ -652,7 +653,7 @@ void CSPButton::OnEnable(BOOL bEnable) {
 BOOL CSPButton::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
     if (m_hCursor != NULL) {
         CPoint point;
-        ::GetCursorPos(&point);
+        AfxGetSystemCalls().pfnGetCursorPos(&point);
         ScreenToClient(&point);
         CRect rectClient;
         GetClientRect(rectClient);

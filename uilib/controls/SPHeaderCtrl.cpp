@@ -1,4 +1,5 @@
 #include "SPHeaderCtrl.h"
+#include "afxsyscalls.h"
 #include <algorithm>
 #include "SPGlobalData.h"
 #include "SPVisualManager.h"
@@ -151,7 +152,7 @@ void CSPHeaderCtrl::DoPaint(CDC* pDC) {
     const COLORREF clrOldText = pDC->SetTextColor(spGlobalData.clrBtnText);
 
     CPoint ptCursor;
-    ::GetCursorPos(&ptCursor);
+    AfxGetSystemCalls().pfnGetCursorPos(&ptCursor);
     ScreenToClient(&ptCursor);
     HDHITTESTINFO hti = {};
     hti.pt = ptCursor;

@@ -2,6 +2,7 @@
 #include "SPPropList.h"
 #include "SPDrawEffects.h"
 #include "SPGlobalData.h"
+#include "afxsyscalls.h"
 #include <mbstring.h>
 
 UINT SP_PROPERTY_CHANGED = ::RegisterWindowMessage(_T("SM_PROPERTYCHANGED"));
@@ -879,7 +880,7 @@ BOOL CSPPropList::OnNeedTipText(UINT, NMHDR* pNMH, LRESULT* pResult) {
     static CString strTipText;
     *pResult = 0;
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     ScreenToClient(&pt);
     ClickArea nArea = ClickNone;
     CSPProp* pProp = HitTest(pt, &nArea);
@@ -990,7 +991,7 @@ void CSPPropList::OnCancelMode() {
 BOOL CSPPropList::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
     if (nHitTest == HTCLIENT) {
         CPoint pt;
-        ::GetCursorPos(&pt);
+        AfxGetSystemCalls().pfnGetCursorPos(&pt);
         ScreenToClient(&pt);
         if (m_bDescriptionArea && abs(pt.y - m_rectList.bottom) < nSplitterZone) {
             ::SetCursor(s_hcurHorzSplit);

@@ -1,4 +1,5 @@
 #include "SPTabWnd.h"
+#include "afxsyscalls.h"
 #include <algorithm>
 #include "SPClientHooks.h"
 #include "SPGlobalData.h"
@@ -635,7 +636,7 @@ void CSPTabWnd::OnCancelMode() {
 BOOL CSPTabWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
     if (m_bFlat && !m_rectTabSplitter.IsRectEmpty()) {
         CPoint pt;
-        ::GetCursorPos(&pt);
+        AfxGetSystemCalls().pfnGetCursorPos(&pt);
         ScreenToClient(&pt);
         if (m_rectTabSplitter.PtInRect(pt)) {
             static HCURSOR s_hcurSplit = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(30980));

@@ -1,6 +1,7 @@
 // SPAutoHideToolBar.cpp - the strip of pinned-away panes' buttons: hover,
 // painting, and putting the panes back.
 #include "SPAutoHideToolBar.h"
+#include "afxsyscalls.h"
 #include <algorithm>
 using std::max;
 using std::min;
@@ -276,7 +277,7 @@ void CSPAutoHideToolBar::OnTimer(UINT_PTR nIDEvent) {
     KillTimer(nHoverTimerID);
     m_nDisplayAHWndTimerID = 0;
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     ScreenToClient(&pt);
     CSPAutoHideButton* pButton = ButtonFromPoint(pt);
     const BOOL bPending = m_bReadyToDisplayAHWnd;

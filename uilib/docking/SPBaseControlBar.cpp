@@ -9,7 +9,7 @@
 #include "SPDockBarRow.h"
 #include "SPDockManager.h"
 #include "SPDockingCBWrapper.h"
-#include "SPFrameImpl.h"
+#include "SPDockSite.h"
 #include "SPGlobalData.h"
 #include "SPMiniFrameWnd.h"
 #include "SPRegistry.h"
@@ -255,9 +255,7 @@ void CSPBaseControlBar::AdjustDockingLayout(HDWP hdwp) {
         pMiniFrame->RecalcLayout();
         return;
     }
-    CFrameWnd* pSite = GetDockSite();
-    if (pSite == NULL) return;
-    CSPFrameImpl::AdjustFrameDockingLayout(pSite, hdwp);
+    if (ISPDockSite* pSite = SPGetDockSite(GetDockSite())) pSite->AdjustDockingLayout(hdwp);
 }
 
 HDWP CSPBaseControlBar::MoveWindow(CRect& rect, BOOL bRepaint, HDWP hdwp) {
@@ -440,46 +438,46 @@ BOOL CSPBaseControlBar::SaveState(LPCTSTR lpszProfileName, int nIndex, UINT uiID
 
 // --- frame dispatchers ----------------------------------------------------------
 
-// Each dispatcher finds the dock site's docking services (the library frame
-// classes are tested in their fixed order); a site of another class gets
-// nothing. A bar without dock site in a dialog drops its requests.
-#define SP_FRAME_IMPL_OR_RETURN(pImpl, result)                  \
-    CFrameWnd* pSite = GetDockSite();                          \
-    if (pSite == NULL && m_bIsInDialog) return result;         \
-    CSPFrameImpl* pImpl = CSPFrameImpl::FromFrame(pSite);
+// Each dispatcher asks the docking services of the dock site; a site that
+// is no library frame has none and gets nothing. A bar without dock site in
+// a dialog drops its requests.
+#define SP_DOCK_SITE_OR_RETURN(pSite, result)                         \
+    CFrameWnd* pSiteFrame = GetDockSite();                           \
+    if (pSiteFrame == NULL && m_bIsInDialog) return result;          \
+    ISPDockSite* pSite = SPGetDockSite(pSiteFrame);
 
 void CSPBaseControlBar::FrameAddControlBar(CSPBaseControlBar* pBar) {
-    SP_FRAME_IMPL_OR_RETURN(pImpl, )
-    if (pImpl != NULL) pImpl->AddControlBar(pBar, TRUE);
+    SP_DOCK_SITE_OR_RETURN(pSite, )
+    if (pSite != NULL) pSite->AddControlBar(pBar, TRUE);
 }
 
 BOOL CSPBaseControlBar::FrameRemoveControlBar(CSPBaseControlBar* pBar, BOOL bDestroy, BOOL bAdjustLayout,
                                               BOOL bAutoHide) {
-    SP_FRAME_IMPL_OR_RETURN(pImpl, TRUE)
-    return pImpl != NULL && pImpl->RemoveControlBarFromDockManager(pBar, bDestroy, bAdjustLayout, bAutoHide);
+    SP_DOCK_SITE_OR_RETURN(pSite, TRUE)
+    return pSite != NULL && pSite->RemoveControlBarFromDockManager(pBar, bDestroy, bAdjustLayout, bAutoHide);
 }
 
 BOOL CSPBaseControlBar::FrameIsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, BOOL& bOuterEdge) {
-    SP_FRAME_IMPL_OR_RETURN(pImpl, TRUE)
-    return pImpl != NULL && pImpl->IsPointNearDockBar(point, dwBarAlignment, bOuterEdge);
+    SP_DOCK_SITE_OR_RETURN(pSite, TRUE)
+    return pSite != NULL && pSite->IsPointNearDockBar(point, dwBarAlignment, bOuterEdge);
 }
 
 CSPBaseControlBar* CSPBaseControlBar::FrameControlBarFromPoint(CPoint point, int nSensitivity, BOOL bExactBar,
                                                                CRuntimeClass* pRTCBarType) {
-    SP_FRAME_IMPL_OR_RETURN(pImpl, NULL)
-    return pImpl != NULL ? pImpl->ControlBarFromPoint(point, nSensitivity, bExactBar != FALSE, pRTCBarType) : NULL;
+    SP_DOCK_SITE_OR_RETURN(pSite, NULL)
+    return pSite != NULL ? pSite->ControlBarFromPoint(point, nSensitivity, bExactBar != FALSE, pRTCBarType) : NULL;
 }
 
 void CSPBaseControlBar::FrameInsertControlBar(CSPBaseControlBar* pBar, CSPBaseControlBar* pTarget, BOOL bAfter) {
-    SP_FRAME_IMPL_OR_RETURN(pImpl, )
-    if (pImpl != NULL) pImpl->InsertControlBar(pBar, pTarget, bAfter);
+    SP_DOCK_SITE_OR_RETURN(pSite, )
+    if (pSite != NULL) pSite->InsertControlBar(pBar, pTarget, bAfter);
 }
 
 void CSPBaseControlBar::FrameDockControlBar(BOOL bUseDockSite) {
-    CFrameWnd* pSite = GetDockSite();
-    if (pSite == NULL && m_bIsInDialog) return;
-    CSPFrameImpl* pImpl = CSPFrameImpl::FromFrame(bUseDockSite ? pSite : SPGetParentFrame(this));
-    if (pImpl != NULL) pImpl->DockControlBar(this, 0, NULL);
+    CFrameWnd* pSiteFrame = GetDockSite();
+    if (pSiteFrame == NULL && m_bIsInDialog) return;
+    ISPDockSite* pSite = SPGetDockSite(bUseDockSite ? pSiteFrame : SPGetParentFrame(this));
+    if (pSite != NULL) pSite->GetDockManager()->DockControlBar(this, 0, NULL);
 }
 
 void CSPBaseControlBar::GetVisualInfo(SPBarInfo& info) {

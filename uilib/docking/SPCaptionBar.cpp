@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "SPFrameImpl.h"
+#include "SPDockSite.h"
 #include "SPGlobalData.h"
-#include "SPOleCntrFrameWnd.h"
 #include "SPToolbarState.h"
 #include "SPTrackMouse.h"
 #include "SPVisualManager.h"
@@ -69,9 +68,9 @@ BOOL CSPCaptionBar::Create(DWORD dwStyle, CWnd* pParentWnd, UINT uID, int nHeigh
     // A caption bar neither floats nor is resized by the user.
     if (!CSPControlBar::Create(NULL, dwStyle, CRect(0, 0, 0, 0), pParentWnd, uID, 0)) return FALSE;
     // A container's frame wrapper is not one the bar registers with.
-    CSPFrameImpl* pImpl = CSPFrameImpl::FromFrame(pParentWnd);
-    if (pImpl != NULL && !pParentWnd->IsKindOf(RUNTIME_CLASS(CSPOleCntrFrameWnd)))
-        pImpl->AddControlBar(this, TRUE);
+    ISPDockSite* pSite = SPGetDockSite(pParentWnd);
+    if (pSite != NULL && !pSite->IsInPlaceContainer())
+        pSite->AddControlBar(this, TRUE);
     else if (pParentWnd != NULL && pParentWnd->IsKindOf(RUNTIME_CLASS(CDialog)))
         m_bIsInDialog = TRUE;
     return TRUE;

@@ -1,6 +1,7 @@
 #include "SPControlBar.h"
 #include "SPBaseTabbedBar.h"
 #include "SPDockingCBWrapper.h"
+#include "afxsyscalls.h"
 
 #include <algorithm>
 
@@ -12,7 +13,7 @@
 #include "SPDockBarRow.h"
 #include "SPDockManager.h"
 #include "SPDockingUtils.h"
-#include "SPFrameImpl.h"
+#include "SPDockSite.h"
 #include "SPGlobalData.h"
 #include "SPMiniFrameWnd.h"
 #include "SPRegistry.h"
@@ -305,7 +306,7 @@ void CSPControlBar::MoveToAlignment(DWORD dwAlignment, CSize sizeOffset) {
 void CSPControlBar::KeepFloatingPlace(const CRect& rectFrame) {
     m_recentDockInfo.m_rectRecentFloatingRect = rectFrame;
     if (GetSafeHwnd() == NULL) return;
-    ::GetCursorPos(&m_ptClientHotSpot);
+    AfxGetSystemCalls().pfnGetCursorPos(&m_ptClientHotSpot);
     ScreenToClient(&m_ptClientHotSpot);
 }
 
@@ -376,7 +377,7 @@ void CSPControlBar::OnAfterChangeParent(CWnd* /*pWndOldParent*/) {
 
 void CSPControlBar::StartTracking(BOOL bFromCurrentPosition) {
     CPoint ptCursor;
-    ::GetCursorPos(&ptCursor);
+    AfxGetSystemCalls().pfnGetCursorPos(&ptCursor);
     UpdateVirtualRect();
     if (bFromCurrentPosition) {
         m_ptClientHotSpot = ptCursor;
@@ -584,7 +585,7 @@ void CSPControlBar::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
 void CSPControlBar::OnContextMenu(CWnd* /*pWnd*/, CPoint point) {
     if (g_bCustomizeMode) return;
     CWnd* pFrame = GetDockSite();
-    if (pFrame == NULL) pFrame = CSPFrameImpl::GetMainFrame();
+    if (pFrame == NULL) pFrame = SPGetMainFrame();
     if (pFrame == NULL) pFrame = GetTopLevelFrame();
     if (pFrame != NULL) pFrame->SendMessage(GetPopupMenuMessage(), (WPARAM)m_hWnd, MAKELPARAM(point.x, point.y));
 }
@@ -758,7 +759,7 @@ BOOL CSPControlBar::FloatControlBar(CRect rectFloat, int nDockMethod, bool bShow
     CRect rectOld;
     GetWindowRect(rectOld);
     CPoint ptCursor;
-    ::GetCursorPos(&ptCursor);
+    AfxGetSystemCalls().pfnGetCursorPos(&ptCursor);
     CSPMiniFrameWnd* pMiniFrame = CreateDefaultMiniFrame(rectFloat);
     if (pMiniFrame == NULL) return FALSE;
     pMiniFrame->SaveRecentFloatingRect();
@@ -785,7 +786,7 @@ BOOL CSPControlBar::FloatControlBar(CRect rectFloat, int nDockMethod, bool bShow
     pMiniFrame->RecalcLayout();
 
     CFrameWnd* pDockSite = GetDockSite();
-    if (pDockSite != NULL) CSPFrameImpl::AdjustFrameDockingLayout(pDockSite, NULL);
+    if (ISPDockSite* pSite = SPGetDockSite(pDockSite)) pSite->AdjustDockingLayout(NULL);
     if (nDockMethod == SP_DM_MOUSE) {
         // The grip keeps its place under the cursor.
         CRect rectFrame;
@@ -862,7 +863,7 @@ CSPDockBar* CSPControlBar::FindDockBarAtPoint(CPoint pt, int nSensitivity) {
 
 BOOL CSPControlBar::GetDockTargetAtCursor(int nSensitivity, CSPDockBar*& pTarget) {
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     pTarget = GetSafeHwnd() != NULL ? FindDockBarAtPoint(pt, nSensitivity) : NULL;
     if (GetSafeHwnd() == NULL) return FALSE;
 
@@ -935,7 +936,7 @@ void CSPControlBar::OnMouseMove(UINT nFlags, CPoint point) {
         return;
     }
     CPoint ptCursor;
-    ::GetCursorPos(&ptCursor);
+    AfxGetSystemCalls().pfnGetCursorPos(&ptCursor);
     const CSize sizeOffset = ptCursor - m_ptLastCursor;
     m_ptLastCursor = ptCursor;
     if (sizeOffset == CSize(0, 0)) return;

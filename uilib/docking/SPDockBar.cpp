@@ -1,5 +1,6 @@
 #include "SPDockBar.h"
 #include "SPAutoHideToolBar.h"
+#include "afxsyscalls.h"
 
 #include <algorithm>
 
@@ -9,8 +10,7 @@
 #include "SPDockBarRow.h"
 #include "SPDockManager.h"
 #include "SPDockingUtils.h"
-#include "SPReBar.h"
-#include "SPFrameImpl.h"
+#include "SPDockSite.h"
 #include "SPToolbarState.h"
 #include "SPVisualManager.h"
 
@@ -171,7 +171,7 @@ CWnd* CSPDockBar::FindBarByID(UINT nID) const {
         CSPControlBar* pBar = (CSPControlBar*)m_lstControlBars.GetNext(pos);
         if (pBar->GetSafeHwnd() == NULL) continue;
         if ((UINT)pBar->GetDlgCtrlID() == nID) return pBar;
-        if (pBar->IsKindOf(RUNTIME_CLASS(CSPReBar))) {
+        if (SPClientHooks::GetBarInfo(pBar).bReBar) {
             CWnd* pChild = pBar->GetDlgItem((int)nID);
             if (pChild != NULL) return pChild;
         }
@@ -371,7 +371,7 @@ void CSPDockBar::DockControlBar(CSPControlBar* pBar, LPCRECT lpRect, int nDockMe
 
     if (nDockMethod == SP_DM_MOUSE) {
         CPoint pt;
-        ::GetCursorPos(&pt);
+        AfxGetSystemCalls().pfnGetCursorPos(&pt);
         ScreenToClient(&pt);
         pRow = DropRowForBar(pBar, IsHorizontal() ? pt.y : pt.x, TRUE, nThickness);
     } else if (nDockMethod == SP_DM_SHOW) {
@@ -536,8 +536,7 @@ void CSPDockBar::AdjustDockingLayout(HDWP hdwp) {
         CSPDockingUtils::m_bDialogHost = TRUE;
         return;
     }
-    CSPFrameImpl* pImpl = CSPFrameImpl::FromFrame(GetDockSite());
-    if (pImpl != NULL) pImpl->AdjustDockingLayout(hdwp);
+    if (ISPDockSite* pSite = SPGetDockSite(GetDockSite())) pSite->LayOutBarsAndView(hdwp);
 }
 
 void CSPDockBar::RepositionBars(CRect& rectNewClientArea) {
@@ -595,7 +594,7 @@ BOOL CSPDockBar::OnEraseBkgnd(CDC* pDC) {
 
 void CSPDockBar::OnContextMenu(CWnd* /*pWnd*/, CPoint point) {
     if (g_bCustomizeMode || IsAnyBarDragged()) return;
-    CWnd* pFrame = CSPFrameImpl::GetMainFrame();
+    CWnd* pFrame = SPGetMainFrame();
     if (pFrame == NULL) pFrame = GetTopLevelFrame();
     if (pFrame != NULL) pFrame->SendMessage(GetPopupMenuMessage(), 0, MAKELPARAM(point.x, point.y));
 }

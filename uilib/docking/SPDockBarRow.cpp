@@ -1,4 +1,5 @@
 #include "SPDockBarRow.h"
+#include "afxsyscalls.h"
 
 #include <algorithm>
 
@@ -299,7 +300,7 @@ void CSPDockBarRow::InsertControlBar(CSPControlBar* pBar, int nDockMethod) {
     int nAlong = Along(rect);
     if (nDockMethod == SP_DM_MOUSE) {
         CPoint pt;
-        ::GetCursorPos(&pt);
+        AfxGetSystemCalls().pfnGetCursorPos(&pt);
         m_pParentDockBar->ScreenToClient(&pt);
         const CPoint ptHot = pBar->GetDragStartPoint();
         nAlong = (IsHorizontal() ? pt.x - ptHot.x : pt.y - ptHot.y) -

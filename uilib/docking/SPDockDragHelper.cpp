@@ -1,4 +1,5 @@
 #include "SPDockDragHelper.h"
+#include "afxsyscalls.h"
 
 #include <algorithm>
 
@@ -146,7 +147,7 @@ void CSPDockDragHelper::MoveDrag(BOOL bForce) {
     m_pFinalTarget = NULL;
     if (m_pDockManager == NULL || m_pDraggedWnd == NULL || m_pDraggedWnd->GetSafeHwnd() == NULL) return;
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     const CSize sizeMove = pt - m_ptLast;
     if (abs(sizeMove.cx) < ::GetSystemMetrics(SM_CXDRAG) && abs(sizeMove.cy) < ::GetSystemMetrics(SM_CYDRAG) &&
         m_rectFloat.IsRectEmpty() && !bForce)

@@ -13,14 +13,12 @@
 #include "SPControlBar.h"
 #include "SPDockBar.h"
 #include "SPDockingUtils.h"
-#include "SPToolBar.h"
 #include "SPGlobalData.h"
 #include "SPMiniFrameWnd.h"
 #include "SPMultiMiniFrameWnd.h"
 #include "SPDockingControlBar.h"
 #include "SPBarContainerManager.h"
 #include "SPSlider.h"
-#include "SPStatusBar.h"
 
 using std::max;
 using std::min;
@@ -338,7 +336,7 @@ void CSPDockManager::DockControlBar(CSPBaseControlBar* pBar, UINT nDockBarID, LP
 BOOL CSPDockManager::DockControlBarLeftOf(CSPControlBar* pBar, CSPControlBar* pLeftOf) {
     if (pBar == NULL || pLeftOf == NULL) return FALSE;
     // Only toolbars line up beside each other this way.
-    if (!pBar->IsKindOf(RUNTIME_CLASS(CSPToolBar)) || !pLeftOf->IsKindOf(RUNTIME_CLASS(CSPToolBar))) return FALSE;
+    if (!SPClientHooks::GetBarInfo(pBar).bToolBar || !SPClientHooks::GetBarInfo(pLeftOf).bToolBar) return FALSE;
     CSPDockBar* pDockBar = FindDockBarByID(pLeftOf);
     if (pDockBar == NULL) return FALSE;
     pBar->UnDockControlBar(TRUE);
@@ -520,7 +518,7 @@ int CSPDockManager::JoinMultiMiniFrameAfterRest(CSPMiniFrameWnd* pMiniFrame, CWn
     const BOOL bMayJoin =
         pBar == NULL || (pPane != NULL && (pPane->GetControlBarStyle() & SP_CBRS_FLOAT_MULTI) != 0);
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     CWnd* pUnder = bMayJoin ? FrameFromPoint(pt, pMiniFrame, FALSE) : NULL;
     if (pUnder == NULL || pUnder->GetParent() != pMiniFrame->GetParent()) {
         m_pLastMultiMiniFrame = NULL;
@@ -545,7 +543,7 @@ int CSPDockManager::FindPaneTargetAtCursor(CSPMiniFrameWnd* pMiniFrame, CSPContr
     pTarget = NULL;
     if (pMiniFrame == NULL || !pBar->IsKindOf(RUNTIME_CLASS(CSPDockingControlBar))) return 0;
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     CRect rectPreview;
     BOOL bTab = FALSE;
     CSPBaseControlBar* pFound = NULL;
@@ -561,7 +559,7 @@ int CSPDockManager::FindPaneTargetAtCursor(CSPMiniFrameWnd* pMiniFrame, CSPContr
 BOOL CSPDockManager::OnMoveMultiMiniFrame(CSPMultiMiniFrameWnd* pMulti) {
     m_pLastMultiMiniFrame = NULL;
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     // The target is the one the outline drag would show at this point; a
     // pane floating in another frame is no target here.
     CRect rectPreview;
@@ -611,7 +609,7 @@ BOOL CSPDockManager::OnMoveFloatingBar(CSPControlBar* pBar, CWnd* pMiniFrame) {
 void CSPDockManager::EndRestIfMoved() {
     if (m_pLastTargetBar == NULL && m_pLastMultiMiniFrame == NULL) return;
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     if (abs(pt.x - m_ptRestStart.x) <= nDockSensitivity && abs(pt.y - m_ptRestStart.y) <= nDockSensitivity) return;
     m_pLastTargetBar = NULL;
     m_nLastCode = 0;
@@ -625,7 +623,7 @@ BOOL CSPDockManager::HasRestedOver(CWnd* pTarget, int nCode, clock_t clkRest) {
             m_pLastTargetBar = pTarget;
             m_nLastCode = nCode;
             m_clkLastTime = AfxGetSystemCalls().pfnClock();
-            ::GetCursorPos(&m_ptRestStart);
+            AfxGetSystemCalls().pfnGetCursorPos(&m_ptRestStart);
             return FALSE;
         }
         if (AfxGetSystemCalls().pfnClock() - m_clkLastTime < clkRest) return FALSE;
@@ -907,7 +905,7 @@ void CSPDockManager::CalcDragPreview(CWnd* pDraggedWnd, CPoint pt, CRect& rect, 
 void CSPDockManager::HideAndRemember() {
     auto hide = [&](CSPBaseControlBar* pBar, BOOL bAll) {
         if (pBar->GetSafeHwnd() == NULL || (pBar->GetStyle() & WS_VISIBLE) == 0) return;
-        if (pBar->IsKindOf(RUNTIME_CLASS(CSPStatusBar))) return;
+        if (SPClientHooks::GetBarInfo(pBar).bStatusBar) return;
         if (!bAll && (pBar->IsKindOf(RUNTIME_CLASS(CSPDockingControlBar)) || pBar->IsKindOf(RUNTIME_CLASS(CSPAutoHideDockBar)) ||
                       pBar->IsKindOf(RUNTIME_CLASS(CSPSlider))))
             return;

@@ -17,7 +17,6 @@
 #include "SPMultiMiniFrameWnd.h"
 #include "SPRegistry.h"
 #include "SPSlider.h"
-#include "SPToolBar.h"
 
 namespace {
 const LPCTSTR lpszValueName = _T("DockingCBAndSliders");
@@ -97,7 +96,7 @@ void CSPDockManager::SaveOrLoadBarStates(LPCTSTR lpszProfileName, BOOL bSave) {
         CSPBaseControlBar* pBar = (CSPBaseControlBar*)m_lstControlBars.GetNext(pos);
         if (pBar->GetSafeHwnd() == NULL) continue;
         if (pBar->IsKindOf(RUNTIME_CLASS(CSPDockingControlBar)) ||
-            (pBar->IsKindOf(RUNTIME_CLASS(CSPControlBar)) && !pBar->IsKindOf(RUNTIME_CLASS(CSPToolBar)))) {
+            (pBar->IsKindOf(RUNTIME_CLASS(CSPControlBar)) && !SPClientHooks::GetBarInfo(pBar).bToolBar)) {
             if (bSave) pBar->SaveState(lpszProfileName, -1, (UINT)-1);
             else pBar->LoadState(lpszProfileName, -1, (UINT)-1);
         }

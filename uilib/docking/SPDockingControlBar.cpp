@@ -1,10 +1,10 @@
 // SPDockingControlBar.cpp - the resizable docking pane.
 #include "SPDockingControlBar.h"
-#include "SPPopupMenu.h"
 #include "SPAutoHideButton.h"
 #include "SPAutoHideDockBar.h"
 #include "SPAutoHideToolBar.h"
 #include "SPTabbedControlBar.h"
+#include "afxsyscalls.h"
 
 #include <algorithm>
 
@@ -510,7 +510,7 @@ void CSPDockingControlBar::OnCancelMode() {
 
 void CSPDockingControlBar::OnRButtonDown(UINT nFlags, CPoint point) {
     // What the pane shows may have changed under an open menu's shadow.
-    CSPPopupMenu::UpdateAllShadows();
+    SPPopupMenuClient::UpdateAllShadows();
     SetFocus();
     CSPControlBar::OnRButtonDown(nFlags, point);
 }
@@ -713,7 +713,7 @@ BOOL CSPDockingControlBar::DockControlBar(CSPBaseControlBar* pDockBar, LPCRECT l
         // Beside a pane: on the side of it the pointer is nearest to.
         CSPDockingControlBar* pPane = (CSPDockingControlBar*)pDockBar;
         CPoint pt;
-        ::GetCursorPos(&pt);
+        AfxGetSystemCalls().pfnGetCursorPos(&pt);
         CRect rect;
         pPane->GetWindowRect(rect);
         DWORD dwSide = 0;
@@ -770,7 +770,7 @@ CSPBaseControlBar* CSPDockingControlBar::DockOnDrag(BOOL& bHandled) {
     // Ctrl held keeps a dragged pane floating wherever it is dropped.
     if (::GetKeyState(VK_CONTROL) < 0) return NULL;
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     CSPDockManager* pDockManager = CSPDockingUtils::GetDockManager(GetDockSite());
     if (pDockManager == NULL) return NULL;
     DWORD dwAlignment = 0;
@@ -1365,7 +1365,7 @@ BOOL CSPDockingControlBar::CheckAutoHideCondition() {
     if (m_bActive || m_bKeepShown || !m_bAutoHideMode) return FALSE;
     if (m_wndToolTip.GetSafeHwnd() != NULL && m_wndToolTip.IsWindowVisible()) return FALSE;
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     CSPSlider* pSlider = GetDefaultSlider();
     CWnd* pUnder = CWnd::WindowFromPoint(pt);
     CRect rectPane, rectSlider;

@@ -7,7 +7,7 @@
 #include "SPDockingControlBar.h"
 #include "SPClientHooks.h"
 #include "SPControlBar.h"
-#include "SPFrameImpl.h"
+#include "SPDockSite.h"
 #include "SPMiniFrameWnd.h"
 #include "SPMultiMiniFrameWnd.h"
 #include "SPSlider.h"
@@ -16,8 +16,7 @@ BOOL CSPDockingUtils::m_bDialogHost = FALSE;
 
 CSPDockManager* CSPDockingUtils::GetDockManager(CWnd* pWnd) {
     if (pWnd == NULL) return NULL;
-    CSPFrameImpl* pImpl = CSPFrameImpl::FromFrame(pWnd);
-    if (pImpl != NULL) return pImpl->GetDockManager();
+    if (ISPDockSite* pSite = SPGetDockSite(pWnd)) return pSite->GetDockManager();
     if (pWnd->IsKindOf(RUNTIME_CLASS(CDialog)) || pWnd->IsKindOf(RUNTIME_CLASS(CPropertySheet))) m_bDialogHost = TRUE;
     return NULL;
 }

@@ -1,4 +1,5 @@
 #include "SPMiniFrameWnd.h"
+#include "afxsyscalls.h"
 
 #include <algorithm>
 
@@ -10,11 +11,8 @@
 #include "SPDockingControlBar.h"
 #include "SPBaseTabbedBar.h"
 #include "SPDockingUtils.h"
-#include "SPFrameImpl.h"
+#include "SPDockSite.h"
 #include "SPGlobalData.h"
-#include "SPPopupMenu.h"
-#include "SPTabbedToolbar.h"
-#include "SPToolBar.h"
 #include "SPToolbarState.h"
 #include "SPVisualManager.h"
 
@@ -269,7 +267,7 @@ CSPDockManager* CSPMiniFrameWnd::GetDockManager() const { return CSPDockingUtils
 
 BOOL CSPMiniFrameWnd::HoldsToolBar() const {
     CSPBaseControlBar* pBar = GetEmbeddedBar();
-    return pBar != NULL && pBar->IsKindOf(RUNTIME_CLASS(CSPToolBar));
+    return pBar != NULL && SPClientHooks::GetBarInfo(pBar).bToolBar;
 }
 
 int CSPMiniFrameWnd::GetControlBarCount() const { return GetEmbeddedBar() != NULL ? 1 : 0; }
@@ -519,12 +517,12 @@ void CSPMiniFrameWnd::OnSizing(UINT fwSide, LPRECT pRect) {
     if (pBar == NULL) return;
     CRect rectWnd;
     GetWindowRect(rectWnd);
-    if (pBar->IsKindOf(RUNTIME_CLASS(CSPTabbedToolbar))) {
+    const SPBarInfo info = SPClientHooks::GetBarInfo(pBar);
+    if (info.bTabbedToolbar) {
         *pRect = rectWnd;
         return;
     }
-    if (!pBar->IsKindOf(RUNTIME_CLASS(CSPToolBar))) return;
-    CSPToolBar* pToolBar = (CSPToolBar*)pBar;
+    if (!info.bToolBar) return;
     CRect rect(pRect);
     const BOOL bHorz = fwSide == WMSZ_LEFT || fwSide == WMSZ_RIGHT;
     if (bHorz ? rect.Width() == rectWnd.Width() : rect.Height() == rectWnd.Height()) return;
@@ -533,7 +531,7 @@ void CSPMiniFrameWnd::OnSizing(UINT fwSide, LPRECT pRect) {
     GetClientRect(rectClient);
     const CSize sizeNc = rectWnd.Size() - rectClient.Size();
     const int nLength = bHorz ? rect.Width() - sizeNc.cx : rect.Height() - sizeNc.cy;
-    const CSize sizeBar = pToolBar->CalcDynamicLayout(std::max(nLength, 0), !bHorz);
+    const CSize sizeBar = pBar->CalcDynamicLayout(std::max(nLength, 0), !bHorz);
     const CSize sizeNew = sizeBar + sizeNc;
     if (sizeNew == rectWnd.Size()) {
         *pRect = rectWnd;
@@ -581,7 +579,7 @@ void CSPMiniFrameWnd::OnWindowPosChanged(WINDOWPOS FAR* lpwndpos) {
 int CSPMiniFrameWnd::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) {
     if (!HoldsToolBar()) return CWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     if (HitTest(pt, TRUE) == HTCLIENT) return CWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
     SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     return MA_NOACTIVATE;
@@ -801,8 +799,9 @@ void CSPMiniFrameWnd::OnDrawBorder(CDC* pDC) {
     CalcBorderSize(rectBorder);
     if (HoldsToolBar()) {
         pDC->FillRect(rectWnd, &spGlobalData.brBtnFace);
+        // (the toolbar classes derive singly from the bar: the pointers are one)
         CSPVisualManager::GetInstance()->OnDrawFloatingToolbarBorder(
-            pDC, (CSPBaseToolBar*)GetEmbeddedBar(), rectWnd, rectBorder);
+            pDC, reinterpret_cast<CSPBaseToolBar*>(GetEmbeddedBar()), rectWnd, rectBorder);
         return;
     }
     // The colours of the outer rectangles show where a pending drop goes.
@@ -837,7 +836,7 @@ void CSPMiniFrameWnd::EnterDragMode(HWND hwndOutline) {
     if (m_hwndDragOutline == NULL) m_hwndDragOutline = hwndOutline;
     m_bCaptured = TRUE;
     SetDragMode(TRUE);
-    ::GetCursorPos(&m_dragHelper.m_ptLast);
+    AfxGetSystemCalls().pfnGetCursorPos(&m_dragHelper.m_ptLast);
     if (GetDockMode() == SP_DT_IMMEDIATE) ::SetCursor(::LoadCursor(NULL, IDC_SIZEALL));
 }
 
@@ -889,7 +888,7 @@ void CSPMiniFrameWnd::OnMouseMove(UINT nFlags, CPoint point) {
         return;
     }
     CPoint ptCursor;
-    ::GetCursorPos(&ptCursor);
+    AfxGetSystemCalls().pfnGetCursorPos(&ptCursor);
     const CSize sizeOffset = ptCursor - m_dragHelper.m_ptLast;
     // The frame moves first so that the dock manager judges where it is now.
     if (sizeOffset != CSize(0, 0)) {
@@ -898,9 +897,8 @@ void CSPMiniFrameWnd::OnMouseMove(UINT nFlags, CPoint point) {
     }
     ::SetCursor(::LoadCursor(NULL, IDC_SIZEALL));
     HWND hwnd = m_hWnd;
-    CFrameWnd* pFrame = GetOwnerFrame();
-    CSPFrameImpl* pImpl = CSPFrameImpl::FromFrame(pFrame);
-    const BOOL bGoOn = pImpl != NULL ? pImpl->OnMoveMiniFrame(this) : TRUE;
+    ISPDockSite* pSite = SPGetDockSite(GetOwnerFrame());
+    const BOOL bGoOn = pSite != NULL ? pSite->OnMoveMiniFrame(this) : TRUE;
     // Docked away: the bar has gone on tracking in its dock bar and this
     // frame waits for its empty check.
     if (!bGoOn || !::IsWindow(hwnd) || !m_bCaptured) return;
@@ -1072,8 +1070,7 @@ void CSPMiniFrameWnd::OnLButtonDblClk(UINT nFlags, CPoint point) {
 
 void CSPMiniFrameWnd::OnMoving(UINT fwSide, LPRECT pRect) {
     CWnd::OnMoving(fwSide, pRect);
-    CSPFrameImpl* pImpl = CSPFrameImpl::FromFrame(GetOwnerFrame());
-    if (pImpl != NULL) pImpl->OnMoveMiniFrame(this);
+    if (ISPDockSite* pSite = SPGetDockSite(GetOwnerFrame())) pSite->OnMoveMiniFrame(this);
 }
 
 // --- timers ------------------------------------------------------------------------------
@@ -1090,9 +1087,9 @@ void CSPMiniFrameWnd::KillDockTimer() {
 
 void CSPMiniFrameWnd::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == nDockTimerId) {
-        CSPFrameImpl* pImpl = CSPFrameImpl::FromFrame(GetOwnerFrame());
+        ISPDockSite* pSite = SPGetDockSite(GetOwnerFrame());
         HWND hwnd = m_hWnd;
-        const BOOL bGoOn = pImpl != NULL ? pImpl->OnMoveMiniFrame(this) : TRUE;
+        const BOOL bGoOn = pSite != NULL ? pSite->OnMoveMiniFrame(this) : TRUE;
         if (::IsWindow(hwnd) && (!bGoOn || !m_bCaptured)) KillDockTimer();
         return;
     }
@@ -1121,7 +1118,7 @@ void CSPMiniFrameWnd::KillRollUpTimer() {
 
 BOOL CSPMiniFrameWnd::CheckRollDownCondition() {
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     CRect rect;
     GetWindowRect(rect);
     return rect.PtInRect(pt) && CWnd::WindowFromPoint(pt) == this;
@@ -1129,7 +1126,7 @@ BOOL CSPMiniFrameWnd::CheckRollDownCondition() {
 
 BOOL CSPMiniFrameWnd::CheckRollUpCondition() {
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     CRect rect;
     GetWindowRect(rect);
     return !rect.PtInRect(pt) && !m_bPinned;
@@ -1375,13 +1372,14 @@ static void PlaceUnderCursor(CWnd* pFrame, CPoint pt) {
 }
 
 BOOL CSPMiniFrameWnd::TrackTearOff(CSPPopupMenu* pMenu) {
-    HWND hwndMenu = pMenu->GetSafeHwnd();
+    CWnd* pMenuWnd = SPPopupMenuClient::PopupAsWnd(pMenu);
+    HWND hwndMenu = pMenuWnd->GetSafeHwnd();
     if (hwndMenu != NULL) {
         ::ShowWindow(hwndMenu, SW_HIDE);
         // The menu button it dropped from is repainted without its pressed look.
         CRect rectButton;
         BOOL bOnPopupMenuBar = FALSE, bHoldsPopupOpen = FALSE;
-        if (pMenu->GetParentButtonRect(rectButton, bOnPopupMenuBar, bHoldsPopupOpen)) {
+        if (SPPopupMenuClient::GetParentButton(pMenu, rectButton, bOnPopupMenuBar, bHoldsPopupOpen)) {
             rectButton.InflateRect(4, 4);
             HWND hwndButton = ::WindowFromPoint(rectButton.CenterPoint());
             if (hwndButton != NULL) {
@@ -1427,7 +1425,7 @@ BOOL CSPMiniFrameWnd::TrackTearOff(CSPPopupMenu* pMenu) {
             if (msg.message == WM_RBUTTONDOWN) break;
             if (msg.message == WM_MOUSEMOVE) {
                 CPoint pt;
-                ::GetCursorPos(&pt);
+                AfxGetSystemCalls().pfnGetCursorPos(&pt);
                 PlaceUnderCursor(this, pt);
                 continue;
             }
@@ -1437,7 +1435,7 @@ BOOL CSPMiniFrameWnd::TrackTearOff(CSPPopupMenu* pMenu) {
     }
     if (bSuccess) {
         if (::IsWindow(hwndMenu)) ::SendMessage(hwndMenu, WM_CLOSE, 0, 0);
-        CWnd* pMain = CSPFrameImpl::GetMainFrame();
+        CWnd* pMain = SPGetMainFrame();
         if (pMain == NULL) pMain = GetTopLevelFrame();
         if (pMain != NULL) pMain->SetFocus();
         return TRUE;

@@ -1,5 +1,6 @@
 // SPMultiMiniFrameWnd.cpp - the floating frame of several docking panes.
 #include "SPMultiMiniFrameWnd.h"
+#include "afxsyscalls.h"
 
 #include <algorithm>
 
@@ -232,7 +233,7 @@ CSPControlBar* CSPMultiMiniFrameWnd::ControlBarFromPoint(CPoint point, int nSens
 
 BOOL CSPMultiMiniFrameWnd::DockBarAtCursor(CSPControlBar* pBar) {
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     DWORD dwAlignment = 0;
     CSPDockingControlBar* pTarget = PaneAtPoint(pt, dwAlignment);
     if (pTarget == NULL || pTarget == pBar || pBar == NULL) return TRUE;
@@ -247,7 +248,7 @@ BOOL CSPMultiMiniFrameWnd::DockMiniFrame(CSPMiniFrameWnd* pMiniFrame, int nDockM
     if (pOther == NULL || pOther == this) return TRUE;
     if (nDockMethod != SP_DM_MOUSE && nDockMethod != 5) return TRUE;
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     DWORD dwAlignment = 0;
     CSPDockingControlBar* pTarget = PaneAtPoint(pt, dwAlignment);
     if (pTarget == NULL) return TRUE;
@@ -292,7 +293,7 @@ BOOL CSPMultiMiniFrameWnd::DockMiniFrame(CSPMiniFrameWnd* pMiniFrame, int nDockM
             pBar->StartTracking(TRUE);
         } else {
             CPoint ptCursor;
-            ::GetCursorPos(&ptCursor);
+            AfxGetSystemCalls().pfnGetCursorPos(&ptCursor);
             CWnd* pWnd = CWnd::FromHandle(hFirstTaken);
             pWnd->ScreenToClient(&ptCursor);
             pWnd->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptCursor.x, ptCursor.y));
@@ -308,7 +309,7 @@ CWnd* CSPMultiMiniFrameWnd::TryDockControlBar(BOOL& bAttached) {
     CSPDockManager* pDockManager = GetDockManager();
     if (pDockManager == NULL) return NULL;
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     CSPMultiMiniFrameWnd* pOther =
         DYNAMIC_DOWNCAST(CSPMultiMiniFrameWnd, pDockManager->FrameFromPoint(pt, this, TRUE));
     if (pOther != NULL) {
@@ -341,7 +342,7 @@ BOOL CSPMultiMiniFrameWnd::DockToTarget(int nDockState, CSPBaseControlBar* pTarg
     CSPControlBar* pFirst = m_barContainerManager.GetFirstBar();
     if (pFirst == NULL) return TRUE;
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     const BOOL bWasDragging = m_bCaptured;
     CRect rectStood;
     GetWindowRect(rectStood);

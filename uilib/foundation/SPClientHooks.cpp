@@ -141,3 +141,9 @@ BOOL SPPopupMenuClient::IsOverPopupMenuBar(CPoint ptScreen) {
     ISPDialogPopupMenu* pClient = SPClientOf<ISPDialogPopupMenu>(s_pActivePopupMenu);
     return pClient != NULL && pClient->IsOverParentMenuBar(ptScreen);
 }
+void SPPopupMenuClient::UpdateAllShadows(LPRECT lprectScreen) {
+    for (CSPPopupMenu* pMenu = s_pActivePopupMenu; pMenu != NULL; pMenu = GetParentPopupMenu(pMenu)) {
+        ISPDialogPopupMenu* pClient = SPClientOf<ISPDialogPopupMenu>(pMenu);
+        if (pClient != NULL) pClient->UpdateShadow(lprectScreen);
+    }
+}

@@ -110,6 +110,9 @@ struct SPBarInfo {
     BOOL bColorBar = FALSE;                  // a CSPColorBar
     BOOL bOnToolBar = FALSE;                 // colour bar: a stand-alone bar, not a popup's
     BOOL bToolBar = FALSE;                   // a CSPToolBar or a bar derived from it
+    BOOL bTabbedToolbar = FALSE;             // a CSPTabbedToolbar (a toolbar of toolbars)
+    BOOL bStatusBar = FALSE;                 // a CSPStatusBar
+    BOOL bReBar = FALSE;                     // a CSPReBar: its bands are child windows with ids
     BOOL bPopupMenuBar = FALSE;              // a CSPPopupMenuBar or a bar derived from it
     BOOL bMenuBar = FALSE;                   // a CSPMenuBar
     BOOL bDockingPane = FALSE;               // a CSPDockingControlBar: it can leave a tab
@@ -389,8 +392,8 @@ struct SPClientHooks {
     static void (*pfnCleanUpToolbarImages)();
 };
 
-// What the dialog menu helper (SPDlgImpl.h) asks of a popup menu.
-// Implemented by CSPPopupMenu.
+// What the dialog menu helper (SPDlgImpl.h) and the docking panes ask of a
+// popup menu. Implemented by CSPPopupMenu.
 class ISPDialogPopupMenu {
 public:
     // The popup as a window.
@@ -405,6 +408,9 @@ public:
     virtual BOOL GetParentButtonRect(CRect& rectScreen, BOOL& bOnPopupMenuBar, BOOL& bHoldsPopupOpen) = 0;
     // The point lies over the bar of one of the popup's parent popups.
     virtual BOOL IsOverParentMenuBar(CPoint ptScreen) = 0;
+    // Recaptures the popup's shadow where it meets the screen rectangle
+    // (NULL: all of it); a popup without a shadow does nothing.
+    virtual void UpdateShadow(LPRECT /*lprectScreen*/ = NULL) {}
 
 protected:
     ~ISPDialogPopupMenu() {}
@@ -422,4 +428,7 @@ struct SPPopupMenuClient {
                                 BOOL& bHoldsPopupOpen);  // FALSE
     // Over a parent popup's bar of the active popup.
     static BOOL IsOverPopupMenuBar(CPoint ptScreen);
+    // The shadows of the open chain, from the active popup up through its
+    // parents, recaptured where they meet the screen rectangle (NULL: all).
+    static void UpdateAllShadows(LPRECT lprectScreen = NULL);
 };

@@ -1,21 +1,28 @@
-// SPDockingFrame.h - CSPDockingFrame<TFrame>: the frame side of the library
-// frames. TFrame is the framework frame class the library frame derives
-// from; the docking services are members of the frame itself, forwarded to
-// the embedded CSPFrameImpl, and the frame lays the docked bars out around
-// its view.
+// SPDockingFrame.h - the frame side of the library frames.
 //
-// What the single-document, multiple-document and in-place frames do alike
-// lives here too: the layout pass, the accelerator resource they were loaded
-// with, the keys and commands the library routes, context help, the menu
-// bar's hold on the window's menu, print preview and the hooks of the
-// library popup menus. The handlers written afx_msg below run only in the
-// frames whose message maps name them.
+// CSPDockingFrame<TFrame>: what each of the six library frames is besides
+// its framework frame TFrame. It embeds a CSPFrameImpl, offers its bars the
+// docking services (ISPDockSite, forwarded to the frame implementation and
+// its dock manager) and lays the docked bars out around its view. What the
+// frames do alike lives here too: the layout pass, the accelerator resource
+// they were loaded with, the keys and commands the library routes, context
+// help, the menu bar's hold on the window's menu and print preview. The
+// handlers written afx_msg below run only in the frames whose message maps
+// name them.
+//
+// CSPMenuBarFrame<TFrame>: a docking frame that shows a library menu bar
+// (the single- and multiple-document frames and the two in-place frames):
+// it answers what menus, toolbars and their buttons ask of their frame
+// (ISPMenuFrame) and the keyboard manager's question for its accelerators
+// (ISPAccelFrame).
 #pragma once
 #include "afxoleip.h"
 
 #include "SPBaseControlBar.h"
 #include "SPClientHooks.h"
+#include "SPDockSite.h"
 #include "SPFrameImpl.h"
+#include "SPMenuFrame.h"
 #include "SPToolBar.h"
 #include "SPToolbarState.h"
 #include "SPUserToolsManager.h"
@@ -36,7 +43,7 @@ class CSPToolbarMenuButton;
     ON_COMMAND_EX(ID_VIEW_REBAR, OnBarCheck)
 
 template <class TFrame>
-class CSPDockingFrame : public TFrame {
+class CSPDockingFrame : public TFrame, public ISPDockSite, public ISPFrameImplOwner {
 public:
     CSPDockingFrame()
         : m_Impl(this),
@@ -45,23 +52,32 @@ public:
           m_bWasMaximized(FALSE),
           m_bIsMinimized(FALSE) {}
 
-    CSPDockManager* GetDockManager() { return m_Impl.GetDockManager(); }
+    CSPFrameImpl& GetFrameImpl() override { return m_Impl; }
 
-    BOOL AddControlBar(CSPBaseControlBar* pBar, BOOL bTail = TRUE) { return m_Impl.AddControlBar(pBar, bTail); }
-    BOOL RemoveControlBarFromDockManager(CSPBaseControlBar* pBar, BOOL bDestroy = TRUE,
-                                         BOOL bAdjustLayout = FALSE, BOOL bAutoHide = FALSE) {
+    // --- the docking services (ISPDockSite) -------------------------------------------
+    CSPDockManager* GetDockManager() override { return m_Impl.GetDockManager(); }
+
+    BOOL AddControlBar(CSPBaseControlBar* pBar, BOOL bTail = TRUE) override {
+        return m_Impl.AddControlBar(pBar, bTail);
+    }
+    BOOL RemoveControlBarFromDockManager(CSPBaseControlBar* pBar, BOOL bDestroy = TRUE, BOOL bAdjustLayout = FALSE,
+                                         BOOL bAutoHide = FALSE) override {
         return m_Impl.RemoveControlBarFromDockManager(pBar, bDestroy, bAdjustLayout, bAutoHide);
     }
-    BOOL IsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, BOOL& bOuterEdge) const {
+    BOOL IsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, BOOL& bOuterEdge) const override {
         return m_Impl.IsPointNearDockBar(point, dwBarAlignment, bOuterEdge);
     }
     CSPBaseControlBar* ControlBarFromPoint(CPoint point, int nSensitivity, bool bExactBar = false,
-                                           CRuntimeClass* pRTCBarType = NULL) const {
+                                           CRuntimeClass* pRTCBarType = NULL) const override {
         return m_Impl.ControlBarFromPoint(point, nSensitivity, bExactBar, pRTCBarType);
     }
-    BOOL InsertControlBar(CSPBaseControlBar* pBar, CSPBaseControlBar* pTarget, BOOL bAfter = TRUE) {
+    BOOL InsertControlBar(CSPBaseControlBar* pBar, CSPBaseControlBar* pTarget, BOOL bAfter = TRUE) override {
         return m_Impl.InsertControlBar(pBar, pTarget, bAfter);
     }
+    BOOL OnMoveMiniFrame(CWnd* pFrame) override { return m_Impl.OnMoveMiniFrame(pFrame); }
+    void LayOutBarsAndView(HDWP hdwp) override { m_Impl.AdjustDockingLayout(hdwp); }
+    BOOL IsInPlaceContainer() const override { return FALSE; }
+
     void DockControlBar(CSPBaseControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = NULL) {
         m_Impl.DockControlBar(pBar, nDockBarID, lpRect);
     }
@@ -70,7 +86,6 @@ public:
     }
     BOOL EnableDocking(DWORD dwDockStyle) { return m_Impl.EnableDocking(dwDockStyle); }
     BOOL EnableAutoHideBars(DWORD dwDockStyle) { return m_Impl.EnableAutoHideBars(dwDockStyle); }
-    BOOL OnMoveMiniFrame(CWnd* pFrame) { return m_Impl.OnMoveMiniFrame(pFrame); }
     void SetPrintPreviewMode(BOOL bPreview, CPrintPreviewState* pState) { m_Impl.SetPrintPreviewMode(bPreview, pState); }
     BOOL SendMessageToMiniFrames(UINT uMessage, WPARAM wParam = 0, LPARAM lParam = 0) {
         return m_Impl.SendMessageToMiniFrames(uMessage, wParam, lParam);
@@ -89,7 +104,7 @@ public:
 
     // --- layout -------------------------------------------------------------------------
     // The docking layout only: the bars, then the view in what they leave.
-    virtual void AdjustDockingLayout(HDWP hdwp = NULL) {
+    void AdjustDockingLayout(HDWP hdwp = NULL) override {
         m_Impl.LayOutDockedBars(hdwp);
         AdjustClientArea();
         if (GetDockManager()->AreDockedBarsHidden()) this->RecalcLayout(TRUE);
@@ -147,31 +162,6 @@ public:
         }
         TFrame::WinHelp(dwData, nCmd);
     }
-
-    // --- library popup menus --------------------------------------------------------
-    // A library popup menu is about to show: it becomes the active one;
-    // FALSE keeps it from showing (the frame's OnShowPopupMenu decides).
-    BOOL ShowPopupMenu(CSPPopupMenu* pMenuPopup) {
-        if (!m_Impl.OnShowPopupMenu(pMenuPopup)) return FALSE;
-        return OnShowPopupMenu(pMenuPopup);
-    }
-    // The application's hook before a popup menu opens: FALSE keeps it shut.
-    virtual BOOL OnShowPopupMenu(CSPPopupMenu* /*pMenuPopup*/) { return TRUE; }
-    // A popup menu closes: when it is the active one there is none.
-    virtual void OnClosePopupMenu(CSPPopupMenu* pMenuPopup) {
-        if (SPPopupMenuClient::GetActivePopupMenu() == pMenuPopup) SPPopupMenuClient::SetActivePopupMenu(NULL);
-    }
-    // The tooltip of a toolbar menu button, when the frame gives one.
-    virtual BOOL OnMenuButtonToolHitTest(CSPToolbarButton* /*pButton*/, TOOLINFO* /*pTI*/) { return FALSE; }
-    // The tooltip text of a toolbar button, when the frame gives one (TRUE);
-    // otherwise the bar builds it from the button and the string table.
-    virtual BOOL OnToolbarButtonToolTip(CSPToolbarButton* /*pButton*/, CString& /*strText*/) { return FALSE; }
-    // A menu item that drew no image of its own: TRUE when the frame drew one.
-    virtual BOOL OnDrawMenuImage(CDC* /*pDC*/, const CSPToolbarMenuButton* /*pMenuButton*/, const CRect& /*rectImage*/) {
-        return FALSE;
-    }
-    // The logo strip of a popup menu; the default draws nothing.
-    virtual void OnDrawMenuLogo(CDC* /*pDC*/, CSPPopupMenu* /*pMenu*/, const CRect& /*rectLogo*/) {}
 
     CSPFrameImpl m_Impl;
 
@@ -361,4 +351,39 @@ protected:
         if (message == CSPFrameImpl::SP_WM_TOOLBAR_DELETE) return m_Impl.DeleteToolbar((CSPToolBar*)lParam);
         return TFrame::WindowProc(message, wParam, lParam);
     }
+};
+
+template <class TFrame>
+class CSPMenuBarFrame : public CSPDockingFrame<TFrame>, public ISPMenuFrame, public ISPAccelFrame {
+public:
+    // The accelerator resource the frame was loaded with (0 without one),
+    // which the keyboard manager's reset brings back.
+    UINT GetDefaultResId() const override { return this->m_uiDefaultAccelResId; }
+
+    // --- library popup menus --------------------------------------------------------
+    BOOL ShowPopupMenu(CSPPopupMenu* pMenuPopup) override {
+        if (!this->m_Impl.OnShowPopupMenu(pMenuPopup)) return FALSE;
+        return OnShowPopupMenu(pMenuPopup);
+    }
+    // The application's hook before a popup menu opens: FALSE keeps it shut.
+    virtual BOOL OnShowPopupMenu(CSPPopupMenu* /*pMenuPopup*/) { return TRUE; }
+    void OnClosePopupMenu(CSPPopupMenu* pMenuPopup) override {
+        if (SPPopupMenuClient::GetActivePopupMenu() == pMenuPopup) SPPopupMenuClient::SetActivePopupMenu(NULL);
+    }
+    // The hooks an application overrides; the defaults give nothing.
+    BOOL OnMenuButtonToolHitTest(CSPToolbarButton* /*pButton*/, TOOLINFO* /*pTI*/) override { return FALSE; }
+    BOOL OnToolbarButtonToolTip(CSPToolbarButton* /*pButton*/, CString& /*strText*/) override { return FALSE; }
+    BOOL OnDrawMenuImage(CDC* /*pDC*/, const CSPToolbarMenuButton* /*pMenuButton*/, const CRect& /*rectImage*/) override {
+        return FALSE;
+    }
+    void OnDrawMenuLogo(CDC* /*pDC*/, CSPPopupMenu* /*pMenu*/, const CRect& /*rectLogo*/) override {}
+
+    // --- the menu bar, torn-off and user toolbars: the frame implementation's ---------
+    void SetMenuBar(CSPMenuBar* pMenuBar) override { this->m_Impl.SetMenuBar(pMenuBar); }
+    HMENU GetDefaultMenu() const override { return this->m_Impl.GetDefaultMenu(); }
+    void SetDefaultMenu(HMENU hMenu) override { this->m_Impl.SetDefaultMenu(hMenu); }
+    CSPBaseControlBar* FindTearOffBar(UINT uiID) const override { return this->m_Impl.FindTearOffBar(uiID); }
+    void AddTearOffBar(CSPBaseControlBar* pBar) override { this->m_Impl.AddTearOffBar(pBar); }
+    void RemoveTearOffBar(CSPBaseControlBar* pBar) override { this->m_Impl.RemoveTearOffBar(pBar); }
+    BOOL IsUserBarID(CWnd* pBar) const override { return this->m_Impl.IsUserBarID(pBar); }
 };

@@ -4,18 +4,9 @@
 
 #include "SPBaseControlBar.h"
 #include "SPControlBar.h"
-#include "SPFrameWnd.h"
-#include "SPMDIChildWnd.h"
-#include "SPMDIFrameWnd.h"
-#include "SPOleCntrFrameWnd.h"
-#include "SPOleDocIPFrameWnd.h"
-#include "SPOleIPFrameWnd.h"
 #include "SPPrintPreviewView.h"
 #include "SPToolBar.h"
 #include "SPToolbarState.h"
-
-CFrameWnd* CSPFrameImpl::m_pMainFrame = NULL;
-CFrameWnd* g_pTopLevelFrame = NULL;
 
 CSPFrameImpl::CSPFrameImpl(CFrameWnd* pFrame)
     : m_pFrame(pFrame),
@@ -29,7 +20,7 @@ CSPFrameImpl::CSPFrameImpl(CFrameWnd* pFrame)
 }
 
 CSPFrameImpl::~CSPFrameImpl() {
-    if (m_pMainFrame == m_pFrame) m_pMainFrame = NULL;
+    SPForgetMainFrame(m_pFrame);
     // The user toolbars' windows went with the frame's; their objects are ours.
     while (!m_listUserDefinedToolbars.IsEmpty()) {
         CWnd* pBar = (CWnd*)m_listUserDefinedToolbars.RemoveHead();
@@ -39,45 +30,9 @@ CSPFrameImpl::~CSPFrameImpl() {
     DeleteTearOffBars();
 }
 
-// Calls fn with the window as the library frame class it is, tested in the
-// fixed order of the six frame classes; any other window gets nothing and
-// the answer is fallback.
-template <class R, class Fn>
-static R CallLibraryFrame(CWnd* pWnd, R fallback, Fn fn) {
-    if (pWnd == NULL) return fallback;
-    if (pWnd->IsKindOf(RUNTIME_CLASS(CSPFrameWnd))) return fn((CSPFrameWnd*)pWnd);
-    if (pWnd->IsKindOf(RUNTIME_CLASS(CSPMDIFrameWnd))) return fn((CSPMDIFrameWnd*)pWnd);
-    if (pWnd->IsKindOf(RUNTIME_CLASS(CSPOleIPFrameWnd))) return fn((CSPOleIPFrameWnd*)pWnd);
-    if (pWnd->IsKindOf(RUNTIME_CLASS(CSPOleDocIPFrameWnd))) return fn((CSPOleDocIPFrameWnd*)pWnd);
-    if (pWnd->IsKindOf(RUNTIME_CLASS(CSPMDIChildWnd))) return fn((CSPMDIChildWnd*)pWnd);
-    if (pWnd->IsKindOf(RUNTIME_CLASS(CSPOleCntrFrameWnd))) return fn((CSPOleCntrFrameWnd*)pWnd);
-    return fallback;
-}
-
 CSPFrameImpl* CSPFrameImpl::FromFrame(CWnd* pWnd) {
-    return CallLibraryFrame(pWnd, (CSPFrameImpl*)NULL, [](auto* pFrame) { return &pFrame->m_Impl; });
-}
-
-CSPFrameImpl* CSPFrameImpl::FromMenuBarFrame(CWnd* pWnd) {
-    if (pWnd == NULL || pWnd->IsKindOf(RUNTIME_CLASS(CSPMDIChildWnd)) || pWnd->IsKindOf(RUNTIME_CLASS(CSPOleCntrFrameWnd)))
-        return NULL;
-    return FromFrame(pWnd);
-}
-
-BOOL CSPFrameImpl::AdjustFrameDockingLayout(CWnd* pWnd, HDWP hdwp) {
-    return CallLibraryFrame(pWnd, FALSE, [hdwp](auto* pFrame) {
-        pFrame->AdjustDockingLayout(hdwp);
-        return TRUE;
-    });
-}
-
-CFrameWnd* CSPFrameImpl::GetMainFrame() {
-    // The application's main window, when it is a library frame, is the
-    // one; the record outlives a main window that is not.
-    CWnd* pMain = AfxGetMainWnd();
-    CSPFrameImpl* pImpl = FromFrame(pMain);
-    if (pImpl != NULL) m_pMainFrame = pImpl->m_pFrame;
-    return m_pMainFrame != NULL && m_pMainFrame->GetSafeHwnd() != NULL ? m_pMainFrame : NULL;
+    ISPFrameImplOwner* pOwner = dynamic_cast<ISPFrameImplOwner*>(pWnd);
+    return pOwner != NULL ? &pOwner->GetFrameImpl() : NULL;
 }
 
 // --- the docking services ----------------------------------------------------------
@@ -191,11 +146,6 @@ void SPDestroyChildWindows(CWnd* pWnd, HWND hWndKeep) {
                 ::DestroyWindow(children[i]);
         }
     }
-}
-
-CFrameWnd* SPGetTopLevelFrame(CWnd* pWnd) {
-    if (g_pTopLevelFrame != NULL) return g_pTopLevelFrame;
-    return pWnd != NULL ? pWnd->GetTopLevelFrame() : NULL;
 }
 
 BOOL SPIsUserToolbar(CWnd* pBar) {

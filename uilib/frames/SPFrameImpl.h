@@ -8,6 +8,8 @@
 #include "afxframe.h"
 
 #include "SPDockManager.h"
+#include "SPDockSite.h"
+#include "SPMenuFrame.h"
 
 class CSPBaseControlBar;
 class CSPControlBar;
@@ -52,18 +54,8 @@ public:
     // bZOrder FALSE the Z order stays.
     void PlaceView(BOOL bZOrder = TRUE);
 
-    // The embedded object of a library frame, tested in the fixed order of
-    // the six frame classes; NULL for any other window.
+    // The embedded object of a library frame; NULL for any other window.
     static CSPFrameImpl* FromFrame(CWnd* pWnd);
-    // The same for the frames that show a library menu bar: the MDI and SDI
-    // main frames and the two in-place frames.
-    static CSPFrameImpl* FromMenuBarFrame(CWnd* pWnd);
-    // Runs the frame's own (virtual) docking layout; FALSE for a window
-    // that is no library frame.
-    static BOOL AdjustFrameDockingLayout(CWnd* pWnd, HDWP hdwp);
-    // The library frame that last became the application's main frame,
-    // NULL when none is alive.
-    static CFrameWnd* GetMainFrame();
 
     // --- the library menu bar and the input routing (SPFrameInput.cpp) ------------------
     // The menu bar calls this when it is created in the frame: the frame's
@@ -159,7 +151,6 @@ public:
 protected:
     CFrameWnd* m_pFrame;
     CSPDockManager m_dockManager;
-    static CFrameWnd* m_pMainFrame;
     CSPMenuBar* m_pMenuBar;
     HMENU m_hDefaultMenu;
     UINT m_nIDDefaultResource;
@@ -184,11 +175,16 @@ private:
     CSPFrameImpl& operator=(const CSPFrameImpl&) = delete;
 };
 
-// The frame library bars and menus take as their top-level frame while an
-// in-place frame is active (only those set it); NULL otherwise.
-extern CFrameWnd* g_pTopLevelFrame;
-// That frame, else the window's own top-level frame.
-CFrameWnd* SPGetTopLevelFrame(CWnd* pWnd);
+// Implemented by every library frame (CSPDockingFrame<TFrame>): the frame
+// implementation object it embeds.
+class ISPFrameImplOwner {
+public:
+    virtual CSPFrameImpl& GetFrameImpl() = 0;
+
+protected:
+    ~ISPFrameImplOwner() {}
+};
+
 // The bar's id lies in the user-toolbar range of its top-level frame.
 BOOL SPIsUserToolbar(CWnd* pBar);
 // The open library popup menu, if any, is closed.

@@ -236,32 +236,6 @@ BOOL CSPFrameImpl::OnShowPopupMenu(CSPPopupMenu* pMenuPopup) {
     return TRUE;
 }
 
-BOOL CSPPopupMenu::ActivatePopupMenu(CFrameWnd* pTopFrame, CSPPopupMenu* pPopup) {
-    if (pTopFrame != NULL) {
-        if (pTopFrame->IsKindOf(RUNTIME_CLASS(CSPMDIFrameWnd))) return ((CSPMDIFrameWnd*)pTopFrame)->ShowPopupMenu(pPopup);
-        if (pTopFrame->IsKindOf(RUNTIME_CLASS(CSPFrameWnd))) return ((CSPFrameWnd*)pTopFrame)->ShowPopupMenu(pPopup);
-        if (pTopFrame->IsKindOf(RUNTIME_CLASS(CSPOleIPFrameWnd)))
-            return ((CSPOleIPFrameWnd*)pTopFrame)->ShowPopupMenu(pPopup);
-        if (pTopFrame->IsKindOf(RUNTIME_CLASS(CSPOleDocIPFrameWnd)))
-            return ((CSPOleDocIPFrameWnd*)pTopFrame)->ShowPopupMenu(pPopup);
-    }
-    // A frame without the hooks accepts every popup.
-    SPPopupMenuClient::SetActivePopupMenu(pPopup);
-    return TRUE;
-}
-
-void CSPPopupMenu::OnFrameClosePopupMenu(CFrameWnd* pTopFrame, CSPPopupMenu* pPopup) {
-    if (pTopFrame != NULL) {
-        if (pTopFrame->IsKindOf(RUNTIME_CLASS(CSPMDIFrameWnd))) return ((CSPMDIFrameWnd*)pTopFrame)->OnClosePopupMenu(pPopup);
-        if (pTopFrame->IsKindOf(RUNTIME_CLASS(CSPFrameWnd))) return ((CSPFrameWnd*)pTopFrame)->OnClosePopupMenu(pPopup);
-        if (pTopFrame->IsKindOf(RUNTIME_CLASS(CSPOleIPFrameWnd)))
-            return ((CSPOleIPFrameWnd*)pTopFrame)->OnClosePopupMenu(pPopup);
-        if (pTopFrame->IsKindOf(RUNTIME_CLASS(CSPOleDocIPFrameWnd)))
-            return ((CSPOleDocIPFrameWnd*)pTopFrame)->OnClosePopupMenu(pPopup);
-    }
-    if (SPPopupMenuClient::GetActivePopupMenu() == pPopup) SPPopupMenuClient::SetActivePopupMenu(NULL);
-}
-
 // --- the routing of the frames' PreTranslateMessage ---------------------------------------
 
 BOOL SPIsHelpKey(const MSG* pMsg) {

@@ -6,7 +6,7 @@
 
 IMPLEMENT_DYNCREATE(CSPFrameWnd, CFrameWnd)
 
-BEGIN_MESSAGE_MAP(CSPFrameWnd, CSPDockingFrame<CFrameWnd>)
+BEGIN_MESSAGE_MAP(CSPFrameWnd, CSPMenuBarFrame<CFrameWnd>)
     ON_WM_SIZE()
     ON_WM_SIZING()
     ON_WM_MENUCHAR()

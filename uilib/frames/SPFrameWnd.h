@@ -5,7 +5,7 @@
 #pragma once
 #include "SPDockingFrame.h"
 
-class CSPFrameWnd : public CSPDockingFrame<CFrameWnd>, public ISPAccelFrame {
+class CSPFrameWnd : public CSPMenuBarFrame<CFrameWnd> {
     DECLARE_DYNCREATE(CSPFrameWnd)
 
 public:
@@ -16,8 +16,6 @@ public:
     // keyboard manager installs that table again when it resets the keys.
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                    CWnd* pParentWnd = NULL, CCreateContext* pContext = NULL) override;
-    // The accelerator resource the frame was loaded with, 0 for none.
-    UINT GetDefaultResId() const override { return m_uiDefaultAccelResId; }
 
     // --- layout -------------------------------------------------------------------------
     BOOL NegotiateBorderSpace(UINT nBorderCmd, LPRECT lpRectBorder) override {

@@ -8,7 +8,7 @@
 #include "SPDockingFrame.h"
 #include "SPMainClientAreaWnd.h"
 
-class CSPMDIFrameWnd : public CSPDockingFrame<CMDIFrameWnd>, public ISPAccelFrame, public ISPTabSwitchFrame {
+class CSPMDIFrameWnd : public CSPMenuBarFrame<CMDIFrameWnd>, public ISPTabSwitchFrame {
     DECLARE_DYNCREATE(CSPMDIFrameWnd)
 
 public:
@@ -30,8 +30,6 @@ public:
     void OnUpdateFrameMenu(HMENU hMenuAlt) override { UpdateMenuOfMenuBarFrame(hMenuAlt); }
     HMENU GetWindowMenuPopup(HMENU hMenuBar) override;
 
-    // The accelerator resource the frame was loaded with, 0 for none.
-    UINT GetDefaultResId() const override { return m_uiDefaultAccelResId; }
     // The document tabs stop the frame's drawing while they switch
     // documents; an application answers FALSE to keep it drawing.
     BOOL FreezeOnTabSwitch() const override { return TRUE; }
@@ -40,7 +38,7 @@ public:
     // The layout of a frame that is neither gone nor minimised: the dock
     // manager lays out the bars, then the client area takes what they leave.
     void AdjustDockingLayout(HDWP hdwp = NULL) override;
-    virtual BOOL OnMoveMiniFrame(CWnd* pFrame) { return m_Impl.OnMoveMiniFrame(pFrame); }
+    BOOL OnMoveMiniFrame(CWnd* pFrame) override { return m_Impl.OnMoveMiniFrame(pFrame); }
     // The menu bar shows hMenu (the default menu for NULL): FALSE when the
     // frame has no menu bar or an in-place item shows its own.
     virtual BOOL OnSetMenu(HMENU hMenu);
@@ -64,7 +62,7 @@ public:
     // A popup menu is about to show: the frame implementation registers it;
     // a Window menu gets the open documents (and the "Windows..." item); then
     // the application's hook decides.
-    BOOL ShowPopupMenu(CSPPopupMenu* pMenuPopup);
+    BOOL ShowPopupMenu(CSPPopupMenu* pMenuPopup) override;
 
     // --- the "Windows" dialog -----------------------------------------------------------
     // Offers the "Windows" dialog through the command uiCmdID with the

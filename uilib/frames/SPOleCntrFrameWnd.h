@@ -15,6 +15,8 @@ public:
 
     void RecalcLayout(BOOL bNotify = TRUE) override;
     void AdjustDockingLayout(HDWP hdwp = NULL) override;
+    // The wrapper only lends the container's window to the server's bars.
+    BOOL IsInPlaceContainer() const override { return TRUE; }
     // Bars docked in a container may always share a tabbed window.
     BOOL CanBarsBeTabbed(CWnd* pBar, CWnd* pTabbedBar);
     // The idle update of the server's bars: the floating ones, and with

@@ -10,13 +10,9 @@
 #include "SPOleCntrFrameWnd.h"
 
 template <class TBase>
-class CSPInPlaceFrame : public CSPDockingFrame<TBase>, public ISPAccelFrame {
+class CSPInPlaceFrame : public CSPMenuBarFrame<TBase> {
 public:
     CSPInPlaceFrame() : m_hwndLastTopLevelFrame(NULL), m_bInLayout(FALSE) {}
-
-    // The accelerator resource the frame was loaded with (0 without one),
-    // which the keyboard manager's reset brings back.
-    UINT GetDefaultResId() const override { return this->m_uiDefaultAccelResId; }
 
     // The container's frame window becomes a library frame for the time of
     // the activation, so that the server's bars dock in it. A second call

@@ -187,7 +187,7 @@ CSPUserToolsManager* CSPWorkspace::GetUserToolsManager() { return g_pUserToolsMa
 
 CSPFrameImpl* CSPWorkspace::FrameImplFor(CSPFrameImpl* pFrameImpl) {
     if (pFrameImpl != NULL) return pFrameImpl;
-    return CSPFrameImpl::FromFrame(CSPFrameImpl::GetMainFrame());
+    return CSPFrameImpl::FromFrame(SPGetMainFrame());
 }
 
 BOOL CSPWorkspace::IsBarOfFrame(CWnd* pBar, CSPFrameImpl* pFrameImpl) const {

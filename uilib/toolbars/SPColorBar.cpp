@@ -1,5 +1,6 @@
 // SPColorBar.cpp - the colour grid, its cells and extra buttons.
 #include "SPColorBar.h"
+#include "afxsyscalls.h"
 
 #include <math.h>
 
@@ -774,7 +775,7 @@ LRESULT CSPColorBar::OnColorBarMouseLeave(WPARAM wParam, LPARAM lParam) {
     if (!g_bCustomizeMode && m_bTracked) {
         CSPPopupMenu* pPopup = GetParentPopup();
         CPoint point;
-        ::GetCursorPos(&point);
+        AfxGetSystemCalls().pfnGetCursorPos(&point);
         CRect rectPopup;
         if (pPopup != NULL && pPopup->GetSafeHwnd() != NULL) {
             pPopup->GetWindowRect(rectPopup);

@@ -1,6 +1,7 @@
 // SPDropDownToolbarButton.cpp - the drop-down toolbar button, its
 // alternatives bar and the frame that shows them.
 #include "SPDropDownToolbarButton.h"
+#include "afxsyscalls.h"
 
 #include "SPMenuBar.h"
 #include "SPMenuSounds.h"
@@ -566,7 +567,7 @@ void CSPDropDownFrame::OnDestroy() {
         CWnd* pBar = pButton->GetParentWnd();
         if (pBar != NULL && ::IsWindow(pBar->GetSafeHwnd())) {
             CPoint pt;
-            ::GetCursorPos(&pt);
+            AfxGetSystemCalls().pfnGetCursorPos(&pt);
             pBar->ScreenToClient(&pt);
             pBar->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
         }

@@ -1,12 +1,13 @@
 // SPMenuBar.cpp - the frame's menu as a row of menu buttons.
 #include "SPMenuBar.h"
-#include "SPFrameImpl.h"
+#include "SPMenuFrame.h"
 #include "SPGlobalData.h"
 #include "SPMenuPage.h"
 #include "SPPopupMenu.h"
 #include "SPTearOffManager.h"
 #include "SPToolbarMenuButton.h"
 #include "SPToolbarSystemMenuButton.h"
+#include "afxsyscalls.h"
 
 IMPLEMENT_SERIAL(CSPMenuBar, CSPToolBar, VERSIONABLE_SCHEMA | 1)
 
@@ -65,8 +66,8 @@ int CSPMenuBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     SetSPBarStyle(GetSPBarStyle() | SPCBRS_CLOSE);
     MeasureSystemButton();
     // A library frame hands the bar its menus and routes the menu keys to it.
-    CSPFrameImpl* pImpl = CSPFrameImpl::FromMenuBarFrame(m_pParentFrame != NULL ? m_pParentFrame : GetParent());
-    if (pImpl != NULL) pImpl->SetMenuBar(this);
+    ISPMenuFrame* pMenuFrame = SPGetMenuFrame(m_pParentFrame != NULL ? m_pParentFrame : GetParent());
+    if (pMenuFrame != NULL) pMenuFrame->SetMenuBar(this);
     return 0;
 }
 
@@ -197,7 +198,7 @@ void CSPMenuBar::OnTimer(UINT_PTR nIDEvent) {
     CSPToolbarMenuButton* pDropped = GetDroppedDownMenu(&iDropped);
     if (pDropped == NULL || pDropped->m_pPopupMenu == NULL) return;
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     ScreenToClient(&pt);
     if (HitTest(pt) == iDropped && !pDropped->m_pPopupMenu->GetMenuBar()->AreAllCommandsShown())
         pDropped->m_pPopupMenu->ShowAllCommands();
@@ -396,13 +397,13 @@ BOOL CSPMenuBar::CreateFromMenu(HMENU hMenu, BOOL bDefaultMenu, BOOL bForceUpdat
 void CSPMenuBar::ReplaceFramesDefaultMenu(HMENU hOld, HMENU hNew) {
     if (CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, m_pParentFrame))
         if (pFrame->m_hMenuDefault == hOld) pFrame->m_hMenuDefault = hNew;
-    if (CSPFrameImpl* pImpl = CSPFrameImpl::FromFrame(m_pParentFrame))
-        if (pImpl->GetDefaultMenu() == hOld) pImpl->SetDefaultMenu(hNew);
+    if (ISPMenuFrame* pMenuFrame = SPGetMenuFrame(m_pParentFrame))
+        if (pMenuFrame->GetDefaultMenu() == hOld) pMenuFrame->SetDefaultMenu(hNew);
 }
 
 void CSPMenuBar::UpdateMDIFrameMenu() {
     CMDIFrameWnd* pMDIFrame = DYNAMIC_DOWNCAST(CMDIFrameWnd, m_pParentFrame);
-    if (pMDIFrame == NULL || pMDIFrame->GetSafeHwnd() == NULL || CSPFrameImpl::FromFrame(pMDIFrame) == NULL) return;
+    if (pMDIFrame == NULL || pMDIFrame->GetSafeHwnd() == NULL || SPGetMenuFrame(pMDIFrame) == NULL) return;
     pMDIFrame->OnUpdateFrameMenu(m_hMenu);
 }
 

@@ -1,4 +1,5 @@
 #include "SPOutlookBarPane.h"
+#include "afxsyscalls.h"
 
 #include <windowsx.h>
 
@@ -444,7 +445,7 @@ BOOL CSPOutlookBarPane::PreTranslateMessage(MSG* pMsg) {
 
 void CSPOutlookBarPane::OnTimer(UINT_PTR nIDEvent) {
     CPoint ptCursor;
-    ::GetCursorPos(&ptCursor);
+    AfxGetSystemCalls().pfnGetCursorPos(&ptCursor);
     if (nIDEvent == idScrollUp) {
         if (m_btnUp.IsPressed() && IsScrollButtonHit(m_btnUp, ptCursor)) ScrollUp();
         return;

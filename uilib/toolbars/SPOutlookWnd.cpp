@@ -1,4 +1,5 @@
 #include "SPOutlookWnd.h"
+#include "afxsyscalls.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -432,7 +433,7 @@ BOOL CSPOutlookWnd::OnEraseBkgnd(CDC* pDC) { return m_iTabsNum > 0 ? TRUE : CSPB
 
 BOOL CSPOutlookWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     ScreenToClient(&pt);
     // The library's hand cursor, loaded once for the process.
     static HCURSOR s_hcurHand = ::LoadCursor(::GetModuleHandle(NULL), MAKEINTRESOURCE(16919));

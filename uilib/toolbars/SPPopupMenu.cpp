@@ -1,10 +1,8 @@
 // SPPopupMenu.cpp - the window of a library popup menu.
 #include "SPPopupMenu.h"
+#include "afxsyscalls.h"
 
-#include "SPFrameImpl.h"
-#include "SPFrameWnd.h"
-#include "SPMDIFrameWnd.h"
-#include "SPOleIPFrameWnd.h"
+#include "SPMenuFrame.h"
 #include "SPDialog.h"
 #include "SPBitmapDC.h"
 #include "SPDrawEffects.h"
@@ -262,14 +260,20 @@ void CSPPopupMenu::CloseAllChildren() {
     for (int i = 0; i < m_wndMenuBar.GetCount(); i++) m_wndMenuBar.GetItem(i)->OnCancelMode();
 }
 
+BOOL CSPPopupMenu::ActivatePopupMenu(CFrameWnd* pTopFrame, CSPPopupMenu* pPopup) {
+    if (ISPMenuFrame* pMenuFrame = SPGetMenuFrame(pTopFrame)) return pMenuFrame->ShowPopupMenu(pPopup);
+    // A frame without the hooks accepts every popup.
+    SPPopupMenuClient::SetActivePopupMenu(pPopup);
+    return TRUE;
+}
+
+void CSPPopupMenu::OnFrameClosePopupMenu(CFrameWnd* pTopFrame, CSPPopupMenu* pPopup) {
+    if (ISPMenuFrame* pMenuFrame = SPGetMenuFrame(pTopFrame)) return pMenuFrame->OnClosePopupMenu(pPopup);
+    if (SPPopupMenuClient::GetActivePopupMenu() == pPopup) SPPopupMenuClient::SetActivePopupMenu(NULL);
+}
+
 void CSPPopupMenu::DrawFrameMenuLogo(CFrameWnd* pTopFrame, CDC* pDC, CSPPopupMenu* pPopup, const CRect& rectLogo) {
-    if (pTopFrame == NULL) return;
-    if (CSPMDIFrameWnd* pMDI = DYNAMIC_DOWNCAST(CSPMDIFrameWnd, pTopFrame))
-        pMDI->OnDrawMenuLogo(pDC, pPopup, rectLogo);
-    else if (CSPFrameWnd* pFrame = DYNAMIC_DOWNCAST(CSPFrameWnd, pTopFrame))
-        pFrame->OnDrawMenuLogo(pDC, pPopup, rectLogo);
-    else if (CSPOleIPFrameWnd* pInPlace = DYNAMIC_DOWNCAST(CSPOleIPFrameWnd, pTopFrame))
-        pInPlace->OnDrawMenuLogo(pDC, pPopup, rectLogo);
+    if (ISPMenuFrame* pMenuFrame = SPGetMenuFrame(pTopFrame)) pMenuFrame->OnDrawMenuLogo(pDC, pPopup, rectLogo);
 }
 
 void CSPPopupMenu::EnableMenuLogo(int iLogoSize, int nLocation) {
@@ -609,12 +613,12 @@ void CSPPopupMenu::StartAnimation() {
     GetWindowRect(rectWindow);
     CaptureScreen(m_bmpScreen, rectWindow);
     SetTimer(SP_TIMER_ANIMATION, s_uiAnimSpeed, NULL);
-    m_tLastAnimFrame = clock();
+    m_tLastAnimFrame = AfxGetSystemCalls().pfnClock();
 }
 
 void CSPPopupMenu::OnAnimationTick() {
     if (m_bAnimationDone) return;
-    const clock_t tNow = clock();
+    const clock_t tNow = AfxGetSystemCalls().pfnClock();
     const double dMs = (double)(tNow - m_tLastAnimFrame) * 1000.0 / CLOCKS_PER_SEC;
     // A late timer catches up; a tick never stands still.
     const int nSteps = max(1, (int)(dMs / s_uiAnimSpeed + 0.5));
@@ -813,7 +817,7 @@ void CSPPopupMenu::OnTimer(UINT_PTR nIDEvent) {
     // Items move under an open submenu: it goes.
     m_wndMenuBar.CloseSubMenu();
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     ScreenToClient(&pt);
     const CRect rectButton = m_iScrollMode < 0 ? m_rectScrollUp : m_rectScrollDn;
     if (m_iScrollMode != 0 && rectButton.PtInRect(pt)) {
@@ -934,11 +938,6 @@ void CSPPopupMenu::UpdateShadow(LPRECT lprectScreen) {
     ScreenToClient(rectBottom);
     InvalidateRect(rectRight);
     InvalidateRect(rectBottom);
-}
-
-void CSPPopupMenu::UpdateAllShadows(LPRECT lprectScreen) {
-    for (CSPPopupMenu* pMenu = GetActiveMenu(); pMenu != NULL; pMenu = pMenu->m_pParentPopup)
-        pMenu->UpdateShadow(lprectScreen);
 }
 
 int CSPPopupMenu::MenuHitTest(CPoint pt) {

@@ -148,8 +148,8 @@ public:
     static void SetAnimationSpeed(UINT nElapse);
     static UINT GetAnimationSpeed() { return s_uiAnimSpeed; }
     // Recaptures the shadows that meet the screen rectangle (NULL: all).
-    static void UpdateAllShadows(LPRECT lprectScreen = NULL);
-    void UpdateShadow(LPRECT lprectScreen = NULL);
+    static void UpdateAllShadows(LPRECT lprectScreen = NULL) { SPPopupMenuClient::UpdateAllShadows(lprectScreen); }
+    void UpdateShadow(LPRECT lprectScreen = NULL) override;
 
     // Set by a modal tracker that waits for the chosen command.
     void SetTrackMode(BOOL bTrackMode) { m_bTrackMode = bTrackMode; }

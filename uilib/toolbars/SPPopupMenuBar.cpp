@@ -12,6 +12,7 @@
 #include "SPUserToolsManager.h"
 #include "SPVisualManager.h"
 #include "SPCommandManager.h"
+#include "afxsyscalls.h"
 
 #include <stdlib.h>
 
@@ -380,7 +381,7 @@ void CSPPopupMenuBar::AdjustLocations() {
     RebuildAccelerationKeys();
 
     CPoint ptCursor;
-    ::GetCursorPos(&ptCursor);
+    AfxGetSystemCalls().pfnGetCursorPos(&ptCursor);
     ScreenToClient(&ptCursor);
     if (HitTest(ptCursor) >= 0) m_bButtonUpExecutes = FALSE;
     UpdateTooltips();

@@ -3,7 +3,9 @@
 // the caption is dragged away.
 #include "SPPopupMenu.h"
 
-#include "SPFrameImpl.h"
+#include "SPDockManager.h"
+#include "SPDockSite.h"
+#include "SPMenuFrame.h"
 #include "SPGlobalData.h"
 #include "SPMiniFrameWnd.h"
 #include "SPTearOffManager.h"
@@ -123,11 +125,12 @@ BOOL CSPPopupMenu::TearOff(CPoint point) {
     CFrameWnd* pFrame = NULL;
     if (CWnd* pMessageWnd = GetMessageWnd()) pFrame = pMessageWnd->GetTopLevelFrame();
     if (pFrame == NULL && GetOwner() != NULL) pFrame = GetOwner()->GetTopLevelFrame();
-    if (pFrame == NULL) pFrame = CSPFrameImpl::GetMainFrame();
-    CSPFrameImpl* pImpl = CSPFrameImpl::FromFrame(pFrame);
-    if (pImpl == NULL) return FALSE;
+    if (pFrame == NULL) pFrame = SPGetMainFrame();
+    ISPMenuFrame* pMenuFrame = SPGetMenuFrame(pFrame);
+    ISPDockSite* pSite = SPGetDockSite(pFrame);
+    if (pMenuFrame == NULL || pSite == NULL) return FALSE;
 
-    CSPBaseControlBar* pBar = pImpl->FindTearOffBar(uiID);
+    CSPBaseControlBar* pBar = pMenuFrame->FindTearOffBar(uiID);
     if (pBar != NULL) {
         // Torn off before: the bar comes to the cursor.
         CRect rect;
@@ -148,9 +151,9 @@ BOOL CSPPopupMenu::TearOff(CPoint point) {
     strName.Remove(_T('&'));
     pBar = CreateTearOffBar(pFrame, uiID, strName);
     if (pBar == NULL) return FALSE;
-    pImpl->AddTearOffBar(pBar);
+    pMenuFrame->AddTearOffBar(pBar);
     // A bar floats from a dock bar.
-    pImpl->DockControlBar(pBar, 0, NULL);
+    pSite->GetDockManager()->DockControlBar(pBar, 0, NULL);
 
     pBar->OnUpdateCmdUI(pFrame, TRUE);
     const CSize size = pBar->CalcFixedLayout(FALSE, TRUE);
@@ -170,8 +173,8 @@ BOOL CSPPopupMenu::TearOff(CPoint point) {
 
     // Cancelled: the drag took the frame and the bar's window with it; the
     // object and its places in the frame's lists go here.
-    pImpl->RemoveTearOffBar(pBar);
-    pImpl->RemoveControlBarFromDockManager(pBar, FALSE);
+    pMenuFrame->RemoveTearOffBar(pBar);
+    pSite->RemoveControlBarFromDockManager(pBar, FALSE);
     if (pBar->GetSafeHwnd() != NULL) pBar->DestroyWindow();
     delete pBar;
     pFrame->RecalcLayout();

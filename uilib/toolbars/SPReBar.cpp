@@ -161,6 +161,11 @@ CSPReBar::CSPReBar() : m_Impl(this) { SetBorders(0, 0, 0, 0); }
 
 CSPReBar::~CSPReBar() {}
 
+void CSPReBar::GetVisualInfo(SPBarInfo& info) {
+    CSPControlBar::GetVisualInfo(info);
+    info.bReBar = TRUE;
+}
+
 BOOL CSPReBar::Create(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, UINT nID) {
     DWORD dwBarStyle = dwStyle & dwBarStyleMask;
     if (nID == AFX_IDW_REBAR) dwBarStyle |= CBRS_HIDE_INPLACE;

@@ -26,6 +26,8 @@ public:
                 UINT nID = AFX_IDW_REBAR);
     using CSPControlBar::Create;
 
+    void GetVisualInfo(SPBarInfo& info) override;
+
     BOOL AddBar(CWnd* pBar, LPCTSTR pszText = NULL, CBitmap* pbmp = NULL,
                 DWORD dwStyle = RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP);
     BOOL AddBar(CWnd* pBar, COLORREF clrFore, COLORREF clrBack, LPCTSTR pszText = NULL,

@@ -1,7 +1,7 @@
 #include "SPStatusBar.h"
 #include "SPDrawEffects.h"
 
-#include "SPFrameImpl.h"
+#include "SPDockSite.h"
 #include "SPGlobalData.h"
 #include "SPPopupMenu.h"
 #include "SPVisualManager.h"
@@ -95,6 +95,11 @@ BOOL CSPStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
     return CreateEx(pParentWnd, 0, dwStyle, nID);
 }
 
+void CSPStatusBar::GetVisualInfo(SPBarInfo& info) {
+    CSPControlBar::GetVisualInfo(info);
+    info.bStatusBar = TRUE;
+}
+
 BOOL CSPStatusBar::CreateEx(CWnd* pParentWnd, DWORD /*dwCtrlStyle*/, DWORD dwStyle, UINT nID) {
     SetCurrentAlignment(dwStyle & dwBarStyleMask);
     m_dwStyle = dwStyle & dwBarStyleMask;
@@ -103,9 +108,9 @@ BOOL CSPStatusBar::CreateEx(CWnd* pParentWnd, DWORD /*dwCtrlStyle*/, DWORD dwSty
     // A status bar neither floats, hides itself, is resized nor closed.
     if (!CSPControlBar::Create(lpszClass, dwStyle & ~dwBarStyleMask, CRect(0, 0, 0, 0), pParentWnd, nID, 0))
         return FALSE;
-    CSPFrameImpl* pImpl = CSPFrameImpl::FromFrame(pParentWnd);
-    if (pImpl != NULL)
-        pImpl->AddControlBar(this, TRUE);
+    ISPDockSite* pSite = SPGetDockSite(pParentWnd);
+    if (pSite != NULL)
+        pSite->AddControlBar(this, TRUE);
     else if (pParentWnd != NULL && pParentWnd->IsKindOf(RUNTIME_CLASS(CDialog)))
         m_bIsInDialog = TRUE;
     return TRUE;

@@ -49,6 +49,8 @@ public:
     using CSPControlBar::Create;
     using CSPControlBar::CreateEx;
 
+    void GetVisualInfo(SPBarInfo& info) override;
+
     // One pane per id: a non-zero id takes its indicator string; the first
     // id 0 becomes the borderless stretch pane. FALSE when a string is
     // missing or a text cannot be stored.

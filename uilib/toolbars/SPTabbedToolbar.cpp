@@ -21,6 +21,11 @@ CSPTabbedToolbar::CSPTabbedToolbar() : m_pTabWnd(NULL) {
 
 CSPTabbedToolbar::~CSPTabbedToolbar() { delete m_pTabWnd; }
 
+void CSPTabbedToolbar::GetVisualInfo(SPBarInfo& info) {
+    CSPToolBar::GetVisualInfo(info);
+    info.bTabbedToolbar = TRUE;
+}
+
 BOOL CSPTabbedToolbar::CreateEx(CWnd* pParentWnd, DWORD dwStyle, UINT nID, DWORD dwSPBarStyle) {
     if (dwSPBarStyle & SPCBRS_FLOAT)
         dwStyle |= CBRS_GRIPPER;

@@ -21,6 +21,8 @@ public:
                           UINT nID = AFX_IDW_TOOLBAR, DWORD dwSPBarStyle = SPCBRS_FLOAT);
     using CSPToolBar::CreateEx;
 
+    void GetVisualInfo(SPBarInfo& info) override;
+
     // Moves the toolbar's window into a new tab labelled with its window
     // text; FALSE before the bar has its tab window.
     virtual BOOL AddTab(CSPControlBar* pNewBar, BOOL bVisible = TRUE, BOOL bSetActive = TRUE,

@@ -1,7 +1,8 @@
 // CSPToolBar: creation, resources and the button list.
 #include "SPToolBar.h"
 #include "SPCustomizeButton.h"
-#include "SPFrameImpl.h"
+#include "SPDockSite.h"
+#include "SPMenuFrame.h"
 #include "SPGlobalData.h"
 #include "SPVisualManager.h"
 
@@ -165,10 +166,9 @@ void CSPToolBar::GetVisualInfo(SPBarInfo& info) {
 BOOL CSPToolBar::IsUserDefined() const {
     // The range of user toolbar ids is the frame's; a floating bar's frame
     // is the one that owns its mini frame.
-    CFrameWnd* pFrame = GetTopLevelFrame();
-    CSPFrameImpl* pImpl = CSPFrameImpl::FromFrame(pFrame);
-    if (pImpl == NULL) pImpl = CSPFrameImpl::FromFrame(CSPFrameImpl::GetMainFrame());
-    return pImpl != NULL && pImpl->IsUserBarID(const_cast<CSPToolBar*>(this));
+    ISPMenuFrame* pMenuFrame = SPGetMenuFrame(GetTopLevelFrame());
+    if (pMenuFrame == NULL) pMenuFrame = SPGetMenuFrame(SPGetMainFrame());
+    return pMenuFrame != NULL && pMenuFrame->IsUserBarID(const_cast<CSPToolBar*>(this));
 }
 
 void CSPToolBar::LeaveHotTracking() {

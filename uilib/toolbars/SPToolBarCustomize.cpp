@@ -159,7 +159,7 @@ void CSPToolBar::OnCustomizeClick(int iButton, UINT nFlags, CPoint point) {
             }
 
             CPoint ptCursor;
-            ::GetCursorPos(&ptCursor);
+            AfxGetSystemCalls().pfnGetCursorPos(&ptCursor);
             ScreenToClient(&ptCursor);
             // A drop on this bar already moved the button (and cleared the
             // drag button).

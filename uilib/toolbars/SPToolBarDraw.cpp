@@ -6,10 +6,8 @@
 #include "SPKeyboardManager.h"
 #include "SPUserToolsManager.h"
 #include "SPVisualManager.h"
-#include "SPFrameImpl.h"
-#include "SPFrameWnd.h"
-#include "SPMDIFrameWnd.h"
-#include "SPOleIPFrameWnd.h"
+#include "SPMenuFrame.h"
+#include "afxsyscalls.h"
 
 // The text of the last tooltip answered outlives the notification.
 static CString s_strToolTipText;
@@ -268,14 +266,8 @@ BOOL CSPToolBar::OnUserToolTip(CSPToolbarButton* pButton, CString& strTTText) co
     // The top-level frame may give the text: an active in-place frame's
     // override, else the bar's own top-level frame.
     if (g_pTopLevelFrame == NULL && GetSafeHwnd() == NULL) return FALSE;
-    CFrameWnd* pFrame = SPGetTopLevelFrame(const_cast<CSPToolBar*>(this));
-    if (pFrame == NULL) return FALSE;
-    if (CSPMDIFrameWnd* pMDI = DYNAMIC_DOWNCAST(CSPMDIFrameWnd, pFrame))
-        return pMDI->OnToolbarButtonToolTip(pButton, strTTText);
-    if (CSPFrameWnd* pSDI = DYNAMIC_DOWNCAST(CSPFrameWnd, pFrame)) return pSDI->OnToolbarButtonToolTip(pButton, strTTText);
-    if (CSPOleIPFrameWnd* pInPlace = DYNAMIC_DOWNCAST(CSPOleIPFrameWnd, pFrame))
-        return pInPlace->OnToolbarButtonToolTip(pButton, strTTText);
-    return FALSE;
+    ISPMenuFrame* pMenuFrame = SPGetMenuFrame(SPGetTopLevelFrame(const_cast<CSPToolBar*>(this)));
+    return pMenuFrame != NULL && pMenuFrame->OnToolbarButtonToolTip(pButton, strTTText);
 }
 
 INT_PTR CSPToolBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
@@ -337,7 +329,7 @@ INT_PTR CSPToolBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
 BOOL CSPToolBar::OnNeedTipText(UINT /*id*/, NMHDR* pNMH, LRESULT* /*pResult*/) {
     if (m_wndToolTip.GetSafeHwnd() == NULL || pNMH->hwndFrom != m_wndToolTip.GetSafeHwnd()) return FALSE;
     CPoint point;
-    ::GetCursorPos(&point);
+    AfxGetSystemCalls().pfnGetCursorPos(&point);
     ScreenToClient(&point);
     TOOLINFO ti;
     memset(&ti, 0, sizeof(ti));

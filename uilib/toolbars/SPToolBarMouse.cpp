@@ -2,6 +2,7 @@
 // hot tracking, pressing and releasing, menu buttons' popups, mnemonics,
 // focus and the status-line prompts.
 #include "SPToolBar.h"
+#include "afxsyscalls.h"
 
 #include "SPKeyboardManager.h"
 #include "SPMenuSounds.h"
@@ -287,7 +288,7 @@ void CSPToolBar::OnLButtonDown(UINT nFlags, CPoint point) {
     CSPBaseToolBar::OnLButtonDown(nFlags, point);
 }
 
-BOOL CSPToolBar::IsAltKeyDown() const { return (::GetAsyncKeyState(VK_MENU) & 0x8000) != 0; }
+BOOL CSPToolBar::IsAltKeyDown() const { return (AfxGetSystemCalls().pfnGetAsyncKeyState(VK_MENU) & 0x8000) != 0; }
 
 void CSPToolBar::PressButton(int iButton) {
     m_iButtonCapture = iButton;
@@ -596,7 +597,7 @@ BOOL CSPToolBar::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
         return TRUE;
     }
     CPoint point;
-    ::GetCursorPos(&point);
+    AfxGetSystemCalls().pfnGetCursorPos(&point);
     ScreenToClient(&point);
     if (g_bCustomizeMode && !m_bLocked) {
         CSPToolbarButton* pSelected = GetButton(m_iSelected);

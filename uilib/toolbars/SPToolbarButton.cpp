@@ -6,10 +6,7 @@
 #include "SPUserToolsManager.h"
 #include "SPVisualManager.h"
 #include "SPToolbarState.h"
-#include "SPFrameImpl.h"
-#include "SPFrameWnd.h"
-#include "SPMDIFrameWnd.h"
-#include "SPOleIPFrameWnd.h"
+#include "SPMenuFrame.h"
 #include "afxole.h"
 
 IMPLEMENT_SERIAL(CSPToolbarButton, CObject, VERSIONABLE_SCHEMA | 1)
@@ -524,11 +521,6 @@ INT_PTR CSPToolbarButton::OnToolHitTest(const CWnd* pWnd, TOOLINFO* pTI) {
     CFrameWnd* pFrame = g_pTopLevelFrame;
     if (pFrame == NULL && pWnd != NULL && pWnd->GetSafeHwnd() != NULL) pFrame = pWnd->GetTopLevelFrame();
     if (pFrame == NULL && pWnd == NULL) pFrame = DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd());
-    if (pFrame == NULL) return 0;
-    if (pFrame->IsKindOf(RUNTIME_CLASS(CSPMDIFrameWnd)))
-        return ((CSPMDIFrameWnd*)pFrame)->OnMenuButtonToolHitTest(this, pTI);
-    if (pFrame->IsKindOf(RUNTIME_CLASS(CSPFrameWnd))) return ((CSPFrameWnd*)pFrame)->OnMenuButtonToolHitTest(this, pTI);
-    if (pFrame->IsKindOf(RUNTIME_CLASS(CSPOleIPFrameWnd)))
-        return ((CSPOleIPFrameWnd*)pFrame)->OnMenuButtonToolHitTest(this, pTI);
-    return 0;
+    ISPMenuFrame* pMenuFrame = SPGetMenuFrame(pFrame);
+    return pMenuFrame != NULL ? pMenuFrame->OnMenuButtonToolHitTest(this, pTI) : 0;
 }

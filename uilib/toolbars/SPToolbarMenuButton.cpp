@@ -2,18 +2,15 @@
 // handles, the stored record with its items, the split button's arrow.
 #include "SPToolbarMenuButton.h"
 #include "SPPopupMenu.h"
+#include "afxsyscalls.h"
 
 #include "SPButtonImages.h"
 #include "SPCommandManager.h"
-#include "SPFrameImpl.h"
-#include "SPFrameWnd.h"
+#include "SPMenuFrame.h"
 #include "SPGlobalData.h"
 #include "SPKeyboardManager.h"
-#include "SPMDIFrameWnd.h"
 #include "SPMenuBar.h"
 #include "SPMenuImages.h"
-#include "SPOleDocIPFrameWnd.h"
-#include "SPOleIPFrameWnd.h"
 #include "SPPopupMenuBar.h"
 #include "SPTearOffManager.h"
 #include "SPToolBar.h"
@@ -334,7 +331,7 @@ BOOL CSPToolbarMenuButton::OnClick(CWnd* pWnd, BOOL bDelay) {
     if (m_bDrawDownArrow && !m_bMenuMode && !bDelay) {
         if (bCommand && pWnd != NULL && !m_bMenuOnly) {
             CPoint ptCursor;
-            ::GetCursorPos(&ptCursor);
+            AfxGetSystemCalls().pfnGetCursorPos(&ptCursor);
             pWnd->ScreenToClient(&ptCursor);
             if (!GetArrowRect().PtInRect(ptCursor)) return FALSE;  // the bar sends the command
         }
@@ -582,16 +579,8 @@ static BOOL DrawFrameMenuImage(CWnd* pParent, CDC* pDC, const CSPToolbarMenuButt
     CFrameWnd* pFrame = g_pTopLevelFrame;
     if (pFrame == NULL && pParent != NULL && pParent->GetSafeHwnd() != NULL) pFrame = pParent->GetTopLevelFrame();
     if (pFrame == NULL) pFrame = DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd());
-    if (pFrame == NULL) return FALSE;
-    if (pFrame->IsKindOf(RUNTIME_CLASS(CSPMDIFrameWnd)))
-        return ((CSPMDIFrameWnd*)pFrame)->OnDrawMenuImage(pDC, pButton, rectImage);
-    if (pFrame->IsKindOf(RUNTIME_CLASS(CSPFrameWnd)))
-        return ((CSPFrameWnd*)pFrame)->OnDrawMenuImage(pDC, pButton, rectImage);
-    if (pFrame->IsKindOf(RUNTIME_CLASS(CSPOleIPFrameWnd)))
-        return ((CSPOleIPFrameWnd*)pFrame)->OnDrawMenuImage(pDC, pButton, rectImage);
-    if (pFrame->IsKindOf(RUNTIME_CLASS(CSPOleDocIPFrameWnd)))
-        return ((CSPOleDocIPFrameWnd*)pFrame)->OnDrawMenuImage(pDC, pButton, rectImage);
-    return FALSE;
+    ISPMenuFrame* pMenuFrame = SPGetMenuFrame(pFrame);
+    return pMenuFrame != NULL && pMenuFrame->OnDrawMenuImage(pDC, pButton, rectImage);
 }
 
 void CSPToolbarMenuButton::DrawMenuItem(CDC* pDC, const CRect& rect, CSPButtonImages* pImages, BOOL bCustomizeMode,

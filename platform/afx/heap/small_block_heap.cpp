@@ -73,7 +73,6 @@ struct FreeBlock {
 // Zero-initialised before any constructor runs: usable from the first
 // allocation of the process on.
 struct Heap {
-  std::atomic_flag busy = ATOMIC_FLAG_INIT;
   std::atomic<char*> base{nullptr};
   bool reserveTried = false;
   size_t runsUsed = 0;
@@ -102,10 +101,11 @@ struct ThreadCache {
   ThreadCache* nextLive;  // in g_live, under the heap's lock
 };
 // Blocks moved between a cache and the shared lists at once, and the most a
-// cache keeps of a class: about 16 KB and 32 KB of blocks.
+// cache keeps of a class: about 16 KB and 32 KB of blocks (of the smallest
+// classes, the busiest, 256 and 512 blocks: each move takes the lock).
 inline uint32_t Batch(size_t c) {
   const size_t n = 16384 / ClassSize(c);
-  return uint32_t(n < 4 ? 4 : n > 64 ? 64 : n);
+  return uint32_t(n < 4 ? 4 : n > 256 ? 256 : n);
 }
 // Thread-local slots (a fast one for the look-up, a fiber one whose callback
 // runs when a thread ends). Set up by the first allocation, under the lock.
@@ -116,19 +116,17 @@ bool g_slotsTried = false;
 ThreadCache* g_live = nullptr;
 unsigned long long g_retiredAllocations = 0;
 
+// The heap's lock: the system's slim lock. It is held for a few
+// instructions, but a thread that holds it may lose its processor (a busy
+// machine, a page fault in a fresh run): waiters then sleep until it is
+// let go, where a lock that spun and yielded kept them turning (thousands
+// of yields a conversion with six layout threads).
+SRWLOCK g_heapLock = SRWLOCK_INIT;
+
 class Lock {
  public:
-  Lock() {
-    // Held for a few instructions: spin a little before giving up the
-    // processor.
-    for (int spins = 0; g_heap.busy.test_and_set(std::memory_order_acquire); ++spins) {
-      if (spins < 64)
-        YieldProcessor();
-      else
-        SwitchToThread();
-    }
-  }
-  ~Lock() { g_heap.busy.clear(std::memory_order_release); }
+  Lock() { AcquireSRWLockExclusive(&g_heapLock); }
+  ~Lock() { ReleaseSRWLockExclusive(&g_heapLock); }
   Lock(const Lock&) = delete;
   Lock& operator=(const Lock&) = delete;
 };

@@ -1,5 +1,6 @@
 // viewhtml.cpp - CHtmlView over the HTML engine.
 #include "afxhtml.h"
+#include "afxsyscalls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -572,7 +573,7 @@ void CHtmlView::OnLButtonUp(UINT nFlags, CPoint point) {
 BOOL CHtmlView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
     if (nHitTest == HTCLIENT) {
         POINT pt;
-        ::GetCursorPos(&pt);
+        AfxGetSystemCalls().pfnGetCursorPos(&pt);
         ScreenToClient(&pt);
         if (!GetLinkAt(pt).IsEmpty()) {
             ::SetCursor(::LoadCursor(NULL, IDC_HAND));
@@ -583,7 +584,7 @@ BOOL CHtmlView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
 }
 
 BOOL CHtmlView::OpenExternalLink(LPCTSTR lpszURL) {
-    HINSTANCE h = ::ShellExecute(NULL, _T("open"), lpszURL, NULL, NULL, SW_SHOWNORMAL);
+    HINSTANCE h = AfxGetSystemCalls().pfnShellExecute(NULL, _T("open"), lpszURL, NULL, NULL, SW_SHOWNORMAL);
     return (INT_PTR)h > 32;
 }
 

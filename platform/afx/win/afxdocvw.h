@@ -7,7 +7,8 @@
 //   CDocManager        the application's templates: open, new, close all
 //   CView              a child window showing a document; printing
 //   CPrintInfo         the state of one print job
-//   AfxSetPrintDialogHook  the test seam of the print dialog
+// The print dialog and the calls of a print job go through the system-call
+// table (afxsyscalls.h), where tests replace them.
 // Included by afxframe.h.
 #pragma once
 #include "afxframe.h"
@@ -229,22 +230,6 @@ public:
     UINT m_nJobNumber;         // StartDoc's answer
 };
 
-// The print dialog: a hook, while set, replaces ::PrintDlg (tests answer
-// with a device context of their own). Returns the hook set before.
-typedef BOOL(AFXAPI* AFX_PRINTDLG_HOOK)(PRINTDLG* pPD);
-AFX_PRINTDLG_HOOK AFXAPI AfxSetPrintDialogHook(AFX_PRINTDLG_HOOK pfnHook);
-BOOL AFXAPI AfxPrintDialog(PRINTDLG* pPD);
-
-// The calls of a print job. Tests replace them (a memory or metafile DC has
-// no job); NULL restores the system's. Returns the calls set before.
-struct AFX_PRINTJOB_CALLS {
-    int(WINAPI* pfnStartDoc)(HDC hdc, const DOCINFO* lpdi);
-    int(WINAPI* pfnStartPage)(HDC hdc);
-    int(WINAPI* pfnEndPage)(HDC hdc);
-    int(WINAPI* pfnEndDoc)(HDC hdc);
-    int(WINAPI* pfnAbortDoc)(HDC hdc);
-};
-const AFX_PRINTJOB_CALLS* AFXAPI AfxSetPrintJobCalls(const AFX_PRINTJOB_CALLS* pCalls);
 
 // --- CView -------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // appcore.cpp - CWinThread, CWinApp, the profile, the resource chain,
 // AfxMessageBox and AfxWinMain.
 #include "afximpl.h"
+#include "afxsyscalls.h"
 #include <shlwapi.h>
 #include <vector>
 
@@ -790,7 +791,7 @@ void CWinApp::OnFilePrintSetup() {
     pd.hDevMode = m_hDevMode;
     pd.hDevNames = m_hDevNames;
     pd.Flags = PD_PRINTSETUP;
-    if (::PrintDlg(&pd)) {
+    if (AfxGetSystemCalls().pfnPrintDlg(&pd)) {
         m_hDevMode = pd.hDevMode;
         m_hDevNames = pd.hDevNames;
     }

@@ -1,6 +1,7 @@
 // doccore.cpp - CDocument and CDocManager.
 #include "afximpl.h"
 #include "afxframe.h"
+#include "afxsyscalls.h"
 #include <vector>
 
 // --- CDocument -------------------------------------------------------------------
@@ -414,7 +415,8 @@ BOOL CDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFla
     ofn.nMaxFile = (DWORD)buffer.size();
     ofn.lpstrTitle = strTitle.IsEmpty() ? NULL : (LPCTSTR)strTitle;
     ofn.Flags = lFlags | OFN_NOCHANGEDIR | OFN_EXPLORER | (bOpenFileDialog ? 0 : OFN_OVERWRITEPROMPT);
-    BOOL bResult = bOpenFileDialog ? ::GetOpenFileName(&ofn) : ::GetSaveFileName(&ofn);
+    const AFX_SYSTEM_CALLS& calls = AfxGetSystemCalls();
+    BOOL bResult = bOpenFileDialog ? calls.pfnGetOpenFileName(&ofn) : calls.pfnGetSaveFileName(&ofn);
     if (bResult) fileName = buffer.data();
     return bResult;
 }

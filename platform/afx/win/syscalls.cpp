@@ -42,6 +42,12 @@ AFX_SYSTEM_CALLS AFXAPI AfxDefaultSystemCalls() {
     calls.pfnPlaySound = &PlaySoundThroughWinmm;
     calls.pfnLoadLibrary = &::LoadLibraryA;
     calls.pfnHtmlHelp = &HtmlHelpThroughControl;
+    calls.pfnPrintDlg = &::PrintDlgA;
+    calls.pfnStartDoc = &::StartDocA;
+    calls.pfnStartPage = &::StartPage;
+    calls.pfnEndPage = &::EndPage;
+    calls.pfnEndDoc = &::EndDoc;
+    calls.pfnAbortDoc = &::AbortDoc;
     return calls;
 }
 

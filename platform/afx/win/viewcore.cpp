@@ -1,30 +1,7 @@
 // viewcore.cpp - CView, CPrintInfo and the print loop.
 #include "afximpl.h"
 #include "afxframe.h"
-
-// --- the print dialog seam ------------------------------------------------------------
-
-static AFX_PRINTDLG_HOOK g_pfnPrintDialogHook = NULL;
-
-AFX_PRINTDLG_HOOK AFXAPI AfxSetPrintDialogHook(AFX_PRINTDLG_HOOK pfnHook) {
-    AFX_PRINTDLG_HOOK pfnOld = g_pfnPrintDialogHook;
-    g_pfnPrintDialogHook = pfnHook;
-    return pfnOld;
-}
-
-BOOL AFXAPI AfxPrintDialog(PRINTDLG* pPD) {
-    if (g_pfnPrintDialogHook != NULL) return g_pfnPrintDialogHook(pPD);
-    return ::PrintDlg(pPD);
-}
-
-static const AFX_PRINTJOB_CALLS g_systemJobCalls = {&::StartDoc, &::StartPage, &::EndPage, &::EndDoc, &::AbortDoc};
-static const AFX_PRINTJOB_CALLS* g_pJobCalls = &g_systemJobCalls;
-
-const AFX_PRINTJOB_CALLS* AFXAPI AfxSetPrintJobCalls(const AFX_PRINTJOB_CALLS* pCalls) {
-    const AFX_PRINTJOB_CALLS* pOld = g_pJobCalls == &g_systemJobCalls ? NULL : g_pJobCalls;
-    g_pJobCalls = pCalls != NULL ? pCalls : &g_systemJobCalls;
-    return pOld;
-}
+#include "afxsyscalls.h"
 
 // --- CPrintInfo -----------------------------------------------------------------------
 
@@ -160,7 +137,7 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
             pdDefault.lStructSize = sizeof(pdDefault);
             pdDefault.hwndOwner = pd.hwndOwner;
             pdDefault.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
-            if (!AfxPrintDialog(&pdDefault) || pdDefault.hDC == NULL) {
+            if (!AfxGetSystemCalls().pfnPrintDlg(&pdDefault) || pdDefault.hDC == NULL) {
                 if (pdDefault.hDevMode != NULL) ::GlobalFree(pdDefault.hDevMode);
                 if (pdDefault.hDevNames != NULL) ::GlobalFree(pdDefault.hDevNames);
                 AfxMessageBox(AFX_IDP_FAILED_TO_START_PRINT);
@@ -182,7 +159,7 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
             pd.hDevMode = pApp->m_hDevMode;
             pd.hDevNames = pApp->m_hDevNames;
         }
-        BOOL bOK = AfxPrintDialog(&pd);
+        BOOL bOK = AfxGetSystemCalls().pfnPrintDlg(&pd);
         if (pApp != NULL) {
             // the dialog may have replaced the settings
             pApp->m_hDevMode = pd.hDevMode;
@@ -237,7 +214,7 @@ void CView::OnFilePrint() {
     HWND hWndMain = AfxGetSafeHwnd(pMainWnd);
     BOOL bWasEnabled = hWndMain != NULL && ::IsWindowEnabled(hWndMain);
     if (bWasEnabled) ::EnableWindow(hWndMain, FALSE);
-    int nJob = g_pJobCalls->pfnStartDoc(dcPrint.m_hDC, &docInfo);
+    int nJob = AfxGetSystemCalls().pfnStartDoc(dcPrint.m_hDC, &docInfo);
     if (nJob <= 0) {
         if (bWasEnabled) ::EnableWindow(hWndMain, TRUE);
         OnEndPrinting(&dcPrint, &printInfo);
@@ -263,22 +240,22 @@ void CView::OnFilePrint() {
         if (!printInfo.m_bContinuePrinting) break;
         printInfo.m_rectDraw.SetRect(0, 0, dcPrint.GetDeviceCaps(HORZRES), dcPrint.GetDeviceCaps(VERTRES));
         dcPrint.DPtoLP(&printInfo.m_rectDraw);
-        if (g_pJobCalls->pfnStartPage(dcPrint.m_hDC) <= 0) {
+        if (AfxGetSystemCalls().pfnStartPage(dcPrint.m_hDC) <= 0) {
             bError = TRUE;
             break;
         }
         // starting a page resets the device's state
         OnPrepareDC(&dcPrint, &printInfo);
         OnPrint(&dcPrint, &printInfo);
-        if (g_pJobCalls->pfnEndPage(dcPrint.m_hDC) <= 0) {
+        if (AfxGetSystemCalls().pfnEndPage(dcPrint.m_hDC) <= 0) {
             bError = TRUE;
             break;
         }
     }
     if (!bError)
-        g_pJobCalls->pfnEndDoc(dcPrint.m_hDC);
+        AfxGetSystemCalls().pfnEndDoc(dcPrint.m_hDC);
     else
-        g_pJobCalls->pfnAbortDoc(dcPrint.m_hDC);
+        AfxGetSystemCalls().pfnAbortDoc(dcPrint.m_hDC);
     if (bWasEnabled) ::EnableWindow(hWndMain, TRUE);
     OnEndPrinting(&dcPrint, &printInfo);
     dcPrint.Detach();

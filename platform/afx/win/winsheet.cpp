@@ -550,5 +550,5 @@ CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd
 INT_PTR CPrintDialog::DoModal() {
     if (GetTestHook() != NULL) return GetTestHook()(this);
     m_pd.hwndOwner = GetOwnerWindow();
-    return ::PrintDlg(&m_pd) ? IDOK : IDCANCEL;
+    return AfxGetSystemCalls().pfnPrintDlg(&m_pd) ? IDOK : IDCANCEL;
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "dom.h"
@@ -43,10 +42,17 @@ class UnparsedDocument {
   size_t size() const { return size_; }
 
  private:
-  std::once_flag readOnce_;
+  // Each step once, whichever threads ask for it: a slim lock of the
+  // system each (its storage, SRWLOCK_INIT), not std::call_once, which in
+  // this tool chain takes a lock of the whole process that other threads
+  // spin on (layout threads spun through whole time slices while a
+  // descheduled thread held it).
+  void* readLock_ = nullptr;
+  bool readDone_ = false;
   bool read_ = false;  // the file was read into bytes_
   std::string bytes_;  // until parsed
-  std::once_flag once_;
+  void* parseLock_ = nullptr;
+  bool parsed_ = false;
   size_t size_;
   std::wstring path_;
   tw::html::ParseOptions options_;

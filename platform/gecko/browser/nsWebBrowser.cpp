@@ -469,31 +469,53 @@ NS_IMETHODIMP WebBrowser::QueryInterface(const nsIID& iid, void** result) {
 
 }  // namespace
 
+namespace {
+
+// An exclusive hold of a slim lock kept in a void* (SRWLOCK_INIT is null).
+class SlimHold {
+ public:
+  explicit SlimHold(void** lock) : lock_(reinterpret_cast<PSRWLOCK>(lock)) {
+    static_assert(sizeof(SRWLOCK) == sizeof(void*), "a slim lock is one pointer");
+    AcquireSRWLockExclusive(lock_);
+  }
+  ~SlimHold() { ReleaseSRWLockExclusive(lock_); }
+  SlimHold(const SlimHold&) = delete;
+  SlimHold& operator=(const SlimHold&) = delete;
+
+ private:
+  PSRWLOCK lock_;
+};
+
+}  // namespace
+
 void UnparsedDocument::Read() {
-  std::call_once(readOnce_, [this] {
-    tw::stats::StageTimer readTime(tw::stats::Stage::Read);
-    try {
-      read_ = NS_SUCCEEDED(ReadPageFile(path_.c_str(), bytes_));
-    } catch (const std::bad_alloc&) {
-      read_ = false;
-    }
-    if (!read_) std::string().swap(bytes_);
-  });
+  SlimHold hold(&readLock_);
+  if (readDone_) return;
+  tw::stats::StageTimer readTime(tw::stats::Stage::Read);
+  try {
+    read_ = NS_SUCCEEDED(ReadPageFile(path_.c_str(), bytes_));
+  } catch (const std::bad_alloc&) {
+    read_ = false;
+  }
+  if (!read_) std::string().swap(bytes_);
+  readDone_ = true;
 }
 
 std::shared_ptr<tw::html::Document> UnparsedDocument::Parse() {
-  std::call_once(once_, [this] {
-    Read();
-    std::string bytes;
-    bytes.swap(bytes_);
-    if (!read_) return;
+  SlimHold hold(&parseLock_);
+  if (parsed_) return doc_;
+  Read();
+  std::string bytes;
+  bytes.swap(bytes_);
+  if (read_) {
     tw::stats::StageTimer parseTime(tw::stats::Stage::Parse);
     try {
       doc_ = std::shared_ptr<tw::html::Document>(tw::html::ParseHtmlTaking(std::move(bytes), options_));
     } catch (const std::bad_alloc&) {
       doc_.reset();
     }
-  });
+  }
+  parsed_ = true;
   return doc_;
 }
 

@@ -181,14 +181,15 @@ std::string GdiHost::ResolveFamily(const std::string& css) {
 }
 
 FontHandle GdiHost::openFont(const FontRequest& r, FontMetrics* m) {
-  // sizes apart by less than a quarter px are one font
-  const float size = std::max(1.0f, std::min(2000.0f, std::round(r.size * 4) / 4));
+  // sizes apart by less than 1/64 px are one font (a browser measures text
+  // at the size asked: 0.9 em of 16 px is 14.4 px, not 14.5)
+  const float size = std::max(1.0f, std::min(2000.0f, std::round(r.size * 64) / 64));
   const int weight = std::max(100, std::min(900, r.weight));
   std::string face = ResolveFamily(r.family);
   char key[64];
   snprintf(key, sizeof key, "|%d|%d", weight, r.italic ? 1 : 0);
   const std::string faceKey = face + key;
-  snprintf(key, sizeof key, "|%ld", std::lround(size * 4));
+  snprintf(key, sizeof key, "|%ld", std::lround(size * 64));
   const std::string k = faceKey + key;
   Font* f;
   auto it = fonts_.find(k);
@@ -375,6 +376,53 @@ void GdiHost::measureChars(FontHandle h, const char16_t* text, size_t n, float* 
     }
     done += chunk;
   }
+}
+
+std::shared_ptr<const KerningTable> KerningOf(HDC dc, const LOGFONTW& lf) {
+  static std::mutex lock;
+  static std::map<std::tuple<std::wstring, LONG, LONG, BYTE>, std::shared_ptr<const KerningTable>> known;
+  const auto key = std::make_tuple(std::wstring(lf.lfFaceName), lf.lfHeight, lf.lfWeight, lf.lfItalic);
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    auto it = known.find(key);
+    if (it != known.end()) return it->second;
+  }
+  auto table = std::make_shared<KerningTable>();
+  if (HFONT font = CreateFontIndirectW(&lf)) {
+    HGDIOBJ old = SelectObject(dc, font);
+    const DWORD n = GetKerningPairsW(dc, 0, nullptr);
+    if (n > 0 && n < 1000000) {
+      std::vector<KERNINGPAIR> pairs(n);
+      pairs.resize(GetKerningPairsW(dc, n, pairs.data()));
+      for (const KERNINGPAIR& k : pairs)
+        if (k.iKernAmount != 0) {
+          table->pairs[uint32_t(k.wFirst) << 16 | k.wSecond] = float(k.iKernAmount);
+          table->left[k.wFirst / 64] |= uint64_t(1) << (k.wFirst % 64);
+        }
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+  }
+  std::lock_guard<std::mutex> hold(lock);
+  if (known.size() < 1024) known.emplace(key, table);
+  return table;
+}
+
+bool GdiHost::kerns(FontHandle h) {
+  Font* f = reinterpret_cast<Font*>(h);
+  if (!f || !dc_) return false;
+  Face* face = f->face;
+  if (!face->kerning) face->kerning = KerningOf(dc_, face->logfont);
+  return !face->kerning->empty();
+}
+
+float GdiHost::kerning(FontHandle h, const char16_t* text, size_t n) {
+  Font* f = reinterpret_cast<Font*>(h);
+  if (!f || !f->face->kerning) return 0;
+  const KerningTable& pairs = *f->face->kerning;
+  float k = 0;
+  for (size_t i = 0; i + 1 < n; ++i) k += pairs.At(text, i);
+  return k * (f->size / float(kReferencePx));
 }
 
 namespace {

@@ -48,6 +48,27 @@ extern const size_t kFallbackFaceCount;
 // it, "" when none has. Answers are kept (any thread).
 std::wstring FallbackFaceFor(HDC dc, const LOGFONTW& like, wchar_t c);
 
+// Kerning pairs by (left << 16 | right), in px at the pixel size of the font
+// they were read from;
+// `left` marks the characters that begin a pair (a bit each), so that most
+// neighbours cost one test.
+struct KerningTable {
+  std::unordered_map<uint32_t, float> pairs;
+  std::vector<uint64_t> left = std::vector<uint64_t>(65536 / 64, 0);
+  bool empty() const { return pairs.empty(); }
+  // The kerning between text[i] and text[i + 1], 0 when none.
+  float At(const char16_t* text, size_t i) const {
+    if (!(left[text[i] / 64] >> (text[i] % 64) & 1)) return 0;
+    auto it = pairs.find(uint32_t(text[i]) << 16 | text[i + 1]);
+    return it != pairs.end() ? it->second : 0;
+  }
+};
+
+// The kerning pairs of a font (of lf's face, weight, slant and height),
+// read through dc (any thread; answers are kept, for a bounded number of
+// fonts).
+std::shared_ptr<const KerningTable> KerningOf(HDC dc, const LOGFONTW& lf);
+
 // A decoded image: a top-down 32-bit premultiplied BGRA DIB section.
 struct GdiImage {
   HBITMAP bitmap = nullptr;
@@ -65,6 +86,9 @@ class GdiHost : public LayoutHost {
   FontHandle openFont(const FontRequest& request, FontMetrics* metrics) override;
   void releaseFont(FontHandle font) override;
   void measureChars(FontHandle font, const char16_t* text, size_t n, float* advances) override;
+  // The font's kerning pairs (its 'kern' table), as a browser applies them.
+  bool kerns(FontHandle font) override;
+  float kerning(FontHandle font, const char16_t* text, size_t n) override;
   ImageHandle loadImage(const std::string& url, int* width, int* height) override;
   void releaseImage(ImageHandle image) override;
   bool loadText(const std::string& url, std::string* bytes) override;
@@ -115,6 +139,7 @@ class GdiHost : public LayoutHost {
     HFONT font = nullptr;
     LOGFONTW logfont = {};
     std::unordered_map<char16_t, float> advances;
+    std::shared_ptr<const KerningTable> kerning;  // at the reference size; null until read
   };
   struct Font {
     Face* face = nullptr;

@@ -33,6 +33,7 @@ class DevicePainter {
  public:
   DevicePainter(HDC dc, const DisplayList& l, const PaintOptions& o) : dc_(dc), list_(l), o_(o) {
     fonts_.assign(l.fonts.size(), nullptr);
+    kerning_.resize(l.fonts.size());
     if (o.clip.empty())
       clip_ = RectF{-1e9f, -1e9f, 2e9f, 2e9f};
     else
@@ -63,6 +64,9 @@ class DevicePainter {
     ExtTextOutW(dc_, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
   }
   HFONT Font(int i);
+  // The kerning pairs of display font i at the device's size (null for a
+  // font the list does not have).
+  const KerningTable* Kerning(int i);
   // A font of a fallback face (kept until the painting ends).
   HFONT FallbackFont(const LOGFONTW& lf);
   void Text(const DisplayItem& it);
@@ -75,6 +79,7 @@ class DevicePainter {
   const PaintOptions& o_;
   RectF clip_;
   std::vector<HFONT> fonts_;
+  std::vector<std::shared_ptr<const KerningTable>> kerning_;  // by display font, once needed
   std::map<std::tuple<std::wstring, LONG, LONG, BYTE>, HFONT> fallbackFonts_;
 };
 
@@ -85,6 +90,16 @@ HFONT DevicePainter::FallbackFont(const LOGFONTW& lf) {
   HFONT f = CreateFontIndirectW(&lf);
   if (f) fallbackFonts_.emplace(key, f);
   return f;
+}
+
+const KerningTable* DevicePainter::Kerning(int i) {
+  if (i < 0 || size_t(i) >= fonts_.size()) return nullptr;
+  if (!kerning_[size_t(i)]) {
+    LOGFONTW lf = {};
+    GetObjectW(Font(i), sizeof lf, &lf);
+    kerning_[size_t(i)] = KerningOf(dc_, lf);
+  }
+  return kerning_[size_t(i)].get();
 }
 
 HFONT DevicePainter::Font(int i) {
@@ -156,6 +171,10 @@ void DevicePainter::Text(const DisplayItem& it) {
     if (GetTextExtentExPointW(dc_, s, n, 0, &fit, ext.data(), &sz) && sz.cx > 0) {
       std::vector<double> natural(size_t(n), 0);
       for (int i = 0; i < n; ++i) natural[size_t(i)] = ext[size_t(i)] - (i ? ext[size_t(i - 1)] : 0);
+      // GDI sets no kerning: the font's pairs, as the layout measured them
+      const KerningTable* kern = Kerning(it.font);
+      if (kern && !kern->empty())
+        for (int i = 0; i + 1 < n; ++i) natural[size_t(i)] += kern->At(text.data(), size_t(i));
       std::vector<WORD> glyphs(size_t(n), 0);
       std::vector<HFONT> fallback(size_t(n), nullptr);
       LOGFONTW lf = {};

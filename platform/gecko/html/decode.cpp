@@ -120,10 +120,9 @@ void DecodeUtf8(std::string& out, std::string_view in) {
   while (i < n) {
     unsigned char c = p[i];
     if (c < 0x80) {
-      size_t j = i + 1;
-      while (j < n && p[j] < 0x80) ++j;
-      out.append(in.data() + i, j - i);
-      i = j;
+      const size_t run = text::AsciiPrefixLength(in.data() + i, n - i);
+      out.append(in.data() + i, run);
+      i += run;
       continue;
     }
     size_t skip = 0;

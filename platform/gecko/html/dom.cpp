@@ -40,15 +40,26 @@ std::string ToLower(std::string_view s) {
   return out;
 }
 
-const std::unordered_map<std::string_view, Tag>& TagMap() {
-  static const std::unordered_map<std::string_view, Tag> map = [] {
-    std::unordered_map<std::string_view, Tag> m;
-    for (size_t i = 1; i < static_cast<size_t>(Tag::Count_); ++i)
-      m.emplace(kTagNames[i], static_cast<Tag>(i));
-    return m;
-  }();
-  return map;
-}
+// The known names by their length and first letter: a page names a tag
+// for every element it has and every attribute, and the names of one
+// length and first letter are few (h1 to h6 and hr the most).
+struct TagIndex {
+  static constexpr size_t kLongest = 10;
+  // tags[first[len][c]] .. tags[first[len][c + 1]] have that length and
+  // first letter 'a' + c.
+  uint8_t first[kLongest + 1][27] = {};
+  Tag tags[static_cast<size_t>(Tag::Count_)] = {};
+  TagIndex() {
+    size_t n = 0;
+    for (size_t len = 0; len <= kLongest; ++len)
+      for (size_t c = 0; c < 26; ++c) {
+        first[len][c] = uint8_t(n);
+        for (size_t i = 1; i < static_cast<size_t>(Tag::Count_); ++i)
+          if (kTagNames[i].size() == len && kTagNames[i][0] == char('a' + c)) tags[n++] = static_cast<Tag>(i);
+        first[len][c + 1] = uint8_t(n);
+      }
+  }
+};
 
 void EscapeInto(std::string& out, std::string_view s) {
   for (unsigned char c : s) {
@@ -88,11 +99,18 @@ std::string_view TagNameOf(Tag tag) {
 }
 
 Tag TagFromName(std::string_view name) {
-  if (name.empty() || name.size() > 16) return Tag::Unknown;
-  char buf[16];
-  for (size_t i = 0; i < name.size(); ++i) buf[i] = lowerAscii(name[i]);
-  auto it = TagMap().find(std::string_view(buf, name.size()));
-  return it == TagMap().end() ? Tag::Unknown : it->second;
+  if (name.empty() || name.size() > TagIndex::kLongest) return Tag::Unknown;
+  const char c = lowerAscii(name[0]);
+  if (c < 'a' || c > 'z') return Tag::Unknown;
+  static const TagIndex index;
+  const uint8_t* range = &index.first[name.size()][c - 'a'];
+  for (size_t k = range[0]; k < range[1]; ++k) {
+    const std::string& known = kTagNames[static_cast<size_t>(index.tags[k])];
+    size_t i = 1;
+    while (i < name.size() && lowerAscii(name[i]) == known[i]) ++i;
+    if (i == name.size()) return index.tags[k];
+  }
+  return Tag::Unknown;
 }
 
 bool IsVoidTag(Tag tag) {
@@ -305,9 +323,12 @@ const std::string* Document::InternName(std::string_view lowerName) {
 }
 
 Element* Document::CreateElement(std::string_view name) {
-  std::string lower = ToLower(name);
-  Tag tag = TagFromName(lower);
-  return Adopt<Element>(tag, InternName(lower));
+  // The parser's names are lower case already: no copy of them.
+  const Tag tag = TagFromName(name);
+  if (tag != Tag::Unknown) return Adopt<Element>(tag, &kTagNames[static_cast<size_t>(tag)]);
+  if (std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+    return Adopt<Element>(tag, InternName(name));
+  return Adopt<Element>(tag, InternName(ToLower(name)));
 }
 
 Element* Document::CreateElement(Tag tag) {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "dom.h"
+
 namespace tw {
 namespace html {
 namespace detail {
@@ -26,6 +28,7 @@ struct Token {
   enum Kind { StartTag, EndTag, Text, Comment, Doctype, EndOfFile };
   Kind kind = EndOfFile;
   std::string name;                                             // tag name (lower case) or doctype name
+  Tag tag = Tag::Unknown;                                       // a start or end tag's, by its name
   std::vector<std::pair<std::string, std::string>> attributes;  // names lower case, unique
   bool selfClosing = false;
   std::string data;      // text, comment, or the doctype's public id

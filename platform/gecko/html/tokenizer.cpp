@@ -1,6 +1,7 @@
 // The tokenizer: tags, attributes, text, comments, doctype, raw text.
 #include <unordered_set>
 
+#include "dom.h"
 #include "internal.h"
 
 namespace tw {
@@ -224,16 +225,28 @@ bool Tokenizer::tag(Token& t, bool end) {
   }
   pos_ = i;
   t.kind = end ? Token::EndTag : Token::StartTag;
+  t.tag = TagFromName(t.name);
   if (!end) {
-    const std::string& s = t.name;
-    if (s == "script" || s == "style" || s == "xmp" || s == "iframe" || s == "noembed" || s == "noframes") {
-      mode_ = Mode::RawText;
-      rawEnd_ = s;
-    } else if (s == "title" || s == "textarea") {
-      mode_ = Mode::RcData;
-      rawEnd_ = s;
-    } else if (s == "plaintext") {
-      mode_ = Mode::PlainText;
+    switch (t.tag) {
+      case Tag::Script:
+      case Tag::Style:
+      case Tag::Xmp:
+      case Tag::Iframe:
+      case Tag::Noembed:
+      case Tag::Noframes:
+        mode_ = Mode::RawText;
+        rawEnd_ = t.name;
+        break;
+      case Tag::Title:
+      case Tag::Textarea:
+        mode_ = Mode::RcData;
+        rawEnd_ = t.name;
+        break;
+      case Tag::Plaintext:
+        mode_ = Mode::PlainText;
+        break;
+      default:
+        break;
     }
   }
   return true;

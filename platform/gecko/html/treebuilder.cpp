@@ -206,7 +206,9 @@ class TreeBuilder {
     if (f & kLiStop) o.liStop = me;
     if (f & kDdStop) o.ddStop = me;
     stack_.push_back(o);
-    ++openCount_[e];
+    const size_t index = e->Index();
+    if (index >= openCount_.size()) openCount_.resize(std::max(index + 1, 2 * openCount_.size()));
+    ++openCount_[index];
     if (o.tag != Tag::Unknown)
       tagPos_[static_cast<size_t>(o.tag)].push_back(me);
     else
@@ -220,8 +222,8 @@ class TreeBuilder {
     else
       unknownPos_[o.el->TagName()].pop_back();
     bool marker = Has(o.tag, kMarker);
-    auto open = openCount_.find(o.el);
-    if (open != openCount_.end() && --open->second == 0) openCount_.erase(open);
+    const size_t index = o.el->Index();
+    if (index < openCount_.size() && openCount_[index] > 0) --openCount_[index];
     stack_.pop_back();
     if (marker) ClearToLastMarker();
   }
@@ -230,7 +232,7 @@ class TreeBuilder {
 
   // Counted, not searched for: a page that leaves thousands of <b> open and
   // keeps reopening a closed one asked this at every token.
-  bool IsOpen(const Element* e) const { return openCount_.find(e) != openCount_.end(); }
+  bool IsOpen(const Element* e) const { return e->Index() < openCount_.size() && openCount_[e->Index()] > 0; }
 
   static bool SameElement(const Element* a, const Element* b) {
     // Attributes compared in order: linear, and the same as a set comparison
@@ -405,7 +407,9 @@ class TreeBuilder {
   }
 
   Element* CreateFromToken(const Token& t) {
-    Element* e = doc_.CreateElement(t.name == "image" ? std::string_view("img") : std::string_view(t.name));
+    Element* e = TagOf(t) != Tag::Unknown ? doc_.CreateElement(TagOf(t))
+                 : std::string_view(t.name) == "image" ? doc_.CreateElement(Tag::Img)
+                                                       : doc_.CreateElement(std::string_view(t.name));
     doc_.ReserveAttributes(e, t.attributes.size());
     for (const auto& a : t.attributes) doc_.AddAttributeUnchecked(e, a.first, a.second);
     return e;
@@ -531,9 +535,12 @@ class TreeBuilder {
     InsertText(data.substr(sp));
   }
 
+  // A tag token's tag (the tokenizer names it; tokens made here may not).
+  static Tag TagOf(const Token& t) { return t.tag != Tag::Unknown ? t.tag : TagFromName(t.name); }
+
   void startTag(const Token& t) {
-    Tag tag = TagFromName(t.name);
-    if (t.name == "image") tag = Tag::Img;
+    Tag tag = TagOf(t);
+    if (tag == Tag::Unknown && std::string_view(t.name) == "image") tag = Tag::Img;
 
     if (tag == Tag::Html) {
       if (!html_) {
@@ -738,7 +745,7 @@ class TreeBuilder {
   }
 
   void endTag(const Token& t) {
-    Tag tag = TagFromName(t.name);
+    Tag tag = TagOf(t);
     switch (mode_) {
       case Mode::Initial:
       case Mode::BeforeHead:
@@ -777,6 +784,7 @@ class TreeBuilder {
         Token br;
         br.kind = Token::StartTag;
         br.name = "br";
+        br.tag = Tag::Br;
         InsertElement(br);
         return;
       }
@@ -790,6 +798,7 @@ class TreeBuilder {
           Token pt;
           pt.kind = Token::StartTag;
           pt.name = "p";
+          pt.tag = Tag::P;
           InsertElement(pt);
           Pop();
         }
@@ -887,7 +896,7 @@ class TreeBuilder {
   size_t cloneBudget_ = 100000;
   std::vector<Element*> active_;
   std::vector<Open> stack_;
-  std::unordered_map<const Element*, std::uint32_t> openCount_;  // elements on stack_
+  std::vector<std::uint32_t> openCount_;  // how often each element (by its index) is on stack_
   std::vector<std::vector<std::uint32_t>> tagPos_;
   std::unordered_map<std::string_view, std::vector<std::uint32_t>> unknownPos_;
 };
@@ -895,9 +904,7 @@ class TreeBuilder {
 // Line ends to '\n'; NUL characters to U+FFFD.
 std::string NormalizeInput(std::string utf8) {
   std::string out;
-  bool needs = false;
-  for (char c : utf8) needs = needs || c == '\r' || c == '\0';
-  if (!needs) return utf8;
+  if (!text::HoldsEitherByte(utf8, '\r', '\0')) return utf8;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size(); ++i) {
     char c = utf8[i];

@@ -37,11 +37,13 @@ void WholePixelHeights(FontMetrics* m) {
 FontEntry* FontCache::get(const ComputedStyle& s) {
   auto bs = byStyle_.find(&s);
   if (bs != byStyle_.end()) return bs->second;
-  float size = std::max(1.0f, std::min(2000.0f, std::round(s.fontSize * 4) / 4));
-  // The size is a multiple of a quarter px: its quarters name it exactly.
+  // Text is measured at the size asked, to 1/64 px (0.9 em of 16 px is
+  // 14.4 px; a quarter px off makes a long line 0.7 % wider than a
+  // browser's). The size is a multiple of 1/64 px: its 64ths name it.
+  float size = std::max(1.0f, std::min(2000.0f, std::round(s.fontSize * 64) / 64));
   std::string k = s.fontFamily;
   k += '|';
-  k += std::to_string(long(size * 4));
+  k += std::to_string(long(size * 64));
   k += '|';
   k += std::to_string(s.fontWeight);
   k += s.italic ? "|1" : "|0";
@@ -66,6 +68,7 @@ FontEntry* FontCache::get(const ComputedStyle& s) {
     if (!(e->metrics.xHeight > 0) || e->metrics.xHeight > 10000) e->metrics.xHeight = size * 0.5f;
     WholePixelHeights(&e->metrics);
     for (float& a : e->ascii) a = -1;
+    e->kerns = host_->kerns(e->handle);
     f = e.get();
     fonts_.emplace(k, std::move(e));
   }
@@ -111,6 +114,10 @@ float FontCache::width(FontEntry* f, const char16_t* s, size_t n) {
       continue;
     }
     w += CharWidth(f, c);
+  }
+  if (f->kerns && n > 1) {
+    const float k = host_->kerning(f->handle, s, n);
+    if (std::isfinite(k) && std::fabs(k) < w) w += k;
   }
   return w;
 }

@@ -120,6 +120,7 @@ struct FontEntry {
   bool italic = false;
   float ascii[128];  // advances of ASCII characters, < 0 unknown
   std::unordered_map<char16_t, float> other;
+  bool kerns = false;  // the host kerns some pair of the font's characters
 };
 
 class FontCache {

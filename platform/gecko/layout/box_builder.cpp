@@ -2,6 +2,7 @@
 // line containers with their inline items, table structure (with the
 // anonymous boxes CSS 2.1 17.2.1 asks for), list markers and images.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -271,6 +272,27 @@ std::string ControlLabel(const html::Element* e, Control c, bool* placeholder) {
   return v;
 }
 
+// True when a family list names first one of the faces whose average
+// character width browsers do not trust: they size a text field or
+// textarea of such a family by the advance of '0' alone, and many sites'
+// sheets name one of these first ("Lucida Grande", Arial, ...). (Browsers
+// match the name as written, case and all; the style keeps unquoted names
+// in lower case, so any case matches here.)
+bool FirstFamilyWithoutAverageWidth(std::string_view list) {
+  static const char* const kFaces[] = {
+      "American Typewriter", "Arial Hebrew", "Chalkboard", "Cochin", "Corsiva Hebrew", "Courier",
+      "Euphemia UCAS", "Geneva", "Gill Sans", "Hei", "Helvetica", "Hoefler Text", "InaiMathi",
+      "Lucida Grande", "Marker Felt", "Monaco", "Mshtakan", "New Peninim MT", "Osaka", "Raanana",
+      "Symbol", "Times"};
+  auto quoteOrSpace = [](char c) { return c == ' ' || c == '"' || c == '\''; };
+  std::string_view first = list.substr(0, list.find(','));
+  while (!first.empty() && quoteOrSpace(first.front())) first.remove_prefix(1);
+  while (!first.empty() && quoteOrSpace(first.back())) first.remove_suffix(1);
+  for (const char* f : kFaces)
+    if (html::EqualsIgnoreCase(first, f)) return true;
+  return false;
+}
+
 long ParseIntAttr(std::string_view v, long dflt, long lo, long hi) {
   size_t i = 0;
   while (i < v.size() && (unsigned char)v[i] <= ' ') ++i;
@@ -407,7 +429,12 @@ class Builder {
       // a browser's average character of the control's font: 0.6 em, and
       // room for the caret (a textarea's: for its scroll bar)
       const long n = ParseIntAttr(e->getAttribute(c == Control::TextArea ? "cols" : "size"), 20, 1, 1000);
-      const float w = em * (0.6f * float(n) + (c == Control::TextArea ? 1.2f : 1.275f));
+      float w = em * (0.6f * float(n) + (c == Control::TextArea ? 1.2f : 1.275f));
+      if (FirstFamilyWithoutAverageWidth(s->fontFamily)) {
+        // n times the advance of '0' in the font drawn (a textarea keeps
+        // room for its scroll bar)
+        w = std::ceil(float(n) * ZeroAdvance(*s)) + (c == Control::TextArea ? 1.2f * em : 0.0f);
+      }
       s->width = Length::px(std::min(kMaxLength, w + edges(1, 3)));
     }
     if (s->height.IsAuto() && c == Control::TextArea) {
@@ -415,6 +442,24 @@ class Builder {
       s->height = Length::px(std::min(kMaxLength, em * 1.125f * float(rows) + edges(0, 2)));
     }
     return arena_.Keep(s);
+  }
+
+  // The advance of '0' in the font a style draws with.
+  float ZeroAdvance(const ComputedStyle& s) {
+    FontRequest req;
+    req.family = s.fontFamily;
+    req.size = std::max(1.0f, std::min(2000.0f, s.fontSize));
+    req.weight = s.fontWeight;
+    req.italic = s.italic;
+    FontMetrics m;
+    const FontHandle font = host_.openFont(req, &m);
+    float adv = 0;
+    const char16_t zero = u'0';
+    if (font) {
+      host_.measureChars(font, &zero, 1, &adv);
+      host_.releaseFont(font);
+    }
+    return std::isfinite(adv) && adv > 0 && adv < 1000 ? adv : 0.55f * req.size;
   }
 
   // A select's drop-down arrow, at the right of its box (in the room of its
@@ -687,7 +732,8 @@ class Builder {
     WhiteSpace ws = st->whiteSpace;
     bool collapse = ws == WhiteSpace::Normal || ws == WhiteSpace::Nowrap || ws == WhiteSpace::PreLine;
     bool keepNewlines = ws == WhiteSpace::Pre || ws == WhiteSpace::PreWrap || ws == WhiteSpace::PreLine;
-    std::u16string out;
+    std::u16string& out = textScratch_;  // (kept from text to text: a page has tens of thousands)
+    out.clear();
     bool space = collapse && LastIsSpace(lines);
     bool capNext = true;
     if (st->textTransform == TextTransform::Capitalize && !LastIsSpace(lines)) capNext = false;
@@ -839,6 +885,7 @@ class Builder {
   std::unordered_map<const Box*, std::vector<InlineItem>> openInline_;
   std::unordered_map<const html::Element*, int> counters_;
   Box* colLines_ = nullptr;
+  std::u16string textScratch_;  // AppendText's text of one item
   size_t col_ = 0;
   std::vector<ColumnWidth> columns_;  // record()'s list, kept for the next table
   // The container whose last text collapsed away before any line

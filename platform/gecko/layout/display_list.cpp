@@ -266,7 +266,11 @@ void PageCutter::add(const DisplayItem& it, std::u16string_view text, const Disp
   }
 }
 
-std::vector<DisplayList> PageCutter::finish(const DisplayList& whole) {
+std::vector<DisplayList> PageCutter::finish(const DisplayList& whole) { return Finish(whole, nullptr); }
+
+std::vector<DisplayList> PageCutter::finish(DisplayList&& whole) { return Finish(whole, &whole); }
+
+std::vector<DisplayList> PageCutter::Finish(const DisplayList& whole, DisplayList* givenUp) {
   while (!open_.empty()) CloseClip();
   const size_t n = slices_.size();
   DisplayItem end;
@@ -292,29 +296,55 @@ std::vector<DisplayList> PageCutter::finish(const DisplayList& whole) {
     for (const auto& [item, text] : fixedOver_[p]) place(p, item, text, whole, slices_[p].top);
     pages_[p].items.push_back(end);
   }
-  for (const DisplayLink& l : whole.links)
+  // Each link and anchor to the pages it is on: copied to all but the last,
+  // moved to that one when `whole` is given up.
+  for (size_t i = 0; i < whole.links.size(); ++i) {
+    const DisplayLink& l = whole.links[i];
+    targets_.clear();
     for (size_t p = FirstBelow(l.rect.y); p < n && slices_[p].top < l.rect.y + l.rect.h; ++p) {
       const PageSlice& s = slices_[p];
-      if (!l.rect.Intersects(RectF{-1e9f, s.top, 2e9f, s.bottom - s.top})) continue;
-      DisplayLink c = l;
-      c.rect.y -= s.top - s.header;
-      pages_[p].links.push_back(std::move(c));
+      if (l.rect.Intersects(RectF{-1e9f, s.top, 2e9f, s.bottom - s.top})) targets_.push_back(p);
     }
-  for (const DisplayAnchor& a : whole.anchors) {
+    for (size_t k = 0; k < targets_.size(); ++k) {
+      const size_t p = targets_[k];
+      const float shift = slices_[p].top - slices_[p].header;
+      if (givenUp && k + 1 == targets_.size()) {
+        DisplayLink& last = givenUp->links[i];
+        last.rect.y -= shift;
+        pages_[p].links.push_back(std::move(last));
+      } else {
+        DisplayLink c = l;
+        c.rect.y -= shift;
+        pages_[p].links.push_back(std::move(c));
+      }
+    }
+  }
+  for (size_t i = 0; i < whole.anchors.size(); ++i) {
+    const DisplayAnchor& a = whole.anchors[i];
     const size_t first = FirstBelow(a.y);
+    targets_.clear();
+    bool margin = false;
     if (first < n && a.y < slices_[first].top && (first == 0 || a.y >= slices_[first - 1].bottom)) {
       // in the margin dropped between two pages: the top of the next
-      DisplayAnchor c = a;
-      c.y = slices_[first].header;
-      pages_[first].anchors.push_back(std::move(c));
-      continue;
+      targets_.push_back(first);
+      margin = true;
+    } else {
+      for (size_t p = first; p < n && slices_[p].top <= a.y; ++p)
+        if (a.y >= slices_[p].top && a.y < slices_[p].bottom) targets_.push_back(p);
     }
-    for (size_t p = first; p < n && slices_[p].top <= a.y; ++p)
-      if (a.y >= slices_[p].top && a.y < slices_[p].bottom) {
+    for (size_t k = 0; k < targets_.size(); ++k) {
+      const size_t p = targets_[k];
+      const float y = margin ? slices_[p].header : a.y - (slices_[p].top - slices_[p].header);
+      if (givenUp && k + 1 == targets_.size()) {
+        DisplayAnchor& last = givenUp->anchors[i];
+        last.y = y;
+        pages_[p].anchors.push_back(std::move(last));
+      } else {
         DisplayAnchor c = a;
-        c.y -= slices_[p].top - slices_[p].header;
+        c.y = y;
         pages_[p].anchors.push_back(std::move(c));
       }
+    }
   }
   return std::move(pages_);
 }

@@ -250,11 +250,14 @@ class PageCutter {
   void BeginFixed(size_t p) { fixedPage_ = p; }
   void EndFixed() { fixedPage_ = kNoPage; }
   // The pages, once every item is in; the links and anchors of `whole` are
-  // cut here. The cutter is spent.
+  // cut here (from a `whole` given up, moved to the last page each is on
+  // rather than copied). The cutter is spent.
   std::vector<DisplayList> finish(const DisplayList& whole);
+  std::vector<DisplayList> finish(DisplayList&& whole);
 
  private:
   void place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole);
+  std::vector<DisplayList> Finish(const DisplayList& whole, DisplayList* givenUp);
   // ... moved up by `top`
   void place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole, float top);
   void Enter(size_t p, const DisplayList& whole);

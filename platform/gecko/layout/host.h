@@ -54,6 +54,21 @@ class LayoutHost {
   // font and code unit, so this is called once per distinct character.
   virtual void measureChars(FontHandle font, const char16_t* text, size_t n, float* advances) = 0;
 
+  // Kerning, as a browser kerns text: whether a font kerns any pair of
+  // characters (asked once a font), and the px its kerning adds to n UTF-16
+  // code units (negative: set closer) besides their advances. By default
+  // nothing is kerned.
+  virtual bool kerns(FontHandle font) {
+    (void)font;
+    return false;
+  }
+  virtual float kerning(FontHandle font, const char16_t* text, size_t n) {
+    (void)font;
+    (void)text;
+    (void)n;
+    return 0;
+  }
+
   // Decodes the image at a resolved url (file:///... or a path). Returns 0
   // when it cannot be read or decoded; else its pixel size in *width,
   // *height. The handle stays valid until ReleaseImage.

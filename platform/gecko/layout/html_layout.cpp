@@ -124,7 +124,7 @@ std::vector<DisplayList> HtmlLayout::PaintPages(const std::vector<PageSlice>& sl
   DisplayList rest;
   PageCutter cutter(slices, docWidth_, canvas_);
   PaintInto(&rest, &cutter);
-  return cutter.finish(rest);
+  return cutter.finish(std::move(rest));
 }
 
 void HtmlLayout::PaintInto(DisplayList* out, PageCutter* cutter) const {

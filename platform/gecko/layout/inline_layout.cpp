@@ -39,22 +39,45 @@ bool NoBreakAfter(char16_t c) {
 // Between printable ASCII characters a browser breaks after a hyphen or a
 // question mark (not before closing punctuation), and before an opening
 // bracket after other punctuation ("get<T>(x)" breaks before "(").
+namespace {
+
+// The sets of printable ASCII characters the rules below name, as bits of
+// one table (a line of text asks for every pair of its characters).
+enum AsciiSet : uint8_t {
+  kBreaksBeforeOpening = 1,  // punctuation after which an opening bracket may start a line
+  kOpening = 2,
+  kStaysAfterHyphen = 4,    // no break between a hyphen and these
+  kStaysAfterQuestion = 8,  // nor between a question mark and these
+};
+
+struct AsciiSets {
+  uint8_t bits[128] = {};
+  constexpr AsciiSets() {
+    Add(u"!\"#%&)*+,.:;=>\\]|}~", kBreaksBeforeOpening);
+    Add(u"(<[{", kOpening);
+    Add(u"!$),./:;?]}", kStaysAfterHyphen);
+    Add(u"!\"'),./:;?]}", kStaysAfterQuestion);
+  }
+  constexpr void Add(const char16_t* set, uint8_t bit) {
+    for (; *set; ++set) bits[*set] |= bit;
+  }
+};
+constexpr AsciiSets kAsciiSets;
+
+}  // namespace
+
 bool AsciiBreak(char16_t before, char16_t a, char16_t b) {
-  auto in = [](char16_t c, const char16_t* set) {
-    for (; *set; ++set)
-      if (*set == c) return true;
-    return false;
-  };
+  auto in = [](char16_t c, AsciiSet set) { return c < 128 && (kAsciiSets.bits[c] & set) != 0; };
   auto alnum = [](char16_t c) {
     return (c >= u'0' && c <= u'9') || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z');
   };
   if (a == u'-') {
     // a minus sign stays with its number; "ABC-123" and "12-34" may break
     if (b >= u'0' && b <= u'9') return alnum(before);
-    return !in(b, u"!$),./:;?]}");
+    return !in(b, kStaysAfterHyphen);
   }
-  if (a == u'?') return !in(b, u"!\"'),./:;?]}");
-  return in(a, u"!\"#%&)*+,.:;=>\\]|}~") && in(b, u"(<[{");
+  if (a == u'?') return !in(b, kStaysAfterQuestion);
+  return in(a, kBreaksBeforeOpening) && in(b, kOpening);
 }
 
 bool BreakBetween(char16_t before, char16_t a, char16_t b) {
@@ -103,7 +126,24 @@ class LineBuilder {
     blockFont_ = ctx.fonts->get(s);
     strut_ = LineHeightOf(s, blockFont_);
     if (first) indent_ = s.textIndentPct >= 0 ? width * s.textIndentPct / 100 : s.textIndent;
+    cur_.swap(ctx.spareLine);
+    group_.swap(ctx.spareGroup);
+    spans_.swap(ctx.spareSpans);
+    cur_.clear();
+    group_.clear();
   }
+  ~LineBuilder() {
+    // (a builder for an inline-block inside this container may have lent
+    // its lists meanwhile: the larger stay)
+    auto giveBack = [](auto& mine, auto& spare) {
+      if (mine.capacity() > spare.capacity()) spare.swap(mine);
+    };
+    giveBack(cur_, ctx_.spareLine);
+    giveBack(group_, ctx_.spareGroup);
+    giveBack(spans_, ctx_.spareSpans);
+  }
+  LineBuilder(const LineBuilder&) = delete;
+  LineBuilder& operator=(const LineBuilder&) = delete;
 
   void run();
 
@@ -133,7 +173,8 @@ class LineBuilder {
       if (!f.space || f.kind != Fragment::Text) return true;
     return false;
   }
-  void PlaceFloat(Box* box);
+  void PlaceFloat(Box* box, bool laidOut = false);
+  bool PlaceFloatOnLine(Box* box);
 
   Box* lb_;
   float width_, ox_, oy_;
@@ -150,6 +191,7 @@ class LineBuilder {
   bool lineStarted_ = false;
   bool firstLine_ = true;
   std::vector<Fragment> cur_, group_;
+  std::vector<InlineSpan> spans_;  // inline boxes open while a line is finished
   float groupW_ = 0;
   std::vector<Box*> pendingFloats_;
   std::vector<Box*> positioned_;     // positioned boxes met on the current line (placed once it is)
@@ -165,14 +207,41 @@ void LineBuilder::StartLine() {
   x_ = firstLine_ ? indent_ : 0;
 }
 
-void LineBuilder::PlaceFloat(Box* box) {
-  LayoutAtomic(box, width_, ctx_);
+void LineBuilder::PlaceFloat(Box* box, bool laidOut) {
+  if (!laidOut) LayoutAtomic(box, width_, ctx_);
   float mw = box->w + box->margin[1] + box->margin[3], mh = box->h + box->margin[0] + box->margin[2];
   float px, py;
   fm_->place(mw, mh, box->style->floating == FloatKind::Left, oy_ + y_, ox_, ox_ + width_, &px, &py,
              box->style->clear);
   box->x = px - ox_ + box->margin[3];
   box->y = py - oy_ + box->margin[0];
+}
+
+// A float met after content on a line goes on that line, at its top, when
+// it fits beside what the line holds (as a browser places it; a right
+// float after a bar's links stays on the bar); what the line holds then
+// sits beside it. False when it has to wait for the line's end: it does not
+// fit, an earlier float waits already, or it clears a float reaching lower.
+bool LineBuilder::PlaceFloatOnLine(Box* box) {
+  LayoutAtomic(box, width_, ctx_);
+  if (!pendingFloats_.empty()) return false;
+  const float top = oy_ + y_;
+  if (fm_->Clearance(box->style->clear) > top) return false;
+  float mw = box->w + box->margin[1] + box->margin[3], mh = box->h + box->margin[0] + box->margin[2];
+  float used = x_;  // without the line's trailing collapsible space
+  for (size_t i = cur_.size(); i-- > 0;) {
+    const Fragment& f = cur_[i];
+    if (f.kind != Fragment::Text || !f.space || !Collapses(lb_->items[f.item].style->whiteSpace)) break;
+    used -= f.w;
+  }
+  float l, r;
+  fm_->Available(top, std::max(mh, strut_), ox_, ox_ + width_, &l, &r);
+  if (used + mw > r - l + 0.01f) return false;
+  PlaceFloat(box, true);
+  fm_->Available(top, strut_, ox_, ox_ + width_, &left_, &right_);
+  left_ -= ox_;
+  right_ -= ox_;
+  return true;
 }
 
 void LineBuilder::PlaceGroup() {
@@ -356,7 +425,8 @@ void LineBuilder::FinishLine(bool forced, bool last) {
     b->y = y_ + topM + b->margin[0];
   }
   // --- inline box spans
-  std::vector<InlineSpan> stack;
+  std::vector<InlineSpan>& stack = spans_;
+  stack.clear();
   float lineStartX = cur_.empty() ? left_ : cur_.front().x;
   float lineEndX = cur_.empty() ? left_ : cur_.back().x + cur_.back().w;
   for (uint32_t item : openItems_) {
@@ -419,7 +489,7 @@ void LineBuilder::FinishLine(bool forced, bool last) {
   x_ = 0;
   lineStarted_ = false;
   firstLine_ = false;
-  for (Box* f : pendingFloats_) PlaceFloat(f);
+  for (Box* f : pendingFloats_) PlaceFloat(f, true);  // (laid out when met)
   pendingFloats_.clear();
 }
 
@@ -502,7 +572,7 @@ void LineBuilder::run() {
           float keepX = x_;
           StartLine();
           x_ = std::max(x_, keepX);
-        } else {
+        } else if (!PlaceFloatOnLine(it.box)) {
           pendingFloats_.push_back(it.box);
         }
         break;
@@ -510,7 +580,7 @@ void LineBuilder::run() {
   }
   PlaceGroup();
   if (!cur_.empty()) FinishLine(false, true);
-  for (Box* f : pendingFloats_) PlaceFloat(f);
+  for (Box* f : pendingFloats_) PlaceFloat(f, true);  // (laid out when met)
   pendingFloats_.clear();
 }
 

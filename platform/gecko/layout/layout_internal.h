@@ -73,6 +73,10 @@ struct LayoutContext {
   // or page box (0 when not known): the containing block of fixed boxes and
   // of absolute ones with no positioned ancestor.
   float layoutWidth = 0, viewportHeight = 0;
+  // The lists a line builder works in, lent from one to the next: a page
+  // has tens of thousands of line containers, laid out more than once.
+  std::vector<Fragment> spareLine, spareGroup;
+  std::vector<InlineSpan> spareSpans;
 };
 
 // Line breaking inside a word: true when a line may break between a and b

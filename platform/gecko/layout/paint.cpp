@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "layout/layout_internal.h"
+#include "nsURLParser.h"
 #include "text/utf8.h"
 
 namespace tw {
@@ -26,7 +27,7 @@ class Painter {
  public:
   Painter(DisplayList* out, PageCutter* cutter, FontCache& fonts, const std::string& baseUrl,
           const std::function<const DisplayImage*(const std::string&)>& bgImage)
-      : out_(out), cutter_(cutter), fonts_(fonts), baseUrl_(baseUrl), bgImage_(bgImage) {}
+      : out_(out), cutter_(cutter), fonts_(fonts), baseUrl_(baseUrl), links_(baseUrl), bgImage_(bgImage) {}
 
   void PaintBox(const Box* b, float X, float Y, const ElementInfo* parentLink);
   // A box that starts a stacking context (the root, a positioned box or a
@@ -231,7 +232,7 @@ class Painter {
   void borders(const float bw[4], const BorderStyle* bs, const Color* bc, RectF r);
   void PaintLines(const Box* lb, float X, float Y);
   void marker(const Box* li, float X, float Y);
-  void SymbolMarker(ListType type, float right, float baseline, float ascent, Color c);
+  void SymbolMarker(ListType type, float contentLeft, float baseline, float ascent, Color c);
   void link(const ElementInfo* a, RectF r) {
     if (!a || r.empty()) return;
     DisplayLink l;
@@ -240,7 +241,7 @@ class Painter {
     // A link broken over lines paints a rectangle per line, and pages link
     // the same targets again and again: each href is resolved once.
     auto known = resolved_.find(l.href);
-    if (known == resolved_.end()) known = resolved_.emplace(l.href, ResolveUrl(baseUrl_, l.href)).first;
+    if (known == resolved_.end()) known = resolved_.emplace(l.href, links_.Resolve(l.href)).first;
     l.url = known->second;
     out_->links.push_back(std::move(l));
   }
@@ -267,6 +268,7 @@ class Painter {
   PageCutter* cutter_;
   FontCache& fonts_;
   const std::string& baseUrl_;
+  nsLinkResolver links_;                                   // against baseUrl_
   std::unordered_map<std::string, std::string> resolved_;  // href -> url
   const std::function<const DisplayImage*(const std::string&)>& bgImage_;
 };
@@ -385,12 +387,14 @@ void Painter::ImageBox(const Box* b, float X, float Y) {
   }
 }
 
-// A disc, a circle or a square drawn as a shape, as browsers draw them: a
-// third of the font's ascent wide, its right edge at `right`, centred a
-// little above the baseline. Shapes put nothing in the text layer.
-void Painter::SymbolMarker(ListType type, float right, float baseline, float ascent, Color c) {
-  float d = std::max(2.0f, ascent / 3);
-  RectF r{right - d, baseline - ascent * 0.3f - d / 2, d, d};
+// A disc, a circle or a square drawn as a shape where browsers draw it:
+// its box starts 2/3 of the font's ascent and 8 px before the list item's
+// content, a shape (2/3 ascent + 1) / 2 wide 1 px into it, its top half the
+// ascent above the baseline. Shapes put nothing in the text layer.
+void Painter::SymbolMarker(ListType type, float contentLeft, float baseline, float ascent, Color c) {
+  const float a = std::round(ascent), third2 = a * 2 / 3;
+  const float d = std::max(2.0f, (third2 + 1) / 2);
+  RectF r{contentLeft - std::floor(third2) - 7, baseline - a / 2, d, d};
   if (type == ListType::Square) {
     fill(r.x, r.y, r.w, r.h, c);
     return;
@@ -446,16 +450,18 @@ void Painter::marker(const Box* li, float X, float Y) {
     return;
   }
   if (s.listType == ListType::Disc || s.listType == ListType::Circle || s.listType == ListType::Square) {
-    SymbolMarker(s.listType, left - f->size * 0.5f, baseline, f->metrics.ascent, s.color);
+    SymbolMarker(s.listType, left, baseline, f->metrics.ascent, s.color);
     return;
   }
+  // the marker's text and a space end where the content starts ("1. ")
   float w = fonts_.width(f, li->text.data(), li->text.size());
+  const char16_t space = u' ';
   DisplayItem it;
   it.kind = ItemKind::Text;
   it.font = FontIndex(f);
   it.color = s.color;
   it.baseline = baseline;
-  it.rect = RectF{left - w - f->size * 0.5f, baseline - f->metrics.ascent, w,
+  it.rect = RectF{left - w - fonts_.width(f, &space, 1), baseline - f->metrics.ascent, w,
                   f->metrics.ascent + f->metrics.descent};
   emit(std::move(it), li->text);
 }

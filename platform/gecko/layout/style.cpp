@@ -331,6 +331,10 @@ struct RuleIndex {
   // (:first-child, :empty, a + b, a ~ b), so elements alike in all else may
   // differ in whether it matches.
   std::vector<uint8_t> looksAtNeighbours;
+  // Per rule: keys (AncestorKey) of tags, ids and classes that some
+  // ancestor of a matching element must have (0: none), those of its
+  // compounds that stand left of a descendant or child combinator.
+  std::vector<AncestorFilter::Keys> ancestorKeys;
 };
 
 // A sheet's indexes by the @media blocks that apply (few: one per medium the
@@ -351,10 +355,39 @@ bool LooksAtNeighbours(const Compound& c) {
   return false;
 }
 
+// The keys an element's ancestors must have for the selector to match it.
+// A compound left of a descendant or child combinator stands for an
+// ancestor of the compound right of it, which is the subject, an ancestor
+// of it, or a sibling of one of those: an ancestor of the subject in every
+// case. Ids and classes name an element more closely than tags: they come
+// first when there are more keys than room.
+AncestorFilter::Keys AncestorKeysOf(const Selector& s) {
+  AncestorFilter::Keys keys = {};
+  size_t n = 0;
+  auto add = [&](char kind, std::string_view name) {
+    if (n < keys.size()) keys[n++] = AncestorFilter::Key(kind, name);
+  };
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t i = 1; i < s.parts.size() && i <= s.combinators.size(); ++i) {
+      const Combinator comb = s.combinators[i - 1];
+      if (comb != Combinator::Descendant && comb != Combinator::Child) continue;
+      const Compound& c = s.parts[i];
+      if (c.never) continue;  // never matches: the matching finds that out
+      if (pass == 0) {
+        if (!c.id.empty()) add('#', c.id);
+        for (const std::string& k : c.classes) add('.', k);
+      } else if (!c.tag.empty()) {
+        add('<', c.tag);
+      }
+    }
+  return keys;
+}
+
 std::shared_ptr<const RuleIndex> MakeRuleIndex(const StyleSheet& sheet, const std::vector<int8_t>& applies) {
   auto index = std::make_shared<RuleIndex>();
   index->rules.reserve(sheet.rules.size());
   index->looksAtNeighbours.reserve(sheet.rules.size());
+  index->ancestorKeys.reserve(sheet.rules.size());
   for (const StyleRule& r : sheet.rules) {
     if (r.media >= 0 && size_t(r.media) < applies.size() && !applies[size_t(r.media)]) continue;
     uint32_t idx = uint32_t(index->rules.size());
@@ -364,6 +397,7 @@ std::shared_ptr<const RuleIndex> MakeRuleIndex(const StyleSheet& sheet, const st
         r.selector.combinators.empty() ? Combinator::Descendant : r.selector.combinators[0];
     index->looksAtNeighbours.push_back(LooksAtNeighbours(subj) || first == Combinator::Adjacent ||
                                        first == Combinator::Sibling);
+    index->ancestorKeys.push_back(AncestorKeysOf(r.selector));
     RuleIndex::Buckets& b = subj.pseudo != PseudoElement::None ? index->pseudo : index->plain;
     if (!subj.id.empty())
       b.byId[lower(subj.id)].push_back(idx);
@@ -484,6 +518,36 @@ void StyleEngine::AddAuthorSheet(const std::string& css, const std::string& base
   ParseAuthor(css, base, 0);
 }
 
+uint32_t AncestorFilter::Key(char kind, std::string_view name) {
+  uint32_t h = 2166136261u ^ static_cast<unsigned char>(kind);
+  h *= 16777619u;
+  for (char c : name) {
+    h ^= static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    h *= 16777619u;
+  }
+  // Both halves of the key pick a counter: spread the hash's bits first.
+  h ^= h >> 16;
+  h *= 0x7feb352du;
+  h ^= h >> 15;
+  return h ? h : 1;
+}
+
+void AncestorFilter::Clear() { std::fill(counts_.begin(), counts_.end(), 0u); }
+
+void AncestorFilter::Add(uint32_t key) {
+  ++counts_[key & kMask];
+  ++counts_[(key >> kShift) & kMask];
+}
+
+void AncestorFilter::Remove(uint32_t key) {
+  --counts_[key & kMask];
+  --counts_[(key >> kShift) & kMask];
+}
+
+bool StyleEngine::AncestorsMayMatch(const html::Element* e, const Candidate& cand) const {
+  return filterSubject_ != e || ancestors_.MayHave(cand.sheet->index->ancestorKeys[cand.rule]);
+}
+
 int StyleEngine::MatchBudget() const { return matchSteps_ >= 4096 ? 4096 : 16; }
 
 void StyleEngine::SpendMatchSteps(int given, int left) const {
@@ -545,9 +609,24 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
     bool twinsShare = false;
   };
   std::vector<Last> lastAt;
+  // The keys each ancestor of the element being styled added to the
+  // filter: an element's go when the walk leaves its subtree.
+  struct Added {
+    int depth;
+    size_t first;  // in addedKeys
+  };
+  std::vector<Added> added;
+  std::vector<uint32_t> addedKeys;
+  ancestors_.Clear();
   while (!stack.empty()) {
     Item it = std::move(stack.back());
     stack.pop_back();
+    while (!added.empty() && added.back().depth >= it.depth) {
+      for (size_t k = added.back().first; k < addedKeys.size(); ++k) ancestors_.Remove(addedKeys[k]);
+      addedKeys.resize(added.back().first);
+      added.pop_back();
+    }
+    filterSubject_ = it.e;
     const ComputedStyle* st;
     const html::Element* twin = nullptr;
     if (it.depth > maxDepth + 1) {
@@ -590,9 +669,25 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
     kids.clear();
     for (const html::Node* c = it.e->FirstChild(); c; c = c->NextSibling())
       if (c->IsElement()) kids.push_back(c->AsElement());
+    if (!kids.empty() && it.depth < maxDepth) {
+      // Its children are matched: it is one of their ancestors.
+      added.push_back(Added{it.depth, addedKeys.size()});
+      addedKeys.push_back(AncestorFilter::Key('<', it.e->TagName()));
+      const std::string_view id = it.e->Id();
+      if (!id.empty()) addedKeys.push_back(AncestorFilter::Key('#', id));
+      const std::string_view cls = it.e->getAttribute("class");
+      for (size_t i = 0; i < cls.size();) {
+        while (i < cls.size() && (unsigned char)cls[i] <= ' ') ++i;
+        const size_t b = i;
+        while (i < cls.size() && (unsigned char)cls[i] > ' ') ++i;
+        if (i > b) addedKeys.push_back(AncestorFilter::Key('.', cls.substr(b, i - b)));
+      }
+      for (size_t k = added.back().first; k < addedKeys.size(); ++k) ancestors_.Add(addedKeys[k]);
+    }
     for (size_t i = kids.size(); i-- > 0;)
       stack.push_back({kids[i], st, it.depth + 1, i ? kids[i - 1] : nullptr});
   }
+  filterSubject_ = nullptr;
   if (rootStyle) root_ = std::move(rootStyle);
 }
 
@@ -622,6 +717,23 @@ StylePtr StyleEngine::ComputeFor(const html::Element* e, const ComputedStyle& pa
   return ComputeStyle(e, parent, false);
 }
 
+void StyleEngine::SortMatches(std::vector<Match>& matches) {
+  // In cascade order, the declarations of one rule in their own order. An
+  // element's matches are a few dozen, mostly in order already: sorted in
+  // place, without the buffer a stable sort takes from the heap.
+  const auto before = [](const Match& a, const Match& b) { return a.key < b.key; };
+  if (matches.size() > 64) {
+    std::stable_sort(matches.begin(), matches.end(), before);
+    return;
+  }
+  for (size_t i = 1; i < matches.size(); ++i) {
+    const Match m = matches[i];
+    size_t j = i;
+    for (; j > 0 && before(m, matches[j - 1]); --j) matches[j] = matches[j - 1];
+    matches[j] = m;
+  }
+}
+
 StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& parent, bool share) const {
   CollectCandidates(e, false);
   std::vector<Match>& matches = scratchMatches_;
@@ -633,6 +745,7 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
     matches.push_back(Match{&d, (uint64_t(level) << 56) | (uint64_t(spec & 0xFFFFFF) << 32) | order});
   };
   for (const Candidate& cand : scratchCandidates_) {
+    if (!AncestorsMayMatch(e, cand)) continue;
     const StyleRule& r = *cand.sheet->index->rules[cand.rule];
     const int given = MatchBudget();  // bounds backtracking over long descendant chains
     int budget = given;
@@ -664,10 +777,15 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
   if (const html::Attribute* st = e->FindAttribute("style"))
     for (const Declaration& d : CachedDeclarations(std::string(st->value())))
       push(d, d.important ? 5 : 3, 0, 0);
-  std::stable_sort(matches.begin(), matches.end(),
-                   [](const Match& a, const Match& b) { return a.key < b.key; });
+  SortMatches(matches);
   const Declaration* win[size_t(Prop::Count)] = {};
-  for (const Match& m : matches) win[size_t(m.d->prop)] = m.d;
+  std::vector<uint16_t>& won = scratchWon_;  // the properties that have a winner
+  won.clear();
+  for (const Match& m : matches) {
+    const Declaration*& w = win[size_t(m.d->prop)];
+    if (!w) won.push_back(uint16_t(m.d->prop));
+    w = m.d;
+  }
 
   // What the element itself adds after the cascade (see the fix-ups below).
   const bool isRoot = e == e->OwnerDocument()->DocumentElement();
@@ -688,8 +806,9 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
     shareKey.append(reinterpret_cast<const char*>(&parentAddress), sizeof parentAddress);
     shareKey += char(isRoot);
     shareKey += char(blockAlign);
-    for (const Declaration* d : win)
-      if (d) shareKey.append(reinterpret_cast<const char*>(&d), sizeof d);
+    // The winners in the order of their properties.
+    std::sort(won.begin(), won.end());
+    for (uint16_t p : won) shareKey.append(reinterpret_cast<const char*>(&win[p]), sizeof win[p]);
     auto found = shared_.find(shareKey);
     if (found != shared_.end()) return found->second;
   }
@@ -734,29 +853,35 @@ void StyleEngine::CollectCandidates(const html::Element* e, bool pseudo) const {
   std::vector<Candidate>& cand = scratchCandidates_;
   cand.clear();
   if (!pseudo) candidatesLookAtNeighbours_ = false;  // (the pseudo rules' candidates add to it)
-  // The element's keys, in the index's case, once for all the sheets.
-  std::string_view id = e->Id();
-  scratchId_.assign(id.data(), id.size());
-  for (char& c : scratchId_)
-    if (c >= 'A' && c <= 'Z') c = char(c + 32);
+  // The element's keys, in the index's case, once for all the sheets (and
+  // for its plain rules and then its pseudo-element rules).
   std::vector<std::string>& classes = scratchClasses_;
-  size_t nClasses = 0;
-  std::string_view cls = e->getAttribute("class");
-  for (size_t i = 0; i < cls.size();) {
-    while (i < cls.size() && (unsigned char)cls[i] <= ' ') ++i;
-    size_t b = i;
-    while (i < cls.size() && (unsigned char)cls[i] > ' ') ++i;
-    if (i == b) continue;
-    if (nClasses == classes.size()) classes.emplace_back();
-    std::string& k = classes[nClasses];
-    k.assign(cls.data() + b, i - b);
-    for (char& c : k)
+  if (!pseudo || keysOf_ != e) {
+    keysOf_ = e;
+    std::string_view id = e->Id();
+    scratchId_.assign(id.data(), id.size());
+    for (char& c : scratchId_)
       if (c >= 'A' && c <= 'Z') c = char(c + 32);
-    if (std::find(classes.begin(), classes.begin() + long(nClasses), k) == classes.begin() + long(nClasses))
-      ++nClasses;
+    size_t nClasses = 0;
+    std::string_view cls = e->getAttribute("class");
+    for (size_t i = 0; i < cls.size();) {
+      while (i < cls.size() && (unsigned char)cls[i] <= ' ') ++i;
+      size_t b = i;
+      while (i < cls.size() && (unsigned char)cls[i] > ' ') ++i;
+      if (i == b) continue;
+      if (nClasses == classes.size()) classes.emplace_back();
+      std::string& k = classes[nClasses];
+      k.assign(cls.data() + b, i - b);
+      for (char& c : k)
+        if (c >= 'A' && c <= 'Z') c = char(c + 32);
+      if (std::find(classes.begin(), classes.begin() + long(nClasses), k) == classes.begin() + long(nClasses))
+        ++nClasses;
+    }
+    scratchClassCount_ = nClasses;
+    std::string_view tag = e->TagName();
+    scratchTag_.assign(tag.data(), tag.size());
   }
-  std::string_view tag = e->TagName();
-  scratchTag_.assign(tag.data(), tag.size());
+  const size_t nClasses = scratchClassCount_;
   for (const IndexedSheet& sheet : indexed_) {
     const RuleIndex::Buckets& b = pseudo ? sheet.index->pseudo : sheet.index->plain;
     const std::vector<uint8_t>& neighbours = sheet.index->looksAtNeighbours;
@@ -792,7 +917,7 @@ void StyleEngine::ComputePseudos(const html::Element* e, const ComputedStyle& st
     matches.clear();
     for (const Candidate& cand : scratchCandidates_) {
       const StyleRule& r = *cand.sheet->index->rules[cand.rule];
-      if (r.selector.parts[0].pseudo != which) continue;
+      if (r.selector.parts[0].pseudo != which || !AncestorsMayMatch(e, cand)) continue;
       const int given = MatchBudget();
       int budget = given;
       const bool matched = MatchSelector(r.selector, 0, e, budget);
@@ -805,8 +930,7 @@ void StyleEngine::ComputePseudos(const html::Element* e, const ComputedStyle& st
       }
     }
     if (matches.empty()) continue;
-    std::stable_sort(matches.begin(), matches.end(),
-                     [](const Match& a, const Match& b) { return a.key < b.key; });
+    SortMatches(matches);
     const Declaration* win[size_t(Prop::Count)] = {};
     for (const Match& m : matches) win[size_t(m.d->prop)] = m.d;
     auto s = std::make_shared<ComputedStyle>(InheritFrom(style));

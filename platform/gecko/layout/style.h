@@ -10,8 +10,10 @@
 //                   parent's (inheritance)
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -248,6 +250,33 @@ using StylePtr = std::shared_ptr<const ComputedStyle>;
 // The computed styles of a document's elements, owned together.
 struct RuleIndex;
 
+// The tags, ids and classes of the ancestors of the element being styled,
+// as a counting Bloom filter: kept while a document's styles are computed
+// in tree order. A selector that needs an ancestor with a key the filter
+// does not hold cannot match the element, and is not walked up the tree
+// for (".contents a" against every <a> of a page of source listing).
+class AncestorFilter {
+ public:
+  // The keys a selector's ancestors need (0: none).
+  using Keys = std::array<uint32_t, 4>;
+  // The key of a tag ('<'), an id ('#') or a class ('.'), named in any
+  // ASCII case; never 0.
+  static uint32_t Key(char kind, std::string_view name);
+  void Clear();
+  void Add(uint32_t key);
+  void Remove(uint32_t key);  // of a key added before
+  // False when some key is certainly missing.
+  bool MayHave(const Keys& keys) const {
+    for (uint32_t k : keys)
+      if (k && (!counts_[k & kMask] || !counts_[(k >> kShift) & kMask])) return false;
+    return true;
+  }
+
+ private:
+  static constexpr uint32_t kShift = 12, kMask = (1u << kShift) - 1;
+  std::vector<uint32_t> counts_ = std::vector<uint32_t>(size_t(kMask) + 1);
+};
+
 class StyleEngine {
  public:
   // host is used to read linked style sheets and @imports; docUrl is the
@@ -356,11 +385,20 @@ class StyleEngine {
   mutable std::vector<Candidate> scratchCandidates_;
   mutable std::vector<std::string> scratchClasses_;
   mutable std::string scratchId_, scratchTag_;
+  mutable size_t scratchClassCount_ = 0;
+  mutable const html::Element* keysOf_ = nullptr;  // whose keys the three above hold
+  mutable std::vector<uint16_t> scratchWon_;
   // Whether a rule among the last element's candidates (plain, then also
   // ::before/::after) looks at the element's siblings or children.
   mutable bool candidatesLookAtNeighbours_ = false;
   mutable std::vector<Match> scratchMatches_;
+  static void SortMatches(std::vector<Match>& matches);
   mutable std::string scratchKey_;
+  // While computeStyles runs: the element whose ancestors the filter holds.
+  const html::Element* filterSubject_ = nullptr;
+  AncestorFilter ancestors_;
+  // Whether the rule may match the element in the light of its ancestors.
+  bool AncestorsMayMatch(const html::Element* e, const Candidate& cand) const;
   // Selector matching walks ancestors and earlier siblings, so thousands of
   // rules such as "q ~ p" over thousands of siblings would take cubic time.
   // One match may take 4096 steps and a document this many in all; past

@@ -63,7 +63,7 @@ br { display: inline }
 fieldset { margin: 0 2px; padding: .35em .75em .625em; border: 2px groove silver }
 input, select, textarea, button { display: inline-block; font: 13.333px Arial, sans-serif; color: black;
   text-align: left; text-indent: 0; text-transform: none; letter-spacing: normal; word-spacing: normal;
-  line-height: normal; white-space: pre; vertical-align: baseline }
+  line-height: normal; white-space: pre; vertical-align: baseline; box-sizing: border-box }
 input { border: 1px solid #767676; border-radius: 2px; padding: 2px 3px; background-color: white }
 input[type=submit], input[type=reset], input[type=button], input[type=file], button {
   border: 1px solid #767676; border-radius: 2px; padding: 2px 7px; background-color: #efefef;

@@ -185,11 +185,19 @@ tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* wi
   // lock: layouts on other threads ask for theirs meanwhile (doxygen's
   // pages bring dozens of diagrams). A thread that meets an image another
   // one is decoding waits for it rather than decoding it too.
+  if (KnownMissing(url)) return 0;
   const bool apart = tw::layout::GdiHost::DecodesApart(url);
   std::unique_lock<Mutex> hold(lock_, std::defer_lock);
   if (!apart) hold.lock();
   FileStamp stamp;
-  if (!StampOf(url, &stamp)) return gdi_.loadImage(url, width, height);
+  if (!StampOf(url, &stamp)) {
+    const tw::layout::ImageHandle handle = gdi_.loadImage(url, width, height);
+    if (!handle) {
+      if (hold.owns_lock()) hold.unlock();
+      NoteMissing(url);
+    }
+    return handle;
+  }
   if (apart) {
     hold.lock();
     decoded_.wait(hold, [&] { return !decoding_.count(url); });
@@ -290,13 +298,31 @@ void PdfLayoutHost::releaseImage(tw::layout::ImageHandle image) {
   ReleaseLocked(image);
 }
 
+bool PdfLayoutHost::KnownMissing(const std::string& url) const {
+  std::lock_guard<Mutex> hold(lock_);
+  return missing_.count(url) != 0;
+}
+
+void PdfLayoutHost::NoteMissing(const std::string& url) {
+  std::lock_guard<Mutex> hold(lock_);
+  if (missing_.size() < kMaxMissing) missing_.insert(url);
+}
+
 bool PdfLayoutHost::loadText(const std::string& url, std::string* bytes) {
-  return tw::layout::GdiHost::ReadText(url, bytes);
+  if (KnownMissing(url)) return false;
+  if (tw::layout::GdiHost::ReadText(url, bytes)) return true;
+  FileStamp stamp;
+  if (!StampOf(url, &stamp)) NoteMissing(url);
+  return false;
 }
 
 std::shared_ptr<const tw::layout::StyleSheet> PdfLayoutHost::loadStyleSheet(const std::string& url) {
+  if (KnownMissing(url)) return nullptr;
   FileStamp stamp;
-  if (!StampOf(url, &stamp)) return nullptr;
+  if (!StampOf(url, &stamp)) {
+    NoteMissing(url);
+    return nullptr;
+  }
   {
     std::lock_guard<Mutex> hold(lock_);
     auto it = sheets_.find(url);

@@ -16,7 +16,13 @@
 //                  decoded again only when its time or size has changed,
 //                  and a sheet is parsed once per version of its file. A
 //                  large image that one page alone has shown goes once no
-//                  page shows it (kKeptImagePixels).
+//                  page shows it (kKeptImagePixels). A file found
+//                  missing stays missing for the conversion (the help
+//                  file's folder does not change while it is converted):
+//                  where the system is emulated, looking for a file that
+//                  is not there reads the whole folder, and doxygen's
+//                  pages ask for the same missing formula images again
+//                  and again.
 //                  Pages of one conversion are laid out on several threads
 //                  at once: every operation may be called from any thread.
 //                  Measuring takes no lock while the font has the
@@ -35,6 +41,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "gdi/gdi_host.h"
@@ -162,6 +169,11 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   uint64_t imagePixels_ = 0;  // of the handles above
   // A layout let |image| go (the lock held).
   void ReleaseLocked(tw::layout::ImageHandle image);
+  // Files (by URL) found missing, or not to be read as files at all.
+  std::unordered_set<std::string> missing_;
+  static constexpr size_t kMaxMissing = 4096;
+  bool KnownMissing(const std::string& url) const;
+  void NoteMissing(const std::string& url);
 };
 
 }  // namespace twpdf

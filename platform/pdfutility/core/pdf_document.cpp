@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "pdf_format.h"
@@ -37,16 +38,29 @@ uint64_t Hash(uint64_t h, const std::string& bytes) {
 }
 const uint64_t kHashSeed = 14695981039346656037ull;
 
-std::string ColorOp(double r, double g, double b, const char* op) {
-  std::string s;
-  FormatNumber(s, Clamp(r, 0, 1), 3);
-  s += ' ';
-  FormatNumber(s, Clamp(g, 0, 1), 3);
-  s += ' ';
-  FormatNumber(s, Clamp(b, 0, 1), 3);
-  s += ' ';
-  s += op;
-  return s;
+// A digest of large data (an image's pixels) eight bytes at a time: only
+// compared within one document, never written into it.
+uint64_t WordHash(uint64_t h, uint64_t multiplier, const std::string& bytes) {
+  const char* p = bytes.data();
+  size_t n = bytes.size(), i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, sizeof w);
+    h = (h ^ w) * multiplier;
+    h ^= h >> 29;
+  }
+  for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * multiplier;
+  return h ^ (h >> 32);
+}
+
+// A colour's operands, "r g b ", appended.
+void AppendColor(std::string& out, double r, double g, double b) {
+  FormatNumber(out, Clamp(r, 0, 1), 3);
+  out += ' ';
+  FormatNumber(out, Clamp(g, 0, 1), 3);
+  out += ' ';
+  FormatNumber(out, Clamp(b, 0, 1), 3);
+  out += ' ';
 }
 
 // A link annotation over |rect| (direct: it needs no number of its own),
@@ -102,7 +116,8 @@ LinkTarget LinkTarget::PageAt(int page, double top) {
 
 // ---------------------------------------------------------------- Page
 
-Page::Page(double width, double height) : width_(width), height_(height), fill_(1, "0 0 0 ") {}
+Page::Page(double width, double height)
+    : width_(width), height_(height), fill_(1, FillOperands{{'0', ' ', '0', ' ', '0', ' '}, 6}) {}
 
 void Page::Trim() {
   for (UsedFont& u : usedFonts_) std::vector<uint64_t>().swap(u.seen);
@@ -131,12 +146,21 @@ void Page::RestoreState() {
 }
 
 void Page::SetFillColor(double r, double g, double b) {
-  std::string op = ColorOp(r, g, b, "rg");
-  fill_.back() = op.substr(0, op.size() - 2);
-  Op(op);
+  const size_t at = content_.size();
+  AppendColor(content_, r, g, b);
+  FillOperands& fill = fill_.back();
+  fill.size = std::min(content_.size() - at, sizeof fill.text);  // (at most 18: three numbers of 5)
+  std::memcpy(fill.text, content_.data() + at, fill.size);
+  content_ += "rg\n";
 }
-void Page::SetStrokeColor(double r, double g, double b) { Op(ColorOp(r, g, b, "RG")); }
-void Page::SetLineWidth(double width) { Op(Num(std::max(0.0, width)) + " w"); }
+void Page::SetStrokeColor(double r, double g, double b) {
+  AppendColor(content_, r, g, b);
+  content_ += "RG\n";
+}
+void Page::SetLineWidth(double width) {
+  FormatNumber(content_, std::max(0.0, width));
+  content_ += " w\n";
+}
 void Page::SetDash(double on, double off) {
   if (!(on > 0)) {
     Op("[] 0 d");
@@ -144,8 +168,18 @@ void Page::SetDash(double on, double off) {
   }
   Op("[" + Num(on) + ' ' + Num(std::max(0.0, off)) + "] 0 d 0 J");
 }
-void Page::MoveTo(double x, double y) { Op(Num(x) + ' ' + Num(y) + " m"); }
-void Page::LineTo(double x, double y) { Op(Num(x) + ' ' + Num(y) + " l"); }
+void Page::MoveTo(double x, double y) {
+  FormatNumber(content_, x);
+  content_ += ' ';
+  FormatNumber(content_, y);
+  content_ += " m\n";
+}
+void Page::LineTo(double x, double y) {
+  FormatNumber(content_, x);
+  content_ += ' ';
+  FormatNumber(content_, y);
+  content_ += " l\n";
+}
 void Page::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
   Op(Num(x1) + ' ' + Num(y1) + ' ' + Num(x2) + ' ' + Num(y2) + ' ' + Num(x3) + ' ' + Num(y3) + " c");
 }
@@ -256,7 +290,7 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
     // Outlines stroked in the fill colour, a thirtieth of the size wide;
     // q/Q keep the stroke settings from leaking into later drawing.
     out += "q ";
-    out += fill_.back();
+    out.append(fill_.back().text, fill_.back().size);
     out += "RG ";
     FormatNumber(out, size / 30);
     out += " w ";
@@ -277,9 +311,11 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
   }
   if (style.bold) out += "2 Tr ";
   static const char kHex[] = "0123456789ABCDEF";
-  if (entry.seen.empty()) {
-    entry.seen.assign(65536 / 64, 0);
-    for (const auto& g : entry.glyphs) entry.seen[g.first >> 6] |= uint64_t(1) << (g.first & 63);
+  if (entry.seen.empty() && !entry.glyphs.empty()) {
+    for (const auto& g : entry.glyphs) {
+      if (size_t(g.first >> 6) >= entry.seen.size()) entry.seen.resize(size_t(g.first >> 6) + 1, 0);
+      entry.seen[g.first >> 6] |= uint64_t(1) << (g.first & 63);
+    }
   }
   long long units = 0;
   bool missing = false;
@@ -288,6 +324,9 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
     const char32_t cp = text[i];
     const uint16_t g = ttf.GlyphForCodePoint(cp);
     if (g == 0) missing = true;
+    // Grown as far as the glyphs met: most pages use a few hundred glyphs
+    // of a font, from its first few thousand.
+    if (size_t(g >> 6) >= entry.seen.size()) entry.seen.resize(std::max(size_t(g >> 6) + 1, entry.seen.size() * 2), 0);
     uint64_t& word = entry.seen[g >> 6];
     const uint64_t bit = uint64_t(1) << (g & 63);
     if (!(word & bit)) {
@@ -530,9 +569,12 @@ std::string DocumentWriter::ImageKey(const std::string& kind, const std::string&
   // Two independent 64-bit digests and the sizes: a false match would need
   // a 128-bit collision between two images of one document.
   std::string key = kind + ':' + std::to_string(a.size()) + ':' + std::to_string(b ? b->size() : 0) + ':';
-  for (uint64_t seed : {kHashSeed, uint64_t(0x9E3779B97F4A7C15ull)}) {
-    uint64_t h = Hash(seed, a);
-    if (b) h = Hash(h, *b);
+  const struct {
+    uint64_t seed, multiplier;
+  } kinds[] = {{kHashSeed, 0x100000001B3ull}, {0x9E3779B97F4A7C15ull, 0xFF51AFD7ED558CCDull}};
+  for (const auto& k : kinds) {
+    uint64_t h = WordHash(k.seed, k.multiplier, a);
+    if (b) h = WordHash(h, k.multiplier, *b);
     key += std::to_string(h) + ':';
   }
   return key;
@@ -612,19 +654,24 @@ int DocumentWriter::AddBgraImage(int width, int height, const void* pixels, size
     if (error) *error = "image data does not match its size";
     return -1;
   }
-  std::string rgb, alpha;
-  rgb.reserve(static_cast<size_t>(width) * height * 3);
-  alpha.reserve(static_cast<size_t>(width) * height);
+  std::string rgb(static_cast<size_t>(width) * height * 3, '\0'), alpha(static_cast<size_t>(width) * height, '\0');
+  char* to = &rgb[0];
+  char* toAlpha = &alpha[0];
   for (int y = 0; y < height; ++y) {
     const unsigned char* row = static_cast<const unsigned char*>(pixels) + y * stride;
     for (int x = 0; x < width; ++x, row += 4) {
-      unsigned a = row[3];
-      for (int c = 2; c >= 0; --c) {
-        unsigned v = row[c];
-        if (premultiplied) v = a ? std::min(255u, (v * 255 + a / 2) / a) : 0;
-        rgb += static_cast<char>(v);
+      const unsigned a = row[3];
+      *toAlpha++ = static_cast<char>(a);
+      if (!premultiplied || a == 255) {  // (an opaque pixel is its own)
+        *to++ = static_cast<char>(row[2]);
+        *to++ = static_cast<char>(row[1]);
+        *to++ = static_cast<char>(row[0]);
+        continue;
       }
-      alpha += static_cast<char>(a);
+      for (int c = 2; c >= 0; --c) {
+        const unsigned v = row[c];
+        *to++ = static_cast<char>(a ? std::min(255u, (v * 255 + a / 2) / a) : 0);
+      }
     }
   }
   return AddRgbImage(width, height, rgb, &alpha, error);

@@ -176,12 +176,18 @@ class Page {
   double width_, height_;
   std::string content_;
   PackedParts packed_;             // content compressed before content_ (Pack)
-  std::vector<std::string> fill_;  // fill colour operands per saved state
+  // The fill colour's operands ("r g b ") per saved state: short, and
+  // copied at every save.
+  struct FillOperands {
+    char text[32];
+    size_t size;
+  };
+  std::vector<FillOperands> fill_;
   struct UsedFont {
     std::shared_ptr<const TrueTypeFont> font;  // null: the standard font
     SyntheticStyle style;
     int writer_font = -1;
-    std::vector<uint64_t> seen;                         // by glyph id: met on this page
+    std::vector<uint64_t> seen;  // by glyph id: met on this page (a bit each, as far as the highest met)
     std::vector<std::pair<uint16_t, char32_t>> glyphs;  // in the order met, with their first character
   };
   std::vector<UsedFont> usedFonts_;  // named /F1, /F2, ... in this order

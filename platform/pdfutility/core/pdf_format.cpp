@@ -1,6 +1,7 @@
 #include "pdf_format.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "text/utf8.h"
 
@@ -15,7 +16,7 @@ void FormatNumber(std::string& out, double value, int decimals) {
   if (value > 1e9) value = 1e9;
   if (value < -1e9) value = -1e9;
   static const long long kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-  long long scale = kScale[decimals];
+  const long long scale = kScale[decimals];
   // Rounded half away from zero whatever the current rounding mode (as
   // llround): |r| < 2^53, so the truncation and the difference are exact.
   const double r = value * static_cast<double>(scale);
@@ -29,29 +30,40 @@ void FormatNumber(std::string& out, double value, int decimals) {
     out += '0';
     return;
   }
-  if (scaled < 0) {
-    out += '-';
-    scaled = -scaled;
-  }
-  long long whole = scaled / scale;
-  long long frac = scaled % scale;
-  char buf[24];
-  int at = sizeof buf;
-  do {
-    buf[--at] = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole > 0);
-  out.append(buf + at, sizeof buf - static_cast<size_t>(at));
-  if (frac == 0) return;
-  char digits[8];
-  int n = decimals;
-  for (int i = n - 1; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + frac % 10);
-    frac /= 10;
-  }
-  while (n > 0 && digits[n - 1] == '0') --n;
-  out += '.';
-  out.append(digits, static_cast<size_t>(n));
+  // Written backwards into one buffer and appended at once: the digits
+  // after the point (their trailing zeros dropped), the point, the whole
+  // part, the sign. |scaled| <= 1e15 fits the buffer.
+  const bool negative = scaled < 0;
+  const unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(scaled)
+                                                : static_cast<unsigned long long>(scaled);
+  char buf[32];
+  char* end = buf + sizeof buf;
+  char* at = end;
+  // (a page's coordinates and sizes fit 32 bits scaled: cheaper divisions)
+  auto write = [&](auto digits) {
+    int fraction = decimals;
+    while (fraction > 0 && digits % 10 == 0) {
+      digits /= 10;
+      --fraction;
+    }
+    if (fraction > 0) {
+      for (int i = 0; i < fraction; ++i) {
+        *--at = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+      }
+      *--at = '.';
+    }
+    do {
+      *--at = static_cast<char>('0' + digits % 10);
+      digits /= 10;
+    } while (digits > 0);
+  };
+  if (magnitude <= 0xFFFFFFFFull)
+    write(static_cast<uint32_t>(magnitude));
+  else
+    write(magnitude);
+  if (negative) *--at = '-';
+  out.append(at, static_cast<size_t>(end - at));
 }
 
 std::string FormatNumber(double value, int decimals) {

@@ -1,4 +1,5 @@
-// SPTrackMouse.h - the library's mouse-leave notification.
+// SPTrackMouse.h - the library's mouse-leave notification, which toolbar
+// buttons and caption bars ask for.
 //
 // SPTrackMouse emulates the Win32 mouse-tracking call for TME_LEAVE: the
 // window named in the structure receives one WM_MOUSELEAVE once the

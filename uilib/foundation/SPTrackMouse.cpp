@@ -1,10 +1,11 @@
 #include "SPTrackMouse.h"
+#include "afxsyscalls.h"
 
 static const UINT nPollMilliseconds = 100;
 
 static void CALLBACK TrackMouseTimerProc(HWND hWnd, UINT /*uMsg*/, UINT_PTR idEvent, DWORD /*dwTime*/) {
     CPoint pt;
-    ::GetCursorPos(&pt);
+    AfxGetSystemCalls().pfnGetCursorPos(&pt);
     // The client area counts: over the borders or a caption the pointer
     // has left.
     CRect rect;

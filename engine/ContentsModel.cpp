@@ -1,0 +1,82 @@
+// ContentsModel.cpp - the contents of an open CHM.
+#include "ContentsModel.h"
+
+CContentsModel::~CContentsModel() { SetView(nullptr); }
+
+int CContentsModel::Add(int nParent, const std::string& title, const std::string& page) {
+    if (nParent != -1 && !IsEntry(nParent)) return -1;
+    const int nIndex = GetCount();
+    m_entries.push_back(Entry{title, page, nParent, -1, -1, -1});
+    int& last = nParent == -1 ? m_nLastTop : m_entries[static_cast<size_t>(nParent)].lastChild;
+    const int nPrevious = last;
+    if (nPrevious != -1)
+        m_entries[static_cast<size_t>(nPrevious)].next = nIndex;
+    else if (nParent != -1)
+        m_entries[static_cast<size_t>(nParent)].firstChild = nIndex;
+    last = nIndex;
+    if (m_pView && !m_pView->OnContentsEntryAdded(*this, nIndex)) {
+        // Undone as it was done: the entry is the last one and its parent's
+        // last child.
+        last = nPrevious;
+        if (nPrevious != -1)
+            m_entries[static_cast<size_t>(nPrevious)].next = -1;
+        else if (nParent != -1)
+            m_entries[static_cast<size_t>(nParent)].firstChild = -1;
+        m_entries.pop_back();
+        return -1;
+    }
+    return nIndex;
+}
+
+void CContentsModel::Clear() {
+    m_entries.clear();
+    m_nLastTop = -1;
+    if (m_pView) m_pView->OnContentsCleared();
+}
+
+void CContentsModel::BeginBatch() {
+    if (m_pView) m_pView->OnContentsBatch(true);
+}
+
+void CContentsModel::EndBatch() {
+    if (m_pView) m_pView->OnContentsBatch(false);
+}
+
+const char* CContentsModel::GetTitle(int nIndex) const {
+    return IsEntry(nIndex) ? m_entries[static_cast<size_t>(nIndex)].title.c_str() : nullptr;
+}
+
+const char* CContentsModel::GetPagePath(int nIndex) const {
+    return IsEntry(nIndex) ? m_entries[static_cast<size_t>(nIndex)].page.c_str() : nullptr;
+}
+
+int CContentsModel::GetParent(int nIndex) const {
+    return IsEntry(nIndex) ? m_entries[static_cast<size_t>(nIndex)].parent : -1;
+}
+
+int CContentsModel::GetFirstChild(int nIndex) const {
+    return IsEntry(nIndex) ? m_entries[static_cast<size_t>(nIndex)].firstChild : -1;
+}
+
+int CContentsModel::GetNextSibling(int nIndex) const {
+    return IsEntry(nIndex) ? m_entries[static_cast<size_t>(nIndex)].next : -1;
+}
+
+bool CContentsModel::SetFolder(const char* pszFolder) {
+    const std::string folder = pszFolder ? pszFolder : "";
+    if (folder.size() >= kMaxFolder) return false;
+    m_folder = folder;
+    return true;
+}
+
+void CContentsModel::SetView(IContentsView* pView) {
+    if (pView == m_pView) return;
+    IContentsView* pOld = m_pView;
+    m_pView = pView;
+    if (pOld) pOld->OnContentsDetached();
+}
+
+CContentsModel& OpenChmContents() {
+    static CContentsModel contents;
+    return contents;
+}
