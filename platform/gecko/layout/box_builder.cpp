@@ -849,6 +849,100 @@ class Builder {
     return b;
   }
 
+  // The end of an element: its ::after text, and the end of its inline
+  // box when it opened one.
+  void Leave(const Frame& f) {
+    const html::Element* e = f.node->AsElement();
+    if (f.content) GeneratedText(f.content, e, f.owner, PseudoElement::After, f.link, f.shift);
+    if (!f.openedInline) return;
+    Box* lines = LinesOf(f.container);
+    InlineItem it;
+    it.kind = InlineItem::Close;
+    it.element = f.owner;
+    it.style = &styles_.StyleOf(e);
+    it.link = f.link;
+    lines->items.push_back(it);
+    auto& open = openInline_[ContainerFor(f.container, BoxKind::Block)];
+    if (!open.empty()) open.pop_back();
+  }
+
+  // A forced line break (<br>) in the container's lines.
+  void AddBreak(Box* container, const ComputedStyle* st) {
+    InlineItem br;
+    br.kind = InlineItem::Break;
+    br.style = st;
+    LinesOf(container)->items.push_back(br);
+  }
+
+  // The box a display other than inline makes.
+  static BoxKind BoxKindOf(Display d) {
+    switch (d) {
+      case Display::Table:
+      case Display::InlineTable:
+        return BoxKind::Table;
+      case Display::TableRowGroup:
+      case Display::TableHeaderGroup:
+      case Display::TableFooterGroup:
+        return BoxKind::RowGroup;
+      case Display::TableRow:
+        return BoxKind::Row;
+      case Display::TableCell:
+        return BoxKind::Cell;
+      default:
+        return BoxKind::Block;
+    }
+  }
+
+  // A list item's marker inside it (list-style-position: inside): its text
+  // starts the item's first line.
+  void MarkerInside(Box* b, const ComputedStyle* st) {
+    Box* lines = LinesOf(b);
+    InlineItem it;
+    it.kind = InlineItem::Text;
+    it.style = st;
+    it.textStart = uint32_t(lines->text.size());
+    it.textLen = uint32_t(b->text.size() + 1);
+    lines->text += b->text;
+    lines->text += u' ';
+    lines->items.push_back(it);
+    b->text.clear();
+  }
+
+  // A form control's box b (of the element e, whose record is self): its
+  // own label; what it holds (a select's options, a textarea's text) shows
+  // only through it.
+  void FillControl(Box* b, const html::Element* e, Control control, const ComputedStyle* st,
+                   const ElementInfo* self, const ElementInfo* link) {
+    bool placeholder = false;
+    std::string label = control == Control::TextArea ? std::string() : ControlLabel(e, control, &placeholder);
+    const ComputedStyle* ls = b->style;
+    if (placeholder) {
+      auto p = std::make_shared<ComputedStyle>(InheritFrom(*st));
+      p->color = Color::Rgb(0x75, 0x75, 0x75);
+      ls = arena_.Keep(p);
+    }
+    // (an empty field or button is still a line tall)
+    if (label.empty() && control != Control::Check && control != Control::TextArea) label = "\xE2\x80\x8B";
+    if (!label.empty()) AppendText(b, label, ls, self, link, 0);
+    if (control == Control::Select) {
+      // as wide as its widest option: the others take room but no height
+      size_t chosen = 0;
+      std::vector<std::string> options = OptionTexts(e, &chosen);
+      auto hidden = std::make_shared<ComputedStyle>(InheritFrom(*st));
+      hidden->display = Display::Block;
+      hidden->height = Length::px(0);
+      hidden->visible = false;
+      const ComputedStyle* hs = arena_.Keep(hidden);
+      for (size_t i = 0; i < options.size(); ++i) {
+        if (i == chosen || options[i].empty()) continue;
+        Box* o = arena_.make(BoxKind::Block, hs, nullptr);
+        AppendBlockLevel(b, o);
+        AppendText(o, options[i], hs, self, link, 0);
+      }
+      SelectArrow(b);
+    }
+  }
+
   void SetMarker(Box* li, const html::Element* e) {
     const ComputedStyle& s = *li->style;
     int n = 1;
@@ -906,19 +1000,7 @@ Box* Builder::Build(const html::Document& doc) {
     Frame f = stack.back();
     stack.pop_back();
     if (f.exit) {
-      const html::Element* e = f.node->AsElement();
-      if (f.content) GeneratedText(f.content, e, f.owner, PseudoElement::After, f.link, f.shift);
-      if (f.openedInline) {
-        Box* lines = LinesOf(f.container);
-        InlineItem it;
-        it.kind = InlineItem::Close;
-        it.element = f.owner;
-        it.style = &styles_.StyleOf(e);
-        it.link = f.link;
-        lines->items.push_back(it);
-        auto& open = openInline_[ContainerFor(f.container, BoxKind::Block)];
-        if (!open.empty()) open.pop_back();
-      }
+      Leave(f);
       continue;
     }
     if (const html::Text* t = f.node->AsText()) {
@@ -945,11 +1027,7 @@ Box* Builder::Build(const html::Document& doc) {
     const bool flat = f.depth > maxDepth_;
 
     if (e->is(Tag::Br)) {
-      Box* lines = LinesOf(f.container);
-      InlineItem br;
-      br.kind = InlineItem::Break;
-      br.style = st;
-      lines->items.push_back(br);
+      AddBreak(f.container, st);
       continue;
     }
     const bool svg = e->tag() == Tag::Unknown && e->TagName() == "svg";
@@ -1026,27 +1104,7 @@ Box* Builder::Build(const html::Document& doc) {
       pushChildren(f.container, shift);
       continue;
     }
-    BoxKind kind = BoxKind::Block;
-    switch (d) {
-      case Display::Table:
-      case Display::InlineTable:
-        kind = BoxKind::Table;
-        break;
-      case Display::TableRowGroup:
-      case Display::TableHeaderGroup:
-      case Display::TableFooterGroup:
-        kind = BoxKind::RowGroup;
-        break;
-      case Display::TableRow:
-        kind = BoxKind::Row;
-        break;
-      case Display::TableCell:
-        kind = BoxKind::Cell;
-        break;
-      default:
-        kind = BoxKind::Block;
-        break;
-    }
+    const BoxKind kind = BoxKindOf(d);
     Box* b = arena_.make(kind, st, info());
     b->link = link;
     if (kind == BoxKind::Cell) {
@@ -1063,49 +1121,9 @@ Box* Builder::Build(const html::Document& doc) {
     } else {
       PlaceBox(f.container, b, st, self, link, f.shift);
     }
-    if (d == Display::ListItem && st->listInside && !b->text.empty()) {
-      Box* lines = LinesOf(b);
-      InlineItem it;
-      it.kind = InlineItem::Text;
-      it.style = st;
-      it.textStart = uint32_t(lines->text.size());
-      it.textLen = uint32_t(b->text.size() + 1);
-      lines->text += b->text;
-      lines->text += u' ';
-      lines->items.push_back(it);
-      b->text.clear();
-    }
+    if (d == Display::ListItem && st->listInside && !b->text.empty()) MarkerInside(b, st);
     if (control != Control::None) {
-      // a control's own label; what it holds (a select's options, a
-      // textarea's text) shows only through it
-      bool placeholder = false;
-      std::string label = control == Control::TextArea ? std::string() : ControlLabel(e, control, &placeholder);
-      const ComputedStyle* ls = b->style;
-      if (placeholder) {
-        auto p = std::make_shared<ComputedStyle>(InheritFrom(*st));
-        p->color = Color::Rgb(0x75, 0x75, 0x75);
-        ls = arena_.Keep(p);
-      }
-      // (an empty field or button is still a line tall)
-      if (label.empty() && control != Control::Check && control != Control::TextArea) label = "\xE2\x80\x8B";
-      if (!label.empty()) AppendText(b, label, ls, info(), link, 0);
-      if (control == Control::Select) {
-        // as wide as its widest option: the others take room but no height
-        size_t chosen = 0;
-        std::vector<std::string> options = OptionTexts(e, &chosen);
-        auto hidden = std::make_shared<ComputedStyle>(InheritFrom(*st));
-        hidden->display = Display::Block;
-        hidden->height = Length::px(0);
-        hidden->visible = false;
-        const ComputedStyle* hs = arena_.Keep(hidden);
-        for (size_t i = 0; i < options.size(); ++i) {
-          if (i == chosen || options[i].empty()) continue;
-          Box* o = arena_.make(BoxKind::Block, hs, nullptr);
-          AppendBlockLevel(b, o);
-          AppendText(o, options[i], hs, info(), link, 0);
-        }
-        SelectArrow(b);
-      }
+      FillControl(b, e, control, st, self, link);
       if (control != Control::TextArea) continue;
     }
     stack.push_back(Frame{e, f.container, link, f.shift, f.depth, true, false, b, self});
