@@ -17,7 +17,7 @@ namespace layout {
 
 FontCache::~FontCache() {
   for (auto& f : fonts_)
-    if (f.second->handle) host_->releaseFont(f.second->handle);
+    if (f.second->handle) host_->ReleaseFont(f.second->handle);
 }
 
 namespace {
@@ -34,7 +34,7 @@ void WholePixelHeights(FontMetrics* m) {
 
 }  // namespace
 
-FontEntry* FontCache::get(const ComputedStyle& s) {
+FontEntry* FontCache::Get(const ComputedStyle& s) {
   auto bs = byStyle_.find(&s);
   if (bs != byStyle_.end()) return bs->second;
   // Text is measured at the size asked, to 1/64 px (0.9 em of 16 px is
@@ -59,7 +59,7 @@ FontEntry* FontCache::get(const ComputedStyle& s) {
     req.weight = s.fontWeight;
     req.italic = s.italic;
     stats::count(stats::Count::FontLookups);
-    e->handle = host_->openFont(req, &e->metrics);
+    e->handle = host_->OpenFont(req, &e->metrics);
     e->size = size;
     e->weight = s.fontWeight;
     e->italic = s.italic;
@@ -68,7 +68,7 @@ FontEntry* FontCache::get(const ComputedStyle& s) {
     if (!(e->metrics.xHeight > 0) || e->metrics.xHeight > 10000) e->metrics.xHeight = size * 0.5f;
     WholePixelHeights(&e->metrics);
     for (float& a : e->ascii) a = -1;
-    e->kerns = host_->kerns(e->handle);
+    e->kerns = host_->Kerns(e->handle);
     f = e.get();
     fonts_.emplace(k, std::move(e));
   }
@@ -83,7 +83,7 @@ float FontCache::CharWidth(FontEntry* f, char16_t c) {
       char16_t all[95];
       float adv[95];
       for (int i = 0; i < 95; ++i) all[i] = char16_t(32 + i);
-      host_->measureChars(f->handle, all, 95, adv);
+      host_->MeasureChars(f->handle, all, 95, adv);
       for (int i = 0; i < 128; ++i) f->ascii[i] = 0;
       for (int i = 0; i < 95; ++i) f->ascii[32 + i] = std::max(0.0f, std::min(adv[i], 10000.0f));
     }
@@ -95,20 +95,20 @@ float FontCache::CharWidth(FontEntry* f, char16_t c) {
   if (c >= 0xDC00 && c <= 0xDFFF) {
     a = 0;  // second half of a pair: measured with the first
   } else {
-    host_->measureChars(f->handle, &c, 1, &a);
+    host_->MeasureChars(f->handle, &c, 1, &a);
     a = std::max(0.0f, std::min(a, 10000.0f));
   }
   if (f->other.size() < 65536) f->other.emplace(c, a);
   return a;
 }
 
-float FontCache::width(FontEntry* f, const char16_t* s, size_t n) {
+float FontCache::Width(FontEntry* f, const char16_t* s, size_t n) {
   float w = 0;
   for (size_t i = 0; i < n; ++i) {
     char16_t c = s[i];
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n) {
       float adv[2] = {0, 0};
-      host_->measureChars(f->handle, s + i, 2, adv);
+      host_->MeasureChars(f->handle, s + i, 2, adv);
       w += std::max(0.0f, std::min(adv[0] + adv[1], 10000.0f));
       ++i;
       continue;
@@ -116,7 +116,7 @@ float FontCache::width(FontEntry* f, const char16_t* s, size_t n) {
     w += CharWidth(f, c);
   }
   if (f->kerns && n > 1) {
-    const float k = host_->kerning(f->handle, s, n);
+    const float k = host_->Kerning(f->handle, s, n);
     if (std::isfinite(k) && std::fabs(k) < w) w += k;
   }
   return w;
@@ -150,15 +150,15 @@ void FloatManager::Available(float y, float h, float left, float right, float* l
   const float slack = EdgeSlack(y);
   float y1 = y + std::max(h, 0.01f);
   for (const Float& f : floats_) {
-    if (f.r.y >= y1 - slack || f.r.bottom() <= y + slack) continue;
+    if (f.r.y >= y1 - slack || f.r.Bottom() <= y + slack) continue;
     if (f.left)
-      *l = std::max(*l, f.r.right());
+      *l = std::max(*l, f.r.Right());
     else
       *r = std::min(*r, f.r.x);
   }
 }
 
-void FloatManager::place(float w, float h, bool left, float y, float left0, float right0, float* outX,
+void FloatManager::Place(float w, float h, bool left, float y, float left0, float right0, float* outX,
                          float* outY, ClearKind clear) {
   // A float's top is no higher than any earlier float's (9.5.1 rule 5).
   y = std::max({y, maxTop_, Clearance(clear)});
@@ -182,7 +182,7 @@ void FloatManager::place(float w, float h, bool left, float y, float left0, floa
   if (floats_.size() > kMaxActive) {
     // floats that ended above the last float's top no longer place anything
     floats_.erase(std::remove_if(floats_.begin(), floats_.end(),
-                                 [&](const Float& f) { return f.r.bottom() <= maxTop_; }),
+                                 [&](const Float& f) { return f.r.Bottom() <= maxTop_; }),
                   floats_.end());
     if (floats_.size() > kMaxActive)
       floats_.erase(floats_.begin(), floats_.begin() + long(floats_.size() / 2));
@@ -194,8 +194,8 @@ float FloatManager::NextBottom(float y, float h) const {
   const float slack = EdgeSlack(y);
   float y1 = y + std::max(h, 0.01f);
   for (const Float& f : floats_)
-    if (f.r.y < y1 - slack && f.r.bottom() > y + slack && (next < 0 || f.r.bottom() < next))
-      next = f.r.bottom();
+    if (f.r.y < y1 - slack && f.r.Bottom() > y + slack && (next < 0 || f.r.Bottom() < next))
+      next = f.r.Bottom();
   return next;
 }
 
@@ -206,7 +206,7 @@ float FloatManager::Clearance(ClearKind c) const {
   return -1e30f;
 }
 
-float FloatManager::bottom() const { return bottom_; }
+float FloatManager::Bottom() const { return bottom_; }
 
 void FloatManager::Prune(float y) {
   if (y < pruneY_ || floats_.size() < 32) return;
@@ -214,7 +214,7 @@ void FloatManager::Prune(float y) {
   // keep the floats still reaching y (the last float's top bounds later
   // floats through maxTop_)
   floats_.erase(
-      std::remove_if(floats_.begin(), floats_.end(), [&](const Float& f) { return f.r.bottom() <= y; }),
+      std::remove_if(floats_.begin(), floats_.end(), [&](const Float& f) { return f.r.Bottom() <= y; }),
       floats_.end());
 }
 
@@ -233,17 +233,17 @@ bool EstablishesBfc(const Box* b) {
 
 struct MarginPair {
   float pos = 0, neg = 0;
-  void add(float m) {
+  void Add(float m) {
     if (m > 0)
       pos = std::max(pos, m);
     else
       neg = std::min(neg, m);
   }
-  void add(const MarginPair& o) {
+  void Add(const MarginPair& o) {
     pos = std::max(pos, o.pos);
     neg = std::min(neg, o.neg);
   }
-  float value() const { return pos + neg; }
+  float Value() const { return pos + neg; }
 };
 
 bool CollapsesTop(const Box* b) {
@@ -292,14 +292,14 @@ bool IsBody(const Box* b) { return b->element && b->element->Is(html::Tag::Body)
 
 MarginPair TopChain(Box* b, bool quirks) {
   MarginPair m;
-  m.add(b->margin[0]);
+  m.Add(b->margin[0]);
   if (b->kind == BoxKind::Lines || !CollapsesTop(b) || (quirks && IsBody(b))) return m;
   Box* c = FirstInFlow(b);
   if (!c || c->kind == BoxKind::Lines) return m;
   if (c->kind == BoxKind::Block || c->kind == BoxKind::Image || c->kind == BoxKind::Table) {
     ResolveBoxEdges(c, b->ContentW());
     if (c->kind == BoxKind::Block) WidthBlock(c, b->ContentW());
-    m.add(TopChain(c, quirks));
+    m.Add(TopChain(c, quirks));
   }
   return m;
 }
@@ -428,7 +428,7 @@ void IntrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
     if (it.kind != InlineItem::Positioned && it.kind != InlineItem::Break) hanging = 0;
     switch (it.kind) {
       case InlineItem::Text: {
-        FontEntry* f = ctx.fonts->get(*it.style);
+        FontEntry* f = ctx.fonts->Get(*it.style);
         bool wrap = it.style->whiteSpace == WhiteSpace::Normal ||
                     it.style->whiteSpace == WhiteSpace::PreWrap ||
                     it.style->whiteSpace == WhiteSpace::PreLine;
@@ -440,7 +440,7 @@ void IntrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
           while (j < t.size() && (t[j] == u' ') == sp) ++j;
           hanging = 0;
           if (sp && wrap) {
-            const float w = ctx.fonts->width(f, t.data() + i, j - i);
+            const float w = ctx.fonts->Width(f, t.data() + i, j - i);
             line += w;
             if (it.style->whiteSpace != WhiteSpace::PreWrap) hanging = w;
             mn = std::max(mn, word);
@@ -449,7 +449,7 @@ void IntrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
             size_t a = i;
             for (size_t k = i + 1; k <= j; ++k) {
               if (k < j && !(wrap && BreakBetween(k >= 2 ? t[k - 2] : 0, t[k - 1], t[k]))) continue;
-              float w = ctx.fonts->width(f, t.data() + a, k - a);
+              float w = ctx.fonts->Width(f, t.data() + a, k - a);
               line += w;
               word += w;
               if (k < j) {
@@ -920,14 +920,14 @@ void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
   static const std::vector<Box*> kLaidOut;
   for (Box* c : s.grid || s.flex ? kLaidOut : b->children) {
     if (c->IsOutOfFlow()) {
-      LayoutOutOfFlow(c, cx, cursor + ms.value(), ctx);
+      LayoutOutOfFlow(c, cx, cursor + ms.Value(), ctx);
       continue;
     }
     if (c->IsFloat()) {
       LayoutAtomic(c, cw, ctx);
       float mw = c->w + c->margin[1] + c->margin[3], mh = c->h + c->margin[0] + c->margin[2];
       float px, py;
-      fm->place(mw, mh, c->style->floating == FloatKind::Left, foy + cursor + ms.value(), fox + cx,
+      fm->Place(mw, mh, c->style->floating == FloatKind::Left, foy + cursor + ms.Value(), fox + cx,
                 fox + cx + cw, &px, &py, c->style->clear);
       c->x = px - fox + c->margin[3];
       c->y = py - foy + c->margin[0];
@@ -936,7 +936,7 @@ void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
     if (c->kind == BoxKind::Lines) {
       if (c->items.empty()) continue;
       c->x = cx;
-      c->y = cursor + ms.value();
+      c->y = cursor + ms.Value();
       fm->Prune(foy + c->y);
       LayoutLines(c, cw, fox + c->x, foy + c->y, fm, ctx, firstLines);
       firstLines = false;
@@ -955,17 +955,17 @@ void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
     MarginPair top;
     if (c->kind == BoxKind::Table) {
       ResolveBoxEdges(c, cw);
-      top.add(c->margin[0]);
+      top.Add(c->margin[0]);
     } else if (c->kind == BoxKind::Image) {
       LayoutAtomic(c, cw, ctx);
-      top.add(c->margin[0]);
+      top.Add(c->margin[0]);
     } else {
       WidthBlock(c, cw);
       top = TopChain(c, ctx.quirks);
     }
     MarginPair m = ms;
-    if (!(first && absorbTop)) m.add(top);
-    float y = cursor + m.value();
+    if (!(first && absorbTop)) m.Add(top);
+    float y = cursor + m.Value();
     if (c->style->clear != ClearKind::None) {
       float cl = fm->Clearance(c->style->clear) - foy;
       if (cl > y) y = cl;
@@ -989,7 +989,7 @@ void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
       MarginPair bm;
       bm.pos = c->collapsedBottomPos;
       bm.neg = c->collapsedBottomNeg;
-      ms.add(bm);
+      ms.Add(bm);
       continue;
     }
     cursor = c->y + c->h;
@@ -998,22 +998,22 @@ void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
       ms.pos = c->collapsedBottomPos;
       ms.neg = c->collapsedBottomNeg;
     } else {
-      ms.add(c->margin[2]);
+      ms.Add(c->margin[2]);
     }
     first = false;
   }
 
   // height
   MarginPair out;
-  out.add(b->margin[2]);
+  out.Add(b->margin[2]);
   float contentH = cursor - top;
   bool throughBottom = CollapsesBottom(b) && b->parent;
   if (quirkEdges) ms = MarginPair();  // the last child's bottom margin is dropped
   if (throughBottom)
-    out.add(ms);
+    out.Add(ms);
   else
-    contentH += ms.value();
-  if (bfc) contentH = std::max(contentH, fm->bottom() - foy - top);
+    contentH += ms.Value();
+  if (bfc) contentH = std::max(contentH, fm->Bottom() - foy - top);
   contentH = std::max(0.0f, contentH);
   if (b->kind != BoxKind::Cell) {  // the table sizes its cells
     if (s.height.unit == Length::Px) contentH = ContentSize(b, s.height, 0, false);
@@ -1029,7 +1029,7 @@ void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
                         b->text.empty() && !b->markerBox;
   if (b->emptyCollapsible) {
     // top and bottom margins collapse into one
-    out.add(b->margin[0]);
+    out.Add(b->margin[0]);
     b->collapsedBottomPos = out.pos;
     b->collapsedBottomNeg = out.neg;
   }
@@ -1044,7 +1044,7 @@ float LayoutDocument(Box* root, float width, LayoutContext& ctx) {
   FloatManager fm;
   LayoutBlock(root, width, root->x, root->y, &fm, ctx);
   PlacePositioned(root, ctx.viewportHeight, ctx);
-  return std::max(root->y + root->h + root->margin[2], fm.bottom());
+  return std::max(root->y + root->h + root->margin[2], fm.Bottom());
 }
 
 }  // namespace layout

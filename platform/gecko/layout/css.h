@@ -68,7 +68,7 @@ struct CssToken {
 
 // Tokenizes the whole text. At most maxTokens are produced (the rest is
 // dropped), so a hostile sheet cannot grow memory beyond that.
-std::vector<CssToken> tokenizeCss(const std::string& text, size_t maxTokens = 4000000);
+std::vector<CssToken> TokenizeCss(const std::string& text, size_t maxTokens = 4000000);
 
 // The longhands, in the order of their table (css_properties.h).
 enum class Prop : uint8_t {

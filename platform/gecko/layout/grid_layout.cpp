@@ -84,14 +84,14 @@ bool GridSpanOf(const GridLine& start, const GridLine& end, int explicitCount, c
     bool atStart = isStart;
     auto cut = [&](const char* suffix, bool side) {
       const size_t n = strlen(suffix);
-      if (name.size() > n && name.compare(name.size() - n, n, suffix) == 0 && !areas->find(name)) {
+      if (name.size() > n && name.compare(name.size() - n, n, suffix) == 0 && !areas->Find(name)) {
         name.resize(name.size() - n);
         atStart = side;
       }
     };
     cut("-start", true);
     cut("-end", false);
-    const GridAreas::Area* a = areas->find(name);
+    const GridAreas::Area* a = areas->Find(name);
     if (!a) return named(g.name, 1);
     return rows ? (atStart ? a->row0 : a->row1) : (atStart ? a->col0 : a->col1);
   };

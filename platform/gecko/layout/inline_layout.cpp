@@ -123,7 +123,7 @@ class LineBuilder {
   LineBuilder(Box* lb, float width, float ox, float oy, FloatManager* fm, LayoutContext& ctx, bool first)
       : lb_(lb), width_(width), ox_(ox), oy_(oy), fm_(fm), ctx_(ctx), firstInBlock_(first) {
     const ComputedStyle& s = *lb->style;
-    blockFont_ = ctx.fonts->get(s);
+    blockFont_ = ctx.fonts->Get(s);
     strut_ = LineHeightOf(s, blockFont_);
     if (first) indent_ = s.textIndentPct >= 0 ? width * s.textIndentPct / 100 : s.textIndent;
     cur_.swap(ctx.spareLine);
@@ -145,7 +145,7 @@ class LineBuilder {
   LineBuilder(const LineBuilder&) = delete;
   LineBuilder& operator=(const LineBuilder&) = delete;
 
-  void run();
+  void Run();
 
  private:
   void StartLine();
@@ -213,7 +213,7 @@ void LineBuilder::PlaceFloat(Box* box, bool laidOut) {
   if (!laidOut) LayoutAtomic(box, width_, ctx_);
   float mw = box->w + box->margin[1] + box->margin[3], mh = box->h + box->margin[0] + box->margin[2];
   float px, py;
-  fm_->place(mw, mh, box->style->floating == FloatKind::Left, oy_ + y_, ox_, ox_ + width_, &px, &py,
+  fm_->Place(mw, mh, box->style->floating == FloatKind::Left, oy_ + y_, ox_, ox_ + width_, &px, &py,
              box->style->clear);
   box->x = px - ox_ + box->margin[3];
   box->y = py - oy_ + box->margin[0];
@@ -291,7 +291,7 @@ void LineBuilder::PlaceGroup() {
 // with vertical padding or borders. A line that shows nothing is 0 tall.
 void LineBuilder::SetLineHeight(bool forced, LineBox* line) {
   auto halfLeading = [&](const ComputedStyle& s, float shift, float* a, float* d) {
-    FontEntry* f = ctx_.fonts->get(s);
+    FontEntry* f = ctx_.fonts->Get(s);
     float lh = LineHeightOf(s, f);
     float asc = f->metrics.ascent, desc = f->metrics.descent;
     // the leading above the text in whole pixels, the rest below it, as a
@@ -508,14 +508,14 @@ void LineBuilder::FinishLine(bool forced, bool last) {
   pendingFloats_.clear();
 }
 
-void LineBuilder::run() {
+void LineBuilder::Run() {
   const std::vector<InlineItem>& items = lb_->items;
   for (uint32_t i = 0; i < items.size(); ++i) {
     const InlineItem& it = items[i];
     switch (it.kind) {
       case InlineItem::Text: {
         const ComputedStyle& s = *it.style;
-        FontEntry* f = ctx_.fonts->get(s);
+        FontEntry* f = ctx_.fonts->Get(s);
         bool wrap = Wraps(s.whiteSpace);
         const std::u16string_view t = lb_->TextOf(it);
         size_t p = 0;
@@ -524,7 +524,7 @@ void LineBuilder::run() {
           bool sp = t[p] == u' ';
           while (q < t.size() && (t[q] == u' ') == sp) ++q;
           if (sp && wrap) {
-            float w = ctx_.fonts->width(f, t.data() + p, q - p);
+            float w = ctx_.fonts->Width(f, t.data() + p, q - p);
             PlaceGroup();
             AddText(i, p, q, w, true);
             PlaceGroup();
@@ -533,12 +533,12 @@ void LineBuilder::run() {
             size_t a = p;
             for (size_t k = p + 1; k <= q; ++k) {
               if (k < q && !BreakBetween(k >= 2 ? t[k - 2] : 0, t[k - 1], t[k])) continue;
-              AddText(i, a, k, ctx_.fonts->width(f, t.data() + a, k - a), false);
+              AddText(i, a, k, ctx_.fonts->Width(f, t.data() + a, k - a), false);
               if (k < q) PlaceGroup();
               a = k;
             }
           } else {
-            AddText(i, p, q, ctx_.fonts->width(f, t.data() + p, q - p), sp);
+            AddText(i, p, q, ctx_.fonts->Width(f, t.data() + p, q - p), sp);
           }
           p = q;
         }
@@ -606,7 +606,7 @@ void LayoutLines(Box* lb, float width, float ox, float oy, FloatManager* fm, Lay
   lb->w = width;
   lb->lines.clear();
   LineBuilder b(lb, width, ox, oy, fm, ctx, firstInBlock);
-  b.run();
+  b.Run();
   float h = 0;
   if (!lb->lines.empty()) h = lb->lines.back().y + lb->lines.back().height;
   lb->h = h;

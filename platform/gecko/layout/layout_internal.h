@@ -37,10 +37,10 @@ class FloatManager {
   void Available(float y, float h, float left, float right, float* l, float* r) const;
   // Places a float of margin-box size w x h no higher than y (and below the
   // floats it clears); returns its top-left (margin box).
-  void place(float w, float h, bool left, float y, float left0, float right0, float* outX, float* outY,
+  void Place(float w, float h, bool left, float y, float left0, float right0, float* outX, float* outY,
              ClearKind clear = ClearKind::None);
   float Clearance(ClearKind c) const;  // bottom of the floats to clear, or -inf
-  float bottom() const;                // bottom of every float (0 when none)
+  float Bottom() const;                // bottom of every float (0 when none)
   // The nearest bottom below y of the floats that meet [y, y + h); -1 when
   // none does.
   float NextBottom(float y, float h) const;

@@ -107,7 +107,7 @@ struct GridAreas {
   };
   int rows = 0, cols = 0;
   std::vector<Area> areas;
-  const Area* find(const std::string& name) const {
+  const Area* Find(const std::string& name) const {
     for (const Area& a : areas)
       if (a.name == name) return &a;
     return nullptr;

@@ -11,7 +11,7 @@ namespace layout {
 namespace {
 
 std::string HtmlLength(std::string_view v, bool allowPercent = true) {
-  std::string s = trim(v);
+  std::string s = Trim(v);
   size_t i = 0;
   while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.')) ++i;
   if (i == 0) return "";
@@ -23,7 +23,7 @@ std::string HtmlLength(std::string_view v, bool allowPercent = true) {
 }  // namespace
 
 const char* AlignValue(std::string_view v) {
-  std::string a = lower(trim(v));
+  std::string a = Lower(Trim(v));
   if (a == "left") return "left";
   if (a == "right") return "right";
   if (a == "center" || a == "middle" || a == "absmiddle") return "center";
@@ -87,7 +87,7 @@ void FontHints(Hints& h) {
     h.Add("font-family:" + f);
   }
   if (auto* a = h.Attr("size")) {
-    std::string v = trim(a->value());
+    std::string v = Trim(a->value());
     int n = 0, sign = 0;
     size_t i = 0;
     if (!v.empty() && (v[0] == '+' || v[0] == '-')) sign = v[0] == '+' ? 1 : -1, i = 1;
@@ -110,7 +110,7 @@ void AlignHints(Hints& h, html::Tag t, const html::Attribute& a) {
   const char* al = AlignValue(a.value());
   if (!al) {
     if (t != Tag::Img) return;
-    std::string av = lower(trim(a.value()));
+    std::string av = Lower(Trim(a.value()));
     if (av == "top" || av == "texttop")
       h.Add("vertical-align:text-top");
     else if (av == "bottom" || av == "baseline" || av == "absbottom")
@@ -185,7 +185,7 @@ void RuleHints(Hints& h) {
 // cell padding and border.
 void TableHints(Hints& h) {
   if (auto* a = h.Attr("border")) {
-    std::string v = trim(a->value());
+    std::string v = Trim(a->value());
     std::string l = v.empty() ? "1px" : HtmlLength(v, false);
     if (l.empty()) l = "1px";
     h.Add("border-width:" + l + ";border-style:outset;border-color:gray");
@@ -199,7 +199,7 @@ void CellHints(Hints& h, const html::Element& table) {
     if (!l.empty()) h.Add("padding:" + l);
   }
   if (auto* a = table.FindAttribute("border")) {
-    std::string v = trim(a->value());
+    std::string v = Trim(a->value());
     if (v.empty() || atof(v.c_str()) > 0) h.Add("border:1px inset gray");
   }
 }
@@ -209,7 +209,7 @@ void ListHints(Hints& h) {
   auto* a = h.Attr("type");
   if (!a) return;
   std::string_view v = a->value();
-  std::string lv = lower(trim(v));
+  std::string lv = Lower(Trim(v));
   const char* ty = nullptr;
   if (v == "1")
     ty = "decimal";
@@ -249,7 +249,7 @@ std::string PresentationalHints(const html::Element& e, const html::Element* tab
   if (auto* a = h.Attr("align")) AlignHints(h, t, *a);
   if (t == Tag::Td || t == Tag::Th || t == Tag::Tr || t == Tag::Tbody || t == Tag::Thead || t == Tag::Tfoot) {
     if (auto* a = h.Attr("valign")) {
-      std::string v = lower(trim(a->value()));
+      std::string v = Lower(Trim(a->value()));
       if (v == "top" || v == "middle" || v == "bottom" || v == "baseline") h.Add("vertical-align:" + v);
     }
   }
@@ -286,7 +286,7 @@ std::string PresentationalHints(const html::Element& e, const html::Element* tab
   if (t == Tag::Pre && h.Attr("wrap")) h.Add("white-space:pre-wrap");
   if (t == Tag::Br)
     if (auto* a = h.Attr("clear")) {
-      std::string v = lower(trim(a->value()));
+      std::string v = Lower(Trim(a->value()));
       if (v == "all" || v == "both")
         h.Add("clear:both");
       else if (v == "left" || v == "right")

@@ -18,8 +18,8 @@ namespace tw {
 namespace layout {
 
 // Small text helpers (ASCII case, blanks, clamped lengths).
-std::string lower(std::string_view s);
-std::string trim(std::string_view s);
+std::string Lower(std::string_view s);
+std::string Trim(std::string_view s);
 float ClampLen(double v);
 // True when the blank-separated list holds the word (ASCII case-insensitive).
 bool HasWord(std::string_view list, const std::string& word);

@@ -174,7 +174,7 @@ void ColumnWidths(Grid& g, LayoutContext& ctx) {
 void ColumnElements(const Box* t, Grid& g) {
   if (!t->element) return;
   int col = 0;
-  for (const ColumnWidth& c : t->element->columns()) {
+  for (const ColumnWidth& c : t->element->ColumnWidths()) {
     if (col >= g.cols) break;
     for (int k = 0; k < c.span && col < g.cols; ++k, ++col) {
       if (!c.given) continue;
