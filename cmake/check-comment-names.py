@@ -112,6 +112,34 @@ def read(path):
         return f.read()
 
 
+def system_names():
+    """The names in the compiler's headers, and those followed by "(",
+    read once and kept in a cache beside the temporary files."""
+    import pickle
+    import tempfile
+    key = [(d, os.path.getmtime(d)) for d in HEADERS if os.path.isdir(d)]
+    cache = os.path.join(tempfile.gettempdir(), "tw-comment-names-%d.cache" % os.getuid())
+    try:
+        with open(cache, "rb") as f:
+            saved = pickle.load(f)
+        if saved[0] == key:
+            return saved[1], saved[2]
+    except (OSError, EOFError, pickle.PickleError, IndexError, TypeError):
+        pass
+    system, system_called = set(), set()
+    for d in HEADERS:
+        for path in sources([d]):
+            code = split(read(path))[0]
+            system.update(IDENT.findall(code))
+            system_called.update(CALL.findall(code))
+    try:
+        with open(cache, "wb") as f:
+            pickle.dump((key, system, system_called), f)
+    except OSError:
+        pass
+    return system, system_called
+
+
 def normal(name):
     return name.replace("_", "").lower()
 
@@ -139,12 +167,7 @@ def main(argv):
             called.update(CALL.findall(read(path)))
     # The compiler's headers: a name found only there counts unless the
     # code has it in another spelling (queue() beside our Queue()).
-    system, system_called = set(), set()
-    for d in HEADERS:
-        for path in sources([d]):
-            code = split(read(path))[0]
-            system.update(IDENT.findall(code))
-            system_called.update(CALL.findall(code))
+    system, system_called = system_names()
 
     def parts(name):
         return [p.lstrip("~") for p in name.strip(":").split("::") if p]

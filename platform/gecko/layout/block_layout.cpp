@@ -1,6 +1,8 @@
 // block_layout.cpp - block formatting: widths (CSS 2.1 10.3), heights,
 // collapsing margins (8.3.1), floats and clearance (9.5), intrinsic widths
-// for shrink-to-fit, atomic inlines and images; the font cache.
+// for shrink-to-fit, atomic inlines and images, absolutely positioned and
+// fixed boxes (10.3.7, 10.6.4); the items of grid and flex containers (laid
+// out in grid_layout.cpp and flex_layout.cpp); the font cache.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -644,7 +646,7 @@ float PaddingBoxWidth(const Box* cb, float layoutWidth) {
 }  // namespace
 
 // Lays an absolute or fixed box out against its containing block's width and
-// leaves it at its static position (x, y in its parent); placePositioned()
+// leaves it at its static position (x, y in its parent); PlacePositioned()
 // moves it to its offsets once every height is known.
 void LayoutOutOfFlow(Box* b, float staticX, float staticY, LayoutContext& ctx) {
   const ComputedStyle& s = *b->style;

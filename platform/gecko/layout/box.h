@@ -158,7 +158,7 @@ struct InlineItem {
   union {
     Box* box = nullptr;  // Atomic/Float/Positioned
     // Text: processed white space, the range [textStart, textStart +
-    // textLen) of the line container's text (Box::textOf).
+    // textLen) of the line container's text (Box::TextOf).
     struct {
       uint32_t textStart, textLen;
     };

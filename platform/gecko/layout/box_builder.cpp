@@ -981,9 +981,9 @@ class Builder {
   Box* colLines_ = nullptr;
   std::u16string textScratch_;  // AppendText's text of one item
   size_t col_ = 0;
-  std::vector<ColumnWidth> columns_;  // record()'s list, kept for the next table
+  std::vector<ColumnWidth> columns_;  // Record()'s list, kept for the next table
   // The container whose last text collapsed away before any line
-  // container of it followed (see appendText).
+  // container of it followed (see AppendText).
   Box* blankIn_ = nullptr;
 };
 

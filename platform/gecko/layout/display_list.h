@@ -122,7 +122,7 @@ struct DisplayItem {
   float radii[4] = {0, 0, 0, 0};  // top-left, top-right, bottom-right, bottom-left
   RectF hole;
   // Text: the range [textStart, textStart + textLen) of its list's text
-  // (DisplayList::textOf): UTF-16, already transformed (text-transform) and
+  // (DisplayList::TextOf): UTF-16, already transformed (text-transform) and
   // with collapsed white space; no control characters.
   uint32_t textStart = 0, textLen = 0;
 };
@@ -223,19 +223,19 @@ DisplayList SliceDisplayList(const DisplayList& whole, const PageSlice& slice, f
 
 // The lists of all the pages at once, in one pass over the items (a long
 // document has thousands of pages: cutting them one by one reads the whole
-// list for each): for each slice what sliceDisplayList gives. Slices that
+// list for each): for each slice what SliceDisplayList gives. Slices that
 // do not come in order down the document are cut one by one.
 std::vector<DisplayList> SliceDisplayListPages(const DisplayList& whole, const std::vector<PageSlice>& slices,
                                                float width);
 
 // Cuts a document into its pages as it is painted, item by item, so that
 // the whole document's list of items is never held (a long page's list is
-// as large as its boxes): the pages come out as sliceDisplayListPages would
+// as large as its boxes): the pages come out as SliceDisplayListPages would
 // cut them. The fonts, images, links and anchors stay in the document's
 // list (`whole`), whose item indexes the items refer to.
 class PageCutter {
  public:
-  // The slices must come in order down the document (inOrder()).
+  // The slices must come in order down the document (InOrder()).
   PageCutter(const std::vector<PageSlice>& slices, float width, Color background);
   static bool InOrder(const std::vector<PageSlice>& slices);
   const std::vector<PageSlice>& Slices() const { return slices_; }

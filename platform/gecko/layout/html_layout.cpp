@@ -1,4 +1,4 @@
-// html_layout.cpp - the public flow: load, layout, paint, paginate.
+// html_layout.cpp - the public flow: Load, Layout, Paint, Paginate.
 #include "layout/html_layout.h"
 
 #include <algorithm>

@@ -103,7 +103,7 @@ class HtmlLayout {
   }
 
   // The styles the boxes use. Once Load() returns the engine has dropped
-  // its look-ups by element (see StyleEngine::keepStylesOnly()).
+  // its look-ups by element (see StyleEngine::KeepStylesOnly()).
   const StyleEngine* Styles() const { return styles_.get(); }
   // Number of boxes (diagnostics, benchmarks).
   size_t BoxCount() const;

@@ -1,11 +1,17 @@
 // layout_internal.h - the steps of the layout core, shared between its files.
 //
-//   buildBoxes      DOM + styles -> box tree (box_builder.cpp)
+//   BuildBoxes      DOM + styles -> box tree (box_builder.cpp)
 //   LayoutContext   state of one layout pass
-//   layoutDocument  block, inline and float layout (block_layout.cpp,
-//                   inline_layout.cpp), tables (table_layout.cpp)
-//   paintDocument   box tree -> display list (paint.cpp)
-//   collectBreaks   page break candidates (paginate.cpp)
+//   LayoutDocument  the box tree laid out, one file per formatting context:
+//                     block_layout.cpp   blocks, floats, intrinsic widths,
+//                                        positioned boxes, the font cache
+//                     inline_layout.cpp  lines
+//                     table_layout.cpp   tables
+//                     flex_layout.cpp    flex containers
+//                     grid_layout.cpp    grid containers
+//   PaintDocument   box tree -> display list (paint.cpp)
+//   CollectBreaks   page break candidates (paint.cpp)
+//   DumpBoxTree     the box tree as text, for tests (paint.cpp)
 #pragma once
 
 #include <algorithm>

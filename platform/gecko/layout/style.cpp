@@ -645,7 +645,7 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
       st = styles_[twin->Index()];
     } else {
       StylePtr computed = ComputeStyle(it.e, *it.parent, true);
-      // A style shared_ holds is held there (and kept by keepStylesOnly()
+      // A style shared_ holds is held there (and kept by KeepStylesOnly()
       // or before shared_ is cleared); a style of its own is held here.
       if (computed.use_count() == 1) owned_.push_back(computed);
       if (it.e == root) rootStyle = computed;

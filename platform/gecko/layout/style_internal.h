@@ -1,11 +1,11 @@
 // style_internal.h - the steps of the cascade, shared between its files (and
 // with the box builder, whose anonymous boxes inherit as elements do).
 //
-//   userAgentSheet, quirksSheet   the sheets every document starts with
-//   presentationalHints           HTML attributes -> declarations text
-//   matchSelector                 selector against element
-//   inheritFrom, applyValue,      computed values
-//   inheritValue
+//   UserAgentSheet, QuirksSheet   the sheets every document starts with
+//   PresentationalHints           HTML attributes -> declarations text
+//   MatchSelector                 selector against element
+//   InheritFrom, ApplyValue,      computed values
+//   InheritValue
 #pragma once
 
 #include <string>
