@@ -75,17 +75,17 @@ double ScaleOf(const tw::html::Document& doc, const std::string& url, bool dump 
   options.media.height = float((g.top - g.bottom) * 96.0 / 72.0);
   twpdf::PdfLayoutHost host;
   tw::layout::HtmlLayout layout(host, options);
-  layout.load(doc, url);
+  layout.Load(doc, url);
   const double scale = layout.LayoutForPrint(float(contentW));
   if (dump && scale < 1) {
     // what made it wider than the paper
-    layout.layout(float(contentW));
-    printf("at the paper's width, %.2f px wide:\n%s", layout.width(), layout.DumpBoxes().c_str());
+    layout.Layout(float(contentW));
+    printf("at the paper's width, %.2f px wide:\n%s", layout.Width(), layout.DumpBoxes().c_str());
     layout.LayoutForPrint(float(contentW));
   }
   if (dump) {
     printf("scale=%.3f\n%s", scale, layout.DumpBoxes().c_str());
-    for (const tw::layout::PageSlice& s : layout.paginate(float((g.top - g.bottom) * 96.0 / 72.0 / scale)))
+    for (const tw::layout::PageSlice& s : layout.Paginate(float((g.top - g.bottom) * 96.0 / 72.0 / scale)))
       printf("page %g-%g\n", s.top, s.bottom);
   }
   return scale;
@@ -136,19 +136,19 @@ int Screen(const std::string& outFolder, int width, int height, const std::vecto
     options.media.width = float(width);
     options.media.height = float(height);
     tw::layout::HtmlLayout layout(host, options);
-    layout.load(*doc, NS_BuildFileURL(pages[i].c_str()));
-    layout.layout(float(width));
-    const tw::layout::DisplayList list = layout.paint();
+    layout.Load(*doc, NS_BuildFileURL(pages[i].c_str()));
+    layout.Layout(float(width));
+    const tw::layout::DisplayList list = layout.Paint();
     // the view scrolls sideways as far as anything is painted
     float right = list.width;
     for (const tw::layout::DisplayItem& item : list.items)
       if (item.kind != tw::layout::ItemKind::ClipBegin && item.kind != tw::layout::ItemKind::ClipEnd &&
-          std::isfinite(item.rect.right()))
-        right = std::max(right, item.rect.right());
+          std::isfinite(item.rect.Right()))
+        right = std::max(right, item.rect.Right());
     std::ofstream boxes(base + ".boxes", std::ios::binary);
-    boxes << "size " << width << ' ' << layout.height() << ' ' << std::min(right, 1.0e6f) << '\n'
+    boxes << "size " << width << ' ' << layout.Height() << ' ' << std::min(right, 1.0e6f) << '\n'
           << layout.DumpBoxes();
-    const int h = std::max(1, std::min(kMaxShotHeight, int(std::ceil(layout.height()))));
+    const int h = std::max(1, std::min(kMaxShotHeight, int(std::ceil(layout.Height()))));
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bi.bmiHeader.biWidth = width;
@@ -172,7 +172,7 @@ int Screen(const std::string& outFolder, int width, int height, const std::vecto
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(bmp);
-    printf("%d height=%.0f scroll_width=%.0f\n", int(i + 1), layout.height(), right);
+    printf("%d height=%.0f scroll_width=%.0f\n", int(i + 1), layout.Height(), right);
     fflush(stdout);
   }
   return 0;

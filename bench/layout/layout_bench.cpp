@@ -101,10 +101,10 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < pages.size(); ++i) {
       auto doc = html::ParseHtml(pages[i]);
       layout::HtmlLayout l(host);
-      l.load(*doc, urls[i]);
-      l.layout(720);  // 7.5 in of content at 96 px per inch
-      layout::DisplayList d = l.paint();
-      pdfPages += l.paginate(960).size();
+      l.Load(*doc, urls[i]);
+      l.Layout(720);  // 7.5 in of content at 96 px per inch
+      layout::DisplayList d = l.Paint();
+      pdfPages += l.Paginate(960).size();
       ++count;
       if (count == 50) early = workingSet(nullptr);
     }

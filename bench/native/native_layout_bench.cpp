@@ -43,17 +43,17 @@ struct StepCount {
 struct CachingHost : layout::FixedHost {
   std::string dir;
   std::map<std::string, std::shared_ptr<const layout::StyleSheet>> sheets;
-  bool loadText(const std::string& url, std::string* bytes) override {
+  bool LoadText(const std::string& url, std::string* bytes) override {
     std::string p = url.rfind("file:///C:/t/", 0) == 0 ? url.substr(13) : url.substr(url.find_last_of('/') + 1);
     std::ifstream f(dir + "/" + p, std::ios::binary);
     if (!f) return false;
     std::stringstream ss; ss << f.rdbuf(); *bytes = ss.str(); return true;
   }
-  std::shared_ptr<const layout::StyleSheet> loadStyleSheet(const std::string& url) override {
+  std::shared_ptr<const layout::StyleSheet> LoadStyleSheet(const std::string& url) override {
     auto it = sheets.find(url);
     if (it != sheets.end()) return it->second;
     std::string b;
-    if (!loadText(url, &b)) return nullptr;
+    if (!LoadText(url, &b)) return nullptr;
     auto s = std::make_shared<layout::StyleSheet>();
     layout::ParseStyleSheet(b, s.get());
     s->sourceBytes = b.size();

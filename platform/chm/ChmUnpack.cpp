@@ -220,8 +220,8 @@ std::string WriteWhole(const PendingFile& f) {
 // Wine, to its server), far more than decoding the file: a few writer
 // threads create, write and close the files while the caller decodes the
 // next entries. Each writer has its own queue; a file goes to the writer
-// its name picks (fileWriterOf), so writes of one file keep their order.
-// What is queued is bounded in bytes and in files: queue() waits at the
+// its name picks (FileWriterOf), so writes of one file keep their order.
+// What is queued is bounded in bytes and in files: Queue() waits at the
 // bound. The first failure, of a writer or reported by the caller, stops
 // everything: nothing more is queued, and the writers drop the files they
 // have not started. Writers start when their first file comes, and are

@@ -129,7 +129,7 @@ class LzxDecoder::BitInput {
       return static_cast<uint16_t>(p[0] | (p[1] << 8));
     }
     // Past the end: zeros, so that look-ahead near the end works; taking
-    // them is caught by checkOverrun, running on forever by this limit.
+    // them is caught by CheckOverrun, running on forever by this limit.
     if (++padding_ > kMaxPaddingWords) Damaged("compressed data ends early");
     uint16_t w = 0;
     if (at_ < end_) {

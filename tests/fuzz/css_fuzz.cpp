@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckDeclarations(ParseDeclarations(text));
 
   // The whole text as a selector list, and the part before each '{'.
-  std::vector<CssToken> tokens = tokenizeCss(text, 20000);
+  std::vector<CssToken> tokens = TokenizeCss(text, 20000);
   if (tokens.size() > 20000) std::abort();
   std::vector<Selector> selectors;
   if (ParseSelectorList(tokens, 0, tokens.size(), &selectors))

@@ -2,7 +2,7 @@
 // the rest is the page. A sheet linked as "s.css" and an @import of it
 // serve the page's own bytes as CSS, so that the cascade sees author rules
 // of every shape (the CSS parser on its own is the css target's). The
-// document goes right after load(), as a conversion lets it go.
+// document goes right after Load(), as a conversion lets it go.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -29,11 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     layout::LayoutOptions opt;
     opt.extraCss = "@import 's.css'; p { margin: 1em } td { padding: 2px }";
     layout::HtmlLayout l(host, opt);
-    l.load(*doc, "file:///C:/t/page.htm");
+    l.Load(*doc, "file:///C:/t/page.htm");
     doc.reset();  // the boxes keep what they need of it
-    l.layout(width);
-    if (!(l.height() >= 0) || !std::isfinite(l.height()) || !std::isfinite(l.width())) std::abort();
-    layout::DisplayList d = l.paint();
+    l.Layout(width);
+    if (!(l.Height() >= 0) || !std::isfinite(l.Height()) || !std::isfinite(l.Width())) std::abort();
+    layout::DisplayList d = l.Paint();
     for (const auto& it : d.items) {
       if (!std::isfinite(it.rect.x) || !std::isfinite(it.rect.y) || !std::isfinite(it.rect.w) ||
           !std::isfinite(it.rect.h))
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
       if (it.kind == layout::ItemKind::Text && (it.font < 0 || size_t(it.font) >= d.fonts.size())) std::abort();
       if (it.kind == layout::ItemKind::Image && (it.image < 0 || size_t(it.image) >= d.images.size())) std::abort();
     }
-    auto pages = l.paginate(pageHeight);
+    auto pages = l.Paginate(pageHeight);
     float top = 0;
     // pages come in order, each after the last (a break nothing forced
     // drops the margins after it: a page may start below the last's end)
@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
       if (p.top < top || !(p.bottom > p.top)) std::abort();
       top = p.bottom;
     }
-    if (top < l.height() - 0.5f) std::abort();
-    if (!pages.empty()) layout::SliceDisplayList(d, pages[pages.size() / 2], l.width());
+    if (top < l.Height() - 0.5f) std::abort();
+    if (!pages.empty()) layout::SliceDisplayList(d, pages[pages.size() / 2], l.Width());
     float x, y;
     l.AnchorPosition("a", &x, &y);
     if (size < 1024) l.DumpBoxes();  // a test aid: small pages show all it does

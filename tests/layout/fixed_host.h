@@ -23,7 +23,7 @@ class FixedHost : public LayoutHost {
   std::vector<std::string> svgs;                      // markup of the SVG data: urls drawn
   int openFonts = 0, openImages = 0;
 
-  FontHandle openFont(const FontRequest& r, FontMetrics* m) override {
+  FontHandle OpenFont(const FontRequest& r, FontMetrics* m) override {
     sizes_.push_back(r.size);
     ++openFonts;
     std::string face = r.family.substr(0, r.family.find(','));
@@ -34,12 +34,12 @@ class FixedHost : public LayoutHost {
     m->xHeight = r.size * 0.5f;
     return sizes_.size();
   }
-  void releaseFont(FontHandle) override { --openFonts; }
-  void measureChars(FontHandle f, const char16_t*, size_t n, float* adv) override {
+  void ReleaseFont(FontHandle) override { --openFonts; }
+  void MeasureChars(FontHandle f, const char16_t*, size_t n, float* adv) override {
     float size = f >= 1 && f <= sizes_.size() ? sizes_[f - 1] : 16;
     for (size_t i = 0; i < n; ++i) adv[i] = size / 2;
   }
-  ImageHandle loadImage(const std::string& url, int* w, int* h) override {
+  ImageHandle OpenImage(const std::string& url, int* w, int* h) override {
     requested.push_back(url);
     // An SVG in a data: url (an <svg> of the page): as large as it says.
     static const std::string kSvg = "data:image/svg+xml,";
@@ -68,8 +68,8 @@ class FixedHost : public LayoutHost {
     ++openImages;
     return ++nextImage_;
   }
-  void releaseImage(ImageHandle) override { --openImages; }
-  bool loadText(const std::string& url, std::string* bytes) override {
+  void ReleaseImage(ImageHandle) override { --openImages; }
+  bool LoadText(const std::string& url, std::string* bytes) override {
     requested.push_back(url);
     auto it = texts.find(url);
     if (it == texts.end()) return false;

@@ -106,24 +106,24 @@ TEST(GdiHost, FontsAreMeasuredByGdi) {
   rq.family = "NoSuchFace, sans-serif";
   rq.size = 20;
   layout::FontMetrics m;
-  layout::FontHandle f = host.openFont(rq, &m);
+  layout::FontHandle f = host.OpenFont(rq, &m);
   ASSERT_NE(f, 0u);
   EXPECT_FALSE(m.face.empty());
   EXPECT_GT(m.ascent, 8);
   EXPECT_GT(m.descent, 1);
   EXPECT_LT(m.ascent + m.descent, 40);
   float adv[3];
-  host.measureChars(f, u"WiW", 3, adv);
+  host.MeasureChars(f, u"WiW", 3, adv);
   EXPECT_GT(adv[0], adv[1]);  // W is wider than i
   EXPECT_EQ(adv[0], adv[2]);
   rq.size = 40;
   layout::FontMetrics m2;
-  layout::FontHandle f2 = host.openFont(rq, &m2);
+  layout::FontHandle f2 = host.OpenFont(rq, &m2);
   float big;
-  host.measureChars(f2, u"W", 1, &big);
+  host.MeasureChars(f2, u"W", 1, &big);
   EXPECT_GT(big, adv[0] * 1.5f);
-  host.releaseFont(f);
-  host.releaseFont(f2);
+  host.ReleaseFont(f);
+  host.ReleaseFont(f2);
 }
 
 // Text is measured as a browser measures it: the font's own advances scaled
@@ -139,9 +139,9 @@ TEST(GdiHost, AdvancesAreTheFontsOwnAtFractionalSizes) {
   for (int i = 0; i < 2; ++i) {
     rq.size = i ? 31 : 15.5f;
     layout::FontMetrics m;
-    layout::FontHandle f = host.openFont(rq, &m);
-    host.measureChars(f, u"M", 1, &at[i]);
-    host.releaseFont(f);
+    layout::FontHandle f = host.OpenFont(rq, &m);
+    host.MeasureChars(f, u"M", 1, &at[i]);
+    host.ReleaseFont(f);
   }
   // DejaVu Sans Mono advances 1233 of 2048 units an em
   EXPECT_NEAR(at[0], 15.5f * 1233 / 2048, 0.02f);
@@ -165,9 +165,9 @@ TEST(GdiPaint, MissingGlyphsComeFromAFallbackFace) {
   auto doc = html::ParseHtmlUtf8(
       "<body style='margin:0;font:40px Arial'><span>\xE2\x97\x86</span><span>\xE2\x97\x86</span></body>");
   layout::HtmlLayout l(host);
-  l.load(*doc, "file:///C:/nowhere/page.htm");
-  l.layout(200);
-  DisplayList d = l.paint();
+  l.Load(*doc, "file:///C:/nowhere/page.htm");
+  l.Layout(200);
+  DisplayList d = l.Paint();
   ASSERT_FALSE(d.items.empty());
   float x0 = -1, w = 0;
   for (const DisplayItem& it : d.items)
@@ -187,9 +187,9 @@ TEST(GdiPaint, RunsEndWhereTheLayoutPutTheirEnd) {
   layout::GdiHost host;
   auto doc = html::ParseHtmlUtf8("<body style='margin:0;font:16px Arial'>The library is flexible</body>");
   layout::HtmlLayout l(host);
-  l.load(*doc, "file:///C:/nowhere/page.htm");
-  l.layout(400);
-  DisplayList d = l.paint();
+  l.Load(*doc, "file:///C:/nowhere/page.htm");
+  l.Layout(400);
+  DisplayList d = l.Paint();
   ASSERT_EQ(d.items.size(), 1u);
   const DisplayItem& run = d.items[0];
   ASSERT_EQ(run.kind, ItemKind::Text);
@@ -197,11 +197,11 @@ TEST(GdiPaint, RunsEndWhereTheLayoutPutTheirEnd) {
   layout::PaintDisplayList(c.dc(), d, layout::PaintOptions());
   int right = -1;
   for (int x = 0; x < 400; ++x)
-    for (int y = 0; y < int(run.rect.bottom()); ++y)
+    for (int y = 0; y < int(run.rect.Bottom()); ++y)
       if (GetRValue(c.at(x, y)) < 128) right = x;
   // the final e's ink ends within its side bearing of the run's end
-  EXPECT_GE(right, int(run.rect.right()) - 3);
-  EXPECT_LE(right, int(run.rect.right()) + 1);
+  EXPECT_GE(right, int(run.rect.Right()) - 3);
+  EXPECT_LE(right, int(run.rect.Right()) + 1);
 }
 
 // Text is kerned as a browser kerns it: "AVAVAV" in Arial's metrics is set
@@ -215,19 +215,19 @@ TEST(GdiHost, TextIsKernedByTheFontsPairs) {
   rq.family = "Arial";
   rq.size = 40;
   layout::FontMetrics m;
-  layout::FontHandle f = host.openFont(rq, &m);
+  layout::FontHandle f = host.OpenFont(rq, &m);
   float adv[6];
-  host.measureChars(f, u"AVnnnn", 6, adv);
-  ASSERT_TRUE(host.kerns(f));
-  const float av = host.kerning(f, u"AV", 2), va = host.kerning(f, u"VA", 2);
-  EXPECT_EQ(host.kerning(f, u"nnnn", 4), 0);
-  host.releaseFont(f);
+  host.MeasureChars(f, u"AVnnnn", 6, adv);
+  ASSERT_TRUE(host.Kerns(f));
+  const float av = host.Kerning(f, u"AV", 2), va = host.Kerning(f, u"VA", 2);
+  EXPECT_EQ(host.Kerning(f, u"nnnn", 4), 0);
+  host.ReleaseFont(f);
   ASSERT_LT(av, -1.0f);  // Arial sets A and V 1.5 px closer at 40 px
   auto doc = html::ParseHtmlUtf8("<body style='margin:0;font:40px Arial'><p>AVAVAV</p><p>nnnn</p></body>");
   layout::HtmlLayout l(host);
-  l.load(*doc, "file:///C:/nowhere/page.htm");
-  l.layout(600);
-  DisplayList d = l.paint();
+  l.Load(*doc, "file:///C:/nowhere/page.htm");
+  l.Layout(600);
+  DisplayList d = l.Paint();
   std::vector<const DisplayItem*> runs;
   for (const DisplayItem& it : d.items)
     if (it.kind == ItemKind::Text) runs.push_back(&it);
@@ -273,17 +273,17 @@ TEST(GdiHost, ImagesDecodeThroughWicAndBadOnesFail) {
   writeBmp(dir + "\\red.bmp", 7, 5, 255, 0, 0);
   std::ofstream(dir + "\\bad.gif", std::ios::binary) << "GIF89a this is not an image";
   int w = 0, h = 0;
-  layout::ImageHandle img = host.loadImage(fileUrl(dir + "\\red.bmp"), &w, &h);
+  layout::ImageHandle img = host.OpenImage(fileUrl(dir + "\\red.bmp"), &w, &h);
   ASSERT_NE(img, 0u);
   EXPECT_EQ(w, 7);
   EXPECT_EQ(h, 5);
-  EXPECT_EQ(host.loadImage(fileUrl(dir + "\\bad.gif"), &w, &h), 0u);
-  EXPECT_EQ(host.loadImage(fileUrl(dir + "\\missing.png"), &w, &h), 0u);
-  EXPECT_EQ(host.loadImage("http://example.org/x.png", &w, &h), 0u);
-  host.releaseImage(img);
+  EXPECT_EQ(host.OpenImage(fileUrl(dir + "\\bad.gif"), &w, &h), 0u);
+  EXPECT_EQ(host.OpenImage(fileUrl(dir + "\\missing.png"), &w, &h), 0u);
+  EXPECT_EQ(host.OpenImage("http://example.org/x.png", &w, &h), 0u);
+  host.ReleaseImage(img);
   std::string css;
   std::ofstream(dir + "\\s.css") << "p{color:red}";
-  EXPECT_TRUE(host.loadText(fileUrl(dir + "\\s.css"), &css));
+  EXPECT_TRUE(host.LoadText(fileUrl(dir + "\\s.css"), &css));
   EXPECT_EQ(css, "p{color:red}");
   EXPECT_EQ(layout::GdiHost::PathFromUrl("file:///C:/a%20b/c.htm#frag"), "C:\\a b\\c.htm");
 }
@@ -300,7 +300,7 @@ TEST(GdiHost, SvgImagesAreDrawnAndBadOnesFail) {
          "style=\"fill:#ff0000\"/></g><text x=\"0\" y=\"8\" font-size=\"8\">A</text></svg>";
   std::ofstream(dir + "\\bad.svg", std::ios::binary) << "not a drawing";
   int w = 0, h = 0;
-  layout::ImageHandle img = host.loadImage(fileUrl(dir + "\\logo.svg"), &w, &h);
+  layout::ImageHandle img = host.OpenImage(fileUrl(dir + "\\logo.svg"), &w, &h);
   ASSERT_NE(img, 0u);
   EXPECT_EQ(w, 40);
   EXPECT_EQ(h, 20);
@@ -319,9 +319,9 @@ TEST(GdiHost, SvgImagesAreDrawnAndBadOnesFail) {
   EXPECT_EQ(red[1], 0);
   EXPECT_EQ(red[3], 255);
   EXPECT_EQ(pixel(0.45, 0.05)[3], 0);  // nothing drawn there: transparent
-  host.releaseImage(img);
-  EXPECT_EQ(host.loadImage(fileUrl(dir + "\\bad.svg"), &w, &h), 0u);
-  EXPECT_EQ(host.loadImage(fileUrl(dir + "\\missing.svg"), &w, &h), 0u);
+  host.ReleaseImage(img);
+  EXPECT_EQ(host.OpenImage(fileUrl(dir + "\\bad.svg"), &w, &h), 0u);
+  EXPECT_EQ(host.OpenImage(fileUrl(dir + "\\missing.svg"), &w, &h), 0u);
 }
 
 // An SVG in a data: url (an <svg> of the page, a sheet's inline image), as
@@ -349,7 +349,7 @@ TEST(GdiHost, SvgDataUrlsAreDrawn) {
                                  "DATA:image/SVG+xml;charset=utf-8," + escaped}) {
     SCOPED_TRACE(url);
     int w = 0, h = 0;
-    layout::ImageHandle img = host.loadImage(url, &w, &h);
+    layout::ImageHandle img = host.OpenImage(url, &w, &h);
     ASSERT_NE(img, 0u);
     EXPECT_EQ(w, 8);
     EXPECT_EQ(h, 4);
@@ -363,11 +363,11 @@ TEST(GdiHost, SvgDataUrlsAreDrawn) {
     EXPECT_EQ(right[1], 255);
     EXPECT_EQ(right[3], 255);
     EXPECT_EQ(left[3], 0);
-    host.releaseImage(img);
+    host.ReleaseImage(img);
   }
   int w = 0, h = 0;
-  EXPECT_EQ(host.loadImage("data:image/svg+xml,not%20a%20drawing", &w, &h), 0u);
-  EXPECT_EQ(host.loadImage("data:text/plain,<svg/>", &w, &h), 0u);
+  EXPECT_EQ(host.OpenImage("data:image/svg+xml,not%20a%20drawing", &w, &h), 0u);
+  EXPECT_EQ(host.OpenImage("data:text/plain,<svg/>", &w, &h), 0u);
   EXPECT_FALSE(layout::GdiHost::DecodesApart("data:image/svg+xml,<svg/>"));  // drawn with the host's fonts
 }
 
@@ -376,7 +376,7 @@ TEST(GdiPaint, FillsTextImagesAndClips) {
   std::string dir = tempDir();
   writeBmp(dir + "\\blue.bmp", 4, 4, 0, 0, 255);
   int w, h;
-  layout::ImageHandle img = host.loadImage(fileUrl(dir + "\\blue.bmp"), &w, &h);
+  layout::ImageHandle img = host.OpenImage(fileUrl(dir + "\\blue.bmp"), &w, &h);
   ASSERT_NE(img, 0u);
   DisplayList d;
   d.width = 100;
@@ -413,7 +413,7 @@ TEST(GdiPaint, FillsTextImagesAndClips) {
   fd.size = 16;
   DisplayItem text;
   text.kind = ItemKind::Text;
-  text.font = d.addFont(fd);
+  text.font = d.AddFont(fd);
   text.color = Color::Rgb(0, 0, 0);
   d.SetText(text, u"Hi");
   text.baseline = 56;
@@ -444,7 +444,7 @@ TEST(GdiPaint, FillsTextImagesAndClips) {
   layout::PaintDisplayList(big.dc(), d, o);
   EXPECT_EQ(big.at(10 + 2 * 15, 10 + 2 * 15), RGB(255, 0, 0));
   EXPECT_EQ(big.at(10 + 2 * 10 - 1, 10 + 2 * 15), RGB(255, 255, 255));
-  host.releaseImage(img);
+  host.ReleaseImage(img);
 }
 
 // A rounded fill leaves its corners unpainted; a rounded band leaves its
@@ -485,9 +485,9 @@ TEST(GdiPaint, LaysOutAndPaintsAPageWithTheRealHost) {
       "<body style='margin:0'><table cellspacing=0 cellpadding=0><tr><td bgcolor=red width=50 height=30>"
       "</td><td><img src='pic.bmp'></td></tr></table><p>Some <b>text</b> here.</p></body>");
   layout::HtmlLayout l(host);
-  l.load(*doc, fileUrl(dir + "\\page.htm"));
-  l.layout(200);
-  DisplayList d = l.paint();
+  l.Load(*doc, fileUrl(dir + "\\page.htm"));
+  l.Layout(200);
+  DisplayList d = l.Paint();
   Canvas c(200, 120);
   layout::PaintDisplayList(c.dc(), d, layout::PaintOptions());
   EXPECT_EQ(c.at(20, 15), RGB(255, 0, 0));
@@ -504,14 +504,14 @@ TEST(GdiPaint, NumberMarkersEndASpaceBeforeTheContent) {
   auto doc =
       html::ParseHtmlUtf8("<body style='margin:0; font: 16px Arial'><ol style='margin:0'><li>one</li></ol>");
   layout::HtmlLayout l(host);
-  l.load(*doc, "file:///C:/t/page.htm");
-  l.layout(200);
-  DisplayList d = l.paint();
+  l.Load(*doc, "file:///C:/t/page.htm");
+  l.Layout(200);
+  DisplayList d = l.Paint();
   bool marker = false;
   for (const layout::DisplayItem& it : d.items)
     if (it.kind == layout::ItemKind::Text && d.TextOf(it) == u"1.") {
       marker = true;
-      EXPECT_NEAR(it.rect.right(), 40 - 16 * 569 / 2048.0, 0.02);  // Arial's space: 569 units an em
+      EXPECT_NEAR(it.rect.Right(), 40 - 16 * 569 / 2048.0, 0.02);  // Arial's space: 569 units an em
     }
   EXPECT_TRUE(marker);
 }
@@ -525,10 +525,10 @@ TEST(GdiPaint, HugeRunsPaintOnlyTheirVisiblePart) {
   auto doc = html::ParseHtmlUtf8("<body style='margin:0'><pre>" + std::string(2 * 1024 * 1024, 'x') +
                                  "</pre><p>" + std::string(3 * 1024 * 1024, 'y') + " end</p></body>");
   layout::HtmlLayout l(host);
-  l.load(*doc, "file:///C:/nowhere/page.htm");
-  l.layout(200);
-  DisplayList d = l.paint();
-  EXPECT_GT(l.width(), 100000);
+  l.Load(*doc, "file:///C:/nowhere/page.htm");
+  l.Layout(200);
+  DisplayList d = l.Paint();
+  EXPECT_GT(l.Width(), 100000);
   Canvas c(200, 100);
   layout::PaintOptions o;
   o.clip = layout::RectF{5000, 0, 200, 100};  // scrolled far to the right

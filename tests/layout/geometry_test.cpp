@@ -57,11 +57,11 @@ std::string layoutDump(const std::string& html) {
     if (x != std::string::npos) options.media.height = float(atof(html.c_str() + x + 1));
   }
   layout::HtmlLayout l(host, options);
-  l.load(*doc, "file:///C:/t/page.htm");
-  l.layout(width);
+  l.Load(*doc, "file:///C:/t/page.htm");
+  l.Layout(width);
   std::string dump = l.DumpBoxes();
   if (html.find("<!-- paint order -->") != std::string::npos) {
-    layout::DisplayList d = l.paint();
+    layout::DisplayList d = l.Paint();
     for (const layout::DisplayItem& it : d.items) {
       char line[128];
       if (it.kind == layout::ItemKind::Fill) {
@@ -83,7 +83,7 @@ std::string layoutDump(const std::string& html) {
   }
   size_t ph = html.find("<!-- page height: ");
   if (ph != std::string::npos)
-    for (const layout::PageSlice& s : l.paginate(float(atof(html.c_str() + ph + 18)))) {
+    for (const layout::PageSlice& s : l.Paginate(float(atof(html.c_str() + ph + 18)))) {
       char line[64];
       snprintf(line, sizeof line, "page %g-%g\n", s.top, s.bottom);
       dump += line;
@@ -134,8 +134,8 @@ TEST(Geometry, CollapsedWhiteSpaceBetweenBlocksMakesNoBoxes) {
     auto doc = html::ParseHtmlUtf8("<!DOCTYPE html><html><body>" + body + "</body></html>");
     layout::FixedHost host;
     layout::HtmlLayout l(host);
-    l.load(*doc, "file:///C:/t/page.htm");
-    l.layout(400);
+    l.Load(*doc, "file:///C:/t/page.htm");
+    l.Layout(400);
     *boxes = l.BoxCount();
     return l.DumpBoxes();
   };

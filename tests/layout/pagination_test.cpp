@@ -24,8 +24,8 @@ struct Laid {
     doc = html::ParseHtmlUtf8(page);
     host.images["file:///C:/t/a.gif"] = {40, 30};
     l = std::make_unique<layout::HtmlLayout>(host);
-    l->load(*doc, "file:///C:/t/page.htm");
-    l->layout(width);
+    l->Load(*doc, "file:///C:/t/page.htm");
+    l->Layout(width);
   }
 };
 
@@ -47,7 +47,7 @@ std::vector<const layout::DisplayItem*> texts(const DisplayList& d) {
 TEST(Paint, NestedInlineBackgroundsPaintOuterFirst) {
   Laid p(R"(<body style="margin:0"><span style="background:#e8e8e8;padding-right:4px">  <a href="#l1"
       style="background:#d8d8d8">1</a></span> code</body>)", 400);
-  DisplayList d = p.l->paint();
+  DisplayList d = p.l->Paint();
   int outer = -1, inner = -1;
   for (size_t i = 0; i < d.items.size(); ++i) {
     if (d.items[i].kind != ItemKind::Fill) continue;
@@ -65,14 +65,14 @@ TEST(Paint, BoxShadowOutsideTheBox) {
   Laid p(R"(<body style="margin:0"><div style="width:100px;height:20px;box-shadow:4px 4px 0 rgba(0,0,0,0.5), 9px 9px red"></div>
       <div style="height:10px;box-shadow:inset 2px 2px red"></div><div style="height:10px;box-shadow:none"></div></body>)",
          400);
-  DisplayList d = p.l->paint();
+  DisplayList d = p.l->Paint();
   float area = 0;
   for (const auto& it : d.items) {
     if (it.kind != ItemKind::Fill) continue;
     EXPECT_EQ(it.color, layout::Color::Rgb(128, 128, 128));
     EXPECT_TRUE(it.rect.x >= 100 || it.rect.y >= 20) << it.rect.x << "," << it.rect.y;  // never under the box
-    EXPECT_LE(it.rect.right(), 104);
-    EXPECT_LE(it.rect.bottom(), 24);
+    EXPECT_LE(it.rect.Right(), 104);
+    EXPECT_LE(it.rect.Bottom(), 24);
     area += it.rect.w * it.rect.h;
   }
   EXPECT_FLOAT_EQ(area, 4 * 20 + 96 * 4);  // the L the 4px offset leaves outside the box
@@ -89,7 +89,7 @@ TEST(Paint, BorderRadiusRoundsBackgroundsAndBorders) {
       <div style="width:40px;height:10px;border-top:1px solid red;border-bottom:1px dashed red;border-radius:3px"></div>
       <div style="width:40px;height:10px;background:#ccc;border-radius:0 -2px"></div></body>)",
          400);
-  const DisplayList d = p.l->paint();
+  const DisplayList d = p.l->Paint();
   std::vector<const layout::DisplayItem*> round;
   int squareFills = 0;
   for (const auto& it : d.items) {
@@ -122,7 +122,7 @@ TEST(Paint, CollapsedBordersKeepTheirCellsColour) {
       <td>entry</td><td style="border-left:3px solid blue">desc</td></tr><tr>
       <td style="border-top:1px solid red;border-bottom:2px solid green">x</td><td>y</td></tr></table></body>)",
          400);
-  const DisplayList d = p.l->paint();
+  const DisplayList d = p.l->Paint();
   std::map<std::string, layout::RectF> fills;
   for (const auto& it : d.items)
     if (it.kind == ItemKind::Fill) {
@@ -141,7 +141,7 @@ TEST(Paint, CollapsedBordersKeepTheirCellsColour) {
 
 TEST(Paint, TextsOfSiblingsWithTheSameStyleStayRunsOfTheirOwn) {
   Laid p("<p><b>ab</b><b>cd</b></p>", 400);
-  const DisplayList d = p.l->paint();  // (texts() points into it)
+  const DisplayList d = p.l->Paint();  // (texts() points into it)
   auto t = texts(d);
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(utf8(d.TextOf(*t[0])), "ab");
@@ -151,7 +151,7 @@ TEST(Paint, TextsOfSiblingsWithTheSameStyleStayRunsOfTheirOwn) {
 TEST(Paint, TextRunsFontsLinksAnchorsAndMarkers) {
   Laid p(R"(<body style="margin:0"><p style="margin:0">plain <b>bold</b> <a href="other.htm#x" name=top>go
       there</a></p><ol><li>one</li></ol><h2 id=sec>Sec</h2><a href="#sec"><img src="a.gif"></a></body>)", 400);
-  DisplayList d = p.l->paint();
+  DisplayList d = p.l->Paint();
   auto t = texts(d);
   ASSERT_GE(t.size(), 5u);
   EXPECT_EQ(utf8(d.TextOf(*t[0])), "plain");
@@ -168,7 +168,7 @@ TEST(Paint, TextRunsFontsLinksAnchorsAndMarkers) {
     if (utf8(d.TextOf(*x)) == "1.") {
       marker = true;
       // outside: the number and a space end where the item's content starts
-      EXPECT_FLOAT_EQ(x->rect.right(), 40 - 8);
+      EXPECT_FLOAT_EQ(x->rect.Right(), 40 - 8);
     }
   EXPECT_TRUE(marker);
   ASSERT_GE(d.links.size(), 2u);
@@ -177,8 +177,8 @@ TEST(Paint, TextRunsFontsLinksAnchorsAndMarkers) {
   EXPECT_EQ(d.links[0].rect.x, 88);
   EXPECT_EQ(d.links.back().url, "file:///C:/t/page.htm#sec");
   EXPECT_EQ(d.links.back().rect.w, 40);  // the image inside the link
-  ASSERT_TRUE(d.findAnchor("top"));
-  EXPECT_EQ(d.findAnchor("top")->x, 88);
+  ASSERT_TRUE(d.FindAnchor("top"));
+  EXPECT_EQ(d.FindAnchor("top")->x, 88);
   float ax, ay;
   ASSERT_TRUE(p.l->AnchorPosition("sec", &ax, &ay));
   EXPECT_GT(ay, 30);
@@ -199,8 +199,8 @@ TEST(Paint, SymbolMarkersAreShapes) {
   Laid p(R"(<body style="margin:0"><ul style="margin:0;padding-left:40px;color:#f00"><li>disc</li>
       <li style="list-style-type:circle">circle</li><li style="list-style-type:square">square</li></ul></body>)",
          400);
-  DisplayList d = p.l->paint();
-  for (auto* x : texts(d)) EXPECT_NE(x->rect.right(), 40) << utf8(d.TextOf(*x));
+  DisplayList d = p.l->Paint();
+  for (auto* x : texts(d)) EXPECT_NE(x->rect.Right(), 40) << utf8(d.TextOf(*x));
   EXPECT_EQ(texts(d).size(), 3u);
   std::vector<const layout::DisplayItem*> shapes;
   for (auto& it : d.items)
@@ -221,7 +221,7 @@ TEST(Paint, SymbolMarkersAreShapes) {
     EXPECT_FLOAT_EQ(shapes[i]->rect.x, 40 - 16 + 1);
     EXPECT_NEAR(shapes[i]->rect.w, (26.0f / 3 + 1) / 2, 0.01);
     EXPECT_NEAR(shapes[i]->rect.w, shapes[i]->rect.h, 0.01);
-    EXPECT_LT(shapes[i]->rect.bottom(), t[i]->baseline);  // above the baseline
+    EXPECT_LT(shapes[i]->rect.Bottom(), t[i]->baseline);  // above the baseline
     EXPECT_GT(shapes[i]->rect.y, t[i]->rect.y);            // below the ascent
   }
 }
@@ -229,7 +229,7 @@ TEST(Paint, SymbolMarkersAreShapes) {
 TEST(Paint, BackgroundsBordersAndCanvas) {
   Laid p(R"(<body bgcolor=yellow style="margin:0"><div style="background:red;border:2px dotted blue;height:10px"></div>
       <table cellspacing=0><tr bgcolor=lime><td>x</td></tr></table></body>)", 200);
-  DisplayList d = p.l->paint();
+  DisplayList d = p.l->Paint();
   EXPECT_TRUE(d.background == layout::Color::Rgb(255, 255, 0));
   int red = 0, dotted = 0, lime = 0;
   for (auto& it : d.items) {
@@ -257,13 +257,13 @@ std::string longPage(int paragraphs) {
 void expectBreaksBetweenLines(const DisplayList& d, const std::vector<layout::PageSlice>& pages) {
   for (size_t i = 0; i + 1 < pages.size(); ++i) {
     float b = pages[i].bottom;
-    for (auto* t : texts(d)) EXPECT_FALSE(t->rect.y < b - 0.01f && t->rect.bottom() > b + 0.01f) << "break at " << b;
+    for (auto* t : texts(d)) EXPECT_FALSE(t->rect.y < b - 0.01f && t->rect.Bottom() > b + 0.01f) << "break at " << b;
   }
 }
 
 TEST(Paginate, LongPageBreaksBetweenLinesAndCoversEverything) {
   Laid p(longPage(120), 200);
-  auto pages = p.l->paginate(300);
+  auto pages = p.l->Paginate(300);
   ASSERT_GT(pages.size(), 20u);
   EXPECT_EQ(pages.front().top, 0);
   for (size_t i = 0; i < pages.size(); ++i) {
@@ -273,8 +273,8 @@ TEST(Paginate, LongPageBreaksBetweenLinesAndCoversEverything) {
       EXPECT_EQ(pages[i].top, pages[i - 1].bottom);
     }
   }
-  EXPECT_GE(pages.back().bottom, p.l->height());
-  DisplayList d = p.l->paint();
+  EXPECT_GE(pages.back().bottom, p.l->Height());
+  DisplayList d = p.l->Paint();
   expectBreaksBetweenLines(d, pages);
   // every text run lands on exactly one page
   auto pageLists = p.l->PaintPages(300);
@@ -284,7 +284,7 @@ TEST(Paginate, LongPageBreaksBetweenLinesAndCoversEverything) {
     runs += texts(pl).size();
     for (auto* t : texts(pl)) {
       EXPECT_GE(t->rect.y, -0.01f);
-      EXPECT_LE(t->rect.bottom(), 300.01f);
+      EXPECT_LE(t->rect.Bottom(), 300.01f);
     }
   }
   EXPECT_EQ(runs, texts(d).size());
@@ -302,7 +302,7 @@ TEST(Paginate, PagesFillToTheirLastLineAtFractionalLineHeights) {
   s += "</ul></li></ul></div>";
   Laid p(s, 300);
   const float H = 777.3f;
-  auto pages = p.l->paginate(H);
+  auto pages = p.l->Paginate(H);
   ASSERT_GE(pages.size(), 5u);
   for (size_t i = 0; i + 1 < pages.size(); ++i)
     EXPECT_GT(pages[i].bottom - pages[i].top, H - 24.8f) << "page " << i << " ends a line early";
@@ -317,7 +317,7 @@ TEST(Paginate, FixedOnEveryPageOffCanvasNowhere) {
   s += "<div style='position:absolute;left:0;top:0;height:1000px'>tall</div>";
   for (int i = 0; i < 40; ++i) s += "<p style='margin:0'>line " + std::to_string(i) + "</p>";
   Laid p(s, 300);
-  auto pages = p.l->paginate(200);
+  auto pages = p.l->Paginate(200);
   ASSERT_GE(pages.size(), 3u);
   for (auto& pg : pages) EXPECT_GT(pg.bottom - pg.top, 150);  // the tall box holds no break back
   auto lists = p.l->PaintPages(pages);
@@ -339,7 +339,7 @@ TEST(Paginate, FixedOnEveryPageOffCanvasNowhere) {
   }
   EXPECT_EQ(lines, 40u);
   // the flow starts at the top: the positioned boxes took no room
-  DisplayList d = p.l->paint();
+  DisplayList d = p.l->Paint();
   for (auto* t : texts(d))
     if (utf8(d.TextOf(*t)).rfind("line", 0) == 0) {
       EXPECT_NEAR(t->rect.y, 0, 1);
@@ -359,7 +359,7 @@ TEST(Paginate, ShadowSlicedWithItsBox) {
     EXPECT_FALSE(it.kind == ItemKind::Fill && it.color == layout::Color::Rgb(0x88, 0x88, 0x88))
         << "shadow on the next page at " << it.rect.y;
   // on screen (one long page) the whole shadow is drawn
-  DisplayList d = p.l->paint();
+  DisplayList d = p.l->Paint();
   bool band = false;
   for (auto& it : d.items)
     if (it.kind == ItemKind::Fill && it.color == layout::Color::Rgb(0x88, 0x88, 0x88) && it.rect.y >= 200) band = true;
@@ -375,7 +375,7 @@ TEST(Paginate, TableHeaderRowsRepeatOnEveryPage) {
   for (int i = 0; i < 40; ++i) s += "<tr><td>row" + std::to_string(i) + "</td></tr>";
   s += "</tbody></table><p style='margin:0;page-break-before:always'>after</p>";
   Laid p(s, 300);
-  auto pages = p.l->paginate(200);
+  auto pages = p.l->Paginate(200);
   ASSERT_GE(pages.size(), 5u);
   auto lists = p.l->PaintPages(pages);
   std::map<std::string, int> seen;
@@ -389,7 +389,7 @@ TEST(Paginate, TableHeaderRowsRepeatOnEveryPage) {
       if (w == "Head") ++heads, headY = t->rect.y;
       if (w.rfind("row", 0) == 0) {
         firstRowY = std::min(firstRowY, t->rect.y);
-        EXPECT_LE(t->rect.bottom(), lists[i].height + 0.01f);
+        EXPECT_LE(t->rect.Bottom(), lists[i].height + 0.01f);
       }
     }
     bool hasRows = firstRowY < 1e9f;
@@ -420,7 +420,7 @@ TEST(Paginate, FixedBarStaysAtThePageTopOverRepeatedHeaderRows) {
   for (int i = 0; i < 40; ++i) s += "<tr><td>row" + std::to_string(i) + "</td></tr>";
   s += "</tbody></table>";
   Laid p(s, 300);
-  auto pages = p.l->paginate(200);
+  auto pages = p.l->Paginate(200);
   ASSERT_GE(pages.size(), 3u);
   auto lists = p.l->PaintPages(pages);
   for (size_t i = 0; i < lists.size(); ++i) {
@@ -454,15 +454,15 @@ TEST(Paginate, AnchorInADroppedMarginIsAtTheNextPagesTop) {
   Laid p("<body style='margin:0'><p style='margin:0 0 10px'>a<br>a<br>a<br>a<br>a</p>"
          "<div><span id='sec'></span><h2 style='margin:30px 0 0;font-size:16px'>Section</h2><p>b</p></div>",
          300);
-  auto pages = p.l->paginate(100);
+  auto pages = p.l->Paginate(100);
   ASSERT_GE(pages.size(), 2u);
   EXPECT_NEAR(pages[0].bottom, 80, 0.01);
   EXPECT_NEAR(pages[1].top, 110, 0.01);  // the heading's top, past both margins
   auto lists = p.l->PaintPages(pages);
-  const layout::DisplayAnchor* a = lists[1].findAnchor("sec");
+  const layout::DisplayAnchor* a = lists[1].FindAnchor("sec");
   ASSERT_TRUE(a);
   EXPECT_NEAR(a->y, 0, 0.01);
-  EXPECT_FALSE(lists[0].findAnchor("sec"));
+  EXPECT_FALSE(lists[0].FindAnchor("sec"));
   auto heading = texts(lists[1]);
   ASSERT_FALSE(heading.empty());
   EXPECT_EQ(utf8(lists[1].TextOf(*heading[0])), "Section");
@@ -479,7 +479,7 @@ TEST(Paginate, TableFooterRowsRepeatBelowEachPagesRows) {
     for (int i = 0; i < 40; ++i) s += "<tr><td>row" + std::to_string(i) + "</td></tr>";
     s += "</tbody></table><p style='margin:0'>after</p>";
     Laid p(s, 300);
-    auto pages = p.l->paginate(200);
+    auto pages = p.l->Paginate(200);
     ASSERT_GE(pages.size(), 5u);
     auto lists = p.l->PaintPages(pages);
     std::map<std::string, int> seen;
@@ -493,10 +493,10 @@ TEST(Paginate, TableFooterRowsRepeatBelowEachPagesRows) {
         ++seen[w];
         if (w == "Foot") ++feet, footY = t->rect.y;
         if (w.rfind("row", 0) == 0) {
-          rowsBottom = std::max(rowsBottom, t->rect.bottom());
+          rowsBottom = std::max(rowsBottom, t->rect.Bottom());
           lastRow = std::stoi(w.substr(3));
         }
-        EXPECT_LE(t->rect.bottom(), lists[i].height + 0.01f) << w;
+        EXPECT_LE(t->rect.Bottom(), lists[i].height + 0.01f) << w;
       }
       if (rowsBottom < 0) continue;
       EXPECT_EQ(feet, 1) << "page " << i << " " << head;
@@ -525,7 +525,7 @@ TEST(Paginate, TableHeaderKeptWithTheFirstRowsFirstLines) {
     for (int i = 0; i < 8; ++i) s += "line" + std::to_string(i) + "<br>";
     s += "</td></tr><tr><td>next</td></tr></tbody></table>";
     Laid p(s, 300);
-    auto pages = p.l->paginate(200);
+    auto pages = p.l->Paginate(200);
     ASSERT_GE(pages.size(), 2u) << c.before;
     EXPECT_NEAR(pages[0].bottom, c.firstPageEnd, 0.5f) << c.before;
   }
@@ -545,9 +545,9 @@ TEST(Paginate, ABlankTailStartsNoPage) {
   };
   for (const Case& c : cases) {
     Laid p(c.page, 300);
-    auto pages = p.l->paginate(200);
+    auto pages = p.l->Paginate(200);
     EXPECT_EQ(pages.size(), c.pages) << c.page;
-    EXPECT_GE(pages.back().bottom, p.l->height() - 0.5f);
+    EXPECT_GE(pages.back().bottom, p.l->Height() - 0.5f);
   }
 }
 
@@ -559,14 +559,14 @@ TEST(Paginate, ForcedBreaksAvoidAndTableRows) {
   for (int i = 0; i < 60; ++i) s += "<tr><td>row " + std::to_string(i) + "<br>second line</td><td>x</td></tr>";
   s += "</table><p style='page-break-after:always'>end</p><p>last</p>";
   Laid p(s, 300);
-  auto pages = p.l->paginate(200);
-  DisplayList d = p.l->paint();
+  auto pages = p.l->Paginate(200);
+  DisplayList d = p.l->Paint();
   float chapterTop = -1, keptTop = -1, keptBottom = -1, lastTop = -1;
   for (auto* t : texts(d)) {
     std::string x = utf8(d.TextOf(*t));
     if (x == "Chapter") chapterTop = t->rect.y;
     if (x.rfind("kept line 0", 0) == 0) keptTop = t->rect.y;
-    if (x.rfind("kept line 7", 0) == 0) keptBottom = t->rect.bottom();
+    if (x.rfind("kept line 7", 0) == 0) keptBottom = t->rect.Bottom();
     if (x == "last") lastTop = t->rect.y;
   }
   ASSERT_GE(pages.size(), 5u);
@@ -605,10 +605,10 @@ TEST(Paginate, TableRowsBreakBetweenTheirLines) {
     for (int i = 0; i < 8; ++i) s += "line" + std::to_string(i) + "<br>";
     s += "</td><td style='padding:0'>x</td></tr><tr><td>next</td></tr></table>";
     Laid p(s, 300);
-    auto pages = p.l->paginate(200);
+    auto pages = p.l->Paginate(200);
     ASSERT_GE(pages.size(), 2u) << c.row;
     EXPECT_NEAR(pages[0].bottom, c.firstPageEnd, 0.5f) << c.row;
-    expectBreaksBetweenLines(p.l->paint(), pages);
+    expectBreaksBetweenLines(p.l->Paint(), pages);
   }
 }
 
@@ -626,7 +626,7 @@ TEST(Paginate, AvoidBoxesMoveWholeWhereTheyFitAPage) {
     for (int i = 0; i < c.lines; ++i) s += "kept" + std::to_string(i) + "<br>";
     s += "</div><p style='margin:0'>after</p>";
     Laid p(s, 300);
-    auto pages = p.l->paginate(200);
+    auto pages = p.l->Paginate(200);
     ASSERT_GE(pages.size(), 2u);
     EXPECT_NEAR(pages[0].bottom, c.firstPageEnd, 0.5f) << c.before << " " << c.lines;
   }
@@ -646,7 +646,7 @@ TEST(Paginate, RoundedBorderKeepsItsHoleOnLaterPages) {
   ASSERT_NE(band, nullptr);
   EXPECT_FLOAT_EQ(band->rect.y, 50);
   EXPECT_FLOAT_EQ(band->hole.y, 51);
-  EXPECT_FLOAT_EQ(band->hole.bottom(), band->rect.bottom());
+  EXPECT_FLOAT_EQ(band->hole.Bottom(), band->rect.Bottom());
 }
 
 // A block taller than its content is cut at the page's bottom, its
@@ -668,10 +668,10 @@ TEST(Paginate, TallBlockIsCutAtThePageBottom) {
   };
   for (const Case& c : cases) {
     Laid p(std::string("<body style='margin:0'>") + c.body, 300);
-    auto pages = p.l->paginate(200);
+    auto pages = p.l->Paginate(200);
     ASSERT_GE(pages.size(), 2u) << c.body;
     EXPECT_NEAR(pages[0].bottom, c.firstPageEnd, 0.5f) << c.body;
-    expectBreaksBetweenLines(p.l->paint(), pages);
+    expectBreaksBetweenLines(p.l->Paint(), pages);
   }
   // the colour fills the first page to its bottom and the second from its top
   Laid p("<body style='margin:0'><div style='height:500px;background:#c03030'>&nbsp;</div>", 300);
@@ -681,14 +681,14 @@ TEST(Paginate, TallBlockIsCutAtThePageBottom) {
     bool filled = false;
     for (auto& it : lists[i].items)
       if (it.kind == ItemKind::Fill && it.color == layout::Color::Rgb(0xc0, 0x30, 0x30))
-        filled = filled || (it.rect.y <= 0.5f && it.rect.bottom() >= 199.5f);
+        filled = filled || (it.rect.y <= 0.5f && it.rect.Bottom() >= 199.5f);
     EXPECT_TRUE(filled) << "page " << i;
   }
 }
 
 TEST(Paginate, ContentTallerThanAPageIsCut) {
   Laid p("<body style='margin:0'><img src=a.gif width=100 height=1000></body>", 300);
-  auto pages = p.l->paginate(300);
+  auto pages = p.l->Paginate(300);
   ASSERT_EQ(pages.size(), 4u);
   EXPECT_EQ(pages[1].top, 300);
   auto lists = p.l->PaintPages(300);
@@ -705,11 +705,11 @@ namespace {
 
 TEST(Extent, DocumentWidthCoversOverflowingContent) {
   Laid narrow("<body style='margin:0'><p>short</p></body>", 300);
-  EXPECT_EQ(narrow.l->width(), 300);
+  EXPECT_EQ(narrow.l->Width(), 300);
   Laid wide("<body style='margin:0'><table><tr><td nowrap>" + std::string(100, 'w') + "</td></tr></table></body>", 300);
-  EXPECT_GE(wide.l->width(), 800);  // 100 characters of 8 px
+  EXPECT_GE(wide.l->Width(), 800);  // 100 characters of 8 px
   Laid clipped("<div style='overflow:hidden;width:100px'><pre>" + std::string(100, 'x') + "</pre></div>", 300);
-  EXPECT_EQ(clipped.l->width(), 300);
+  EXPECT_EQ(clipped.l->Width(), 300);
 }
 
 }  // namespace
@@ -720,11 +720,11 @@ TEST(Extent, QuirksModeDropsEdgeMarginsOfCellsAndBody) {
   const std::string body = "<body style='margin:0'><table cellspacing=0 cellpadding=0><tr><td><p>x</p><p>y</p></td>"
                            "</tr></table></body>";
   Laid quirks(body, 300);
-  EXPECT_EQ(quirks.l->height(), 48);  // 16 + 16 between the paragraphs + 16
+  EXPECT_EQ(quirks.l->Height(), 48);  // 16 + 16 between the paragraphs + 16
   Laid standards("<!DOCTYPE html>" + body, 300);
-  EXPECT_EQ(standards.l->height(), 80);  // the paragraphs' outer margins stay in the cell
+  EXPECT_EQ(standards.l->Height(), 80);  // the paragraphs' outer margins stay in the cell
   Laid heading("<body style='margin:8px'><h1>t</h1></body>", 300);
-  EXPECT_EQ(heading.l->height(), 8 + 32 + 8);  // the heading's margins are dropped at the body's edges
+  EXPECT_EQ(heading.l->Height(), 8 + 32 + 8);  // the heading's margins are dropped at the body's edges
 }
 
 }  // namespace
@@ -753,7 +753,7 @@ TEST(Extent, PrintScalesWideContentDownOnlySoFar) {
     SCOPED_TRACE(c.name);
     Laid p("<body style='margin:0'>" + c.body + "</body>", 400);
     EXPECT_FLOAT_EQ(p.l->LayoutForPrint(400), c.scale);
-    const DisplayList d = p.l->paint();
+    const DisplayList d = p.l->Paint();
     float line = 0;
     for (const layout::DisplayItem* t : texts(d))
       if (utf8(d.TextOf(*t)).rfind("word", 0) == 0) {
@@ -782,10 +782,10 @@ TEST(Paginate, AllPagesInOnePassMatchOnePageAtATime) {
   }
   s += "</body>";
   Laid p(s, 300);
-  const auto slices = p.l->paginate(250);
+  const auto slices = p.l->Paginate(250);
   ASSERT_GT(slices.size(), 10u);
-  const DisplayList whole = p.l->paint();
-  const std::vector<DisplayList> all = layout::SliceDisplayListPages(whole, slices, p.l->width());
+  const DisplayList whole = p.l->Paint();
+  const std::vector<DisplayList> all = layout::SliceDisplayListPages(whole, slices, p.l->Width());
   ASSERT_EQ(all.size(), slices.size());
   const std::vector<DisplayList> streamed = p.l->PaintPages(slices);
   ASSERT_EQ(streamed.size(), slices.size());
@@ -841,7 +841,7 @@ TEST(Paginate, AllPagesInOnePassMatchOnePageAtATime) {
     EXPECT_EQ(gotAnchors, anchors);
     // One page cut alone, and the pages painted straight into their lists,
     // are the same again, clips and all.
-    const DisplayList one = layout::SliceDisplayList(whole, slices[i], p.l->width());
+    const DisplayList one = layout::SliceDisplayList(whole, slices[i], p.l->Width());
     std::vector<std::string> c, d, e;
     for (const layout::DisplayItem& it : all[i].items) c.push_back(key(all[i], it));
     for (const layout::DisplayItem& it : streamed[i].items) d.push_back(key(streamed[i], it));
@@ -904,13 +904,13 @@ struct KeptResult {
 };
 
 // Lays kKeptPage out; with dropDocument, its document is destroyed right
-// after load() and another page takes the memory it had.
+// after Load() and another page takes the memory it had.
 KeptResult layOutKeptPage(bool dropDocument) {
   layout::FixedHost host;
   host.images["file:///C:/t/a.gif"] = {40, 30};
   auto doc = html::ParseHtmlUtf8(kKeptPage);
   layout::HtmlLayout l(host);
-  l.load(*doc, "file:///C:/t/page.htm");
+  l.Load(*doc, "file:///C:/t/page.htm");
   std::unique_ptr<html::Document> other;
   if (dropDocument) {
     doc.reset();
@@ -919,10 +919,10 @@ KeptResult layOutKeptPage(bool dropDocument) {
       if (c >= 'a' && c <= 'z') c = char('a' + 'z' - c);
     other = html::ParseHtmlUtf8(elsewhere);
   }
-  l.layout(600);
+  l.Layout(600);
   KeptResult r;
   r.boxes = l.DumpBoxes();
-  r.whole = l.paint();
+  r.whole = l.Paint();
   for (const DisplayList& page : l.PaintPages(120)) r.pages += describe(page) + "--\n";
   for (const char* name : {"sec", "top", "inl", "note", "x", ""}) {
     float x = -1, y = -1;

@@ -21,9 +21,9 @@ struct Laid {
   explicit Laid(const std::string& page, float width = 400) {
     doc = html::ParseHtmlUtf8(page);
     l = std::make_unique<layout::HtmlLayout>(host);
-    l->load(*doc, "file:///C:/t/page.htm");
-    l->layout(width);
-    d = l->paint();
+    l->Load(*doc, "file:///C:/t/page.htm");
+    l->Layout(width);
+    d = l->Paint();
   }
   bool hasText(const std::u16string& s) const {
     for (auto& it : d.items)
@@ -45,7 +45,7 @@ TEST(BadInput, HundredThousandLevelsOfNesting) {
     Laid r(repeat(open, 100000) + "deep text" + repeat(close, 100000) + "<p>after</p>");
     EXPECT_TRUE(r.hasText(u"deep")) << tag;
     EXPECT_TRUE(r.hasText(u"after")) << tag;
-    EXPECT_LT(r.l->height(), 1e6f) << tag;
+    EXPECT_LT(r.l->Height(), 1e6f) << tag;
   }
   // tables nested deeply (each level several boxes)
   Laid t(repeat("<table><tr><td>", 5000) + "cell" + repeat("</td></tr></table>", 5000));
@@ -55,8 +55,8 @@ TEST(BadInput, HundredThousandLevelsOfNesting) {
 TEST(BadInput, TenMegabyteSingleLine) {
   std::string words = repeat("lorem ipsum dolor sit amet ", 10 * 1024 * 1024 / 27);
   Laid r("<p>" + words + "</p><pre>" + std::string(200000, 'x') + "</pre>");
-  EXPECT_GT(r.l->height(), 10000);
-  auto pages = r.l->paginate(1000);
+  EXPECT_GT(r.l->Height(), 10000);
+  auto pages = r.l->Paginate(1000);
   EXPECT_GT(pages.size(), 10u);
   EXPECT_TRUE(r.hasText(u"lorem"));
 }
@@ -81,14 +81,14 @@ TEST(BadInput, AbsurdSizesAreClamped) {
       <div style="margin-left:-1e30px;width:1e30px;font-size:1e9px;line-height:1e9;border:1e30px solid;
         padding:1e30px;text-indent:1e30px;letter-spacing:1e30px">big</div>
       <hr size=99999999 width=99999999><font size=99999999>f</font>)");
-  EXPECT_LE(r.l->width(), 1e7f);
-  EXPECT_LE(r.l->height(), 1e8f);
+  EXPECT_LE(r.l->Width(), 1e7f);
+  EXPECT_LE(r.l->Height(), 1e8f);
   EXPECT_TRUE(r.hasText(u"big"));
   for (auto& it : r.d.items) {
     EXPECT_TRUE(std::isfinite(it.rect.x) && std::isfinite(it.rect.y) && std::isfinite(it.rect.w) &&
                 std::isfinite(it.rect.h));
   }
-  auto pages = r.l->paginate(1000);
+  auto pages = r.l->Paginate(1000);
   EXPECT_LT(pages.size(), 200000u);
 }
 
@@ -100,12 +100,12 @@ TEST(BadInput, FloatChainsAndClears) {
   s += "<p style='clear:both'>end</p>";
   Laid r(s);
   EXPECT_TRUE(r.hasText(u"end"));
-  EXPECT_LT(r.l->height(), 1e6f);
+  EXPECT_LT(r.l->Height(), 1e6f);
   // a long chain of floats all starting on one line: placed in linear time
   Laid chain(repeat("<div style='float:left;width:7px;height:9px'></div>", 100000) + "<p>after the chain</p>" +
              repeat("<img src=x align=right width=3 height=3>word ", 20000));
   EXPECT_TRUE(chain.hasText(u"after"));
-  EXPECT_GT(chain.l->height(), 1000);
+  EXPECT_GT(chain.l->Height(), 1000);
   Laid wide("<div style='float:left;width:5000px;height:10px'></div><p>text next to a float wider than the page</p>");
   EXPECT_TRUE(wide.hasText(u"text"));
 }
@@ -137,8 +137,8 @@ TEST(BadInput, GridPlacementsAndStackingOutOfRange) {
       <i style="position:absolute;z-index:-99999999999">under</i></div>)");
   for (const char16_t* t : {u"g0", u"g299", u"area", u"named", u"extra", u"flex", u"under"})
     EXPECT_TRUE(r.hasText(t)) << std::string(t, t + 3).c_str();
-  EXPECT_LT(r.l->height(), 2.0f * layout::kMaxLength * 100);
-  EXPECT_LT(r.l->width(), 3.0f * layout::kMaxLength);
+  EXPECT_LT(r.l->Height(), 2.0f * layout::kMaxLength * 100);
+  EXPECT_LT(r.l->Width(), 3.0f * layout::kMaxLength);
 }
 
 TEST(BadInput, UndecodableImagesShowAFrame) {
@@ -160,12 +160,12 @@ TEST(BadInput, HostResourcesAreReleased) {
   {
     auto doc = html::ParseHtmlUtf8("<img src=a.gif><div style='background:url(a.gif)'>x</div><b>y</b>");
     layout::HtmlLayout l(host);
-    l.load(*doc, "file:///C:/t/page.htm");
-    l.layout(300);
-    l.paint();
-    l.load(*doc, "file:///C:/t/page.htm");  // a reload releases the first set
-    l.layout(300);
-    l.paint();
+    l.Load(*doc, "file:///C:/t/page.htm");
+    l.Layout(300);
+    l.Paint();
+    l.Load(*doc, "file:///C:/t/page.htm");  // a reload releases the first set
+    l.Layout(300);
+    l.Paint();
   }
   EXPECT_EQ(host.openImages, 0);
   EXPECT_EQ(host.openFonts, 0);

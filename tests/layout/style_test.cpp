@@ -232,7 +232,7 @@ TEST(Cascade, StylesOutliveTheCacheOfStyleTexts) {
 // A host that hands out one parsed sheet, as the application's hosts do.
 struct SharedSheetHost : layout::FixedHost {
   std::shared_ptr<const layout::StyleSheet> sheet;
-  std::shared_ptr<const layout::StyleSheet> loadStyleSheet(const std::string&) override { return sheet; }
+  std::shared_ptr<const layout::StyleSheet> LoadStyleSheet(const std::string&) override { return sheet; }
 };
 
 TEST(Cascade, SheetSharedBetweenDocumentsFollowsEachOnesMedium) {
@@ -446,7 +446,7 @@ TEST(Cascade, HostSuppliedSheetsAreUsedAsGivenAndTheirImportsFollowed) {
   struct ParsingHost : layout::FixedHost {
     std::map<std::string, std::shared_ptr<const layout::StyleSheet>> sheets;
     std::vector<std::string> asked;
-    std::shared_ptr<const layout::StyleSheet> loadStyleSheet(const std::string& url) override {
+    std::shared_ptr<const layout::StyleSheet> LoadStyleSheet(const std::string& url) override {
       asked.push_back(url);
       auto it = sheets.find(url);
       return it == sheets.end() ? nullptr : it->second;
@@ -514,7 +514,7 @@ TEST(Cascade, BrokenCssRecovers) {
 }
 
 TEST(Css, TokenizerEscapesCommentsAndStrings) {
-  auto toks = layout::tokenizeCss("/* c */ .a\\31 b { content: \"q\\\"x\" } #x-1 12.5em 50% url( a b.png ) 'bad\n");
+  auto toks = layout::TokenizeCss("/* c */ .a\\31 b { content: \"q\\\"x\" } #x-1 12.5em 50% url( a b.png ) 'bad\n");
   std::vector<std::string> texts;
   for (auto& t : toks)
     if (t.type != layout::TokType::Whitespace) texts.push_back(t.text);

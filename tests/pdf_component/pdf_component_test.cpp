@@ -692,7 +692,7 @@ TEST(PdfLayoutHostImages, ThreadsMeetingOneNewImageShareOneDecode) {
     std::vector<int> w(n), h(n);
     std::vector<std::thread> threads;
     for (int i = 0; i < n; ++i)
-        threads.emplace_back([&, i] { got[i] = host.loadImage(path, &w[i], &h[i]); });
+        threads.emplace_back([&, i] { got[i] = host.OpenImage(path, &w[i], &h[i]); });
     for (std::thread& t : threads) t.join();
     ASSERT_NE(got[0], tw::layout::ImageHandle(0));
     for (int i = 0; i < n; ++i) {
@@ -704,8 +704,8 @@ TEST(PdfLayoutHostImages, ThreadsMeetingOneNewImageShareOneDecode) {
     // waiting for it.
     const std::string bad = ExeDir() + "pdfcomp_fixtures\\help\\page1.htm";
     int bw = -1, bh = -1;
-    EXPECT_EQ(host.loadImage(bad, &bw, &bh), tw::layout::ImageHandle(0));
-    EXPECT_EQ(host.loadImage(bad, &bw, &bh), tw::layout::ImageHandle(0));
+    EXPECT_EQ(host.OpenImage(bad, &bw, &bh), tw::layout::ImageHandle(0));
+    EXPECT_EQ(host.OpenImage(bad, &bw, &bh), tw::layout::ImageHandle(0));
 }
 
 // A file a page asks for and the folder lacks is looked for once in a
@@ -717,27 +717,27 @@ TEST(PdfLayoutHostFiles, MissingFilesAreLookedForOnceAndOthersStillRead) {
     const std::string sheet = ExeDir() + "missing-" + std::to_string(GetCurrentProcessId()) + ".css";
     twpdf::PdfLayoutHost host;
     int w = -1, h = -1;
-    EXPECT_EQ(host.loadImage(missing, &w, &h), tw::layout::ImageHandle(0));
-    EXPECT_EQ(host.loadStyleSheet(sheet), nullptr);
+    EXPECT_EQ(host.OpenImage(missing, &w, &h), tw::layout::ImageHandle(0));
+    EXPECT_EQ(host.LoadStyleSheet(sheet), nullptr);
     std::string text;
-    EXPECT_FALSE(host.loadText(sheet, &text));
+    EXPECT_FALSE(host.LoadText(sheet, &text));
     // Made after the first look: the conversion does not see it.
     WriteAll(missing, TinyBmp(4, 4));
     WriteAll(sheet, "p { color: red }");
-    EXPECT_EQ(host.loadImage(missing, &w, &h), tw::layout::ImageHandle(0));
-    EXPECT_EQ(host.loadStyleSheet(sheet), nullptr);
-    EXPECT_FALSE(host.loadText(sheet, &text));
+    EXPECT_EQ(host.OpenImage(missing, &w, &h), tw::layout::ImageHandle(0));
+    EXPECT_EQ(host.LoadStyleSheet(sheet), nullptr);
+    EXPECT_FALSE(host.LoadText(sheet, &text));
     // A new host (the next conversion) finds them.
     twpdf::PdfLayoutHost next;
-    const tw::layout::ImageHandle image = next.loadImage(missing, &w, &h);
+    const tw::layout::ImageHandle image = next.OpenImage(missing, &w, &h);
     EXPECT_NE(image, tw::layout::ImageHandle(0));
     EXPECT_EQ(w, 4);
-    next.releaseImage(image);
-    EXPECT_NE(next.loadStyleSheet(sheet), nullptr);
+    next.ReleaseImage(image);
+    EXPECT_NE(next.LoadStyleSheet(sheet), nullptr);
     // A page that is no image is there all the same.
     const std::string page = ExeDir() + "pdfcomp_fixtures\\help\\page1.htm";
-    EXPECT_EQ(host.loadImage(page, &w, &h), tw::layout::ImageHandle(0));
-    EXPECT_TRUE(host.loadText(page, &text));
+    EXPECT_EQ(host.OpenImage(page, &w, &h), tw::layout::ImageHandle(0));
+    EXPECT_TRUE(host.LoadText(page, &text));
     EXPECT_FALSE(text.empty());
     DeleteFileA(missing.c_str());
     DeleteFileA(sheet.c_str());
@@ -756,35 +756,35 @@ TEST(PdfLayoutHostImages, LargeImagesShownByOnePageAreNotKept) {
 
     twpdf::PdfLayoutHost host;
     int w = 0, h = 0;
-    const tw::layout::ImageHandle dot = host.loadImage(small, &w, &h);
+    const tw::layout::ImageHandle dot = host.OpenImage(small, &w, &h);
     ASSERT_NE(dot, tw::layout::ImageHandle(0));
-    host.releaseImage(dot);
+    host.ReleaseImage(dot);
     EXPECT_EQ(host.CachedImagePixels(), kSmall);  // kept
-    EXPECT_EQ(host.loadImage(small, &w, &h), dot);
-    host.releaseImage(dot);
+    EXPECT_EQ(host.OpenImage(small, &w, &h), dot);
+    host.ReleaseImage(dot);
 
     // One page: kept while it shows it, then gone.
-    const tw::layout::ImageHandle first = host.loadImage(large, &w, &h);
+    const tw::layout::ImageHandle first = host.OpenImage(large, &w, &h);
     ASSERT_NE(first, tw::layout::ImageHandle(0));
     EXPECT_EQ(w, int(W));
     EXPECT_EQ(h, int(H));
     EXPECT_EQ(host.CachedImagePixels(), kSmall + kLarge);
-    host.releaseImage(first);
+    host.ReleaseImage(first);
     EXPECT_EQ(host.CachedImagePixels(), kSmall);
     // A second page decodes it again; two pages showing it at once share
     // it; and from then on it stays.
-    const tw::layout::ImageHandle second = host.loadImage(large, &w, &h);
+    const tw::layout::ImageHandle second = host.OpenImage(large, &w, &h);
     ASSERT_NE(second, tw::layout::ImageHandle(0));
     EXPECT_EQ(w, int(W));
-    EXPECT_EQ(host.loadImage(large, &w, &h), second);
-    host.releaseImage(second);
-    host.releaseImage(second);
+    EXPECT_EQ(host.OpenImage(large, &w, &h), second);
+    host.ReleaseImage(second);
+    host.ReleaseImage(second);
     EXPECT_EQ(host.CachedImagePixels(), kSmall + kLarge);
-    EXPECT_EQ(host.loadImage(large, &w, &h), second);
+    EXPECT_EQ(host.OpenImage(large, &w, &h), second);
     // Released while the writer still wants its pixels: freed only then.
     std::vector<tw::layout::ImageHandle> later;
     twpdf::PdfLayoutHost::DeferReleasesOnThisThread(&later);
-    host.releaseImage(second);
+    host.ReleaseImage(second);
     twpdf::PdfLayoutHost::DeferReleasesOnThisThread(nullptr);
     EXPECT_EQ(later.size(), 1u);
     host.ReleaseLater(later);

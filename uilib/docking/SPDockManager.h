@@ -251,6 +251,11 @@ protected:
     // Takes a pane out of wherever it is now: a tab window, auto-hide mode,
     // a floating frame or another slider's region.
     void TakePaneOut(CSPDockingControlBar* pPane, CSPSlider* pNewSlider);
+    // The parts of SetDockState: the panes the sliders' regions, the floating
+    // frames and the pinned-away records claim (each joins lstClaimed).
+    void ClaimSliderPanes(CObList& lstClaimed);
+    void ClaimMiniFramePanes(CObList& lstClaimed);
+    void PinPanesAgain(CObList& lstClaimed);
 
     // Hides every visible bar (but status bars) and floating frame, and
     // remembers them for ShowRemembered.

@@ -412,49 +412,16 @@ void CSPDockManager::TakePaneOut(CSPDockingControlBar* pPane, CSPSlider* pNewSli
     if (pPane->GetParent() != m_pParentWnd) pPane->SetParent(m_pParentWnd);
 }
 
-void CSPDockManager::SetDockState() {
-    if (m_bLoadFailed) return;
-    // A bar that cannot float (a status bar) keeps its place in the frame's
-    // layout and comes back shown or hidden as it was saved.
-    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
-        CSPControlBar* pBar = DYNAMIC_DOWNCAST(CSPControlBar, m_lstControlBars.GetNext(pos));
-        if (pBar == NULL || pBar->GetSafeHwnd() == NULL || pBar->CanFloat() || !pBar->IsRestoredFromRegistry()) continue;
-        if (pBar->IsVisible() != pBar->GetRecentVisibleState())
-            pBar->ShowControlBar(pBar->GetRecentVisibleState(), FALSE, FALSE);
-    }
-    if (m_lstLoadedBars.IsEmpty() && m_lstLoadedMiniFrames.IsEmpty() && m_lstLoadedTabbedBars.IsEmpty() &&
-        m_lstDockedBarStateRecords.IsEmpty())
-        return;
-    m_bRestoringDockState = TRUE;
-    EnableLayout(FALSE);
-
-    // Pinned-away groups come back first; the records pin them again.
-    {
-        CObList lstFirst;
-        for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != NULL;) {
-            CSPSlider* pSlider = DYNAMIC_DOWNCAST(CSPSlider, m_lstAutoHideBars.GetNext(pos));
-            CSPDockingControlBar* pPane =
-                pSlider != NULL && pSlider->GetContainerManager() != NULL
-                    ? DYNAMIC_DOWNCAST(CSPDockingControlBar, pSlider->GetContainerManager()->GetFirstBar())
-                    : NULL;
-            if (pPane != NULL && pPane->GetAutoHideToolBar() != NULL && pPane->GetAutoHideToolBar()->IsFirstInGroup())
-                lstFirst.AddTail(pPane);
-        }
-        for (POSITION pos = lstFirst.GetHeadPosition(); pos != NULL;) {
-            CSPDockingControlBar* pPane = (CSPDockingControlBar*)lstFirst.GetNext(pos);
-            if (::IsWindow(pPane->GetSafeHwnd()) && pPane->IsAutoHideMode())
-                pPane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, NULL, TRUE);
-        }
-    }
-
-    // The sliders' regions: each pane found in a region read leaves its
-    // place and joins the region; a pane named twice stays with the first.
+// The panes of the sliders' regions read: each found in a region leaves its
+// place and joins the region (a pane named twice stays with the first); a
+// tabbed bar read with a region gets its tabs back. The panes placed join
+// lstClaimed.
+void CSPDockManager::ClaimSliderPanes(CObList& lstClaimed) {
     CObList lstSliders;
     for (POSITION pos = m_lstLoadedBars.GetHeadPosition(); pos != NULL;) {
         CSPSlider* pSlider = DYNAMIC_DOWNCAST(CSPSlider, m_lstLoadedBars.GetNext(pos));
         if (pSlider != NULL && ::IsWindow(pSlider->GetSafeHwnd())) lstSliders.AddTail(pSlider);
     }
-    CObList lstClaimed;
     for (POSITION pos = lstSliders.GetHeadPosition(); pos != NULL;) {
         CSPSlider* pSlider = (CSPSlider*)lstSliders.GetNext(pos);
         CSPBarContainerManager* pManager = pSlider->GetContainerManager();
@@ -519,34 +486,122 @@ void CSPDockManager::SetDockState() {
         }
     }
 
-    // The floating frames take their panes.
-    {
-        CObList lstFrames;
-        lstFrames.AddTail(&m_lstLoadedMiniFrames);
-        for (POSITION pos = lstFrames.GetHeadPosition(); pos != NULL;) {
-            CSPMiniFrameWnd* pMiniFrame = (CSPMiniFrameWnd*)lstFrames.GetNext(pos);
-            if (!::IsWindow(pMiniFrame->GetSafeHwnd())) continue;
-            CSPMultiMiniFrameWnd* pMulti = DYNAMIC_DOWNCAST(CSPMultiMiniFrameWnd, pMiniFrame);
-            if (pMulti != NULL) {
-                CObList lstBars;
-                lstBars.AddTail((CObList*)&pMulti->GetContainerManager().GetBars());
-                for (POSITION posBar = lstBars.GetHeadPosition(); posBar != NULL;) {
-                    CSPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, lstBars.GetNext(posBar));
-                    if (pPane == NULL) continue;
-                    if (lstClaimed.Find(pPane) != NULL) {
-                        pMulti->GetContainerManager().RemoveControlBar(pPane);
-                        continue;
-                    }
-                    lstClaimed.AddTail(pPane);
-                    RemoveControlBar(pPane);
-                    TakePaneOut(pPane, NULL);
+}
+
+// The floating frames read take their panes (those no region claimed) and
+// their places.
+void CSPDockManager::ClaimMiniFramePanes(CObList& lstClaimed) {
+    CObList lstFrames;
+    lstFrames.AddTail(&m_lstLoadedMiniFrames);
+    for (POSITION pos = lstFrames.GetHeadPosition(); pos != NULL;) {
+        CSPMiniFrameWnd* pMiniFrame = (CSPMiniFrameWnd*)lstFrames.GetNext(pos);
+        if (!::IsWindow(pMiniFrame->GetSafeHwnd())) continue;
+        CSPMultiMiniFrameWnd* pMulti = DYNAMIC_DOWNCAST(CSPMultiMiniFrameWnd, pMiniFrame);
+        if (pMulti != NULL) {
+            CObList lstBars;
+            lstBars.AddTail((CObList*)&pMulti->GetContainerManager().GetBars());
+            for (POSITION posBar = lstBars.GetHeadPosition(); posBar != NULL;) {
+                CSPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, lstBars.GetNext(posBar));
+                if (pPane == NULL) continue;
+                if (lstClaimed.Find(pPane) != NULL) {
+                    pMulti->GetContainerManager().RemoveControlBar(pPane);
+                    continue;
                 }
+                lstClaimed.AddTail(pPane);
+                RemoveControlBar(pPane);
+                TakePaneOut(pPane, NULL);
             }
-            pMiniFrame->SetWindowPos(NULL, 0, 0, 0, 0,
-                                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-            pMiniFrame->SetDockState(this);
+        }
+        pMiniFrame->SetWindowPos(NULL, 0, 0, 0, 0,
+                                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        pMiniFrame->SetDockState(this);
+    }
+}
+
+// The panes pinned away when the state was saved, each pinned again from
+// its record to its side (those placed otherwise stay where they are).
+void CSPDockManager::PinPanesAgain(CObList& lstClaimed) {
+    for (POSITION pos = m_lstDockedBarStateRecords.GetHeadPosition(); pos != NULL;) {
+        DockedBarStateRecord* pRecord = (DockedBarStateRecord*)m_lstDockedBarStateRecords.GetNext(pos);
+        CSPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, FindBarByID((UINT)pRecord->m_nBarID, TRUE));
+        const DWORD dwAlignment = pRecord->m_dwBarAlignment & CBRS_ALIGN_ANY;
+        if (pPane == NULL || lstClaimed.Find(pPane) != NULL ||
+            (dwAlignment != CBRS_ALIGN_LEFT && dwAlignment != CBRS_ALIGN_RIGHT && dwAlignment != CBRS_ALIGN_TOP &&
+             dwAlignment != CBRS_ALIGN_BOTTOM))
+            continue;
+        lstClaimed.AddTail(pPane);
+        if (pPane->IsAutoHideMode()) pPane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, NULL, TRUE);
+        CSPBaseTabbedBar* pHolder = pPane->GetParentTabbedBar();
+        if (pHolder != NULL) {
+            pHolder->GetTabWnd()->RemoveTab(pHolder->GetTabWnd()->GetTabFromHwnd(pPane->GetSafeHwnd()), TRUE);
+            pPane->SetParent(m_pParentWnd);
+            pPane->ShowCaption(TRUE);
+        }
+        CSPMiniFrameWnd* pMiniFrame = pPane->GetParentMiniFrame(TRUE);
+        if (pMiniFrame != NULL) {
+            CSPMultiMiniFrameWnd* pMulti = DYNAMIC_DOWNCAST(CSPMultiMiniFrameWnd, pMiniFrame);
+            if (pMulti != NULL) pMulti->GetContainerManager().RemoveControlBar(pPane);
+            pMiniFrame->RemoveControlBar(pPane, FALSE, FALSE);
+            pPane->SetParent(m_pParentWnd);
+            pPane->SetControlBarStyle(pPane->GetControlBarStyle() & ~CBRS_FLOATING);
+        }
+        pPane->DockToFrameSide(dwAlignment, FALSE);
+        CRect rect = pRecord->m_rectBar;
+        rect.NormalizeRect();
+        if (!rect.IsRectEmpty()) {
+            m_pParentWnd->ScreenToClient(rect);
+            pPane->CWnd::SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(),
+                                      SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        CSPAutoHideToolBar* pToolBar = pPane->SetAutoHideMode(TRUE, dwAlignment, NULL, FALSE);
+        if (pToolBar != NULL) {
+            pToolBar->SetGroupFlags(pRecord->m_bFirstInGroup, pRecord->m_bLastInGroup, pRecord->m_bActiveInGroup);
+            pRecord->m_pBar = pPane;
         }
     }
+}
+
+void CSPDockManager::SetDockState() {
+    if (m_bLoadFailed) return;
+    // A bar that cannot float (a status bar) keeps its place in the frame's
+    // layout and comes back shown or hidden as it was saved.
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CSPControlBar* pBar = DYNAMIC_DOWNCAST(CSPControlBar, m_lstControlBars.GetNext(pos));
+        if (pBar == NULL || pBar->GetSafeHwnd() == NULL || pBar->CanFloat() || !pBar->IsRestoredFromRegistry()) continue;
+        if (pBar->IsVisible() != pBar->GetRecentVisibleState())
+            pBar->ShowControlBar(pBar->GetRecentVisibleState(), FALSE, FALSE);
+    }
+    if (m_lstLoadedBars.IsEmpty() && m_lstLoadedMiniFrames.IsEmpty() && m_lstLoadedTabbedBars.IsEmpty() &&
+        m_lstDockedBarStateRecords.IsEmpty())
+        return;
+    m_bRestoringDockState = TRUE;
+    EnableLayout(FALSE);
+
+    // Pinned-away groups come back first; the records pin them again.
+    {
+        CObList lstFirst;
+        for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != NULL;) {
+            CSPSlider* pSlider = DYNAMIC_DOWNCAST(CSPSlider, m_lstAutoHideBars.GetNext(pos));
+            CSPDockingControlBar* pPane =
+                pSlider != NULL && pSlider->GetContainerManager() != NULL
+                    ? DYNAMIC_DOWNCAST(CSPDockingControlBar, pSlider->GetContainerManager()->GetFirstBar())
+                    : NULL;
+            if (pPane != NULL && pPane->GetAutoHideToolBar() != NULL && pPane->GetAutoHideToolBar()->IsFirstInGroup())
+                lstFirst.AddTail(pPane);
+        }
+        for (POSITION pos = lstFirst.GetHeadPosition(); pos != NULL;) {
+            CSPDockingControlBar* pPane = (CSPDockingControlBar*)lstFirst.GetNext(pos);
+            if (::IsWindow(pPane->GetSafeHwnd()) && pPane->IsAutoHideMode())
+                pPane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, NULL, TRUE);
+        }
+    }
+
+    // The sliders' regions take their panes, and tabbed bars their tabs.
+    CObList lstClaimed;
+    ClaimSliderPanes(lstClaimed);
+
+    // The floating frames take their panes.
+    ClaimMiniFramePanes(lstClaimed);
 
     // The sliders join the bar list with their panes, in saved order.
     for (POSITION pos = m_lstLoadedBars.GetHeadPosition(); pos != NULL;) {
@@ -605,44 +660,7 @@ void CSPDockManager::SetDockState() {
     AdjustDockingLayout(NULL);
 
     // The pinned-away panes, each pinned again from its record.
-    for (POSITION pos = m_lstDockedBarStateRecords.GetHeadPosition(); pos != NULL;) {
-        DockedBarStateRecord* pRecord = (DockedBarStateRecord*)m_lstDockedBarStateRecords.GetNext(pos);
-        CSPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, FindBarByID((UINT)pRecord->m_nBarID, TRUE));
-        const DWORD dwAlignment = pRecord->m_dwBarAlignment & CBRS_ALIGN_ANY;
-        if (pPane == NULL || lstClaimed.Find(pPane) != NULL ||
-            (dwAlignment != CBRS_ALIGN_LEFT && dwAlignment != CBRS_ALIGN_RIGHT && dwAlignment != CBRS_ALIGN_TOP &&
-             dwAlignment != CBRS_ALIGN_BOTTOM))
-            continue;
-        lstClaimed.AddTail(pPane);
-        if (pPane->IsAutoHideMode()) pPane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, NULL, TRUE);
-        CSPBaseTabbedBar* pHolder = pPane->GetParentTabbedBar();
-        if (pHolder != NULL) {
-            pHolder->GetTabWnd()->RemoveTab(pHolder->GetTabWnd()->GetTabFromHwnd(pPane->GetSafeHwnd()), TRUE);
-            pPane->SetParent(m_pParentWnd);
-            pPane->ShowCaption(TRUE);
-        }
-        CSPMiniFrameWnd* pMiniFrame = pPane->GetParentMiniFrame(TRUE);
-        if (pMiniFrame != NULL) {
-            CSPMultiMiniFrameWnd* pMulti = DYNAMIC_DOWNCAST(CSPMultiMiniFrameWnd, pMiniFrame);
-            if (pMulti != NULL) pMulti->GetContainerManager().RemoveControlBar(pPane);
-            pMiniFrame->RemoveControlBar(pPane, FALSE, FALSE);
-            pPane->SetParent(m_pParentWnd);
-            pPane->SetControlBarStyle(pPane->GetControlBarStyle() & ~CBRS_FLOATING);
-        }
-        pPane->DockToFrameSide(dwAlignment, FALSE);
-        CRect rect = pRecord->m_rectBar;
-        rect.NormalizeRect();
-        if (!rect.IsRectEmpty()) {
-            m_pParentWnd->ScreenToClient(rect);
-            pPane->CWnd::SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(),
-                                      SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-        CSPAutoHideToolBar* pToolBar = pPane->SetAutoHideMode(TRUE, dwAlignment, NULL, FALSE);
-        if (pToolBar != NULL) {
-            pToolBar->SetGroupFlags(pRecord->m_bFirstInGroup, pRecord->m_bLastInGroup, pRecord->m_bActiveInGroup);
-            pRecord->m_pBar = pPane;
-        }
-    }
+    PinPanesAgain(lstClaimed);
     for (POSITION pos = m_lstDockedBarStateRecords.GetHeadPosition(); pos != NULL;) {
         DockedBarStateRecord* pRecord = (DockedBarStateRecord*)m_lstDockedBarStateRecords.GetNext(pos);
         if (pRecord->m_pBar != NULL && pRecord->m_pBar->IsHideInAutoHideMode())

@@ -2,9 +2,10 @@
 // popup menus.
 //
 //   CSPToolbarButton          command id, style bits, image, text, rectangle
+//   CSPOutlookButton          a large button of an outlook bar page
+// and, each in a header of its own, the kinds derived from them:
 //   CSPToolbarMenuButton      a button that drops a popup menu
 //   CSPShowAllButton          the "show all items" item of a popup menu
-//   CSPOutlookButton          a large button of an outlook bar page
 //   CSPToolbarComboBoxButton  a button holding a combo box
 //   CSPToolbarEditBoxButton   a button holding an edit box
 //

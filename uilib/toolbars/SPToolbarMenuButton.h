@@ -1,11 +1,8 @@
-// SPToolbarMenuButton.h - the buttons that carry a menu.
-//
-//   CSPToolbarMenuButton  a menu-bar title, a toolbar button with a drop
-//                         arrow (or a split button: command left, menu on
-//                         the arrow), or a line of a popup menu; its items
-//                         are menu buttons too, built from and exported to
-//                         menu handles
-//   CSPShowAllButton      the "show all items" line of a popup menu
+// SPToolbarMenuButton.h - CSPToolbarMenuButton, the button that carries a
+// menu: a menu-bar title, a toolbar button with a drop arrow (or a split
+// button: command left, menu on the arrow), or a line of a popup menu; its
+// items are menu buttons too, built from and exported to menu handles. The
+// "show all items" line of a popup menu derives from it (SPShowAllButton.h).
 #pragma once
 #include "SPToolbarButton.h"
 

@@ -342,7 +342,7 @@ void CHtmlView::LoadScreenLayout() {
     tw::layout::LayoutOptions options;
     options.media = ScreenMedia(m_hWnd);
     st.layout.reset(new HtmlLayout(st.host, options));
-    st.layout->load(*st.doc, st.url.kind == CHtmlViewUrl::File ? st.url.base : std::string("about:blank"));
+    st.layout->Load(*st.doc, st.url.kind == CHtmlViewUrl::File ? st.url.base : std::string("about:blank"));
     st.layoutWidth = -1;
 }
 
@@ -362,8 +362,8 @@ void CHtmlView::Relayout() {
                 LoadScreenLayout();
                 st.layoutWidth = nWidth;
             }
-            st.layout->layout((float)nWidth);
-            st.display = st.layout->paint();
+            st.layout->Layout((float)nWidth);
+            st.display = st.layout->Paint();
         } catch (const std::bad_alloc&) {
             st.layout.reset();
             st.display = DisplayList();
@@ -376,8 +376,8 @@ void CHtmlView::Relayout() {
         float right = st.display.width;
         for (const tw::layout::DisplayItem& item : st.display.items) {
             if (item.kind != tw::layout::ItemKind::ClipBegin && item.kind != tw::layout::ItemKind::ClipEnd &&
-                std::isfinite(item.rect.right()))
-                right = std::max(right, item.rect.right());
+                std::isfinite(item.rect.Right()))
+                right = std::max(right, item.rect.Right());
         }
         st.display.width = std::min(right, 1.0e6f);
     }
@@ -548,7 +548,7 @@ CString CHtmlView::GetLinkAt(CPoint ptClient) const {
 BOOL CHtmlView::GetAnchorPosition(LPCTSTR lpszName, CPoint* pPoint) const {
     if (!m_pState->layout || lpszName == NULL) return FALSE;
     const std::string name = tw::text::LinkBytesToUtf8(lpszName);
-    const tw::layout::DisplayAnchor* pAnchor = m_pState->display.findAnchor(name);
+    const tw::layout::DisplayAnchor* pAnchor = m_pState->display.FindAnchor(name);
     if (pAnchor == NULL) return FALSE;
     pPoint->x = (int)std::floor(pAnchor->x);
     pPoint->y = (int)std::floor(pAnchor->y);
@@ -661,8 +661,8 @@ void CHtmlView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
         options.media.width = st.printContentW;
         options.media.height = st.printContentH;
         st.printLayout.reset(new HtmlLayout(st.host, options));
-        st.printLayout->load(*st.doc, st.url.kind == CHtmlViewUrl::File ? st.url.base : std::string("about:blank"));
-        st.printLayout->layout(st.printContentW);
+        st.printLayout->Load(*st.doc, st.url.kind == CHtmlViewUrl::File ? st.url.base : std::string("about:blank"));
+        st.printLayout->Layout(st.printContentW);
         st.printPages = st.printLayout->PaintPages(st.printContentH);
     }
     if (st.printPages.empty()) st.printPages.push_back(DisplayList());

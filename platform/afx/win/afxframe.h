@@ -342,7 +342,7 @@ private:
 // --- CMiniFrameWnd -----------------------------------------------------------------
 
 // A popup frame with a small caption (WS_EX_TOOLWINDOW). MFS_SYNCACTIVE
-// frames answer WM_FLOATSTATUS(FS_SYNCACTIVE) so their owner stays active.
+// frames answer WM_FLOATSTATUS with FS_SYNCACTIVE so their owner stays active.
 class CMiniFrameWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CMiniFrameWnd)
 public:

@@ -180,7 +180,7 @@ std::string GdiHost::ResolveFamily(const std::string& css) {
   return chosen;
 }
 
-FontHandle GdiHost::openFont(const FontRequest& r, FontMetrics* m) {
+FontHandle GdiHost::OpenFont(const FontRequest& r, FontMetrics* m) {
   // sizes apart by less than 1/64 px are one font (a browser measures text
   // at the size asked: 0.9 em of 16 px is 14.4 px, not 14.5)
   const float size = std::max(1.0f, std::min(2000.0f, std::round(r.size * 64) / 64));
@@ -243,7 +243,7 @@ FontHandle GdiHost::openFont(const FontRequest& r, FontMetrics* m) {
   return reinterpret_cast<FontHandle>(f);
 }
 
-void GdiHost::releaseFont(FontHandle h) {
+void GdiHost::ReleaseFont(FontHandle h) {
   Font* f = reinterpret_cast<Font*>(h);
   if (!f) return;
   if (--f->refs > 0) return;
@@ -347,7 +347,7 @@ void GdiHost::MeasureFace(Face* face, const char16_t* text, size_t n) {
   }
 }
 
-void GdiHost::measureChars(FontHandle h, const char16_t* text, size_t n, float* adv) {
+void GdiHost::MeasureChars(FontHandle h, const char16_t* text, size_t n, float* adv) {
   Font* f = reinterpret_cast<Font*>(h);
   if (!f || !dc_ || n == 0) {
     for (size_t i = 0; i < n; ++i) adv[i] = 0;
@@ -408,7 +408,7 @@ std::shared_ptr<const KerningTable> KerningOf(HDC dc, const LOGFONTW& lf) {
   return table;
 }
 
-bool GdiHost::kerns(FontHandle h) {
+bool GdiHost::Kerns(FontHandle h) {
   Font* f = reinterpret_cast<Font*>(h);
   if (!f || !dc_) return false;
   Face* face = f->face;
@@ -416,7 +416,7 @@ bool GdiHost::kerns(FontHandle h) {
   return !face->kerning->empty();
 }
 
-float GdiHost::kerning(FontHandle h, const char16_t* text, size_t n) {
+float GdiHost::Kerning(FontHandle h, const char16_t* text, size_t n) {
   Font* f = reinterpret_cast<Font*>(h);
   if (!f || !f->face->kerning) return 0;
   const KerningTable& pairs = *f->face->kerning;
@@ -609,7 +609,7 @@ void PaintSvg(HDC dc, const SvgDrawing& d, double k, int w, int h, bool black, G
 ImageHandle GdiHost::LoadSvgImage(const std::string& url, int* width, int* height) {
   std::string bytes;
   SvgDrawing d;
-  if (!(SvgDataUrlMarkup(url, &bytes) || loadText(url, &bytes)) || !LooksLikeSvg(bytes) ||
+  if (!(SvgDataUrlMarkup(url, &bytes) || LoadText(url, &bytes)) || !LooksLikeSvg(bytes) ||
       !ParseSvg(bytes, &d))
     return 0;
   const int cssW = std::max(1, int(std::ceil(d.width))), cssH = std::max(1, int(std::ceil(d.height)));
@@ -659,7 +659,7 @@ bool GdiHost::DecodesApart(const std::string& url) {
   return !EndsWithSvg(PathFromUrl(url)) && !IsSvgDataUrl(url);
 }
 
-ImageHandle GdiHost::loadImage(const std::string& url, int* width, int* height) {
+ImageHandle GdiHost::OpenImage(const std::string& url, int* width, int* height) {
   auto* wic = static_cast<IWICImagingFactory*>(wic_);
   std::string path = PathFromUrl(url);
   if (EndsWithSvg(path) || IsSvgDataUrl(url)) return LoadSvgImage(url, width, height);
@@ -712,14 +712,14 @@ ImageHandle GdiHost::loadImage(const std::string& url, int* width, int* height) 
   return reinterpret_cast<ImageHandle>(img);
 }
 
-void GdiHost::releaseImage(ImageHandle h) {
+void GdiHost::ReleaseImage(ImageHandle h) {
   GdiImage* img = reinterpret_cast<GdiImage*>(h);
   if (!img) return;
   if (img->bitmap) DeleteObject(img->bitmap);
   delete img;
 }
 
-bool GdiHost::loadText(const std::string& url, std::string* bytes) { return ReadText(url, bytes); }
+bool GdiHost::LoadText(const std::string& url, std::string* bytes) { return ReadText(url, bytes); }
 
 bool GdiHost::ReadText(const std::string& url, std::string* bytes) {
   std::string path = PathFromUrl(url);
@@ -751,7 +751,7 @@ bool GdiHost::FileStamp(const std::string& url, uint64_t* time, uint64_t* size) 
   return true;
 }
 
-std::shared_ptr<const StyleSheet> GdiHost::loadStyleSheet(const std::string& url) {
+std::shared_ptr<const StyleSheet> GdiHost::LoadStyleSheet(const std::string& url) {
   uint64_t time = 0, size = 0;
   if (!FileStamp(url, &time, &size)) return nullptr;
   auto it = sheets_.find(url);
@@ -761,7 +761,7 @@ std::shared_ptr<const StyleSheet> GdiHost::loadStyleSheet(const std::string& url
       (it == sheets_.end() && sheets_.size() >= kMaxCachedSheets))
     return nullptr;
   std::string bytes;
-  if (!loadText(url, &bytes)) return nullptr;
+  if (!LoadText(url, &bytes)) return nullptr;
   auto sheet = std::make_shared<StyleSheet>();
   ParseStyleSheet(bytes, sheet.get());
   ResolveSheetUrls(sheet.get(), url);

@@ -83,20 +83,20 @@ class GdiHost : public LayoutHost {
   GdiHost(const GdiHost&) = delete;
   GdiHost& operator=(const GdiHost&) = delete;
 
-  FontHandle openFont(const FontRequest& request, FontMetrics* metrics) override;
-  void releaseFont(FontHandle font) override;
-  void measureChars(FontHandle font, const char16_t* text, size_t n, float* advances) override;
+  FontHandle OpenFont(const FontRequest& request, FontMetrics* metrics) override;
+  void ReleaseFont(FontHandle font) override;
+  void MeasureChars(FontHandle font, const char16_t* text, size_t n, float* advances) override;
   // The font's kerning pairs (its 'kern' table), as a browser applies them.
-  bool kerns(FontHandle font) override;
-  float kerning(FontHandle font, const char16_t* text, size_t n) override;
-  ImageHandle loadImage(const std::string& url, int* width, int* height) override;
-  void releaseImage(ImageHandle image) override;
-  bool loadText(const std::string& url, std::string* bytes) override;
+  bool Kerns(FontHandle font) override;
+  float Kerning(FontHandle font, const char16_t* text, size_t n) override;
+  ImageHandle OpenImage(const std::string& url, int* width, int* height) override;
+  void ReleaseImage(ImageHandle image) override;
+  bool LoadText(const std::string& url, std::string* bytes) override;
   // Style sheets are parsed once per version of their file (its time and
   // size) and kept while the host lives: every page of a help file links
   // the same sheets. Null when the file is not kept (the core then reads
   // and parses it itself).
-  std::shared_ptr<const StyleSheet> loadStyleSheet(const std::string& url) override;
+  std::shared_ptr<const StyleSheet> LoadStyleSheet(const std::string& url) override;
 
   // loadText's reading, which touches nothing of the host (any thread).
   static bool ReadText(const std::string& url, std::string* bytes);

@@ -53,7 +53,7 @@ class DevicePainter {
     // clamp to what GDI's 32-bit (really 27-bit) coordinates take
     RectF c = r;
     float x0 = std::max(c.x, clip_.x - 10), y0 = std::max(c.y, clip_.y - 10);
-    float x1 = std::min(c.right(), clip_.right() + 10), y1 = std::min(c.bottom(), clip_.bottom() + 10);
+    float x1 = std::min(c.Right(), clip_.Right() + 10), y1 = std::min(c.Bottom(), clip_.Bottom() + 10);
     RECT d = {Dx(x0), Dy(y0), Dx(x1), Dy(y1)};
     if (d.right <= d.left && r.w > 0) d.right = d.left + 1;  // hairlines stay visible
     if (d.bottom <= d.top && r.h > 0) d.bottom = d.top + 1;
@@ -130,23 +130,23 @@ void DevicePainter::Text(const DisplayItem& it) {
   int x = Dx(it.rect.x);
   // Very long runs (a megabyte without a space) are cut by their average
   // advance: bounded work, positions approximate only on such input.
-  if (n > 4096 && (it.rect.x < clip_.x || it.rect.right() > clip_.right())) {
+  if (n > 4096 && (it.rect.x < clip_.x || it.rect.Right() > clip_.Right())) {
     double avg = double(it.rect.w) / n;
     if (!(avg > 0)) return;
     long first = std::max(0L, long(std::floor((clip_.x - it.rect.x) / avg)) - 16);
-    long last = std::min(long(n), long(std::ceil((clip_.right() - it.rect.x) / avg)) + 16);
+    long last = std::min(long(n), long(std::ceil((clip_.Right() - it.rect.x) / avg)) + 16);
     if (first < last)
       ExtTextOutW(dc_, Dx(float(it.rect.x + first * avg)), Dy(it.baseline), 0, nullptr, s + first,
                   UINT(last - first), nullptr);
     return;
   }
   // Long runs that reach outside the clip are cut to the visible part.
-  if (n > 256 && (it.rect.x < clip_.x || it.rect.right() > clip_.right())) {
+  if (n > 256 && (it.rect.x < clip_.x || it.rect.Right() > clip_.Right())) {
     std::vector<int> ext(size_t(n), 0);
     SIZE sz;
     int fit = 0;
     if (GetTextExtentExPointW(dc_, s, n, 0, &fit, ext.data(), &sz)) {
-      int left = Dx(clip_.x) - x, right = Dx(clip_.right()) - x;
+      int left = Dx(clip_.x) - x, right = Dx(clip_.Right()) - x;
       int first = 0;  // first character that ends right of the clip's left edge
       while (first < n && ext[size_t(first)] < left) ++first;
       int last = first;  // first character that starts right of the clip's right edge
@@ -163,7 +163,7 @@ void DevicePainter::Text(const DisplayItem& it) {
   // advance spread so that the run ends where the layout put its end.
   // Characters the font lacks are drawn in the fallback face the host
   // measured them in.
-  int target = Dx(it.rect.right()) - x;
+  int target = Dx(it.rect.Right()) - x;
   if (n <= 8192 && target > 0) {
     std::vector<int> ext(size_t(n), 0);
     SIZE sz;
@@ -238,7 +238,7 @@ void DevicePainter::Image(const DisplayItem& it) {
   HGDIOBJ old = SelectObject(mem, img->bitmap);
   BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   auto blit = [&](const RectF& dst) {
-    int x0 = Dx(dst.x), y0 = Dy(dst.y), x1 = Dx(dst.right()), y1 = Dy(dst.bottom());
+    int x0 = Dx(dst.x), y0 = Dy(dst.y), x1 = Dx(dst.Right()), y1 = Dy(dst.Bottom());
     if (x1 <= x0 || y1 <= y0) return;
     if (img->hasAlpha) {
       AlphaBlend(dc_, x0, y0, x1 - x0, y1 - y0, mem, 0, 0, img->width, img->height, bf);
@@ -253,13 +253,13 @@ void DevicePainter::Image(const DisplayItem& it) {
     RectF r = it.rect;
     if (r.w * o_.scale > 4096 || r.h * o_.scale > 4096) {
       RectF vis{std::max(r.x, clip_.x), std::max(r.y, clip_.y), 0, 0};
-      vis.w = std::min(r.right(), clip_.right()) - vis.x;
-      vis.h = std::min(r.bottom(), clip_.bottom()) - vis.y;
+      vis.w = std::min(r.Right(), clip_.Right()) - vis.x;
+      vis.h = std::min(r.Bottom(), clip_.Bottom()) - vis.y;
       if (!vis.empty()) {
         SetStretchBltMode(dc_, COLORONCOLOR);
         int sx = int((vis.x - r.x) / r.w * img->width), sy = int((vis.y - r.y) / r.h * img->height);
         int sw = std::max(1, int(vis.w / r.w * img->width)), sh = std::max(1, int(vis.h / r.h * img->height));
-        StretchBlt(dc_, Dx(vis.x), Dy(vis.y), Dx(vis.right()) - Dx(vis.x), Dy(vis.bottom()) - Dy(vis.y), mem,
+        StretchBlt(dc_, Dx(vis.x), Dy(vis.y), Dx(vis.Right()) - Dx(vis.x), Dy(vis.Bottom()) - Dy(vis.y), mem,
                    sx, sy, sw, sh, SRCCOPY);
       }
     } else {
@@ -267,16 +267,16 @@ void DevicePainter::Image(const DisplayItem& it) {
     }
   } else {
     RectF area{std::max(it.rect.x, clip_.x), std::max(it.rect.y, clip_.y), 0, 0};
-    area.w = std::min(it.rect.right(), clip_.right()) - area.x;
-    area.h = std::min(it.rect.bottom(), clip_.bottom()) - area.y;
+    area.w = std::min(it.rect.Right(), clip_.Right()) - area.x;
+    area.h = std::min(it.rect.Bottom(), clip_.Bottom()) - area.y;
     if (!area.empty()) {
       int save = SaveDC(dc_);
       RECT c = Dev(area);
       IntersectClipRect(dc_, c.left, c.top, c.right, c.bottom);
       double kx0 = std::floor((area.x - it.tileX) / it.tileW),
              ky0 = std::floor((area.y - it.tileY) / it.tileH);
-      double kx1 = std::ceil((area.right() - it.tileX) / it.tileW),
-             ky1 = std::ceil((area.bottom() - it.tileY) / it.tileH);
+      double kx1 = std::ceil((area.Right() - it.tileX) / it.tileW),
+             ky1 = std::ceil((area.Bottom() - it.tileY) / it.tileH);
       if ((kx1 - kx0) * (ky1 - ky0) <= 4096) {
         for (double ky = ky0; ky < ky1; ++ky)
           for (double kx = kx0; kx < kx1; ++kx)
@@ -308,10 +308,10 @@ void DevicePainter::Dashed(const DisplayItem& it) {
   // only the visible stretch
   if (horiz) {
     start = std::max(0.0f, clip_.x - r.x);
-    end = std::min(len, clip_.right() - r.x);
+    end = std::min(len, clip_.Right() - r.x);
   } else {
     start = std::max(0.0f, clip_.y - r.y);
-    end = std::min(len, clip_.bottom() - r.y);
+    end = std::min(len, clip_.Bottom() - r.y);
   }
   float period = dash + gap;
   if (!(period > 0)) return;
@@ -329,13 +329,13 @@ void DevicePainter::RoundFill(const DisplayItem& it) {
   class Outline : public OutlineSink {
    public:
     Outline(const DevicePainter& p, HDC dc) : p_(p), dc_(dc) {}
-    void moveTo(float x, float y) override { MoveToEx(dc_, p_.Dx(x), p_.Dy(y), nullptr); }
-    void lineTo(float x, float y) override { LineTo(dc_, p_.Dx(x), p_.Dy(y)); }
-    void curveTo(float x1, float y1, float x2, float y2, float x3, float y3) override {
+    void MoveTo(float x, float y) override { MoveToEx(dc_, p_.Dx(x), p_.Dy(y), nullptr); }
+    void LineTo(float x, float y) override { ::LineTo(dc_, p_.Dx(x), p_.Dy(y)); }
+    void CurveTo(float x1, float y1, float x2, float y2, float x3, float y3) override {
       const POINT pts[3] = {{p_.Dx(x1), p_.Dy(y1)}, {p_.Dx(x2), p_.Dy(y2)}, {p_.Dx(x3), p_.Dy(y3)}};
       PolyBezierTo(dc_, pts, 3);
     }
-    void closeFigure() override { CloseFigure(dc_); }
+    void CloseFigure() override { ::CloseFigure(dc_); }
 
    private:
     const DevicePainter& p_;
@@ -345,9 +345,9 @@ void DevicePainter::RoundFill(const DisplayItem& it) {
   // corners.
   const double reach = double(1 << 26);
   if (std::fabs(double(it.rect.x) * o_.scale) > reach ||
-      std::fabs(double(it.rect.right()) * o_.scale) > reach ||
+      std::fabs(double(it.rect.Right()) * o_.scale) > reach ||
       std::fabs(double(it.rect.y) * o_.scale) > reach ||
-      std::fabs(double(it.rect.bottom()) * o_.scale) > reach) {
+      std::fabs(double(it.rect.Bottom()) * o_.scale) > reach) {
     FillRect(Dev(it.rect), it.color);
     return;
   }

@@ -16,7 +16,7 @@
 //   they live exactly as long as the Document. Node pointers are stable.
 // - Nothing here recurses over the tree: walks, destruction, dumps and
 //   look-ups are iterative, so any nesting depth is safe. Callers should walk
-//   with nextInTree()/nextSkippingChildren() or explicit loops as well.
+//   with NextInTree()/NextSkippingChildren() or explicit loops as well.
 // - Not thread-safe; a Document is used by one thread at a time.
 #pragma once
 
@@ -49,7 +49,7 @@ enum class NodeType : std::uint8_t {
 };
 
 // The elements the parser knows by name. Elements of any other name get
-// Tag::Unknown and keep their name in tagName().
+// Tag::Unknown and keep their name in TagName().
 enum class Tag : std::uint16_t {
   Unknown = 0,
   A,
@@ -196,7 +196,7 @@ class Node {
 
   Document* OwnerDocument() const { return doc_; }
   // The node's number in its document: 0 for the document itself, then
-  // 1, 2, ... in the order the nodes were made; always below nodeCount().
+  // 1, 2, ... in the order the nodes were made; always below NodeCount().
   uint32_t Index() const { return index_; }
   Node* Parent() const { return parent_; }
   Node* FirstChild() const { return first_; }
@@ -217,7 +217,7 @@ class Node {
 
   // Pre-order (document order) walk of the subtree of `root`, which must be
   // this node or an ancestor of it: the next node after this one, or null
-  // when the subtree is done. nextSkippingChildren() steps over this node's
+  // when the subtree is done. NextSkippingChildren() steps over this node's
   // children.
   Node* NextInTree(const Node* root) const;
   Node* NextSkippingChildren(const Node* root) const;

@@ -959,7 +959,7 @@ std::unique_ptr<Document> ParseHtmlUtf8(std::string_view utf8) {
 
 namespace {
 
-// Whether bytes of code page cp decode to themselves (see decodeToUtf8).
+// Whether bytes of code page cp decode to themselves (see DecodeToUtf8).
 bool DecodesToItself(std::string_view bytes, unsigned cp) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();

@@ -70,10 +70,10 @@ struct ElementInfo {
   struct Extras {
     uint32_t anchorSize = 0;   // its id, else an <a>'s name
     uint32_t hrefSize = 0;     // <a href>: the attribute as written
-    uint32_t nameSize = 0;     // the tag name, when not tagNameOf(tag)
+    uint32_t nameSize = 0;     // the tag name, when not TagNameOf(tag)
     uint32_t columnCount = 0;  // a table's <col>/<colgroup>, in order
-    const ColumnWidth* columns() const { return reinterpret_cast<const ColumnWidth*>(this + 1); }
-    const char* Chars() const { return reinterpret_cast<const char*>(columns() + columnCount); }
+    const ColumnWidth* ColumnWidths() const { return reinterpret_cast<const ColumnWidth*>(this + 1); }
+    const char* Chars() const { return reinterpret_cast<const char*>(ColumnWidths() + columnCount); }
   };
   struct Columns {
     const ColumnWidth* first;
@@ -88,7 +88,7 @@ struct ElementInfo {
 
   bool Is(html::Tag t) const { return tag == t; }
   // The name a fragment finds it by ("" for none).
-  std::string_view anchor() const {
+  std::string_view Anchor() const {
     return extras ? std::string_view(extras->Chars(), extras->anchorSize) : std::string_view();
   }
   std::string_view Href() const {
@@ -96,13 +96,13 @@ struct ElementInfo {
                   : std::string_view();
   }
   // Lower-case tag name, for dumps.
-  std::string_view name() const {
+  std::string_view Name() const {
     if (!extras || !extras->nameSize) return html::TagNameOf(tag);
     return std::string_view(extras->Chars() + extras->anchorSize + extras->hrefSize, extras->nameSize);
   }
-  Columns columns() const {
+  Columns ColumnWidths() const {
     if (!extras) return Columns{nullptr, nullptr};
-    return Columns{extras->columns(), extras->columns() + extras->columnCount};
+    return Columns{extras->ColumnWidths(), extras->ColumnWidths() + extras->columnCount};
   }
 };
 static_assert(sizeof(ElementInfo) <= 16, "one record per element of a long page");
@@ -128,8 +128,8 @@ class FontCache {
   explicit FontCache(LayoutHost* host) : host_(host) {}
   ~FontCache();
   // The font for a style (family list, size, weight, italic).
-  FontEntry* get(const ComputedStyle& s);
-  float width(FontEntry* f, const char16_t* s, size_t n);
+  FontEntry* Get(const ComputedStyle& s);
+  float Width(FontEntry* f, const char16_t* s, size_t n);
   float CharWidth(FontEntry* f, char16_t c);
   void ResetDisplayIndexes();
 
@@ -158,7 +158,7 @@ struct InlineItem {
   union {
     Box* box = nullptr;  // Atomic/Float/Positioned
     // Text: processed white space, the range [textStart, textStart +
-    // textLen) of the line container's text (Box::textOf).
+    // textLen) of the line container's text (Box::TextOf).
     struct {
       uint32_t textStart, textLen;
     };
@@ -256,7 +256,7 @@ class BoxArena {
     for (Box* b : boxes_)
       if (b) b->~Box();
   }
-  Box* make(BoxKind kind, const ComputedStyle* style, const ElementInfo* e) {
+  Box* Make(BoxKind kind, const ComputedStyle* style, const ElementInfo* e) {
     boxes_.push_back(nullptr);  // room first: a box made is always destroyed
     Box* b = boxes_.back() = memory_.Make<Box>();
     b->kind = kind;

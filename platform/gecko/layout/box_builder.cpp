@@ -17,7 +17,7 @@ namespace {
 
 using html::Tag;
 
-void appendUtf16(std::u16string& out, uint32_t cp) {
+void AppendUtf16(std::u16string& out, uint32_t cp) {
   if (cp < 0x10000) {
     out += char16_t(cp);
   } else {
@@ -44,7 +44,7 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
   return cp;
 }
 
-char16_t upper(char16_t c) {
+char16_t Upper(char16_t c) {
   if (c >= 'a' && c <= 'z') return char16_t(c - 32);
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return char16_t(c - 32);
   if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return char16_t(c - 32);
@@ -212,7 +212,7 @@ Control ControlOf(const html::Element* e) {
   if (e->is(Tag::Select)) return Control::Select;
   if (e->is(Tag::Textarea)) return Control::TextArea;
   if (!e->is(Tag::Input)) return Control::None;
-  const std::string t = lower(trim(e->getAttribute("type")));
+  const std::string t = Lower(Trim(e->getAttribute("type")));
   if (t == "submit" || t == "reset" || t == "button" || t == "file") return Control::Button;
   if (t == "checkbox" || t == "radio") return Control::Check;
   if (t == "image") return Control::Image;
@@ -233,7 +233,7 @@ std::vector<std::string> OptionTexts(const html::Element* select, size_t* chosen
     if (!o) continue;
     if (o->is(Tag::Option)) {
       if (!found && o->hasAttribute("selected")) *chosen = texts.size(), found = true;
-      texts.push_back(trim(o->TextContent()));
+      texts.push_back(Trim(o->TextContent()));
       continue;
     }
     std::vector<const html::Node*> kids;
@@ -247,7 +247,7 @@ std::vector<std::string> OptionTexts(const html::Element* select, size_t* chosen
 // placeholder, a button its label.
 std::string ControlLabel(const html::Element* e, Control c, bool* placeholder) {
   *placeholder = false;
-  const std::string t = lower(trim(e->getAttribute("type")));
+  const std::string t = Lower(Trim(e->getAttribute("type")));
   if (c == Control::Button) {
     if (e->hasAttribute("value") && t != "file") return std::string(e->getAttribute("value"));
     return t == "reset" ? "Reset" : t == "file" ? "Choose File" : t == "submit" ? "Submit" : "";
@@ -452,12 +452,12 @@ class Builder {
     req.weight = s.fontWeight;
     req.italic = s.italic;
     FontMetrics m;
-    const FontHandle font = host_.openFont(req, &m);
+    const FontHandle font = host_.OpenFont(req, &m);
     float adv = 0;
     const char16_t zero = u'0';
     if (font) {
-      host_.measureChars(font, &zero, 1, &adv);
-      host_.releaseFont(font);
+      host_.MeasureChars(font, &zero, 1, &adv);
+      host_.ReleaseFont(font);
     }
     return std::isfinite(adv) && adv > 0 && adv < 1000 ? adv : 0.55f * req.size;
   }
@@ -474,7 +474,7 @@ class Builder {
     s->inset[1] = Length::px(4);
     s->inset[0] = Length{50, Length::Percent};
     s->margin[0] = Length::px(-2.5f);
-    Box* arrow = arena_.make(BoxKind::Image, arena_.Keep(s), nullptr);
+    Box* arrow = arena_.Make(BoxKind::Image, arena_.Keep(s), nullptr);
     if (LoadImageInto(arrow, kArrow, 100)) AppendBlockLevel(select, arrow);
   }
 
@@ -502,7 +502,7 @@ class Builder {
       Box* g = ContainerFor(c, BoxKind::Row);
       if (!g->children.empty() && g->children.back()->kind == BoxKind::Row && !g->children.back()->element)
         return g->children.back();
-      Box* r = arena_.make(BoxKind::Row, AnonStyle(*g->style, Display::TableRow), nullptr);
+      Box* r = arena_.Make(BoxKind::Row, AnonStyle(*g->style, Display::TableRow), nullptr);
       r->link = g->link;
       AddChild(g, r);
       return r;
@@ -515,7 +515,7 @@ class Builder {
       if (!t->children.empty() && t->children.back()->kind == BoxKind::RowGroup &&
           !t->children.back()->element)
         return t->children.back();
-      Box* g = arena_.make(BoxKind::RowGroup, AnonStyle(*t->style, Display::TableRowGroup), nullptr);
+      Box* g = arena_.Make(BoxKind::RowGroup, AnonStyle(*t->style, Display::TableRowGroup), nullptr);
       g->link = t->link;
       AddChild(t, g);
       return g;
@@ -524,7 +524,7 @@ class Builder {
       if (c->kind == BoxKind::Table) return c;
       if ((c->kind == BoxKind::Row || c->kind == BoxKind::RowGroup) && c->parent)
         return ContainerFor(c->parent, k);
-      Box* t = arena_.make(BoxKind::Table, AnonStyle(*c->style, Display::Table), nullptr);
+      Box* t = arena_.Make(BoxKind::Table, AnonStyle(*c->style, Display::Table), nullptr);
       t->link = c->link;
       AppendBlockLevel(c, t);
       return t;
@@ -535,7 +535,7 @@ class Builder {
       // consecutive non-table content shares one anonymous cell (17.2.1)
       if (!r->children.empty() && r->children.back()->kind == BoxKind::Cell && !r->children.back()->element)
         return r->children.back();
-      Box* cell = arena_.make(BoxKind::Cell, AnonStyle(*r->style, Display::TableCell), nullptr);
+      Box* cell = arena_.Make(BoxKind::Cell, AnonStyle(*r->style, Display::TableCell), nullptr);
       cell->link = r->link;
       AddChild(r, cell);
       return cell;
@@ -578,7 +578,7 @@ class Builder {
   Box* LinesOf(Box* c) {
     c = ContainerFor(c, BoxKind::Block);
     if (!c->children.empty() && c->children.back()->kind == BoxKind::Lines) return c->children.back();
-    Box* l = arena_.make(BoxKind::Lines, c->style, nullptr);
+    Box* l = arena_.Make(BoxKind::Lines, c->style, nullptr);
     l->link = c->link;
     AddChild(c, l);
     // inline boxes still open around a block that split them continue here
@@ -594,7 +594,7 @@ class Builder {
   // The style of an element's ::before or ::after when it shows something:
   // text, an image, or a box of its own (which shows even with no content,
   // by its size, background and borders).
-  const ComputedStyle* generated(const html::Element* e, PseudoElement which) const {
+  const ComputedStyle* Generated(const html::Element* e, PseudoElement which) const {
     const ComputedStyle* st = e ? styles_.PseudoStyle(e, which) : nullptr;
     return st && (!st->content.empty() || !st->contentImage.empty() || GeneratesBox(*st)) ? st : nullptr;
   }
@@ -603,12 +603,12 @@ class Builder {
   // the element's record.
   void GeneratedText(Box* c, const html::Element* e, const ElementInfo* owner, PseudoElement which,
                      const ElementInfo* link, float shift) {
-    const ComputedStyle* st = generated(e, which);
+    const ComputedStyle* st = Generated(e, which);
     if (!st) return;
     if (!st->contentImage.empty() && st->content.empty()) {
       // content that is one image makes the box itself a replaced one: its
       // width and height size the image
-      Box* img = arena_.make(BoxKind::Image, st, nullptr);
+      Box* img = arena_.Make(BoxKind::Image, st, nullptr);
       img->link = link;
       if (!LoadImageInto(img, ResolveUrl(styles_.BaseUrl(), st->contentImage), 1000000) && !GeneratesBox(*st))
         return;
@@ -619,14 +619,14 @@ class Builder {
       return;
     }
     if (GeneratesBox(*st)) {
-      Box* b = arena_.make(BoxKind::Block, st, nullptr);
+      Box* b = arena_.Make(BoxKind::Block, st, nullptr);
       b->link = link;
       PlaceBox(c, b, st, nullptr, link, shift);
       c = b;
       shift = 0;
     }
     if (!st->contentImage.empty()) {
-      Box* img = arena_.make(BoxKind::Image, AnonStyle(*st, Display::Inline), nullptr);
+      Box* img = arena_.Make(BoxKind::Image, AnonStyle(*st, Display::Inline), nullptr);
       if (LoadImageInto(img, ResolveUrl(styles_.BaseUrl(), st->contentImage), 1000000)) {
         img->link = link;
         AppendAtomic(c, img, img->style, nullptr, link, shift);
@@ -788,16 +788,16 @@ class Builder {
       space = false;
       ++col_;
       size_t at = out.size();
-      appendUtf16(out, cp);
+      AppendUtf16(out, cp);
       switch (st->textTransform) {
         case TextTransform::Uppercase:
-          out[at] = upper(out[at]);
+          out[at] = Upper(out[at]);
           break;
         case TextTransform::Lowercase:
           out[at] = Lowerc(out[at]);
           break;
         case TextTransform::Capitalize:
-          if (capNext) out[at] = upper(out[at]);
+          if (capNext) out[at] = Upper(out[at]);
           break;
         default:
           break;
@@ -822,7 +822,7 @@ class Builder {
   bool LoadImageInto(Box* b, const std::string& url, int maxSize) {
     b->imageUrl = url;
     int w = 0, h = 0;
-    ImageHandle img = host_.loadImage(url, &w, &h);
+    ImageHandle img = host_.OpenImage(url, &w, &h);
     if (img && w > 0 && h > 0) {
       b->image = img;
       b->imageW = std::min(w, maxSize);
@@ -830,12 +830,12 @@ class Builder {
       images_->push_back(img);
       return true;
     }
-    if (img) host_.releaseImage(img);
+    if (img) host_.ReleaseImage(img);
     return false;
   }
 
   Box* MakeImage(const html::Element* e, const ElementInfo* info, const ComputedStyle* st) {
-    Box* b = arena_.make(BoxKind::Image, st, info);
+    Box* b = arena_.Make(BoxKind::Image, st, info);
     std::string src(e->getAttribute("src"));
     while (!src.empty() && (unsigned char)src.back() <= ' ') src.pop_back();
     if (!src.empty()) LoadImageInto(b, ResolveUrl(styles_.BaseUrl(), src), 1000000);
@@ -844,9 +844,103 @@ class Builder {
 
   // An <svg> element in the page: a picture drawn from its own markup.
   Box* MakeInlineSvg(const html::Element* e, const ElementInfo* info, const ComputedStyle* st) {
-    Box* b = arena_.make(BoxKind::Image, st, info);
+    Box* b = arena_.Make(BoxKind::Image, st, info);
     LoadImageInto(b, SvgDataUrl(e), 1000000);
     return b;
+  }
+
+  // The end of an element: its ::after text, and the end of its inline
+  // box when it opened one.
+  void Leave(const Frame& f) {
+    const html::Element* e = f.node->AsElement();
+    if (f.content) GeneratedText(f.content, e, f.owner, PseudoElement::After, f.link, f.shift);
+    if (!f.openedInline) return;
+    Box* lines = LinesOf(f.container);
+    InlineItem it;
+    it.kind = InlineItem::Close;
+    it.element = f.owner;
+    it.style = &styles_.StyleOf(e);
+    it.link = f.link;
+    lines->items.push_back(it);
+    auto& open = openInline_[ContainerFor(f.container, BoxKind::Block)];
+    if (!open.empty()) open.pop_back();
+  }
+
+  // A forced line break (<br>) in the container's lines.
+  void AddBreak(Box* container, const ComputedStyle* st) {
+    InlineItem br;
+    br.kind = InlineItem::Break;
+    br.style = st;
+    LinesOf(container)->items.push_back(br);
+  }
+
+  // The box a display other than inline makes.
+  static BoxKind BoxKindOf(Display d) {
+    switch (d) {
+      case Display::Table:
+      case Display::InlineTable:
+        return BoxKind::Table;
+      case Display::TableRowGroup:
+      case Display::TableHeaderGroup:
+      case Display::TableFooterGroup:
+        return BoxKind::RowGroup;
+      case Display::TableRow:
+        return BoxKind::Row;
+      case Display::TableCell:
+        return BoxKind::Cell;
+      default:
+        return BoxKind::Block;
+    }
+  }
+
+  // A list item's marker inside it (list-style-position: inside): its text
+  // starts the item's first line.
+  void MarkerInside(Box* b, const ComputedStyle* st) {
+    Box* lines = LinesOf(b);
+    InlineItem it;
+    it.kind = InlineItem::Text;
+    it.style = st;
+    it.textStart = uint32_t(lines->text.size());
+    it.textLen = uint32_t(b->text.size() + 1);
+    lines->text += b->text;
+    lines->text += u' ';
+    lines->items.push_back(it);
+    b->text.clear();
+  }
+
+  // A form control's box b (of the element e, whose record is self): its
+  // own label; what it holds (a select's options, a textarea's text) shows
+  // only through it.
+  void FillControl(Box* b, const html::Element* e, Control control, const ComputedStyle* st,
+                   const ElementInfo* self, const ElementInfo* link) {
+    bool placeholder = false;
+    std::string label = control == Control::TextArea ? std::string() : ControlLabel(e, control, &placeholder);
+    const ComputedStyle* ls = b->style;
+    if (placeholder) {
+      auto p = std::make_shared<ComputedStyle>(InheritFrom(*st));
+      p->color = Color::Rgb(0x75, 0x75, 0x75);
+      ls = arena_.Keep(p);
+    }
+    // (an empty field or button is still a line tall)
+    if (label.empty() && control != Control::Check && control != Control::TextArea) label = "\xE2\x80\x8B";
+    if (!label.empty()) AppendText(b, label, ls, self, link, 0);
+    if (control == Control::Select) {
+      // as wide as its widest option: the others take room but no height
+      size_t chosen = 0;
+      std::vector<std::string> options = OptionTexts(e, &chosen);
+      auto hidden = std::make_shared<ComputedStyle>(InheritFrom(*st));
+      hidden->display = Display::Block;
+      hidden->height = Length::px(0);
+      hidden->visible = false;
+      const ComputedStyle* hs = arena_.Keep(hidden);
+      for (size_t i = 0; i < options.size(); ++i) {
+        if (i == chosen || options[i].empty()) continue;
+        Box* o = arena_.Make(BoxKind::Block, hs, nullptr);
+        AppendBlockLevel(b, o);
+        AppendText(o, options[i], hs, self, link, 0);
+      }
+      SelectArrow(b);
+    }
   }
 
   void SetMarker(Box* li, const html::Element* e) {
@@ -868,7 +962,7 @@ class Builder {
     }
     if (!s.listImage.empty()) {
       // list-style-image: a small replaced box used as the marker
-      Box* m = arena_.make(BoxKind::Image, AnonStyle(s, Display::Inline), nullptr);
+      Box* m = arena_.Make(BoxKind::Image, AnonStyle(s, Display::Inline), nullptr);
       if (LoadImageInto(m, ResolveUrl(styles_.BaseUrl(), s.listImage), 1000)) {
         li->markerBox = m;
         return;
@@ -887,17 +981,17 @@ class Builder {
   Box* colLines_ = nullptr;
   std::u16string textScratch_;  // AppendText's text of one item
   size_t col_ = 0;
-  std::vector<ColumnWidth> columns_;  // record()'s list, kept for the next table
+  std::vector<ColumnWidth> columns_;  // Record()'s list, kept for the next table
   // The container whose last text collapsed away before any line
-  // container of it followed (see appendText).
+  // container of it followed (see AppendText).
   Box* blankIn_ = nullptr;
 };
 
 Box* Builder::Build(const html::Document& doc) {
   const html::Element* rootEl = doc.DocumentElement();
   const ComputedStyle* rootStyle = &styles_.StyleOf(rootEl);
-  if (!rootEl) return arena_.make(BoxKind::Block, rootStyle, nullptr);
-  Box* root = arena_.make(BoxKind::Block, rootStyle, Record(rootEl, false));
+  if (!rootEl) return arena_.Make(BoxKind::Block, rootStyle, nullptr);
+  Box* root = arena_.Make(BoxKind::Block, rootStyle, Record(rootEl, false));
 
   std::vector<Frame> stack;
   for (const html::Node* c = rootEl->LastChild(); c; c = c->PreviousSibling())
@@ -906,19 +1000,7 @@ Box* Builder::Build(const html::Document& doc) {
     Frame f = stack.back();
     stack.pop_back();
     if (f.exit) {
-      const html::Element* e = f.node->AsElement();
-      if (f.content) GeneratedText(f.content, e, f.owner, PseudoElement::After, f.link, f.shift);
-      if (f.openedInline) {
-        Box* lines = LinesOf(f.container);
-        InlineItem it;
-        it.kind = InlineItem::Close;
-        it.element = f.owner;
-        it.style = &styles_.StyleOf(e);
-        it.link = f.link;
-        lines->items.push_back(it);
-        auto& open = openInline_[ContainerFor(f.container, BoxKind::Block)];
-        if (!open.empty()) open.pop_back();
-      }
+      Leave(f);
       continue;
     }
     if (const html::Text* t = f.node->AsText()) {
@@ -945,11 +1027,7 @@ Box* Builder::Build(const html::Document& doc) {
     const bool flat = f.depth > maxDepth_;
 
     if (e->is(Tag::Br)) {
-      Box* lines = LinesOf(f.container);
-      InlineItem br;
-      br.kind = InlineItem::Break;
-      br.style = st;
-      lines->items.push_back(br);
+      AddBreak(f.container, st);
       continue;
     }
     const bool svg = e->tag() == Tag::Unknown && e->TagName() == "svg";
@@ -1008,7 +1086,7 @@ Box* Builder::Build(const html::Document& doc) {
         shift += st->verticalAlignPx;
       bool span = NeedsSpan(e, *st);
       // (the exit's Close item and ::after text name e as the rest does)
-      if (span || HasText(e) || generated(e, PseudoElement::After)) info();
+      if (span || HasText(e) || Generated(e, PseudoElement::After)) info();
       stack.push_back(Frame{e, f.container, link, shift, f.depth, true, span, f.container, self});
       if (span) {
         Box* lines = LinesOf(f.container);
@@ -1021,33 +1099,13 @@ Box* Builder::Build(const html::Document& doc) {
         lines->items.push_back(it);
         openInline_[ContainerFor(f.container, BoxKind::Block)].push_back(it);
       }
-      if (generated(e, PseudoElement::Before))
+      if (Generated(e, PseudoElement::Before))
         GeneratedText(f.container, e, info(), PseudoElement::Before, link, shift);
       pushChildren(f.container, shift);
       continue;
     }
-    BoxKind kind = BoxKind::Block;
-    switch (d) {
-      case Display::Table:
-      case Display::InlineTable:
-        kind = BoxKind::Table;
-        break;
-      case Display::TableRowGroup:
-      case Display::TableHeaderGroup:
-      case Display::TableFooterGroup:
-        kind = BoxKind::RowGroup;
-        break;
-      case Display::TableRow:
-        kind = BoxKind::Row;
-        break;
-      case Display::TableCell:
-        kind = BoxKind::Cell;
-        break;
-      default:
-        kind = BoxKind::Block;
-        break;
-    }
-    Box* b = arena_.make(kind, st, info());
+    const BoxKind kind = BoxKindOf(d);
+    Box* b = arena_.Make(kind, st, info());
     b->link = link;
     if (kind == BoxKind::Cell) {
       b->colspan = int(ParseIntAttr(e->getAttribute("colspan"), 1, 1, 1000));
@@ -1063,49 +1121,9 @@ Box* Builder::Build(const html::Document& doc) {
     } else {
       PlaceBox(f.container, b, st, self, link, f.shift);
     }
-    if (d == Display::ListItem && st->listInside && !b->text.empty()) {
-      Box* lines = LinesOf(b);
-      InlineItem it;
-      it.kind = InlineItem::Text;
-      it.style = st;
-      it.textStart = uint32_t(lines->text.size());
-      it.textLen = uint32_t(b->text.size() + 1);
-      lines->text += b->text;
-      lines->text += u' ';
-      lines->items.push_back(it);
-      b->text.clear();
-    }
+    if (d == Display::ListItem && st->listInside && !b->text.empty()) MarkerInside(b, st);
     if (control != Control::None) {
-      // a control's own label; what it holds (a select's options, a
-      // textarea's text) shows only through it
-      bool placeholder = false;
-      std::string label = control == Control::TextArea ? std::string() : ControlLabel(e, control, &placeholder);
-      const ComputedStyle* ls = b->style;
-      if (placeholder) {
-        auto p = std::make_shared<ComputedStyle>(InheritFrom(*st));
-        p->color = Color::Rgb(0x75, 0x75, 0x75);
-        ls = arena_.Keep(p);
-      }
-      // (an empty field or button is still a line tall)
-      if (label.empty() && control != Control::Check && control != Control::TextArea) label = "\xE2\x80\x8B";
-      if (!label.empty()) AppendText(b, label, ls, info(), link, 0);
-      if (control == Control::Select) {
-        // as wide as its widest option: the others take room but no height
-        size_t chosen = 0;
-        std::vector<std::string> options = OptionTexts(e, &chosen);
-        auto hidden = std::make_shared<ComputedStyle>(InheritFrom(*st));
-        hidden->display = Display::Block;
-        hidden->height = Length::px(0);
-        hidden->visible = false;
-        const ComputedStyle* hs = arena_.Keep(hidden);
-        for (size_t i = 0; i < options.size(); ++i) {
-          if (i == chosen || options[i].empty()) continue;
-          Box* o = arena_.make(BoxKind::Block, hs, nullptr);
-          AppendBlockLevel(b, o);
-          AppendText(o, options[i], hs, info(), link, 0);
-        }
-        SelectArrow(b);
-      }
+      FillControl(b, e, control, st, self, link);
       if (control != Control::TextArea) continue;
     }
     stack.push_back(Frame{e, f.container, link, f.shift, f.depth, true, false, b, self});

@@ -1066,7 +1066,7 @@ bool ParseCompound(const std::vector<CssToken>& t, size_t& i, size_t end, Compou
 
 }  // namespace
 
-std::vector<CssToken> tokenizeCss(const std::string& text, size_t maxTokens) {
+std::vector<CssToken> TokenizeCss(const std::string& text, size_t maxTokens) {
   std::vector<CssToken> out;
   Tokenizer tz(text);
   CssToken t;
@@ -1228,12 +1228,12 @@ void ParseRules(const std::vector<CssToken>& t, size_t b, size_t e, StyleSheet* 
 
 void ParseStyleSheet(const std::string& text, StyleSheet* sheet, const ImportHandler& onImport) {
   sheet->sourceBytes += text.size();
-  std::vector<CssToken> toks = tokenizeCss(text);
+  std::vector<CssToken> toks = TokenizeCss(text);
   ParseRules(toks, 0, toks.size(), sheet, onImport, 0, true, -1);
 }
 
 std::vector<Declaration> ParseDeclarations(const std::string& text) {
-  std::vector<CssToken> toks = tokenizeCss(text, 100000);
+  std::vector<CssToken> toks = TokenizeCss(text, 100000);
   std::vector<Declaration> out;
   ParseDeclarationRange(toks, 0, toks.size(), out);
   return out;

@@ -1,7 +1,7 @@
 // css.h - CSS tokens, declarations, selectors and style sheets.
 //
 //   CssToken, TokenizeCss   the CSS Syntax tokenizer (forgiving, bounded)
-//   Prop, propFromName      the longhand properties the engine computes (their
+//   Prop, PropFromName      the longhand properties the engine computes (their
 //                           one table is css_properties.h)
 //   Declaration             one longhand with its value tokens and !important
 //   Compound, Selector      selectors (type, class, id, universal, attribute,
@@ -12,7 +12,7 @@
 //   StyleRule, StyleSheet   rules in source order
 //   parseStyleSheet         text -> sheet; @media blocks kept with their queries,
 //                           @import reported to a callback, rest skipped
-//   parseDeclarations       the body of a style= attribute
+//   ParseDeclarations       the body of a style= attribute
 //
 // Shorthands (margin, padding, border*, font, background, list-style) are
 // expanded into longhands while parsing, so the cascade deals in longhands
@@ -68,7 +68,7 @@ struct CssToken {
 
 // Tokenizes the whole text. At most maxTokens are produced (the rest is
 // dropped), so a hostile sheet cannot grow memory beyond that.
-std::vector<CssToken> tokenizeCss(const std::string& text, size_t maxTokens = 4000000);
+std::vector<CssToken> TokenizeCss(const std::string& text, size_t maxTokens = 4000000);
 
 // The longhands, in the order of their table (css_properties.h).
 enum class Prop : uint8_t {

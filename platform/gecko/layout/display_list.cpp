@@ -6,7 +6,7 @@
 namespace tw {
 namespace layout {
 
-int DisplayList::addFont(const FontDesc& f) {
+int DisplayList::AddFont(const FontDesc& f) {
   for (size_t i = 0; i < fonts.size(); ++i)
     if (fonts[i] == f) return int(i);
   fonts.push_back(f);
@@ -47,17 +47,17 @@ void TraceRoundRect(const RectF& r, const float radii[4], OutlineSink& sink) {
   // A quarter circle as one cubic: its control points lie 0.5523 of the
   // radius along the tangents.
   const float c = 1 - 0.5523f;
-  const float x0 = r.x, y0 = r.y, x1 = r.right(), y1 = r.bottom();
-  sink.moveTo(x0 + k[0], y0);
-  sink.lineTo(x1 - k[1], y0);
-  if (k[1] > 0) sink.curveTo(x1 - k[1] * c, y0, x1, y0 + k[1] * c, x1, y0 + k[1]);
-  sink.lineTo(x1, y1 - k[2]);
-  if (k[2] > 0) sink.curveTo(x1, y1 - k[2] * c, x1 - k[2] * c, y1, x1 - k[2], y1);
-  sink.lineTo(x0 + k[3], y1);
-  if (k[3] > 0) sink.curveTo(x0 + k[3] * c, y1, x0, y1 - k[3] * c, x0, y1 - k[3]);
-  sink.lineTo(x0, y0 + k[0]);
-  if (k[0] > 0) sink.curveTo(x0, y0 + k[0] * c, x0 + k[0] * c, y0, x0 + k[0], y0);
-  sink.closeFigure();
+  const float x0 = r.x, y0 = r.y, x1 = r.Right(), y1 = r.Bottom();
+  sink.MoveTo(x0 + k[0], y0);
+  sink.LineTo(x1 - k[1], y0);
+  if (k[1] > 0) sink.CurveTo(x1 - k[1] * c, y0, x1, y0 + k[1] * c, x1, y0 + k[1]);
+  sink.LineTo(x1, y1 - k[2]);
+  if (k[2] > 0) sink.CurveTo(x1, y1 - k[2] * c, x1 - k[2] * c, y1, x1 - k[2], y1);
+  sink.LineTo(x0 + k[3], y1);
+  if (k[3] > 0) sink.CurveTo(x0 + k[3] * c, y1, x0, y1 - k[3] * c, x0, y1 - k[3]);
+  sink.LineTo(x0, y0 + k[0]);
+  if (k[0] > 0) sink.CurveTo(x0, y0 + k[0] * c, x0 + k[0] * c, y0, x0 + k[0], y0);
+  sink.CloseFigure();
 }
 
 }  // namespace
@@ -68,14 +68,14 @@ void TraceRoundFill(const DisplayItem& it, OutlineSink& sink) {
   TraceRoundRect(r, it.radii, sink);
   const RectF& h = it.hole;
   if (h.empty()) return;
-  const float top = h.y - r.y, right = r.right() - h.right(), bottom = r.bottom() - h.bottom(),
+  const float top = h.y - r.y, right = r.Right() - h.Right(), bottom = r.Bottom() - h.Bottom(),
               left = h.x - r.x;
   const float inner[4] = {it.radii[0] - std::max(left, top), it.radii[1] - std::max(right, top),
                           it.radii[2] - std::max(right, bottom), it.radii[3] - std::max(left, bottom)};
   TraceRoundRect(h, inner, sink);
 }
 
-const DisplayAnchor* DisplayList::findAnchor(const std::string& name) const {
+const DisplayAnchor* DisplayList::FindAnchor(const std::string& name) const {
   for (const auto& a : anchors)
     if (a.name == name) return &a;
   return nullptr;
@@ -83,8 +83,8 @@ const DisplayAnchor* DisplayList::findAnchor(const std::string& name) const {
 
 DisplayList SliceDisplayList(const DisplayList& whole, const PageSlice& slice, float width) {
   PageCutter cutter({slice}, width, whole.background);
-  for (const DisplayItem& it : whole.items) cutter.add(it, whole.TextOf(it), whole);
-  return std::move(cutter.finish(whole).front());
+  for (const DisplayItem& it : whole.items) cutter.Add(it, whole.TextOf(it), whole);
+  return std::move(cutter.Finish(whole).front());
 }
 
 std::vector<DisplayList> SliceDisplayListPages(const DisplayList& whole, const std::vector<PageSlice>& slices,
@@ -96,8 +96,8 @@ std::vector<DisplayList> SliceDisplayListPages(const DisplayList& whole, const s
     return pages;
   }
   PageCutter cutter(slices, width, whole.background);
-  for (const DisplayItem& it : whole.items) cutter.add(it, whole.TextOf(it), whole);
-  return cutter.finish(whole);
+  for (const DisplayItem& it : whole.items) cutter.Add(it, whole.TextOf(it), whole);
+  return cutter.Finish(whole);
 }
 
 bool PageCutter::InOrder(const std::vector<PageSlice>& slices) {
@@ -162,11 +162,11 @@ size_t PageCutter::FirstBelow(float y) const {
   return lo;
 }
 
-void PageCutter::place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole) {
-  place(p, std::move(c), text, whole, slices_[p].top - slices_[p].header);
+void PageCutter::Place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole) {
+  Place(p, std::move(c), text, whole, slices_[p].top - slices_[p].header);
 }
 
-void PageCutter::place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole,
+void PageCutter::Place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole,
                        float top) {
   c.rect.y -= top;
   c.hole.y -= top;
@@ -175,7 +175,7 @@ void PageCutter::place(size_t p, DisplayItem c, std::u16string_view text, const 
   if (c.font >= 0 && size_t(c.font) < whole.fonts.size()) {
     std::vector<int>& m = fontMap_[p];
     if (m.size() < whole.fonts.size()) m.resize(whole.fonts.size(), -1);
-    if (m[c.font] < 0) m[c.font] = pages_[p].addFont(whole.fonts[c.font]);
+    if (m[c.font] < 0) m[c.font] = pages_[p].AddFont(whole.fonts[c.font]);
     c.font = m[c.font];
   }
   if (c.image >= 0 && size_t(c.image) < whole.images.size()) {
@@ -192,7 +192,7 @@ void PageCutter::place(size_t p, DisplayItem c, std::u16string_view text, const 
 // does not have yet come first.
 void PageCutter::Enter(size_t p, const DisplayList& whole) {
   for (size_t level = depth_[p]; level < open_.size(); ++level) {
-    place(p, open_[level].item, std::u16string_view(), whole);
+    Place(p, open_[level].item, std::u16string_view(), whole);
     open_[level].pages.push_back(p);
   }
   depth_[p] = open_.size();
@@ -208,7 +208,7 @@ void PageCutter::CloseClip() {
   open_.pop_back();
 }
 
-void PageCutter::add(const DisplayItem& it, std::u16string_view text, const DisplayList& whole) {
+void PageCutter::Add(const DisplayItem& it, std::u16string_view text, const DisplayList& whole) {
   if (fixedPage_ < slices_.size() && slices_[fixedPage_].header > 0) {
     if (fixedOver_.size() < slices_.size()) fixedOver_.resize(slices_.size());
     fixedOver_[fixedPage_].emplace_back(it, std::u16string(text));
@@ -232,7 +232,7 @@ void PageCutter::add(const DisplayItem& it, std::u16string_view text, const Disp
                         : it.rect.Intersects(RectF{-1e9f, s.top, 2e9f, s.bottom - s.top});
     if (in) {
       Enter(fixedPage_, whole);
-      place(fixedPage_, it, text, whole);
+      Place(fixedPage_, it, text, whole);
     }
     return;
   }
@@ -248,7 +248,7 @@ void PageCutter::add(const DisplayItem& it, std::u16string_view text, const Disp
   }
   for (size_t p : targets_) {
     Enter(p, whole);
-    place(p, it, text, whole);
+    Place(p, it, text, whole);
   }
   if (bands_.empty()) return;
   // the bands that may meet the item, by their tops
@@ -259,16 +259,16 @@ void PageCutter::add(const DisplayItem& it, std::u16string_view text, const Disp
   for (auto band = from; band != bands_.end() && band->top <= y1; ++band) {
     RepeatedBand& h = *band;
     const bool in = it.kind == ItemKind::Text
-                        ? it.baseline >= h.top && it.baseline < h.bottom && it.rect.right() > h.left &&
+                        ? it.baseline >= h.top && it.baseline < h.bottom && it.rect.Right() > h.left &&
                               it.rect.x < h.right
                         : it.rect.Intersects(RectF{h.left, h.top, h.right - h.left, h.bottom - h.top});
     if (in) h.items.emplace_back(it, std::u16string(text));
   }
 }
 
-std::vector<DisplayList> PageCutter::finish(const DisplayList& whole) { return Finish(whole, nullptr); }
+std::vector<DisplayList> PageCutter::Finish(const DisplayList& whole) { return Finish(whole, nullptr); }
 
-std::vector<DisplayList> PageCutter::finish(DisplayList&& whole) { return Finish(whole, &whole); }
+std::vector<DisplayList> PageCutter::Finish(DisplayList&& whole) { return Finish(whole, &whole); }
 
 std::vector<DisplayList> PageCutter::Finish(const DisplayList& whole, DisplayList* givenUp) {
   while (!open_.empty()) CloseClip();
@@ -283,7 +283,7 @@ std::vector<DisplayList> PageCutter::Finish(const DisplayList& whole, DisplayLis
       clip.kind = ItemKind::ClipBegin;
       clip.rect = RectF{h.left, at, h.right - h.left, h.bottom - h.top};
       pages_[p].items.push_back(clip);
-      for (const auto& [item, text] : h.items) place(p, item, text, whole, h.top - at);
+      for (const auto& [item, text] : h.items) Place(p, item, text, whole, h.top - at);
       pages_[p].items.push_back(end);
     }
   // fixed boxes over the header rows of their pages, clipped to the page
@@ -293,7 +293,7 @@ std::vector<DisplayList> PageCutter::Finish(const DisplayList& whole, DisplayLis
     clip.kind = ItemKind::ClipBegin;
     clip.rect = RectF{0, 0, pages_[p].width, pages_[p].height};
     pages_[p].items.push_back(clip);
-    for (const auto& [item, text] : fixedOver_[p]) place(p, item, text, whole, slices_[p].top);
+    for (const auto& [item, text] : fixedOver_[p]) Place(p, item, text, whole, slices_[p].top);
     pages_[p].items.push_back(end);
   }
   // Each link and anchor to the pages it is on: copied to all but the last,

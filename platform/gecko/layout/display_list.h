@@ -37,8 +37,8 @@ namespace layout {
 
 struct RectF {
   float x = 0, y = 0, w = 0, h = 0;
-  float right() const { return x + w; }
-  float bottom() const { return y + h; }
+  float Right() const { return x + w; }
+  float Bottom() const { return y + h; }
   bool empty() const { return !(w > 0 && h > 0); }
   bool Contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
   bool Intersects(const RectF& o) const {
@@ -122,7 +122,7 @@ struct DisplayItem {
   float radii[4] = {0, 0, 0, 0};  // top-left, top-right, bottom-right, bottom-left
   RectF hole;
   // Text: the range [textStart, textStart + textLen) of its list's text
-  // (DisplayList::textOf): UTF-16, already transformed (text-transform) and
+  // (DisplayList::TextOf): UTF-16, already transformed (text-transform) and
   // with collapsed white space; no control characters.
   uint32_t textStart = 0, textLen = 0;
 };
@@ -167,23 +167,23 @@ struct DisplayList {
   }
 
   // Adds a font (or finds an equal one) and returns its index.
-  int addFont(const FontDesc& f);
+  int AddFont(const FontDesc& f);
   // Adds an image reference (or finds one with the same handle/url).
   int AddImage(const DisplayImage& img);
   // The link under a point, or nullptr.
   const DisplayLink* LinkAt(float x, float y) const;
   // The anchor of that name (first one), or nullptr.
-  const DisplayAnchor* findAnchor(const std::string& name) const;
+  const DisplayAnchor* FindAnchor(const std::string& name) const;
 };
 
 // Receives the outline of a RoundFill in list coordinates: closed figures of
 // straight lines and cubic Bezier curves, filled by the even-odd rule.
 class OutlineSink {
  public:
-  virtual void moveTo(float x, float y) = 0;
-  virtual void lineTo(float x, float y) = 0;
-  virtual void curveTo(float x1, float y1, float x2, float y2, float x3, float y3) = 0;
-  virtual void closeFigure() = 0;
+  virtual void MoveTo(float x, float y) = 0;
+  virtual void LineTo(float x, float y) = 0;
+  virtual void CurveTo(float x1, float y1, float x2, float y2, float x3, float y3) = 0;
+  virtual void CloseFigure() = 0;
 
  protected:
   ~OutlineSink() = default;
@@ -223,26 +223,26 @@ DisplayList SliceDisplayList(const DisplayList& whole, const PageSlice& slice, f
 
 // The lists of all the pages at once, in one pass over the items (a long
 // document has thousands of pages: cutting them one by one reads the whole
-// list for each): for each slice what sliceDisplayList gives. Slices that
+// list for each): for each slice what SliceDisplayList gives. Slices that
 // do not come in order down the document are cut one by one.
 std::vector<DisplayList> SliceDisplayListPages(const DisplayList& whole, const std::vector<PageSlice>& slices,
                                                float width);
 
 // Cuts a document into its pages as it is painted, item by item, so that
 // the whole document's list of items is never held (a long page's list is
-// as large as its boxes): the pages come out as sliceDisplayListPages would
+// as large as its boxes): the pages come out as SliceDisplayListPages would
 // cut them. The fonts, images, links and anchors stay in the document's
 // list (`whole`), whose item indexes the items refer to.
 class PageCutter {
  public:
-  // The slices must come in order down the document (inOrder()).
+  // The slices must come in order down the document (InOrder()).
   PageCutter(const std::vector<PageSlice>& slices, float width, Color background);
   static bool InOrder(const std::vector<PageSlice>& slices);
-  const std::vector<PageSlice>& slices() const { return slices_; }
+  const std::vector<PageSlice>& Slices() const { return slices_; }
 
   // The next item of the document, in painting order, with its text (the
   // item's own range is not read).
-  void add(const DisplayItem& it, std::u16string_view text, const DisplayList& whole);
+  void Add(const DisplayItem& it, std::u16string_view text, const DisplayList& whole);
   // Between these, the items added are a fixed box painted for page p (at
   // that page's place in the document): they go to page p alone, and on a
   // page that repeats a table's header rows they stay at the page's top,
@@ -252,14 +252,14 @@ class PageCutter {
   // The pages, once every item is in; the links and anchors of `whole` are
   // cut here (from a `whole` given up, moved to the last page each is on
   // rather than copied). The cutter is spent.
-  std::vector<DisplayList> finish(const DisplayList& whole);
-  std::vector<DisplayList> finish(DisplayList&& whole);
+  std::vector<DisplayList> Finish(const DisplayList& whole);
+  std::vector<DisplayList> Finish(DisplayList&& whole);
 
  private:
-  void place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole);
+  void Place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole);
   std::vector<DisplayList> Finish(const DisplayList& whole, DisplayList* givenUp);
   // ... moved up by `top`
-  void place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole, float top);
+  void Place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole, float top);
   void Enter(size_t p, const DisplayList& whole);
   void CloseClip();
   size_t FirstBelow(float y) const;
@@ -277,7 +277,7 @@ class PageCutter {
   std::vector<OpenClip> open_;
   std::vector<size_t> depth_;
   std::vector<size_t> targets_;
-  // The items met in a repeated header or footer band, kept until finish()
+  // The items met in a repeated header or footer band, kept until Finish()
   // copies them to the pages that repeat it (one entry a distinct band; per
   // page, the height on the page where the band is shown).
   struct RepeatedBand {
@@ -291,7 +291,7 @@ class PageCutter {
   static constexpr size_t kNoPage = size_t(-1);
   size_t fixedPage_ = kNoPage;
   // The items of fixed boxes on pages with repeated header rows, by page:
-  // finish() puts them over the header rows.
+  // Finish() puts them over the header rows.
   std::vector<std::vector<std::pair<DisplayItem, std::u16string>>> fixedOver_;
 };
 

@@ -46,23 +46,23 @@ class LayoutHost {
 
   // Opens a font; fills metrics. Never fails: a host with nothing better
   // returns some default font. The handle stays valid until ReleaseFont.
-  virtual FontHandle openFont(const FontRequest& request, FontMetrics* metrics) = 0;
-  virtual void releaseFont(FontHandle font) = 0;
+  virtual FontHandle OpenFont(const FontRequest& request, FontMetrics* metrics) = 0;
+  virtual void ReleaseFont(FontHandle font) = 0;
 
   // Advance widths in px of n UTF-16 code units, one per unit (the second
   // unit of a surrogate pair gets 0). The core caches the results per
   // font and code unit, so this is called once per distinct character.
-  virtual void measureChars(FontHandle font, const char16_t* text, size_t n, float* advances) = 0;
+  virtual void MeasureChars(FontHandle font, const char16_t* text, size_t n, float* advances) = 0;
 
   // Kerning, as a browser kerns text: whether a font kerns any pair of
   // characters (asked once a font), and the px its kerning adds to n UTF-16
   // code units (negative: set closer) besides their advances. By default
   // nothing is kerned.
-  virtual bool kerns(FontHandle font) {
+  virtual bool Kerns(FontHandle font) {
     (void)font;
     return false;
   }
-  virtual float kerning(FontHandle font, const char16_t* text, size_t n) {
+  virtual float Kerning(FontHandle font, const char16_t* text, size_t n) {
     (void)font;
     (void)text;
     (void)n;
@@ -72,20 +72,20 @@ class LayoutHost {
   // Decodes the image at a resolved url (file:///... or a path). Returns 0
   // when it cannot be read or decoded; else its pixel size in *width,
   // *height. The handle stays valid until ReleaseImage.
-  virtual ImageHandle loadImage(const std::string& url, int* width, int* height) = 0;
-  virtual void releaseImage(ImageHandle image) = 0;
+  virtual ImageHandle OpenImage(const std::string& url, int* width, int* height) = 0;
+  virtual void ReleaseImage(ImageHandle image) = 0;
 
   // Reads a text resource (a linked style sheet) at a resolved url into
   // *bytes; false when it cannot be read. The core limits what it accepts.
-  virtual bool loadText(const std::string& url, std::string* bytes) = 0;
+  virtual bool LoadText(const std::string& url, std::string* bytes) = 0;
 
   // A linked style sheet (or @import) at a resolved url, already parsed:
   // a host that lays out many pages linking the same sheets parses each
-  // once. Null (the default) makes the core read it with loadText and parse
+  // once. Null (the default) makes the core read it with LoadText and parse
   // it itself. The core only reads the sheet and keeps it while a document
   // uses it; it charges sheet->sourceBytes to its limits and follows
   // sheet->imports (against this url) as it would for a sheet it parsed.
-  virtual std::shared_ptr<const StyleSheet> loadStyleSheet(const std::string& url) {
+  virtual std::shared_ptr<const StyleSheet> LoadStyleSheet(const std::string& url) {
     (void)url;
     return nullptr;
   }

@@ -1,4 +1,4 @@
-// html_layout.cpp - the public flow: load, layout, paint, paginate.
+// html_layout.cpp - the public flow: Load, Layout, Paint, Paginate.
 #include "layout/html_layout.h"
 
 #include <algorithm>
@@ -19,14 +19,14 @@ HtmlLayout::~HtmlLayout() {
 }
 
 void HtmlLayout::ReleaseImages() {
-  for (ImageHandle h : images_) host_.releaseImage(h);
+  for (ImageHandle h : images_) host_.ReleaseImage(h);
   images_.clear();
   bgImages_.clear();
 }
 
 size_t HtmlLayout::BoxCount() const { return arena_ ? arena_->size() : 0; }
 
-void HtmlLayout::load(const html::Document& doc, const std::string& docUrl) {
+void HtmlLayout::Load(const html::Document& doc, const std::string& docUrl) {
   root_ = nullptr;
   arena_.reset();
   fonts_.reset();
@@ -84,7 +84,7 @@ float ContentRight(const Box* b) {
 
 }  // namespace
 
-void HtmlLayout::layout(float width) {
+void HtmlLayout::Layout(float width) {
   anchorsValid_ = false;
   if (!root_) return;
   if (!(width > 0)) width = 1;
@@ -106,25 +106,25 @@ float HtmlLayout::LayoutForPrint(float pageWidth) {
   // over-long preformatted lines would otherwise bring the whole page down
   // to unreadable text.
   const float kMaxShrink = 1.5f;
-  layout(pageWidth);
+  Layout(pageWidth);
   if (!(pageWidth > 0) || !(docWidth_ > pageWidth + 0.5f)) return 1;
   const float wide = std::min(docWidth_, pageWidth * kMaxShrink);
-  layout(wide);
+  Layout(wide);
   return pageWidth / wide;
 }
 
-DisplayList HtmlLayout::paint() const {
+DisplayList HtmlLayout::Paint() const {
   DisplayList out;
   PaintInto(&out, nullptr);
   return out;
 }
 
 std::vector<DisplayList> HtmlLayout::PaintPages(const std::vector<PageSlice>& slices) const {
-  if (!PageCutter::InOrder(slices)) return SliceDisplayListPages(paint(), slices, docWidth_);
+  if (!PageCutter::InOrder(slices)) return SliceDisplayListPages(Paint(), slices, docWidth_);
   DisplayList rest;
   PageCutter cutter(slices, docWidth_, canvas_);
   PaintInto(&rest, &cutter);
-  return cutter.finish(std::move(rest));
+  return cutter.Finish(std::move(rest));
 }
 
 void HtmlLayout::PaintInto(DisplayList* out, PageCutter* cutter) const {
@@ -139,14 +139,14 @@ void HtmlLayout::PaintInto(DisplayList* out, PageCutter* cutter) const {
     DisplayImage img;
     img.url = url;
     int w = 0, h = 0;
-    ImageHandle hnd = host_.loadImage(url, &w, &h);
+    ImageHandle hnd = host_.OpenImage(url, &w, &h);
     if (hnd && w > 0 && h > 0) {
       img.handle = hnd;
       img.width = w;
       img.height = h;
       images_.push_back(hnd);
     } else if (hnd) {
-      host_.releaseImage(hnd);
+      host_.ReleaseImage(hnd);
     }
     auto ins = bgImages_.emplace(url, img).first;
     return ins->second.handle ? &ins->second : nullptr;
@@ -207,7 +207,7 @@ PageSlice Slice(float top, float bottom, const TableHeader* head, const TableFoo
 
 }  // namespace
 
-std::vector<PageSlice> HtmlLayout::paginate(float pageHeight) const {
+std::vector<PageSlice> HtmlLayout::Paginate(float pageHeight) const {
   std::vector<PageSlice> pages;
   float H = std::max(16.0f, std::isfinite(pageHeight) ? pageHeight : 16.0f);
   float total = std::max(docHeight_, 1.0f);
@@ -328,12 +328,12 @@ std::vector<PageSlice> HtmlLayout::paginate(float pageHeight) const {
 }
 
 std::vector<DisplayList> HtmlLayout::PaintPages(float pageHeight) const {
-  return PaintPages(paginate(pageHeight));
+  return PaintPages(Paginate(pageHeight));
 }
 
 bool HtmlLayout::AnchorPosition(const std::string& name, float* x, float* y) const {
   if (!anchorsValid_) {
-    anchors_ = paint().anchors;
+    anchors_ = Paint().anchors;
     anchorsValid_ = true;
   }
   for (const DisplayAnchor& a : anchors_)

@@ -4,8 +4,8 @@
 //
 //   HtmlLayout   one laid-out document
 //
-// Units are CSS px (see display_list.h). The document is read by load()
-// only: it may be destroyed as soon as load() returns (the boxes keep what
+// Units are CSS px (see display_list.h). The document is read by Load()
+// only: it may be destroyed as soon as Load() returns (the boxes keep what
 // they need of it). The host must outlive the HtmlLayout; the display lists
 // it paints refer to the host's image handles.
 //
@@ -49,10 +49,10 @@ class HtmlLayout {
   // url (file:///C:/dir/page.htm): relative links, images and style sheets
   // are resolved against it (or against <base href>). Nothing keeps `doc`
   // after this returns.
-  void load(const html::Document& doc, const std::string& docUrl);
+  void Load(const html::Document& doc, const std::string& docUrl);
 
   // Lays the document out for a viewport (or page content) width in px.
-  void layout(float width);
+  void Layout(float width);
 
   // Lays the document out for print on pages `pageWidth` px wide, as a
   // browser prints: content wider than the page gets a second layout on a
@@ -64,11 +64,11 @@ class HtmlLayout {
   // Extent of the laid-out document: at least the layout width, wider when
   // content overflows it (wide tables, long words, nowrap and pre lines;
   // not content clipped by overflow: hidden).
-  float width() const { return docWidth_; }
-  float height() const { return docHeight_; }
+  float Width() const { return docWidth_; }
+  float Height() const { return docHeight_; }
 
   // The whole document as one surface.
-  DisplayList paint() const;
+  DisplayList Paint() const;
 
   // Page bands for pages of `pageHeight` px of content: breaks between
   // lines, between blocks and between table rows, honouring
@@ -79,11 +79,11 @@ class HtmlLayout {
   // either page (orphans, widows). Content taller than a page is cut at the
   // page edge. A page a table goes on to repeats its header rows at the
   // top, one it goes on from its footer rows below the page's band.
-  std::vector<PageSlice> paginate(float pageHeight) const;
+  std::vector<PageSlice> Paginate(float pageHeight) const;
 
-  // paint() cut into the pages of paginate(); each page is `width()` wide.
+  // Paint() cut into the pages of Paginate(); each page is `Width()` wide.
   std::vector<DisplayList> PaintPages(float pageHeight) const;
-  // paint() cut into the given pages (as sliceDisplayListPages cuts), made
+  // Paint() cut into the given pages (as SliceDisplayListPages cuts), made
   // page by page without the whole document's list of items.
   std::vector<DisplayList> PaintPages(const std::vector<PageSlice>& slices) const;
 
@@ -102,9 +102,9 @@ class HtmlLayout {
     return styles_ && styles_->MediaAnswersDifferUnder(media);
   }
 
-  // The styles the boxes use. Once load() returns the engine has dropped
-  // its look-ups by element (see StyleEngine::keepStylesOnly()).
-  const StyleEngine* styles() const { return styles_.get(); }
+  // The styles the boxes use. Once Load() returns the engine has dropped
+  // its look-ups by element (see StyleEngine::KeepStylesOnly()).
+  const StyleEngine* Styles() const { return styles_.get(); }
   // Number of boxes (diagnostics, benchmarks).
   size_t BoxCount() const;
 
@@ -115,7 +115,7 @@ class HtmlLayout {
   LayoutHost& host_;
   LayoutOptions options_;
   std::string docUrl_;
-  // The document's mode, decided by load() (see LayoutContext).
+  // The document's mode, decided by Load() (see LayoutContext).
   bool quirks_ = false, lineHeightQuirk_ = false;
   std::unique_ptr<StyleEngine> styles_;
   std::unique_ptr<BoxArena> arena_;

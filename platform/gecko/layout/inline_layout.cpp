@@ -123,7 +123,7 @@ class LineBuilder {
   LineBuilder(Box* lb, float width, float ox, float oy, FloatManager* fm, LayoutContext& ctx, bool first)
       : lb_(lb), width_(width), ox_(ox), oy_(oy), fm_(fm), ctx_(ctx), firstInBlock_(first) {
     const ComputedStyle& s = *lb->style;
-    blockFont_ = ctx.fonts->get(s);
+    blockFont_ = ctx.fonts->Get(s);
     strut_ = LineHeightOf(s, blockFont_);
     if (first) indent_ = s.textIndentPct >= 0 ? width * s.textIndentPct / 100 : s.textIndent;
     cur_.swap(ctx.spareLine);
@@ -145,7 +145,7 @@ class LineBuilder {
   LineBuilder(const LineBuilder&) = delete;
   LineBuilder& operator=(const LineBuilder&) = delete;
 
-  void run();
+  void Run();
 
  private:
   void StartLine();
@@ -153,6 +153,8 @@ class LineBuilder {
   // forced: ended by a forced break; last: the last line of the container
   // (neither is justified)
   void FinishLine(bool forced, bool last = false);
+  void SetLineHeight(bool forced, LineBox* line);
+  void CollectSpans(LineBox* line);
   void AddToGroup(Fragment f) {
     f.x = groupW_;
     groupW_ += f.w;
@@ -211,7 +213,7 @@ void LineBuilder::PlaceFloat(Box* box, bool laidOut) {
   if (!laidOut) LayoutAtomic(box, width_, ctx_);
   float mw = box->w + box->margin[1] + box->margin[3], mh = box->h + box->margin[0] + box->margin[2];
   float px, py;
-  fm_->place(mw, mh, box->style->floating == FloatKind::Left, oy_ + y_, ox_, ox_ + width_, &px, &py,
+  fm_->Place(mw, mh, box->style->floating == FloatKind::Left, oy_ + y_, ox_, ox_ + width_, &px, &py,
              box->style->clear);
   box->x = px - ox_ + box->margin[3];
   box->y = py - oy_ + box->margin[0];
@@ -283,23 +285,13 @@ void LineBuilder::PlaceGroup() {
   groupW_ = 0;
 }
 
-void LineBuilder::FinishLine(bool forced, bool last) {
-  StartLine();
-  // trailing collapsible white space
-  while (!cur_.empty() && cur_.back().kind == Fragment::Text && cur_.back().space &&
-         Collapses(lb_->items[cur_.back().item].style->whiteSpace)) {
-    x_ -= cur_.back().w;
-    cur_.pop_back();
-  }
-  if (cur_.empty() && !forced && openItems_.empty()) {
-    lineStarted_ = false;
-    return;
-  }
-  LineBox line;
-  line.y = y_;
-  // --- vertical metrics
+// The line's baseline and height from what it holds: the strut of its
+// block's font (which a line without text may go without, a quirk), its
+// text, its atomic boxes by their vertical alignment, and its inline boxes
+// with vertical padding or borders. A line that shows nothing is 0 tall.
+void LineBuilder::SetLineHeight(bool forced, LineBox* line) {
   auto halfLeading = [&](const ComputedStyle& s, float shift, float* a, float* d) {
-    FontEntry* f = ctx_.fonts->get(s);
+    FontEntry* f = ctx_.fonts->Get(s);
     float lh = LineHeightOf(s, f);
     float asc = f->metrics.ascent, desc = f->metrics.descent;
     // the leading above the text in whole pixels, the rest below it, as a
@@ -361,9 +353,73 @@ void LineBuilder::FinishLine(bool forced, bool last) {
   if (!visible) {
     A = D = 0;
   }
-  line.baseline = A;
-  line.height = std::max(A + D, topBottomH);
-  if (!visible) line.height = 0;
+  line->baseline = A;
+  line->height = std::max(A + D, topBottomH);
+  if (!visible) line->height = 0;
+}
+
+// The parts of inline boxes on the line (one opened on an earlier line goes
+// on from the line's start; one still open at its end goes to the line's
+// end, and on to the next), in the order the boxes open.
+void LineBuilder::CollectSpans(LineBox* line) {
+  std::vector<InlineSpan>& stack = spans_;
+  stack.clear();
+  float lineStartX = cur_.empty() ? left_ : cur_.front().x;
+  float lineEndX = cur_.empty() ? left_ : cur_.back().x + cur_.back().w;
+  for (uint32_t item : openItems_) {
+    InlineSpan s;
+    s.item = item;
+    s.x0 = lineStartX;
+    stack.push_back(s);
+  }
+  for (const Fragment& f : cur_) {
+    if (f.kind == Fragment::Open) {
+      InlineSpan s;
+      s.item = f.item;
+      s.x0 = f.x;
+      s.first = true;
+      stack.push_back(s);
+    } else if (f.kind == Fragment::Close) {
+      // find the matching open box (normally the innermost)
+      const ElementInfo* e = lb_->items[f.item].element;
+      for (size_t k = stack.size(); k-- > 0;) {
+        if (lb_->items[stack[k].item].element == e) {
+          InlineSpan s = stack[k];
+          s.x1 = f.x + f.w;
+          s.last = true;
+          line->spans.push_back(s);
+          stack.erase(stack.begin() + long(k));
+          break;
+        }
+      }
+    }
+  }
+  openItems_.clear();
+  for (InlineSpan& s : stack) {
+    s.x1 = lineEndX;
+    line->spans.push_back(s);
+    openItems_.push_back(s.item);
+  }
+  // in the order the boxes open: an inner box paints over its parent
+  std::stable_sort(line->spans.begin(), line->spans.end(),
+                   [](const InlineSpan& a, const InlineSpan& b) { return a.item < b.item; });
+}
+
+void LineBuilder::FinishLine(bool forced, bool last) {
+  StartLine();
+  // trailing collapsible white space
+  while (!cur_.empty() && cur_.back().kind == Fragment::Text && cur_.back().space &&
+         Collapses(lb_->items[cur_.back().item].style->whiteSpace)) {
+    x_ -= cur_.back().w;
+    cur_.pop_back();
+  }
+  if (cur_.empty() && !forced && openItems_.empty()) {
+    lineStarted_ = false;
+    return;
+  }
+  LineBox line;
+  line.y = y_;
+  SetLineHeight(forced, &line);
   // --- horizontal alignment
   const ComputedStyle& bs = *lb_->style;
   float avail = right_ - left_;
@@ -424,48 +480,7 @@ void LineBuilder::FinishLine(bool forced, bool last) {
     b->x = f.x + b->margin[3];
     b->y = y_ + topM + b->margin[0];
   }
-  // --- inline box spans
-  std::vector<InlineSpan>& stack = spans_;
-  stack.clear();
-  float lineStartX = cur_.empty() ? left_ : cur_.front().x;
-  float lineEndX = cur_.empty() ? left_ : cur_.back().x + cur_.back().w;
-  for (uint32_t item : openItems_) {
-    InlineSpan s;
-    s.item = item;
-    s.x0 = lineStartX;
-    stack.push_back(s);
-  }
-  for (const Fragment& f : cur_) {
-    if (f.kind == Fragment::Open) {
-      InlineSpan s;
-      s.item = f.item;
-      s.x0 = f.x;
-      s.first = true;
-      stack.push_back(s);
-    } else if (f.kind == Fragment::Close) {
-      // find the matching open box (normally the innermost)
-      const ElementInfo* e = lb_->items[f.item].element;
-      for (size_t k = stack.size(); k-- > 0;) {
-        if (lb_->items[stack[k].item].element == e) {
-          InlineSpan s = stack[k];
-          s.x1 = f.x + f.w;
-          s.last = true;
-          line.spans.push_back(s);
-          stack.erase(stack.begin() + long(k));
-          break;
-        }
-      }
-    }
-  }
-  openItems_.clear();
-  for (InlineSpan& s : stack) {
-    s.x1 = lineEndX;
-    line.spans.push_back(s);
-    openItems_.push_back(s.item);
-  }
-  // in the order the boxes open: an inner box paints over its parent
-  std::stable_sort(line.spans.begin(), line.spans.end(),
-                   [](const InlineSpan& a, const InlineSpan& b) { return a.item < b.item; });
+  CollectSpans(&line);
   // --- merge neighbouring text of one item, in place; the line keeps its
   // fragments until the page is painted, so it gets a copy of just their
   // number
@@ -493,14 +508,14 @@ void LineBuilder::FinishLine(bool forced, bool last) {
   pendingFloats_.clear();
 }
 
-void LineBuilder::run() {
+void LineBuilder::Run() {
   const std::vector<InlineItem>& items = lb_->items;
   for (uint32_t i = 0; i < items.size(); ++i) {
     const InlineItem& it = items[i];
     switch (it.kind) {
       case InlineItem::Text: {
         const ComputedStyle& s = *it.style;
-        FontEntry* f = ctx_.fonts->get(s);
+        FontEntry* f = ctx_.fonts->Get(s);
         bool wrap = Wraps(s.whiteSpace);
         const std::u16string_view t = lb_->TextOf(it);
         size_t p = 0;
@@ -509,7 +524,7 @@ void LineBuilder::run() {
           bool sp = t[p] == u' ';
           while (q < t.size() && (t[q] == u' ') == sp) ++q;
           if (sp && wrap) {
-            float w = ctx_.fonts->width(f, t.data() + p, q - p);
+            float w = ctx_.fonts->Width(f, t.data() + p, q - p);
             PlaceGroup();
             AddText(i, p, q, w, true);
             PlaceGroup();
@@ -518,12 +533,12 @@ void LineBuilder::run() {
             size_t a = p;
             for (size_t k = p + 1; k <= q; ++k) {
               if (k < q && !BreakBetween(k >= 2 ? t[k - 2] : 0, t[k - 1], t[k])) continue;
-              AddText(i, a, k, ctx_.fonts->width(f, t.data() + a, k - a), false);
+              AddText(i, a, k, ctx_.fonts->Width(f, t.data() + a, k - a), false);
               if (k < q) PlaceGroup();
               a = k;
             }
           } else {
-            AddText(i, p, q, ctx_.fonts->width(f, t.data() + p, q - p), sp);
+            AddText(i, p, q, ctx_.fonts->Width(f, t.data() + p, q - p), sp);
           }
           p = q;
         }
@@ -591,7 +606,7 @@ void LayoutLines(Box* lb, float width, float ox, float oy, FloatManager* fm, Lay
   lb->w = width;
   lb->lines.clear();
   LineBuilder b(lb, width, ox, oy, fm, ctx, firstInBlock);
-  b.run();
+  b.Run();
   float h = 0;
   if (!lb->lines.empty()) h = lb->lines.back().y + lb->lines.back().height;
   lb->h = h;

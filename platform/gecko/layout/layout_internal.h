@@ -1,13 +1,20 @@
 // layout_internal.h - the steps of the layout core, shared between its files.
 //
-//   buildBoxes      DOM + styles -> box tree (box_builder.cpp)
+//   BuildBoxes      DOM + styles -> box tree (box_builder.cpp)
 //   LayoutContext   state of one layout pass
-//   layoutDocument  block, inline and float layout (block_layout.cpp,
-//                   inline_layout.cpp), tables (table_layout.cpp)
-//   paintDocument   box tree -> display list (paint.cpp)
-//   collectBreaks   page break candidates (paginate.cpp)
+//   LayoutDocument  the box tree laid out, one file per formatting context:
+//                     block_layout.cpp   blocks, floats, intrinsic widths,
+//                                        positioned boxes, the font cache
+//                     inline_layout.cpp  lines
+//                     table_layout.cpp   tables
+//                     flex_layout.cpp    flex containers
+//                     grid_layout.cpp    grid containers
+//   PaintDocument   box tree -> display list (paint.cpp)
+//   CollectBreaks   page break candidates (paint.cpp)
+//   DumpBoxTree     the box tree as text, for tests (paint.cpp)
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -36,10 +43,10 @@ class FloatManager {
   void Available(float y, float h, float left, float right, float* l, float* r) const;
   // Places a float of margin-box size w x h no higher than y (and below the
   // floats it clears); returns its top-left (margin box).
-  void place(float w, float h, bool left, float y, float left0, float right0, float* outX, float* outY,
+  void Place(float w, float h, bool left, float y, float left0, float right0, float* outX, float* outY,
              ClearKind clear = ClearKind::None);
   float Clearance(ClearKind c) const;  // bottom of the floats to clear, or -inf
-  float bottom() const;                // bottom of every float (0 when none)
+  float Bottom() const;                // bottom of every float (0 when none)
   // The nearest bottom below y of the floats that meet [y, y + h); -1 when
   // none does.
   float NextBottom(float y, float h) const;
@@ -93,10 +100,25 @@ float LayoutDocument(Box* root, float width, LayoutContext& ctx);
 // Internal steps (used across the layout files)
 void LayoutOutOfFlow(Box* b, float staticX, float staticY, LayoutContext& ctx);
 // Lays a grid container's items out from its content top; returns the y
-// below the last row.
+// below the last row (grid_layout.cpp).
 float LayoutGrid(Box* b, float top, LayoutContext& ctx);
-// The same for a flex container (in a row or a column).
+// The grid's intrinsic widths (grid_layout.cpp).
+void GridIntrinsic(Box* b, LayoutContext& ctx, float* mn, float* mx);
+// The same for a flex container, in a row or a column (flex_layout.cpp).
 float LayoutFlex(Box* b, float top, LayoutContext& ctx);
+// The items of a grid or flex container in their `order`, document order
+// among equals: in-flow children, blank text left out.
+std::vector<Box*> ContainerItems(Box* b);
+// The baseline of a box's first line, from the top of its border box; < 0
+// when it has none.
+float FirstBaseline(const Box* b, int depth = 0);
+// Where justify-content or align-content `how` puts n tracks, items or
+// lines in the room `free` left around them: the offset of the first and
+// the room added after each (grid_layout.cpp, for flex too).
+void Distribute(uint8_t how, float free, size_t n, float* offset, float* between);
+// An item's alignment across its row (flex: across its line): its own, or
+// its container's (0 stretch, 1 start, 2 centre, 3 end, 4 baseline).
+uint8_t AlignOf(const Box* c, const ComputedStyle& container);
 // Moves relative boxes by their offsets and absolute and fixed ones to
 // theirs, once every box is laid out.
 void PlacePositioned(Box* root, float pageHeight, LayoutContext& ctx);
@@ -107,6 +129,17 @@ void LayoutTable(Box* t, float cbWidth, LayoutContext& ctx);
 void LayoutAtomic(Box* b, float cbWidth, LayoutContext& ctx);
 void ComputeIntrinsic(Box* b, LayoutContext& ctx);
 void ResolveBoxEdges(Box* b, float cbWidth);
+// Resolves width, horizontal margins of a block-level non-replaced box in
+// normal flow, including min/max-width.
+void WidthBlock(Box* b, float cbWidth);
+// The content size a width or height property gives once the box's edges
+// are resolved (under box-sizing: border-box the length holds the padding
+// and the border too).
+float ContentSize(const Box* b, const Length& l, float cb, bool horizontal);
+// The horizontal margins of a box given in px (auto and % ones count 0),
+// no less than 0 together.
+float MarginsH(const Box* b);
+inline float Clampf(float v, float lo, float hi) { return std::max(lo, std::min(v, hi)); }
 // Font metrics helpers for a style.
 float LineHeightOf(const ComputedStyle& s, FontEntry* f);
 

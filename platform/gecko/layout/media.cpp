@@ -171,7 +171,7 @@ bool MediaListMatches(const std::vector<CssToken>& t, size_t b, size_t e, const 
 }
 
 bool MediaListMatches(const std::string& text, const MediaContext& m) {
-  std::vector<CssToken> t = tokenizeCss(text, 4096);
+  std::vector<CssToken> t = TokenizeCss(text, 4096);
   size_t e = t.size();
   while (e > 0 && t[e - 1].type == TokType::End) --e;
   return MediaListMatches(t, 0, e, m);

@@ -2,7 +2,7 @@
 //
 //   MediaContext       what the queries are evaluated against: the medium
 //                      and the viewport or page box in CSS px
-//   mediaListMatches   a comma-separated query list: true when any query
+//   MediaListMatches   a comma-separated query list: true when any query
 //                      holds (an empty list always holds)
 //
 // Media types: all, screen, print (others never match); features width,

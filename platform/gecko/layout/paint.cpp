@@ -78,13 +78,13 @@ class Painter {
       DisplayItem c;
       c.kind = ItemKind::ClipBegin;
       c.rect = r;
-      emit(std::move(c));
+      Emit(std::move(c));
     }
     PaintPositioned(l.box, l.X, l.Y, l.link);
     for (size_t i = 0; i < l.clips.size(); ++i) {
       DisplayItem c;
       c.kind = ItemKind::ClipEnd;
-      emit(std::move(c));
+      Emit(std::move(c));
     }
   }
   const Box* contextRoot_ = nullptr;            // the stacking context being painted
@@ -95,15 +95,15 @@ class Painter {
   float fillTop_ = -1e30f, fillBottom_ = 1e30f;  // fills are cut to this band (a shadow's pages)
   // The next item in painting order, with its text: into the list, or
   // straight to its pages.
-  void emit(DisplayItem&& it, std::u16string_view text = std::u16string_view()) {
+  void Emit(DisplayItem&& it, std::u16string_view text = std::u16string_view()) {
     if (cutter_) {
-      cutter_->add(it, text, *out_);
+      cutter_->Add(it, text, *out_);
       return;
     }
     out_->SetText(it, text);
     out_->items.push_back(it);
   }
-  void fill(float x, float y, float w, float h, Color c) {
+  void Fill(float x, float y, float w, float h, Color c) {
     float y1 = std::min(y + h, fillBottom_);
     y = std::max(y, fillTop_);
     h = y1 - y;
@@ -112,19 +112,19 @@ class Painter {
     it.kind = ItemKind::Fill;
     it.rect = RectF{x, y, w, h};
     it.color = c;
-    emit(std::move(it));
+    Emit(std::move(it));
   }
   // The part of rect a outside rect hole, as up to four fills.
   void FillOutside(RectF a, RectF hole, Color c) {
-    for (const RectF& p : OutsideRects(a, hole)) fill(p.x, p.y, p.w, p.h, c);
+    for (const RectF& p : OutsideRects(a, hole)) Fill(p.x, p.y, p.w, p.h, c);
   }
   // A box's outer shadow, outside its border box: the blur is drawn as a
   // paler band around a core of the shadow's colour.
   void Shadow(const ComputedStyle& s, RectF r) {
     // On paper the shadow is sliced with its box: none of it goes onto a
     // page the box is not on.
-    if (cutter_ && !cutter_->slices().empty()) {
-      const std::vector<PageSlice>& pages = cutter_->slices();
+    if (cutter_ && !cutter_->Slices().empty()) {
+      const std::vector<PageSlice>& pages = cutter_->Slices();
       fillTop_ = -1e30f;
       fillBottom_ = 1e30f;
       for (const PageSlice& p : pages)
@@ -133,7 +133,7 @@ class Painter {
           break;
         }
       for (const PageSlice& p : pages)
-        if (p.top < r.bottom() && r.bottom() <= p.bottom) fillBottom_ = p.bottom;
+        if (p.top < r.Bottom() && r.Bottom() <= p.bottom) fillBottom_ = p.bottom;
     }
     ShadowBands(s, r);
     fillTop_ = -1e30f;
@@ -158,12 +158,12 @@ class Painter {
   // The part of rect a outside rect hole, as up to four rects.
   static std::vector<RectF> OutsideRects(RectF a, RectF hole) {
     std::vector<RectF> out;
-    float top = std::max(a.y, std::min(a.bottom(), hole.y));
-    float bottom = std::min(a.bottom(), std::max(a.y, hole.bottom()));
-    float left = std::max(a.x, std::min(a.right(), hole.x));
-    float right = std::min(a.right(), std::max(a.x, hole.right()));
-    for (const RectF& p : {RectF{a.x, a.y, a.w, top - a.y}, RectF{a.x, bottom, a.w, a.bottom() - bottom},
-                           RectF{a.x, top, left - a.x, bottom - top}, RectF{right, top, a.right() - right, bottom - top}})
+    float top = std::max(a.y, std::min(a.Bottom(), hole.y));
+    float bottom = std::min(a.Bottom(), std::max(a.y, hole.Bottom()));
+    float left = std::max(a.x, std::min(a.Right(), hole.x));
+    float right = std::min(a.Right(), std::max(a.x, hole.Right()));
+    for (const RectF& p : {RectF{a.x, a.y, a.w, top - a.y}, RectF{a.x, bottom, a.w, a.Bottom() - bottom},
+                           RectF{a.x, top, left - a.x, bottom - top}, RectF{right, top, a.Right() - right, bottom - top}})
       if (p.w > 0 && p.h > 0) out.push_back(p);
     return out;
   }
@@ -174,7 +174,7 @@ class Painter {
     if (round) FitCornerRadii(r, radii);
     return round;
   }
-  void roundFill(RectF r, const float radii[4], Color c, RectF hole = RectF{}) {
+  void RoundFill(RectF r, const float radii[4], Color c, RectF hole = RectF{}) {
     if (c.IsTransparent() || r.empty()) return;
     DisplayItem it;
     it.kind = ItemKind::RoundFill;
@@ -182,15 +182,15 @@ class Painter {
     it.color = c;
     for (int i = 0; i < 4; ++i) it.radii[i] = radii[i];
     it.hole = hole;
-    emit(std::move(it));
+    Emit(std::move(it));
   }
   // r filled in c, with the corners of s's border-radius.
   void FillCorners(const ComputedStyle& s, RectF r, Color c) {
     float radii[4];
     if (CornerRadii(s, r, radii))
-      roundFill(r, radii, c);
+      RoundFill(r, radii, c);
     else
-      fill(r.x, r.y, r.w, r.h, c);
+      Fill(r.x, r.y, r.w, r.h, c);
   }
   // Borders of widths bw around r drawn with s's rounded corners: one band
   // when every side drawn is solid in one colour; false (nothing drawn) when
@@ -205,10 +205,10 @@ class Painter {
       color = &s.borderColor[side];
     }
     if (color)
-      roundFill(r, radii, *color, RectF{r.x + bw[3], r.y + bw[0], r.w - bw[1] - bw[3], r.h - bw[0] - bw[2]});
+      RoundFill(r, radii, *color, RectF{r.x + bw[3], r.y + bw[0], r.w - bw[1] - bw[3], r.h - bw[0] - bw[2]});
     return true;
   }
-  void background(const Box* b, const ComputedStyle& s, RectF r) {
+  void Background(const Box* b, const ComputedStyle& s, RectF r) {
     FillCorners(s, r, s.backgroundColor);
     if (!s.backgroundImage.empty()) {
       const DisplayImage* img = bgImage_(ResolveUrl(baseUrl_, s.backgroundImage));
@@ -225,15 +225,15 @@ class Painter {
         if (!(s.backgroundRepeat & 1)) area.w = std::min(area.w, it.tileW);
         if (!(s.backgroundRepeat & 2)) area.h = std::min(area.h, it.tileH);
         it.rect = area;
-        if (!area.empty()) emit(std::move(it));
+        if (!area.empty()) Emit(std::move(it));
       }
     }
   }
-  void borders(const float bw[4], const BorderStyle* bs, const Color* bc, RectF r);
+  void Borders(const float bw[4], const BorderStyle* bs, const Color* bc, RectF r);
   void PaintLines(const Box* lb, float X, float Y);
-  void marker(const Box* li, float X, float Y);
+  void Marker(const Box* li, float X, float Y);
   void SymbolMarker(ListType type, float contentLeft, float baseline, float ascent, Color c);
-  void link(const ElementInfo* a, RectF r) {
+  void Link(const ElementInfo* a, RectF r) {
     if (!a || r.empty()) return;
     DisplayLink l;
     l.rect = r;
@@ -247,9 +247,9 @@ class Painter {
   }
   // An element found by a fragment (by its id, or an <a>'s name) marks its
   // position.
-  void anchor(const ElementInfo* e, float x, float y) {
-    if (!e || e->anchor().empty()) return;
-    out_->anchors.push_back(DisplayAnchor{std::string(e->anchor()), x, y});
+  void Anchor(const ElementInfo* e, float x, float y) {
+    if (!e || e->Anchor().empty()) return;
+    out_->anchors.push_back(DisplayAnchor{std::string(e->Anchor()), x, y});
   }
   int FontIndex(FontEntry* f) {
     if (f->displayIndex < 0) {
@@ -258,7 +258,7 @@ class Painter {
       d.size = f->size;
       d.weight = f->weight;
       d.italic = f->italic;
-      f->displayIndex = out_->addFont(d);
+      f->displayIndex = out_->AddFont(d);
     }
     return f->displayIndex;
   }
@@ -273,7 +273,7 @@ class Painter {
   const std::function<const DisplayImage*(const std::string&)>& bgImage_;
 };
 
-void Painter::borders(const float bw[4], const BorderStyle* bs, const Color* bc, RectF r) {
+void Painter::Borders(const float bw[4], const BorderStyle* bs, const Color* bc, RectF r) {
   for (int side = 0; side < 4; ++side) {
     float w = bw[side];
     if (!(w > 0) || bs[side] == BorderStyle::None || bs[side] == BorderStyle::Hidden) continue;
@@ -285,10 +285,10 @@ void Painter::borders(const float bw[4], const BorderStyle* bs, const Color* bc,
         band = RectF{r.x, r.y, r.w, w};
         break;
       case 1:
-        band = RectF{r.right() - w, r.y + bw[0], w, r.h - bw[0] - bw[2]};
+        band = RectF{r.Right() - w, r.y + bw[0], w, r.h - bw[0] - bw[2]};
         break;
       case 2:
-        band = RectF{r.x, r.bottom() - w, r.w, w};
+        band = RectF{r.x, r.Bottom() - w, r.w, w};
         break;
       default:
         band = RectF{r.x, r.y + bw[0], w, r.h - bw[0] - bw[2]};
@@ -305,7 +305,7 @@ void Painter::borders(const float bw[4], const BorderStyle* bs, const Color* bc,
         it.rect = band;
         it.color = c;
         it.dash = st == BorderStyle::Dashed ? BorderDash::Dashed : BorderDash::Dotted;
-        emit(std::move(it));
+        Emit(std::move(it));
         break;
       }
       case BorderStyle::Double:
@@ -315,24 +315,24 @@ void Painter::borders(const float bw[4], const BorderStyle* bs, const Color* bc,
           RectF a = band, b2 = band;
           if (horiz) {
             a.h = t;
-            b2.y = band.bottom() - t;
+            b2.y = band.Bottom() - t;
             b2.h = t;
           } else {
             a.w = t;
-            b2.x = band.right() - t;
+            b2.x = band.Right() - t;
             b2.w = t;
           }
-          fill(a.x, a.y, a.w, a.h, c);
-          fill(b2.x, b2.y, b2.w, b2.h, c);
+          Fill(a.x, a.y, a.w, a.h, c);
+          Fill(b2.x, b2.y, b2.w, b2.h, c);
         } else {
-          fill(band.x, band.y, band.w, band.h, c);
+          Fill(band.x, band.y, band.w, band.h, c);
         }
         break;
       case BorderStyle::Inset:
       case BorderStyle::Outset: {
         bool dark = (st == BorderStyle::Inset) == topLeft;
         Color k = dark ? Shade(c, 0.5f) : Shade(c, 1.5f);
-        fill(band.x, band.y, band.w, band.h, k);
+        Fill(band.x, band.y, band.w, band.h, k);
         break;
       }
       case BorderStyle::Groove:
@@ -352,12 +352,12 @@ void Painter::borders(const float bw[4], const BorderStyle* bs, const Color* bc,
           b2.x = band.x + band.w / 2;
           b2.w = band.w - a.w;
         }
-        fill(a.x, a.y, a.w, a.h, outerFirst ? o : i);
-        fill(b2.x, b2.y, b2.w, b2.h, outerFirst ? i : o);
+        Fill(a.x, a.y, a.w, a.h, outerFirst ? o : i);
+        Fill(b2.x, b2.y, b2.w, b2.h, outerFirst ? i : o);
         break;
       }
       default:
-        fill(band.x, band.y, band.w, band.h, c);
+        Fill(band.x, band.y, band.w, band.h, c);
         break;
     }
   }
@@ -376,14 +376,14 @@ void Painter::ImageBox(const Box* b, float X, float Y) {
     it.kind = ItemKind::Image;
     it.rect = content;
     it.image = out_->AddImage(img);
-    emit(std::move(it));
+    Emit(std::move(it));
   } else {
     // an image that could not be shown: a thin frame keeps its place visible
     Color g = Color::Rgb(160, 160, 160);
     float bw[4] = {1, 1, 1, 1};
     BorderStyle bs[4] = {BorderStyle::Solid, BorderStyle::Solid, BorderStyle::Solid, BorderStyle::Solid};
     Color bc[4] = {g, g, g, g};
-    borders(bw, bs, bc, content);
+    Borders(bw, bs, bc, content);
   }
 }
 
@@ -396,16 +396,16 @@ void Painter::SymbolMarker(ListType type, float contentLeft, float baseline, flo
   const float d = std::max(2.0f, (third2 + 1) / 2);
   RectF r{contentLeft - std::floor(third2) - 7, baseline - a / 2, d, d};
   if (type == ListType::Square) {
-    fill(r.x, r.y, r.w, r.h, c);
+    Fill(r.x, r.y, r.w, r.h, c);
     return;
   }
   float radii[4] = {d / 2, d / 2, d / 2, d / 2};
   RectF hole;
   if (type == ListType::Circle) hole = RectF{r.x + 1, r.y + 1, d - 2, d - 2};
-  roundFill(r, radii, c, hole);
+  RoundFill(r, radii, c, hole);
 }
 
-void Painter::marker(const Box* li, float X, float Y) {
+void Painter::Marker(const Box* li, float X, float Y) {
   if (li->text.empty() && !li->markerBox) return;
   // the baseline of the first line inside the list item
   const Box* b = li;
@@ -431,7 +431,7 @@ void Painter::marker(const Box* li, float X, float Y) {
     b = next;
   }
   const ComputedStyle& s = *li->style;
-  FontEntry* f = fonts_.get(s);
+  FontEntry* f = fonts_.Get(s);
   if (baseline < 0) baseline = Y + li->ContentY() + f->metrics.ascent;
   float left = X + li->ContentX();
   if (li->markerBox) {
@@ -446,7 +446,7 @@ void Painter::marker(const Box* li, float X, float Y) {
     img.height = m->imageH;
     img.handle = m->image;
     it.image = out_->AddImage(img);
-    emit(std::move(it));
+    Emit(std::move(it));
     return;
   }
   if (s.listType == ListType::Disc || s.listType == ListType::Circle || s.listType == ListType::Square) {
@@ -454,16 +454,16 @@ void Painter::marker(const Box* li, float X, float Y) {
     return;
   }
   // the marker's text and a space end where the content starts ("1. ")
-  float w = fonts_.width(f, li->text.data(), li->text.size());
+  float w = fonts_.Width(f, li->text.data(), li->text.size());
   const char16_t space = u' ';
   DisplayItem it;
   it.kind = ItemKind::Text;
   it.font = FontIndex(f);
   it.color = s.color;
   it.baseline = baseline;
-  it.rect = RectF{left - w - fonts_.width(f, &space, 1), baseline - f->metrics.ascent, w,
+  it.rect = RectF{left - w - fonts_.Width(f, &space, 1), baseline - f->metrics.ascent, w,
                   f->metrics.ascent + f->metrics.descent};
-  emit(std::move(it), li->text);
+  Emit(std::move(it), li->text);
 }
 
 void Painter::PaintLines(const Box* lb, float X, float Y) {
@@ -477,7 +477,7 @@ void Painter::PaintLines(const Box* lb, float X, float Y) {
     for (const InlineSpan& sp : line.spans) {
       const InlineItem& it = lb->items[sp.item];
       const ComputedStyle& s = *it.style;
-      FontEntry* f = fonts_.get(s);
+      FontEntry* f = fonts_.Get(s);
       float ml = sp.first ? s.margin[3].Resolve(lb->w, 0) : 0;
       float mr = sp.last ? s.margin[1].Resolve(lb->w, 0) : 0;
       float top = base - it.shift - f->metrics.ascent, bottom = base - it.shift + f->metrics.descent;
@@ -490,13 +490,13 @@ void Painter::PaintLines(const Box* lb, float X, float Y) {
         if (whole)
           FillCorners(s, r, s.backgroundColor);
         else
-          fill(r.x, r.y, r.w, r.h, s.backgroundColor);
+          Fill(r.x, r.y, r.w, r.h, s.backgroundColor);
         float bw[4] = {s.borderWidth[0], sp.last ? s.borderWidth[1] : 0, s.borderWidth[2],
                        sp.first ? s.borderWidth[3] : 0};
-        if (!whole || !RoundBorders(s, bw, r)) borders(bw, s.borderStyle, s.borderColor, r);
+        if (!whole || !RoundBorders(s, bw, r)) Borders(bw, s.borderStyle, s.borderColor, r);
       }
-      if (it.element && it.element->link) link(it.element, RectF{r.x, top, r.w, bottom - top});
-      if (sp.first) anchor(it.element, X + sp.x0, ly);
+      if (it.element && it.element->link) Link(it.element, RectF{r.x, top, r.w, bottom - top});
+      if (sp.first) Anchor(it.element, X + sp.x0, ly);
     }
     for (const Fragment& fr : line.frags) {
       const InlineItem& it = lb->items[fr.item];
@@ -504,14 +504,14 @@ void Painter::PaintLines(const Box* lb, float X, float Y) {
         PaintBox(it.box, X + it.box->x, Y + it.box->y, lb->link);
         if (it.link && it.link != lb->link) {
           const Box* b = it.box;
-          link(it.link, RectF{X + b->x, Y + b->y, b->w, b->h});
+          Link(it.link, RectF{X + b->x, Y + b->y, b->w, b->h});
         }
         continue;
       }
       if (fr.kind != Fragment::Text) continue;
       const ComputedStyle& s = *it.style;
       if (!s.visible) continue;
-      FontEntry* f = fonts_.get(s);
+      FontEntry* f = fonts_.Get(s);
       float bl = base - it.shift;
       if (!fr.space) {
         DisplayItem t;
@@ -525,22 +525,22 @@ void Painter::PaintLines(const Box* lb, float X, float Y) {
         size_t keep = text.size();
         while (keep > 0 && text[keep - 1] == u' ') --keep;
         if (keep < text.size()) {
-          w -= fonts_.width(f, text.data() + keep, text.size() - keep);
+          w -= fonts_.Width(f, text.data() + keep, text.size() - keep);
           text = text.substr(0, keep);
         }
         t.rect = RectF{X + fr.x, bl - f->metrics.ascent, std::max(0.0f, w),
                        f->metrics.ascent + f->metrics.descent};
         // (a run of zero-width spaces alone, an empty field's line, has
         // no ink and no text to find)
-        if (text.find_first_not_of(u'\u200B') != std::u16string_view::npos) emit(std::move(t), text);
+        if (text.find_first_not_of(u'\u200B') != std::u16string_view::npos) Emit(std::move(t), text);
       }
       uint8_t deco = s.decorationsInEffect;
       if (deco) {
         float th = std::max(1.0f, std::round(f->size / 16));
         if (deco & kUnderline)
-          fill(X + fr.x, bl + std::max(1.0f, f->metrics.descent * 0.35f), fr.w, th, s.color);
-        if (deco & kLineThrough) fill(X + fr.x, bl - f->metrics.xHeight / 2 - th / 2, fr.w, th, s.color);
-        if (deco & kOverline) fill(X + fr.x, bl - f->metrics.ascent, fr.w, th, s.color);
+          Fill(X + fr.x, bl + std::max(1.0f, f->metrics.descent * 0.35f), fr.w, th, s.color);
+        if (deco & kLineThrough) Fill(X + fr.x, bl - f->metrics.xHeight / 2 - th / 2, fr.w, th, s.color);
+        if (deco & kOverline) Fill(X + fr.x, bl - f->metrics.ascent, fr.w, th, s.color);
       }
     }
   }
@@ -552,12 +552,12 @@ void Painter::PaintLines(const Box* lb, float X, float Y) {
 // text. A fixed box shows at its place on every page of a printed document.
 void Painter::PaintPositioned(const Box* b, float X, float Y, const ElementInfo* parentLink) {
   if (OffCanvas(b, X, Y)) return;
-  if (b->style->position != Position::Fixed || inFixed_ || !cutter_ || cutter_->slices().empty()) {
+  if (b->style->position != Position::Fixed || inFixed_ || !cutter_ || cutter_->Slices().empty()) {
     PaintLayer(b, X, Y, parentLink);
     return;
   }
   inFixed_ = true;
-  const std::vector<PageSlice>& pages = cutter_->slices();
+  const std::vector<PageSlice>& pages = cutter_->Slices();
   for (size_t p = 0; p < pages.size(); ++p) {
     cutter_->BeginFixed(p);
     PaintLayer(b, X, Y + pages[p].top, parentLink);
@@ -660,32 +660,32 @@ void Painter::PaintBox(const Box* b, float X, float Y, const ElementInfo* parent
       const Box* row = b->parent;
       if (row->kind == BoxKind::Row) {
         if (row->parent && row->parent->kind == BoxKind::RowGroup)
-          background(row->parent, *row->parent->style, border);
-        background(row, *row->style, border);
+          Background(row->parent, *row->parent->style, border);
+        Background(row, *row->style, border);
       }
     }
-    background(b, s, border);
+    Background(b, s, border);
   } else if (isBody && s.visible && b->parent && !b->parent->style->backgroundColor.IsTransparent()) {
-    background(b, s, border);  // the canvas took the root's colour: the body paints its own
+    Background(b, s, border);  // the canvas took the root's colour: the body paints its own
   }
   if (s.visible && b->kind != BoxKind::Row && b->kind != BoxKind::RowGroup &&
       !RoundBorders(s, b->border, border)) {
-    borders(b->border, s.borderStyle, s.borderColor, border);
+    Borders(b->border, s.borderStyle, s.borderColor, border);
   }
-  if (b->element) anchor(b->element, X, Y);
-  if (b->link && b->link != parentLink && b->kind != BoxKind::Lines) link(b->link, RectF{X, Y, b->w, b->h});
+  if (b->element) Anchor(b->element, X, Y);
+  if (b->link && b->link != parentLink && b->kind != BoxKind::Lines) Link(b->link, RectF{X, Y, b->w, b->h});
   if (b->kind == BoxKind::Image) {
     if (s.visible) ImageBox(b, X, Y);
     return;
   }
-  if (s.visible) marker(b, X, Y);
+  if (s.visible) Marker(b, X, Y);
   bool clip = Clips(b);
   if (clip) {
     DisplayItem c;
     c.kind = ItemKind::ClipBegin;
     c.rect = RectF{X + b->border[3], Y + b->border[0], b->w - b->border[1] - b->border[3],
                    b->h - b->border[0] - b->border[2]};
-    emit(std::move(c));
+    Emit(std::move(c));
   }
   // a stacking context's layers below its flow, then its flow, floats and
   // the layers over them (positioned boxes are painted as layers only)
@@ -705,7 +705,7 @@ void Painter::PaintBox(const Box* b, float X, float Y, const ElementInfo* parent
   if (clip) {
     DisplayItem c;
     c.kind = ItemKind::ClipEnd;
-    emit(std::move(c));
+    Emit(std::move(c));
   }
 }
 
@@ -735,7 +735,7 @@ std::string Num(float v) {
 }
 
 // The text as UTF-8 inside a quoted string: '"' and '\\' escaped.
-void utf8(std::string& o, std::u16string_view s) {
+void Utf8(std::string& o, std::u16string_view s) {
   size_t start = 0;
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] != u'"' && s[i] != u'\\') continue;
@@ -774,7 +774,7 @@ void DumpBox(const Box* b, float X, float Y, int depth, std::string& o) {
   o += KindName(b->kind);
   if (b->element) {
     o += ' ';
-    o += std::string(b->element->name());
+    o += std::string(b->element->Name());
   }
   o += ' ' + Num(X) + ',' + Num(Y) + ' ' + Num(b->w) + 'x' + Num(b->h) + '\n';
   if (b->kind == BoxKind::Lines) {
@@ -789,7 +789,7 @@ void DumpBox(const Box* b, float X, float Y, int depth, std::string& o) {
       for (const Fragment& f : l.frags) {
         const InlineItem& it = b->items[f.item];
         if (f.kind == Fragment::Text)
-          utf8(o, b->TextOf(it).substr(f.start, f.len));
+          Utf8(o, b->TextOf(it).substr(f.start, f.len));
         else if (f.kind == Fragment::Atomic)
           o += "[" + std::string(KindName(it.box->kind)) + "]";
       }
@@ -848,7 +848,7 @@ struct BreakCollector {
   // of their own that a box's top need not be kept beyond.
   std::vector<float> emptyTops;
 
-  void walk(const Box* b, float X, float Y) {
+  void Walk(const Box* b, float X, float Y) {
     if (b->kind == BoxKind::Lines) {
       size_t first = hard->size();
       for (size_t i = 0; i < b->lines.size(); ++i) {
@@ -872,7 +872,7 @@ struct BreakCollector {
           out->push_back(BreakCandidate{Y + f->y - std::max(0.0f, f->margin[0]), false, true});
           out->push_back(BreakCandidate{Y + f->y + f->h, false});
           KeepFloat(f, Y + f->y);
-          walk(f, X + f->x, Y + f->y);
+          Walk(f, X + f->x, Y + f->y);
         }
       return;
     }
@@ -884,13 +884,13 @@ struct BreakCollector {
       float cy = Y + c->y;
       if (c->IsOutOfFlow()) continue;  // breaks follow the flow
       if (c->kind == BoxKind::Table) {
-        tableHeader(c, X + c->x, cy);
-        tableFooter(c, X + c->x, cy);
+        AddTableHeader(c, X + c->x, cy);
+        AddTableFooter(c, X + c->x, cy);
       }
       if (c->IsFloat()) {
         out->push_back(BreakCandidate{cy - std::max(0.0f, c->margin[0]), false, true});
         KeepFloat(c, cy);
-        walk(c, X + c->x, cy);
+        Walk(c, X + c->x, cy);
         continue;
       }
       if (c->kind != BoxKind::Lines && c->kind != BoxKind::Cell) {
@@ -906,7 +906,7 @@ struct BreakCollector {
       // a table row breaks as any block does: between the lines of its
       // cells, unless it asks to be kept whole
       if (c->style->pageBreakInsideAvoid && c->kind != BoxKind::Lines) soft->push_back({cy, cy + c->h});
-      walk(c, X + c->x, cy);
+      Walk(c, X + c->x, cy);
     }
   }
 
@@ -929,7 +929,7 @@ struct BreakCollector {
 
   // The header rows of a table, repeated on the pages it goes on to, and
   // kept with the first row's first lines.
-  void tableHeader(const Box* t, float X, float Y) {
+  void AddTableHeader(const Box* t, float X, float Y) {
     const Box* head = nullptr;
     const Box* next = nullptr;
     for (const Box* g : t->children) {
@@ -949,7 +949,7 @@ struct BreakCollector {
 
   // The footer rows of a table, repeated at the foot of the pages it goes
   // on from.
-  void tableFooter(const Box* t, float X, float Y) {
+  void AddTableFooter(const Box* t, float X, float Y) {
     if (!footers) return;
     const Box* foot = nullptr;
     const Box* body = nullptr;
@@ -1034,7 +1034,7 @@ void CollectBreaks(const Box* root, std::vector<BreakCandidate>* out,
                    std::vector<std::pair<float, float>>* open) {
   BreakCollector c{out, hard, soft, headers, footers, open, {}, {}, {}, {}};
   if (!root) return;
-  c.walk(root, root->x, root->y);
+  c.Walk(root, root->x, root->y);
   c.ResolveKeeps();
 }
 

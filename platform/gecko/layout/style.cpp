@@ -179,14 +179,14 @@ const NamedColor kColors[] = {
 
 }  // namespace
 
-std::string lower(std::string_view s) {
+std::string Lower(std::string_view s) {
   std::string r(s);
   for (char& c : r)
     if (c >= 'A' && c <= 'Z') c = char(c + 32);
   return r;
 }
 
-std::string trim(std::string_view s) {
+std::string Trim(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && (unsigned char)s[b] <= ' ') ++b;
   while (e > b && (unsigned char)s[e - 1] <= ' ') --e;
@@ -224,7 +224,7 @@ bool ParseHexColor(const std::string& h, Color* out) {
   return false;
 }
 
-bool namedColor(const std::string& n, Color* out) {
+bool NamedColor(const std::string& n, Color* out) {
   for (const auto& c : kColors)
     if (n == c.name) {
       *out = Color::Rgb(uint8_t(c.rgb >> 16), uint8_t(c.rgb >> 8), uint8_t(c.rgb));
@@ -244,7 +244,7 @@ bool ParseColorTokens(const std::vector<CssToken>& v, Color* out) {
       *out = Color::Transparent();
       return true;
     }
-    return namedColor(t.text, out);
+    return NamedColor(t.text, out);
   }
   if (t.type == TokType::Function && (t.text == "rgb" || t.text == "rgba")) {
     double c[4] = {0, 0, 0, 1};
@@ -275,13 +275,13 @@ bool ParseColorTokens(const std::vector<CssToken>& v, Color* out) {
 }
 
 bool ParseColor(const std::string& text, Color* out) {
-  std::string s = trim(text);
+  std::string s = Trim(text);
   if (s.empty()) return false;
   if (s[0] == '#') return ParseHexColor(s.substr(1), out) || ParseHexColor(s.substr(1, 6), out);
-  std::string l = lower(s);
-  if (namedColor(l, out)) return true;
+  std::string l = Lower(s);
+  if (NamedColor(l, out)) return true;
   if (ParseHexColor(s, out)) return true;  // bgcolor="ffffff"
-  std::vector<CssToken> toks = tokenizeCss(s, 64);
+  std::vector<CssToken> toks = TokenizeCss(s, 64);
   std::vector<CssToken> v;
   for (auto& t : toks)
     if (t.type != TokType::Whitespace) v.push_back(t);
@@ -293,7 +293,7 @@ std::string ResolveUrl(const std::string& base, const std::string& ref) { return
 void ResolveSheetUrls(StyleSheet* sheet, const std::string& sheetUrl) {
   auto resolve = [&](std::string& url) {
     // (a data: url is whole as it is; a fragment names nothing in a file)
-    if (url.empty() || url[0] == '#' || lower(url.substr(0, 5)) == "data:") return;
+    if (url.empty() || url[0] == '#' || Lower(url.substr(0, 5)) == "data:") return;
     url = ResolveUrl(sheetUrl, url);
   };
   for (std::vector<Declaration>& block : sheet->blocks)
@@ -400,9 +400,9 @@ std::shared_ptr<const RuleIndex> MakeRuleIndex(const StyleSheet& sheet, const st
     index->ancestorKeys.push_back(AncestorKeysOf(r.selector));
     RuleIndex::Buckets& b = subj.pseudo != PseudoElement::None ? index->pseudo : index->plain;
     if (!subj.id.empty())
-      b.byId[lower(subj.id)].push_back(idx);
+      b.byId[Lower(subj.id)].push_back(idx);
     else if (!subj.classes.empty())
-      b.byClass[lower(subj.classes[0])].push_back(idx);
+      b.byClass[Lower(subj.classes[0])].push_back(idx);
     else if (!subj.tag.empty())
       b.byTag[subj.tag].push_back(idx);
     else
@@ -505,12 +505,12 @@ void StyleEngine::AddAuthor(std::shared_ptr<const StyleSheet> sheet, const std::
 
 void StyleEngine::LoadLinked(const std::string& url, int depth) {
   if (!host_) return;
-  if (std::shared_ptr<const StyleSheet> sheet = host_->loadStyleSheet(url)) {
+  if (std::shared_ptr<const StyleSheet> sheet = host_->LoadStyleSheet(url)) {
     AddAuthor(std::move(sheet), url, depth);
     return;
   }
   std::string text;
-  if (!host_->loadText(url, &text)) return;
+  if (!host_->LoadText(url, &text)) return;
   ParseAuthor(text, url, depth);
 }
 
@@ -645,7 +645,7 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
       st = styles_[twin->Index()];
     } else {
       StylePtr computed = ComputeStyle(it.e, *it.parent, true);
-      // A style shared_ holds is held there (and kept by keepStylesOnly()
+      // A style shared_ holds is held there (and kept by KeepStylesOnly()
       // or before shared_ is cleared); a style of its own is held here.
       if (computed.use_count() == 1) owned_.push_back(computed);
       if (it.e == root) rootStyle = computed;

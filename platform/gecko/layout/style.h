@@ -107,7 +107,7 @@ struct GridAreas {
   };
   int rows = 0, cols = 0;
   std::vector<Area> areas;
-  const Area* find(const std::string& name) const {
+  const Area* Find(const std::string& name) const {
     for (const Area& a : areas)
       if (a.name == name) return &a;
     return nullptr;
@@ -291,11 +291,11 @@ class StyleEngine {
   // absurdly deep trees).
   void ComputeStyles(const html::Document& doc, int maxDepth);
 
-  // Adds an author sheet (before computeStyles): for tests and the host.
+  // Adds an author sheet (before ComputeStyles): for tests and the host.
   void AddAuthorSheet(const std::string& css, const std::string& baseUrl);
 
   // The style of an element; the root style for elements without one, and
-  // for every element after keepStylesOnly().
+  // for every element after KeepStylesOnly().
   const ComputedStyle& StyleOf(const html::Element* e) const;
   const ComputedStyle& RootStyle() const { return *root_; }
 
@@ -303,7 +303,7 @@ class StyleEngine {
   const std::string& BaseUrl() const { return baseUrl_; }
 
   // The style of an element's ::before or ::after box; null when it has
-  // none (no rule gives it content), and after keepStylesOnly().
+  // none (no rule gives it content), and after KeepStylesOnly().
   const ComputedStyle* PseudoStyle(const html::Element* e, PseudoElement which) const;
 
   // Keeps every style computed so far alive (the boxes built from them
@@ -315,7 +315,7 @@ class StyleEngine {
   // Whether a media query the styles were computed under (the @media
   // blocks of the sheets used, the media="" of <style> and <link>) answers
   // otherwise under `media`: the document then needs styling again (a view
-  // resized across a breakpoint). Also after keepStylesOnly().
+  // resized across a breakpoint). Also after KeepStylesOnly().
   bool MediaAnswersDifferUnder(const MediaContext& media) const;
 
   // Exposed for tests: the computed style of an element given its parent's.
@@ -349,7 +349,7 @@ class StyleEngine {
   const std::vector<Declaration>& CachedDeclarations(const std::string& text) const;
   // The ::before and ::after styles of e from the pseudo-element rules.
   void ComputePseudos(const html::Element* e, const ComputedStyle& style);
-  // computeFor; with |share|, an element that wins the same declarations
+  // ComputeFor; with |share|, an element that wins the same declarations
   // as an earlier one under the same parent style gets that element's style
   // (the parent must stay alive and unchanged while the engine's styles do).
   StylePtr ComputeStyle(const html::Element* e, const ComputedStyle& parent, bool share) const;
@@ -358,8 +358,8 @@ class StyleEngine {
   std::string docUrl_, baseUrl_;
   MediaContext media_;
   std::vector<std::pair<std::string, bool>> mediaAttributes_;  // media="" lists read, with their answers
-  std::vector<std::shared_ptr<const StyleSheet>> sheets_;      // author sheets (rules_ point into them)
-  std::vector<IndexedSheet> indexed_;                          // (kept in place once computeStyles starts)
+  std::vector<std::shared_ptr<const StyleSheet>> sheets_;      // author sheets (the indexed rules point into them)
+  std::vector<IndexedSheet> indexed_;                          // (kept in place once ComputeStyles starts)
   uint32_t ruleCount_ = 0;
   bool anyPseudo_ = false;  // some sheet has ::before/::after rules
   std::unordered_map<const html::Element*, StylePtr> before_, after_;
@@ -370,14 +370,14 @@ class StyleEngine {
   // The styles of the document being styled that no map holds.
   mutable std::vector<StylePtr> owned_;
   const html::Document* styledDoc_ = nullptr;
-  std::vector<StylePtr> kept_;  // keepStylesOnly(): each style once
+  std::vector<StylePtr> kept_;  // KeepStylesOnly(): each style once
   const ComputedStyle* StoredStyle(const html::Element* e) const;
   StylePtr root_;
   mutable std::unordered_map<std::string, std::vector<Declaration>> declCache_;
   // Styles by parent style, element fix-ups and winning declarations (their
   // addresses: declCache_'s entries must outlive the keys naming them).
   mutable std::unordered_map<std::string, StylePtr> shared_;
-  // computeStyle's working lists, kept for the next element.
+  // ComputeStyle's working lists, kept for the next element.
   struct Match {
     const Declaration* d;
     uint64_t key;
@@ -394,7 +394,7 @@ class StyleEngine {
   mutable std::vector<Match> scratchMatches_;
   static void SortMatches(std::vector<Match>& matches);
   mutable std::string scratchKey_;
-  // While computeStyles runs: the element whose ancestors the filter holds.
+  // While ComputeStyles runs: the element whose ancestors the filter holds.
   const html::Element* filterSubject_ = nullptr;
   AncestorFilter ancestors_;
   // Whether the rule may match the element in the light of its ancestors.

@@ -1,11 +1,11 @@
 // style_internal.h - the steps of the cascade, shared between its files (and
 // with the box builder, whose anonymous boxes inherit as elements do).
 //
-//   userAgentSheet, quirksSheet   the sheets every document starts with
-//   presentationalHints           HTML attributes -> declarations text
-//   matchSelector                 selector against element
-//   inheritFrom, applyValue,      computed values
-//   inheritValue
+//   UserAgentSheet, QuirksSheet   the sheets every document starts with
+//   PresentationalHints           HTML attributes -> declarations text
+//   MatchSelector                 selector against element
+//   InheritFrom, ApplyValue,      computed values
+//   InheritValue
 #pragma once
 
 #include <string>
@@ -18,8 +18,8 @@ namespace tw {
 namespace layout {
 
 // Small text helpers (ASCII case, blanks, clamped lengths).
-std::string lower(std::string_view s);
-std::string trim(std::string_view s);
+std::string Lower(std::string_view s);
+std::string Trim(std::string_view s);
 float ClampLen(double v);
 // True when the blank-separated list holds the word (ASCII case-insensitive).
 bool HasWord(std::string_view list, const std::string& word);

@@ -111,10 +111,10 @@ const StyleSheet& QuirksSheet() {
 bool IsQuirksMode(const html::Document& doc) {
   const html::DocumentType* dt = doc.doctype();
   if (!dt) return true;
-  std::string pub = lower(dt->PublicId());
+  std::string pub = Lower(dt->PublicId());
   if (dt->name() != "html") return true;
   if (pub.empty())
-    return !dt->SystemId().empty() && lower(dt->SystemId()).find("w3.org") == std::string::npos;
+    return !dt->SystemId().empty() && Lower(dt->SystemId()).find("w3.org") == std::string::npos;
   if (pub.find("xhtml") != std::string::npos) return false;
   if (pub.find("-//w3c//dtd html 4.01//") == 0 || pub.find("-//w3c//dtd html 4.0//") == 0) return false;
   if (pub.find("transitional") != std::string::npos || pub.find("frameset") != std::string::npos)
@@ -125,7 +125,7 @@ bool IsQuirksMode(const html::Document& doc) {
 bool IsLimitedQuirksMode(const html::Document& doc) {
   const html::DocumentType* dt = doc.doctype();
   if (!dt || dt->name() != "html") return false;
-  const std::string pub = lower(dt->PublicId());
+  const std::string pub = Lower(dt->PublicId());
   if (pub.rfind("-//w3c//dtd xhtml 1.0 transitional//", 0) == 0 ||
       pub.rfind("-//w3c//dtd xhtml 1.0 frameset//", 0) == 0)
     return true;

@@ -80,7 +80,7 @@ float FontSizeKeyword(const std::string& k, float parent, bool* ok) {
 
 // One track sizing function: a length, a percentage, an fr, auto,
 // min-content or max-content.
-bool trackBreadth(const CssToken& t, float em, TrackBreadth* out) {
+bool ParseTrackBreadth(const CssToken& t, float em, TrackBreadth* out) {
   if (t.type == TokType::Ident) {
     if (t.text == "auto")
       *out = TrackBreadth{TrackBreadth::Auto, 0};
@@ -143,7 +143,7 @@ bool TrackList(const std::vector<CssToken>& v, float em, std::vector<GridTrack>*
       std::string fn = t.text;
       auto args = FunctionArgs(v, i);
       if (fn == "minmax" && args.size() == 2 && args[0].size() == 1 && args[1].size() == 1) {
-        if (!trackBreadth(args[0][0], em, &track.min) || !trackBreadth(args[1][0], em, &track.max))
+        if (!ParseTrackBreadth(args[0][0], em, &track.min) || !ParseTrackBreadth(args[1][0], em, &track.max))
           return false;
         if (track.min.kind == TrackBreadth::Fr) track.min = TrackBreadth{};  // a flexible minimum is auto
       } else if (fn == "fit-content" && args.size() == 1 && args[0].size() == 1) {
@@ -177,7 +177,7 @@ bool TrackList(const std::vector<CssToken>& v, float em, std::vector<GridTrack>*
         return false;
       }
     } else {
-      if (!trackBreadth(t, em, &track.max)) return false;
+      if (!ParseTrackBreadth(t, em, &track.max)) return false;
       track.min = track.max.kind == TrackBreadth::Fr ? TrackBreadth{} : track.max;
       ++i;
     }
@@ -228,7 +228,7 @@ std::shared_ptr<const GridAreas> ParseGridAreas(const std::vector<CssToken>& v) 
   for (int r = 0; r < out->rows; ++r)
     for (int c = 0; c < out->cols; ++c) {
       const std::string& n = cells[size_t(r)][size_t(c)];
-      if (n.empty() || out->find(n)) continue;
+      if (n.empty() || out->Find(n)) continue;
       // the rectangle from its first cell: as wide as the run, as tall as the column
       int c1 = c, r1 = r;
       while (c1 < out->cols && cells[size_t(r)][size_t(c1)] == n) ++c1;

@@ -32,9 +32,9 @@ struct Node {
   }
 };
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-void appendUtf8(std::string& o, unsigned long cp) {
+void AppendUtf8(std::string& o, unsigned long cp) {
   text::AppendUtf8(o, cp == 0 || cp > 0x10FFFF ? U'\uFFFD' : char32_t(cp));
 }
 
@@ -62,7 +62,7 @@ std::string DecodeEntities(std::string_view s) {
     else if (ent == "apos")
       o += '\'';
     else if (ent.size() > 1 && ent[0] == '#')
-      appendUtf8(o, strtoul(std::string(ent.substr(ent[1] == 'x' ? 2 : 1)).c_str(), nullptr,
+      AppendUtf8(o, strtoul(std::string(ent.substr(ent[1] == 'x' ? 2 : 1)).c_str(), nullptr,
                             ent[1] == 'x' ? 16 : 10));
     else {
       o += '&';
@@ -112,7 +112,7 @@ std::unique_ptr<Node> ParseXml(std::string_view s) {
     if (i + 1 < s.size() && s[i + 1] == '/') {
       size_t e = s.find('>', i);
       std::string name = LocalName(s.substr(i + 2, (e == std::string_view::npos ? s.size() : e) - i - 2));
-      while (!name.empty() && isSpace(name.back())) name.pop_back();
+      while (!name.empty() && IsSpace(name.back())) name.pop_back();
       for (size_t k = open.size(); k-- > 1;)
         if (open[k]->name == name) {
           open.resize(k);
@@ -123,12 +123,12 @@ std::unique_ptr<Node> ParseXml(std::string_view s) {
     }
     // start tag
     size_t j = i + 1;
-    while (j < s.size() && !isSpace(s[j]) && s[j] != '>' && s[j] != '/') ++j;
+    while (j < s.size() && !IsSpace(s[j]) && s[j] != '>' && s[j] != '/') ++j;
     auto node = std::make_unique<Node>();
     node->name = LocalName(s.substr(i + 1, j - i - 1));
     bool selfClosing = false;
     while (j < s.size()) {
-      while (j < s.size() && isSpace(s[j])) ++j;
+      while (j < s.size() && IsSpace(s[j])) ++j;
       if (j >= s.size()) break;
       if (s[j] == '>') {
         ++j;
@@ -140,13 +140,13 @@ std::unique_ptr<Node> ParseXml(std::string_view s) {
         continue;
       }
       size_t n0 = j;
-      while (j < s.size() && !isSpace(s[j]) && s[j] != '=' && s[j] != '>' && s[j] != '/') ++j;
+      while (j < s.size() && !IsSpace(s[j]) && s[j] != '=' && s[j] != '>' && s[j] != '/') ++j;
       std::string name(s.substr(n0, j - n0));
-      while (j < s.size() && isSpace(s[j])) ++j;
+      while (j < s.size() && IsSpace(s[j])) ++j;
       std::string value;
       if (j < s.size() && s[j] == '=') {
         ++j;
-        while (j < s.size() && isSpace(s[j])) ++j;
+        while (j < s.size() && IsSpace(s[j])) ++j;
         if (j < s.size() && (s[j] == '"' || s[j] == '\'')) {
           char q = s[j];
           size_t e = s.find(q, j + 1);
@@ -155,7 +155,7 @@ std::unique_ptr<Node> ParseXml(std::string_view s) {
           j = e + 1;
         } else {
           size_t v0 = j;
-          while (j < s.size() && !isSpace(s[j]) && s[j] != '>') ++j;
+          while (j < s.size() && !IsSpace(s[j]) && s[j] != '>') ++j;
           value = DecodeEntities(s.substr(v0, j - v0));
         }
       }
@@ -186,7 +186,7 @@ struct Matrix {
   SvgPoint Apply(double x, double y) const {
     return {Drawable(a * x + c * y + e), Drawable(b * x + d * y + f)};
   }
-  Matrix times(const Matrix& m) const {  // this * m: m applies first
+  Matrix Times(const Matrix& m) const {  // this * m: m applies first
     return {a * m.a + c * m.b, b * m.a + d * m.b,     a * m.c + c * m.d,
             b * m.c + d * m.d, a * m.e + c * m.f + e, b * m.e + d * m.f + f};
   }
@@ -195,7 +195,7 @@ struct Matrix {
 
 // Reads numbers from a list ("1,2 3e2-4"), advancing i; false at the end.
 bool NextNumber(std::string_view s, size_t& i, double* out) {
-  while (i < s.size() && (isSpace(s[i]) || s[i] == ',')) ++i;
+  while (i < s.size() && (IsSpace(s[i]) || s[i] == ',')) ++i;
   if (i >= s.size()) return false;
   size_t j = i;
   if (s[j] == '+' || s[j] == '-') ++j;
@@ -230,7 +230,7 @@ double LengthOf(const std::string* v, double base, double fallback) {
   double x;
   if (!NextNumber(*v, i, &x)) return fallback;
   std::string unit = v->substr(i);
-  while (!unit.empty() && isSpace(unit.back())) unit.pop_back();
+  while (!unit.empty() && IsSpace(unit.back())) unit.pop_back();
   if (unit == "%") return base * x / 100;
   if (unit == "pt") return x * 96 / 72;
   if (unit == "pc") return x * 16;
@@ -245,7 +245,7 @@ Matrix ParseTransform(std::string_view s) {
   Matrix m;
   size_t i = 0;
   while (i < s.size()) {
-    while (i < s.size() && (isSpace(s[i]) || s[i] == ',')) ++i;
+    while (i < s.size() && (IsSpace(s[i]) || s[i] == ',')) ++i;
     size_t n0 = i;
     while (i < s.size() && ((s[i] >= 'a' && s[i] <= 'z') || (s[i] >= 'A' && s[i] <= 'Z'))) ++i;
     std::string_view name = s.substr(n0, i - n0);
@@ -267,12 +267,12 @@ Matrix ParseTransform(std::string_view s) {
     else if (name == "rotate" && n >= 1) {
       double r = v[0] * kPi / 180, cx = n >= 3 ? v[1] : 0, cy = n >= 3 ? v[2] : 0;
       Matrix rot{std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
-      t = Matrix{1, 0, 0, 1, cx, cy}.times(rot).times(Matrix{1, 0, 0, 1, -cx, -cy});
+      t = Matrix{1, 0, 0, 1, cx, cy}.Times(rot).Times(Matrix{1, 0, 0, 1, -cx, -cy});
     } else if (name == "skewX" && n >= 1)
       t.c = std::tan(v[0] * kPi / 180);
     else if (name == "skewY" && n >= 1)
       t.b = std::tan(v[0] * kPi / 180);
-    m = m.times(t);
+    m = m.Times(t);
     i = close + 1;
   }
   return m;
@@ -286,14 +286,14 @@ struct PathBuilder {
   size_t points = 0;
   double x = 0, y = 0, startX = 0, startY = 0;
 
-  void moveTo(double nx, double ny) {
+  void MoveTo(double nx, double ny) {
     subpaths.emplace_back();
     closed.push_back(false);
     x = startX = nx;
     y = startY = ny;
-    add(nx, ny);
+    Add(nx, ny);
   }
-  void add(double px, double py) {
+  void Add(double px, double py) {
     if (points >= kMaxPoints) return;
     if (subpaths.empty()) {
       subpaths.emplace_back();
@@ -302,8 +302,8 @@ struct PathBuilder {
     subpaths.back().push_back({float(px), float(py)});
     ++points;
   }
-  void lineTo(double nx, double ny) {
-    add(nx, ny);
+  void LineTo(double nx, double ny) {
+    Add(nx, ny);
     x = nx;
     y = ny;
   }
@@ -311,7 +311,7 @@ struct PathBuilder {
     const int n = 12;
     for (int k = 1; k <= n; ++k) {
       double t = double(k) / n, u = 1 - t;
-      add(u * u * u * x + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t * t * t * nx,
+      Add(u * u * u * x + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t * t * t * nx,
           u * u * u * y + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t * t * t * ny);
     }
     x = nx;
@@ -322,7 +322,7 @@ struct PathBuilder {
     rx = std::fabs(rx);
     ry = std::fabs(ry);
     if (rx == 0 || ry == 0 || (nx == x && ny == y)) {
-      lineTo(nx, ny);
+      LineTo(nx, ny);
       return;
     }
     double phi = angle * kPi / 180, cs = std::cos(phi), sn = std::sin(phi);
@@ -344,13 +344,13 @@ struct PathBuilder {
     int n = std::max(2, int(std::fabs(dt) / (kPi / 16)));
     for (int k = 1; k <= n; ++k) {
       double t = t1 + dt * k / n;
-      add(cx + rx * std::cos(t) * cs - ry * std::sin(t) * sn,
+      Add(cx + rx * std::cos(t) * cs - ry * std::sin(t) * sn,
           cy + rx * std::cos(t) * sn + ry * std::sin(t) * cs);
     }
     x = nx;
     y = ny;
   }
-  void close() {
+  void Close() {
     if (!closed.empty()) closed.back() = true;
     x = startX;
     y = startY;
@@ -363,7 +363,7 @@ void ParsePathData(std::string_view d, PathBuilder& p) {
   double cx2 = 0, cy2 = 0;  // last control point (for S and T)
   char last = 0;
   while (i < d.size() && p.points < kMaxPoints) {
-    while (i < d.size() && (isSpace(d[i]) || d[i] == ',')) ++i;
+    while (i < d.size() && (IsSpace(d[i]) || d[i] == ',')) ++i;
     if (i >= d.size()) break;
     if ((d[i] >= 'a' && d[i] <= 'z') || (d[i] >= 'A' && d[i] <= 'Z'))
       cmd = d[i++];
@@ -379,7 +379,7 @@ void ParsePathData(std::string_view d, PathBuilder& p) {
       return true;
     };
     if (c == 'Z') {
-      p.close();
+      p.Close();
       last = 'Z';
       cmd = 0;
       continue;
@@ -387,17 +387,17 @@ void ParsePathData(std::string_view d, PathBuilder& p) {
     bool ok = true;
     switch (c) {
       case 'M':
-        if ((ok = read(2))) p.moveTo(ox + v[0], oy + v[1]);
+        if ((ok = read(2))) p.MoveTo(ox + v[0], oy + v[1]);
         cmd = rel ? 'l' : 'L';  // further pairs are lines
         break;
       case 'L':
-        if ((ok = read(2))) p.lineTo(ox + v[0], oy + v[1]);
+        if ((ok = read(2))) p.LineTo(ox + v[0], oy + v[1]);
         break;
       case 'H':
-        if ((ok = read(1))) p.lineTo(ox + v[0], p.y);
+        if ((ok = read(1))) p.LineTo(ox + v[0], p.y);
         break;
       case 'V':
-        if ((ok = read(1))) p.lineTo(p.x, oy + v[0]);
+        if ((ok = read(1))) p.LineTo(p.x, oy + v[0]);
         break;
       case 'C':
         if ((ok = read(6))) {
@@ -436,7 +436,7 @@ void ParsePathData(std::string_view d, PathBuilder& p) {
         ok = read(3);
         double r[3] = {v[0], v[1], v[2]}, flags[2] = {0, 0};
         for (int k = 0; ok && k < 2; ++k) {
-          while (i < d.size() && (isSpace(d[i]) || d[i] == ',')) ++i;
+          while (i < d.size() && (IsSpace(d[i]) || d[i] == ',')) ++i;
           if (i < d.size() && (d[i] == '0' || d[i] == '1'))
             flags[k] = d[i++] - '0';
           else
@@ -491,7 +491,7 @@ class Reader {
     for (const auto& c : n.children) CollectGradients(*c);
   }
 
-  void walk(const Node& n, State st, int depth) {
+  void Walk(const Node& n, State st, int depth) {
     static const char* const kSkipped[] = {
         "defs", "clipPath", "mask",   "pattern",        "marker",         "symbol", "style",        "title",
         "desc", "metadata", "filter", "linearGradient", "radialGradient", "script", "foreignObject"};
@@ -500,7 +500,7 @@ class Reader {
     if (depth > kMaxDepth) return;
     if (n.Attr("filter")) return;  // blurred shadows and the like: left out rather than drawn hard
     ApplyPresentation(n, st);
-    if (const std::string* t = n.Attr("transform")) st.m = st.m.times(ParseTransform(*t));
+    if (const std::string* t = n.Attr("transform")) st.m = st.m.Times(ParseTransform(*t));
     if (n.name == "text") {
       AddText(n, st);
       return;
@@ -509,27 +509,27 @@ class Reader {
     if (n.name == "path") {
       if (const std::string* d = n.Attr("d")) ParsePathData(*d, p);
     } else if (n.name == "rect") {
-      double x = number(n, "x"), y = number(n, "y"), w = number(n, "width"), h = number(n, "height");
+      double x = Number(n, "x"), y = Number(n, "y"), w = Number(n, "width"), h = Number(n, "height");
       if (w > 0 && h > 0) {
-        p.moveTo(x, y);
-        p.lineTo(x + w, y);
-        p.lineTo(x + w, y + h);
-        p.lineTo(x, y + h);
-        p.close();
+        p.MoveTo(x, y);
+        p.LineTo(x + w, y);
+        p.LineTo(x + w, y + h);
+        p.LineTo(x, y + h);
+        p.Close();
       }
     } else if (n.name == "circle" || n.name == "ellipse") {
-      double cx = number(n, "cx"), cy = number(n, "cy");
-      double rx = n.name == "circle" ? number(n, "r") : number(n, "rx");
-      double ry = n.name == "circle" ? rx : number(n, "ry");
+      double cx = Number(n, "cx"), cy = Number(n, "cy");
+      double rx = n.name == "circle" ? Number(n, "r") : Number(n, "rx");
+      double ry = n.name == "circle" ? rx : Number(n, "ry");
       if (rx > 0 && ry > 0) {
-        p.moveTo(cx + rx, cy);
+        p.MoveTo(cx + rx, cy);
         p.ArcTo(rx, ry, 0, false, true, cx - rx, cy);
         p.ArcTo(rx, ry, 0, false, true, cx + rx, cy);
-        p.close();
+        p.Close();
       }
     } else if (n.name == "line") {
-      p.moveTo(number(n, "x1"), number(n, "y1"));
-      p.lineTo(number(n, "x2"), number(n, "y2"));
+      p.MoveTo(Number(n, "x1"), Number(n, "y1"));
+      p.LineTo(Number(n, "x2"), Number(n, "y2"));
     } else if (n.name == "polyline" || n.name == "polygon") {
       if (const std::string* pts = n.Attr("points")) {
         size_t i = 0;
@@ -537,16 +537,16 @@ class Reader {
         bool first = true;
         while (NextNumber(*pts, i, &x) && NextNumber(*pts, i, &y)) {
           if (first)
-            p.moveTo(x, y);
+            p.MoveTo(x, y);
           else
-            p.lineTo(x, y);
+            p.LineTo(x, y);
           first = false;
         }
-        if (n.name == "polygon") p.close();
+        if (n.name == "polygon") p.Close();
       }
     }
     if (!p.subpaths.empty()) AddShape(p, st, n.name != "line" && n.name != "polyline");
-    for (const auto& c : n.children) walk(*c, st, depth + 1);
+    for (const auto& c : n.children) Walk(*c, st, depth + 1);
   }
 
  private:
@@ -562,15 +562,15 @@ class Reader {
       size_t at = 0;
       const std::string key = name;
       while ((at = style->find(key, at)) != std::string::npos) {
-        bool start = at == 0 || (*style)[at - 1] == ';' || isSpace((*style)[at - 1]);
+        bool start = at == 0 || (*style)[at - 1] == ';' || IsSpace((*style)[at - 1]);
         size_t colon = at + key.size();
-        while (colon < style->size() && isSpace((*style)[colon])) ++colon;
+        while (colon < style->size() && IsSpace((*style)[colon])) ++colon;
         if (start && colon < style->size() && (*style)[colon] == ':') {
           size_t end = style->find(';', colon);
           std::string v =
               style->substr(colon + 1, end == std::string::npos ? std::string::npos : end - colon - 1);
-          while (!v.empty() && isSpace(v.front())) v.erase(0, 1);
-          while (!v.empty() && isSpace(v.back())) v.pop_back();
+          while (!v.empty() && IsSpace(v.front())) v.erase(0, 1);
+          while (!v.empty() && IsSpace(v.back())) v.pop_back();
           return v;
         }
         at += key.size();
@@ -580,7 +580,7 @@ class Reader {
     return a ? *a : std::string();
   }
 
-  static double number(const Node& n, const char* name) { return LengthOf(n.Attr(name), 0, 0); }
+  static double Number(const Node& n, const char* name) { return LengthOf(n.Attr(name), 0, 0); }
 
   bool PaintOf(const std::string& v, Paint* p) {
     if (v.empty() || v == "inherit") return false;
@@ -684,7 +684,7 @@ class Reader {
       if (c->name == "tspan" && text.size() < 4096) text += " " + c->text;
     std::string collapsed;
     for (char c : text) {
-      if (isSpace(c)) {
+      if (IsSpace(c)) {
         if (!collapsed.empty() && collapsed.back() != ' ') collapsed += ' ';
       } else {
         collapsed += c;
@@ -694,7 +694,7 @@ class Reader {
     if (collapsed.empty() || !Visible(st.fill, st.opacity * st.fillOpacity)) return;
     SvgText t;
     t.text = collapsed;
-    t.at = st.m.Apply(number(n, "x"), number(n, "y"));
+    t.at = st.m.Apply(Number(n, "x"), Number(n, "y"));
     t.size = float(std::max(1.0, std::min(2000.0, st.fontSize * st.m.Scale())));
     t.family = st.family;
     t.weight = st.weight;
@@ -753,7 +753,7 @@ bool ParseSvg(std::string_view text, SvgDrawing* out) {
   }
   Reader r(out);
   r.CollectGradients(*svg);
-  r.walk(*svg, st, 0);
+  r.Walk(*svg, st, 0);
   return true;
 }
 

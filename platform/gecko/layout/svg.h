@@ -4,7 +4,7 @@
 //   SvgDrawing   the picture: its size in CSS px and its shapes and texts in
 //                that space (viewBox, nested transforms and inherited
 //                presentation attributes already applied)
-//   parseSvg     SVG text -> drawing; false when it is not an SVG document
+//   ParseSvg     SVG text -> drawing; false when it is not an SVG document
 //
 // Understood: svg (width, height, viewBox), g, path (all commands; arcs as
 // line segments), rect, circle, ellipse, line, polyline, polygon, text and

@@ -174,7 +174,7 @@ void ColumnWidths(Grid& g, LayoutContext& ctx) {
 void ColumnElements(const Box* t, Grid& g) {
   if (!t->element) return;
   int col = 0;
-  for (const ColumnWidth& c : t->element->columns()) {
+  for (const ColumnWidth& c : t->element->ColumnWidths()) {
     if (col >= g.cols) break;
     for (int k = 0; k < c.span && col < g.cols; ++k, ++col) {
       if (!c.given) continue;
@@ -230,38 +230,15 @@ void TableIntrinsic(Box* t, LayoutContext& ctx, float* mn, float* mx) {
   *mx = std::min(std::max(a, b), kMaxLength);
 }
 
-void LayoutTable(Box* t, float cb, LayoutContext& ctx) {
-  ResolveBoxEdges(t, cb);
-  const ComputedStyle& ts = *t->style;
-  for (int i = 0; i < 4; ++i)
-    if (ts.margin[i].IsAuto()) t->margin[i] = 0;
-  Grid g;
-  BuildGrid(t, g);
-  if (g.collapse)
-    for (int i = 0; i < 4; ++i) t->padding[i] = 0;
-  ColumnWidths(g, ctx);
-  ColumnElements(t, g);
-  float edges = TableEdgesH(t);
-  float spacing = (g.cols + 1) * g.spacingH;
-  float sumMin = 0, sumMax = 0;
-  for (int k = 0; k < g.cols; ++k) sumMin += g.minC[k], sumMax += g.maxC[k];
-  float minTable = sumMin + spacing + edges;
-  float maxTable = sumMax + spacing + edges;
-  for (Box* c : g.captions) {
-    ComputeIntrinsic(c, ctx);
-    minTable = std::max(minTable, c->minW);
-  }
-  float avail = std::max(0.0f, cb - t->margin[1] - t->margin[3]);
-  float W;
-  bool specified = !ts.width.IsAuto();
-  if (!specified) maxTable = std::max(maxTable, WidthForPercentColumns(g) + spacing + edges);
-  if (specified)
-    W = std::max(ts.width.Resolve(cb), minTable);
-  else
-    W = std::max(std::min(avail, maxTable), minTable);
-  W = std::min(W, kMaxLength);
-  // --- distribute the width over the columns
-  float room = std::max(0.0f, W - edges - spacing);
+namespace {
+
+// The widths of the columns of a table whose columns have `room` between
+// its edges and spacing: percentage columns take their share (giving way to
+// the minimum widths of the others), the other columns what is left, by
+// their minimum and maximum widths; room beyond the maximum widths goes to
+// the columns without a given width when the table's width is given (or a
+// column has a percentage).
+std::vector<float> ColumnWidthsIn(const Grid& g, float room, bool specified) {
   std::vector<float> w(g.cols, 0);
   float pctSum = 0;
   for (float p : g.pct) pctSum += p;
@@ -322,6 +299,63 @@ void LayoutTable(Box* t, float cb, LayoutContext& ctx) {
   } else if (g.cols > 0 && left > 0) {
     for (int k = 0; k < g.cols; ++k) w[k] += usedPct > 0 ? left * w[k] / usedPct : left / g.cols;
   }
+  return w;
+}
+
+// Lays the captions out above the grid, across the table's width W;
+// returns the y below them.
+float LayoutCaptions(const Grid& g, float W, LayoutContext& ctx) {
+  float y = 0;
+  for (Box* c : g.captions) {
+    if (c->kind == BoxKind::Block || c->kind == BoxKind::Cell) {
+      ResolveBoxEdges(c, W);
+      c->w = std::max(0.0f, W - c->margin[1] - c->margin[3]);
+      c->x = c->margin[3];
+      c->y = y + c->margin[0];
+      FloatManager fm;
+      LayoutBlock(c, W, 0, 0, &fm, ctx);
+      y = c->y + c->h + c->margin[2];
+    } else {
+      c->w = c->h = 0;
+    }
+  }
+  return y;
+}
+
+}  // namespace
+
+void LayoutTable(Box* t, float cb, LayoutContext& ctx) {
+  ResolveBoxEdges(t, cb);
+  const ComputedStyle& ts = *t->style;
+  for (int i = 0; i < 4; ++i)
+    if (ts.margin[i].IsAuto()) t->margin[i] = 0;
+  Grid g;
+  BuildGrid(t, g);
+  if (g.collapse)
+    for (int i = 0; i < 4; ++i) t->padding[i] = 0;
+  ColumnWidths(g, ctx);
+  ColumnElements(t, g);
+  float edges = TableEdgesH(t);
+  float spacing = (g.cols + 1) * g.spacingH;
+  float sumMin = 0, sumMax = 0;
+  for (int k = 0; k < g.cols; ++k) sumMin += g.minC[k], sumMax += g.maxC[k];
+  float minTable = sumMin + spacing + edges;
+  float maxTable = sumMax + spacing + edges;
+  for (Box* c : g.captions) {
+    ComputeIntrinsic(c, ctx);
+    minTable = std::max(minTable, c->minW);
+  }
+  float avail = std::max(0.0f, cb - t->margin[1] - t->margin[3]);
+  float W;
+  bool specified = !ts.width.IsAuto();
+  if (!specified) maxTable = std::max(maxTable, WidthForPercentColumns(g) + spacing + edges);
+  if (specified)
+    W = std::max(ts.width.Resolve(cb), minTable);
+  else
+    W = std::max(std::min(avail, maxTable), minTable);
+  W = std::min(W, kMaxLength);
+  // --- distribute the width over the columns
+  std::vector<float> w = ColumnWidthsIn(g, std::max(0.0f, W - edges - spacing), specified);
   float total = spacing + edges;
   for (float x : w) total += x;
   W = std::max(W, std::min(total, kMaxLength));
@@ -377,20 +411,7 @@ void LayoutTable(Box* t, float cb, LayoutContext& ctx) {
   }
 
   // --- captions above the grid
-  float y = 0;
-  for (Box* c : g.captions) {
-    if (c->kind == BoxKind::Block || c->kind == BoxKind::Cell) {
-      ResolveBoxEdges(c, W);
-      c->w = std::max(0.0f, W - c->margin[1] - c->margin[3]);
-      c->x = c->margin[3];
-      c->y = y + c->margin[0];
-      FloatManager fm;
-      LayoutBlock(c, W, 0, 0, &fm, ctx);
-      y = c->y + c->h + c->margin[2];
-    } else {
-      c->w = c->h = 0;
-    }
-  }
+  float y = LayoutCaptions(g, W, ctx);
   t->gridY = y;
   // --- rows and groups
   std::vector<float> rowY(g.rows.size() + 1, 0);

@@ -727,7 +727,7 @@ void PdfConversion::LayOut(PendingPage& page) {
     page.doc = page.parse();
     if (!page.doc) throw std::bad_alloc();  // the page could not be parsed
     tw::layout::HtmlLayout& layout = *made;
-    layout.load(*page.doc, page.page_url);
+    layout.Load(*page.doc, page.page_url);
     page.doc.reset();
     page.parse = nullptr;  // the parsed page it holds
     StageTimer layoutTime(Stage::Layout);
@@ -736,7 +736,7 @@ void PdfConversion::LayOut(PendingPage& page) {
     page.scale = layout.LayoutForPrint(float(contentW));
     layoutTime.stop();
     StageTimer paginateTime(Stage::Paginate);
-    const std::vector<tw::layout::PageSlice> slices = layout.paginate(float(contentH / page.scale));
+    const std::vector<tw::layout::PageSlice> slices = layout.Paginate(float(contentH / page.scale));
     paginateTime.stop();
     // Painted straight into the PDF pages' lists: the whole page's list of
     // items is never made.
@@ -852,8 +852,8 @@ int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
     }
     for (const tw::layout::DisplayLink& l : list.links) {
       // Only the part of the link inside the content box counts.
-      double x0 = std::max(g.left, X(l.rect.x)), x1 = std::min(g.right, X(l.rect.right()));
-      double y0 = std::max(g.bottom, Y(l.rect.bottom())), y1 = std::min(g.top, Y(l.rect.y));
+      double x0 = std::max(g.left, X(l.rect.x)), x1 = std::min(g.right, X(l.rect.Right()));
+      double y0 = std::max(g.bottom, Y(l.rect.Bottom())), y1 = std::min(g.top, Y(l.rect.y));
       if (!(x1 > x0) || !(y1 > y0)) continue;
       std::string target;
       switch (ClassifyLink(l.url.empty() ? l.href : l.url, &target)) {

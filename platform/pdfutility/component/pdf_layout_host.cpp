@@ -33,7 +33,7 @@ bool SameFace(const std::string& a, const std::string& b) {
 PdfLayoutHost::PdfLayoutHost() = default;
 
 PdfLayoutHost::~PdfLayoutHost() {
-  for (const auto& h : cachedHandles_) gdi_.releaseImage(h.first);
+  for (const auto& h : cachedHandles_) gdi_.ReleaseImage(h.first);
 }
 
 bool PdfLayoutHost::StampOf(const std::string& url, FileStamp* stamp) {
@@ -105,7 +105,7 @@ const PdfLayoutHost::Fallback* PdfLayoutHost::FallbackFor(const TrueTypeFont* fo
   return fallbackFonts_[std::make_tuple(size_t(choice), weight, italic)].get();
 }
 
-tw::layout::FontHandle PdfLayoutHost::openFont(const tw::layout::FontRequest& request,
+tw::layout::FontHandle PdfLayoutHost::OpenFont(const tw::layout::FontRequest& request,
                                                tw::layout::FontMetrics* metrics) {
   const int weight = std::max(100, std::min(900, request.weight));
   const float size = std::max(1.0f, std::min(2000.0f, request.size));
@@ -146,12 +146,12 @@ tw::layout::FontHandle PdfLayoutHost::openFont(const tw::layout::FontRequest& re
   return reinterpret_cast<tw::layout::FontHandle>(f);
 }
 
-void PdfLayoutHost::releaseFont(tw::layout::FontHandle) {
+void PdfLayoutHost::ReleaseFont(tw::layout::FontHandle) {
   // Fonts stay open for the next page of the conversion; there is one entry
   // per face, weight, slant and size used.
 }
 
-void PdfLayoutHost::measureChars(tw::layout::FontHandle handle, const char16_t* text, size_t n,
+void PdfLayoutHost::MeasureChars(tw::layout::FontHandle handle, const char16_t* text, size_t n,
                                  float* advances) {
   const PdfHostFont* f = reinterpret_cast<const PdfHostFont*>(handle);
   for (size_t i = 0; i < n; ++i) {
@@ -180,7 +180,7 @@ void PdfLayoutHost::measureChars(tw::layout::FontHandle handle, const char16_t* 
   }
 }
 
-tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* width, int* height) {
+tw::layout::ImageHandle PdfLayoutHost::OpenImage(const std::string& url, int* width, int* height) {
   // The file's stamp is asked, and a new raster image decoded, outside the
   // lock: layouts on other threads ask for theirs meanwhile (doxygen's
   // pages bring dozens of diagrams). A thread that meets an image another
@@ -191,7 +191,7 @@ tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* wi
   if (!apart) hold.lock();
   FileStamp stamp;
   if (!StampOf(url, &stamp)) {
-    const tw::layout::ImageHandle handle = gdi_.loadImage(url, width, height);
+    const tw::layout::ImageHandle handle = gdi_.OpenImage(url, width, height);
     if (!handle) {
       if (hold.owns_lock()) hold.unlock();
       NoteMissing(url);
@@ -216,7 +216,7 @@ tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* wi
     decoding_.insert(url);
     hold.unlock();
     try {
-      handle = gdi_.loadImage(url, &w, &h);
+      handle = gdi_.OpenImage(url, &w, &h);
     } catch (...) {
       hold.lock();
       decoding_.erase(url);
@@ -227,7 +227,7 @@ tw::layout::ImageHandle PdfLayoutHost::loadImage(const std::string& url, int* wi
     decoding_.erase(url);
     decoded_.notify_all();
   } else {
-    handle = gdi_.loadImage(url, &w, &h);
+    handle = gdi_.OpenImage(url, &w, &h);
   }
   if (width) *width = w;
   if (height) *height = h;
@@ -257,7 +257,7 @@ uint64_t PdfLayoutHost::CachedImagePixels() const {
 void PdfLayoutHost::ReleaseLocked(tw::layout::ImageHandle image) {
   auto use = cachedHandles_.find(image);
   if (use == cachedHandles_.end()) {
-    gdi_.releaseImage(image);
+    gdi_.ReleaseImage(image);
     return;
   }
   if (--use->second.refs > 0) return;
@@ -271,7 +271,7 @@ void PdfLayoutHost::ReleaseLocked(tw::layout::ImageHandle image) {
   }
   imagePixels_ -= use->second.pixels;
   cachedHandles_.erase(use);
-  gdi_.releaseImage(image);
+  gdi_.ReleaseImage(image);
 }
 
 namespace {
@@ -288,7 +288,7 @@ void PdfLayoutHost::ReleaseLater(const std::vector<tw::layout::ImageHandle>& lat
     if (image) ReleaseLocked(image);
 }
 
-void PdfLayoutHost::releaseImage(tw::layout::ImageHandle image) {
+void PdfLayoutHost::ReleaseImage(tw::layout::ImageHandle image) {
   if (!image) return;
   if (t_deferred_releases) {
     t_deferred_releases->push_back(image);
@@ -308,7 +308,7 @@ void PdfLayoutHost::NoteMissing(const std::string& url) {
   if (missing_.size() < kMaxMissing) missing_.insert(url);
 }
 
-bool PdfLayoutHost::loadText(const std::string& url, std::string* bytes) {
+bool PdfLayoutHost::LoadText(const std::string& url, std::string* bytes) {
   if (KnownMissing(url)) return false;
   if (tw::layout::GdiHost::ReadText(url, bytes)) return true;
   FileStamp stamp;
@@ -316,7 +316,7 @@ bool PdfLayoutHost::loadText(const std::string& url, std::string* bytes) {
   return false;
 }
 
-std::shared_ptr<const tw::layout::StyleSheet> PdfLayoutHost::loadStyleSheet(const std::string& url) {
+std::shared_ptr<const tw::layout::StyleSheet> PdfLayoutHost::LoadStyleSheet(const std::string& url) {
   if (KnownMissing(url)) return nullptr;
   FileStamp stamp;
   if (!StampOf(url, &stamp)) {

@@ -64,15 +64,15 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   PdfLayoutHost();
   ~PdfLayoutHost() override;
 
-  tw::layout::FontHandle openFont(const tw::layout::FontRequest& request,
+  tw::layout::FontHandle OpenFont(const tw::layout::FontRequest& request,
                                   tw::layout::FontMetrics* metrics) override;
-  void releaseFont(tw::layout::FontHandle font) override;
-  void measureChars(tw::layout::FontHandle font, const char16_t* text, size_t n, float* advances) override;
-  tw::layout::ImageHandle loadImage(const std::string& url, int* width, int* height) override;
-  void releaseImage(tw::layout::ImageHandle image) override;
-  bool loadText(const std::string& url, std::string* bytes) override;
+  void ReleaseFont(tw::layout::FontHandle font) override;
+  void MeasureChars(tw::layout::FontHandle font, const char16_t* text, size_t n, float* advances) override;
+  tw::layout::ImageHandle OpenImage(const std::string& url, int* width, int* height) override;
+  void ReleaseImage(tw::layout::ImageHandle image) override;
+  bool LoadText(const std::string& url, std::string* bytes) override;
   // The GDI host's sheets, parsed once per version of their file.
-  std::shared_ptr<const tw::layout::StyleSheet> loadStyleSheet(const std::string& url) override;
+  std::shared_ptr<const tw::layout::StyleSheet> LoadStyleSheet(const std::string& url) override;
 
   // The TrueType font for a face, weight and slant as the display list
   // names it (null when no installed font can be embedded at all).

@@ -63,7 +63,7 @@ void PdfPagePainter::Paint(const tw::layout::DisplayList& list) {
       case ItemKind::Fill:
         if (r.empty() || it.color.IsTransparent()) break;
         SetFill(it.color);
-        page_.FillRect(X(r.x), Y(r.bottom()), r.w * k_, r.h * k_);
+        page_.FillRect(X(r.x), Y(r.Bottom()), r.w * k_, r.h * k_);
         break;
       case ItemKind::Border:
         PaintBorder(it);
@@ -79,7 +79,7 @@ void PdfPagePainter::Paint(const tw::layout::DisplayList& list) {
         break;
       case ItemKind::ClipBegin:
         Save();
-        page_.Rectangle(X(r.x), Y(r.bottom()), std::max(0.0f, r.w) * k_, std::max(0.0f, r.h) * k_);
+        page_.Rectangle(X(r.x), Y(r.Bottom()), std::max(0.0f, r.w) * k_, std::max(0.0f, r.h) * k_);
         page_.ClipToPath();
         ++clips;
         break;
@@ -127,12 +127,12 @@ void PdfPagePainter::PaintRoundFill(const tw::layout::DisplayItem& it) {
   class Outline : public tw::layout::OutlineSink {
    public:
     Outline(const PdfPagePainter& p, Page& page) : p_(p), page_(page) {}
-    void moveTo(float x, float y) override { page_.MoveTo(p_.X(x), p_.Y(y)); }
-    void lineTo(float x, float y) override { page_.LineTo(p_.X(x), p_.Y(y)); }
-    void curveTo(float x1, float y1, float x2, float y2, float x3, float y3) override {
+    void MoveTo(float x, float y) override { page_.MoveTo(p_.X(x), p_.Y(y)); }
+    void LineTo(float x, float y) override { page_.LineTo(p_.X(x), p_.Y(y)); }
+    void CurveTo(float x1, float y1, float x2, float y2, float x3, float y3) override {
       page_.CurveTo(p_.X(x1), p_.Y(y1), p_.X(x2), p_.Y(y2), p_.X(x3), p_.Y(y3));
     }
-    void closeFigure() override { page_.ClosePath(); }
+    void CloseFigure() override { page_.ClosePath(); }
 
    private:
     const PdfPagePainter& p_;
@@ -163,13 +163,13 @@ void PdfPagePainter::PaintImage(const tw::layout::DisplayList& list, const tw::l
   int image = resources_.PageImage(list, it.image);
   if (image < 0) return;
   if (!it.tiled || !(it.tileW > 0) || !(it.tileH > 0)) {
-    page_.DrawUsedImage(image, X(r.x), Y(r.bottom()), r.w * k_, r.h * k_);
+    page_.DrawUsedImage(image, X(r.x), Y(r.Bottom()), r.w * k_, r.h * k_);
     return;
   }
   double kx0 = std::floor((r.x - it.tileX) / it.tileW);
   double ky0 = std::floor((r.y - it.tileY) / it.tileH);
-  double kx1 = std::ceil((r.right() - it.tileX) / it.tileW);
-  double ky1 = std::ceil((r.bottom() - it.tileY) / it.tileH);
+  double kx1 = std::ceil((r.Right() - it.tileX) / it.tileW);
+  double ky1 = std::ceil((r.Bottom() - it.tileY) / it.tileH);
   if ((kx1 - kx0) * (ky1 - ky0) > kMaxTiles) return;
   // A tile one pixel wide (a vertical gradient repeated across a heading)
   // is the same stretched: one drawing a row, without seams that a viewer
@@ -185,7 +185,7 @@ void PdfPagePainter::PaintImage(const tw::layout::DisplayList& list, const tw::l
     if (block >= 0) image = block;
   }
   Save();
-  page_.Rectangle(X(r.x), Y(r.bottom()), r.w * k_, r.h * k_);
+  page_.Rectangle(X(r.x), Y(r.Bottom()), r.w * k_, r.h * k_);
   page_.ClipToPath();
   for (double ty = ky0; ty < ky1; ty += ry)
     for (double tx = kx0; tx < kx1; tx += rx) {

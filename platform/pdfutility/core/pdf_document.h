@@ -26,7 +26,7 @@
 // the writer created is removed, so no partial file remains looking like a
 // result. Content problems (a link to a destination no page defined, a
 // character the font lacks) are not errors: the link is left out, the
-// character shows the font's missing-glyph box; warnings() lists them.
+// character shows the font's missing-glyph box; Warnings() lists them.
 #pragma once
 
 #include <deque>
@@ -342,7 +342,7 @@ class DocumentWriter {
     int array_object;
     int page;
     std::vector<int> uri_annotations;
-    size_t first_link, end_link;  // in deferred_links_
+    size_t first_link, end_link;  // in deferredLinks_
   };
   Page& StartPage(std::unique_ptr<Page> page);
   int WriteUriAnnotation(const Page::PendingUri& uri);

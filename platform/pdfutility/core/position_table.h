@@ -28,7 +28,7 @@ class PositionTable {
     return false;
   }
 
-  // Adds the last of the list's `count` entries; hash_of(position) gives
+  // Adds the last of the list's `count` entries; hashOf(position) gives
   // an entry's hash (all are placed again when the table grows).
   template <class HashOf>
   void Add(size_t count, HashOf hashOf) {
