@@ -180,9 +180,12 @@ def main(argv):
         return part in (system_called if call else system) and \
             not (ours.get(normal(part), set()) - {part})
 
+    # Every name's beginnings that end with "_" (FS_ of FS_SHOW), for the
+    # names in comments that stand for a family of names.
+    prefixes = {n[:i + 1] for n in names for i, ch in enumerate(n[:-1]) if ch == "_"}
+
     def exists(name, call):
-        if name.endswith("_") and not name.endswith("__") and \
-                any(n.startswith(name) and n != name for n in names):
+        if name.endswith("_") and not name.endswith("__") and name in prefixes:
             return True  # a prefix: FS_, NS_
         p = parts(name)
         return all(known(q, False) for q in p[:-1]) and known(p[-1], call)
