@@ -30,6 +30,7 @@ HEADERS = ["/usr/share/mingw-w64/include",
 OUTSIDE = {
     "nodeType",  # the DOM's attribute
     "fsType",    # a field of a TrueType font's OS/2 table
+    "attr",      # CSS's attr() of generated content
 }
 
 IDENT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
@@ -41,6 +42,7 @@ CODE_WORD = re.compile(
 COMMENT_CALL = re.compile(
     r"(?<![\w.\-/#<>@$%&])(~?[A-Za-z_]\w*(?:::~?[A-Za-z_]\w*)*)\((?!e?s\))")
 BACKTICK = re.compile(r"`([^`\n]+)`")
+LONG_WORD = re.compile(r"\w{80,}")
 QUALIFIED = re.compile(r"^(?:::)?~?[A-Za-z_]\w*(?:::~?[A-Za-z_]\w*)*(?:\(\))?$")
 
 
@@ -160,11 +162,16 @@ def main(argv):
             for m in re.finditer(r"([A-Za-z][\w-]*)\(", s):
                 called.add(m.group(1))
                 names.add(m.group(1))
-    for path in glob.glob("**/CMakeLists.txt", recursive=True) + \
-            glob.glob("cmake/*.cmake"):
-        if not path.startswith("build"):
-            names.update(IDENT.findall(read(path)))
-            called.update(CALL.findall(read(path)))
+    # Walked as the sources are: a build folder holds Wine's prefix, whose
+    # drive links lead back to the root of the file system.
+    cmake_files = []
+    for dirpath, dirnames, files in os.walk("."):
+        dirnames[:] = [d for d in dirnames if d != ".git" and not d.startswith("build")]
+        if "CMakeLists.txt" in files:
+            cmake_files.append(os.path.join(dirpath, "CMakeLists.txt"))
+    for path in cmake_files + glob.glob("cmake/*.cmake"):
+        names.update(IDENT.findall(read(path)))
+        called.update(CALL.findall(read(path)))
     # The compiler's headers: a name found only there counts unless the
     # code has it in another spelling (queue() beside our Queue()).
     system, system_called = system_names()
@@ -198,6 +205,9 @@ def main(argv):
     for path in sorted(set(sources(targets))):
         _, _, comments = split(read(path))
         for line, comment in comments:
+            # A run of 80 word characters is data (hex, base64), not a name;
+            # the name patterns would take time cubic in its length.
+            comment = LONG_WORD.sub(" ", comment)
             found = {}
             for m in CODE_WORD.finditer(comment):
                 # A bare word only counts when the code has it in another

@@ -321,7 +321,7 @@ private:
     std::vector<std::string> m_refused;
 };
 
-// Each entry as "title(parent,first child,next sibling)", by index.
+// Each entry as its title followed by "(parent,first child,next sibling) ", by index.
 std::string Links(const CContentsModel& c) {
     std::string out;
     for (int i = 0; i < c.GetCount(); ++i)

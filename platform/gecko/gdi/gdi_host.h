@@ -98,14 +98,14 @@ class GdiHost : public LayoutHost {
   // and parses it itself).
   std::shared_ptr<const StyleSheet> LoadStyleSheet(const std::string& url) override;
 
-  // loadText's reading, which touches nothing of the host (any thread).
+  // LoadText's reading, which touches nothing of the host (any thread).
   static bool ReadText(const std::string& url, std::string* bytes);
 
   // The last write time and size of the file a URL names; false when it
   // names no file.
   static bool FileStamp(const std::string& url, uint64_t* time, uint64_t* size);
 
-  // Whether loadImage decodes the URL's image without touching the host's
+  // Whether OpenImage decodes the URL's image without touching the host's
   // own state (a raster image, any thread); an SVG one is drawn through the
   // host's fonts.
   static bool DecodesApart(const std::string& url);

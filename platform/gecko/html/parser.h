@@ -54,7 +54,7 @@ unsigned CodePageFromCharset(std::string_view name);
 // when it declares none.
 std::string SniffDeclaredCharset(std::string_view bytes);
 
-// Decodes bytes of a code page to UTF-8 the way parseHtml() does.
+// Decodes bytes of a code page to UTF-8 the way ParseHtml() does.
 std::string DecodeToUtf8(std::string_view bytes, unsigned codePage, const CodePageDecoder& decoder = {});
 
 }  // namespace html

@@ -10,7 +10,7 @@
 //                           descendant, child and sibling combinators) with
 //                           their specificity
 //   StyleRule, StyleSheet   rules in source order
-//   parseStyleSheet         text -> sheet; @media blocks kept with their queries,
+//   ParseStyleSheet         text -> sheet; @media blocks kept with their queries,
 //                           @import reported to a callback, rest skipped
 //   ParseDeclarations       the body of a style= attribute
 //
