@@ -389,6 +389,16 @@ protected:
         SetExtractionFailedHandler(nullptr);
         Decompile::TearDown();
     }
+    // A help file of many pages behind its contents file, in the scratch
+    // folder, and the folder it is to be extracted to (its parent made).
+    void writePagesChm(fs::path& chm, fs::path& target)
+    {
+        ChmBuilder b;
+        chm = scratch_ / "in/pages.chm";
+        writeFile(chm, pagesBehindContents(b));
+        target = scratch_ / "temp/pages.chm";
+        fs::create_directories(target.parent_path());
+    }
 };
 
 // The opening returns once the contents files are written, with nothing
@@ -431,12 +441,8 @@ TEST_F(Background, ASmallChmIsWholeWhenTheOpeningEnds)
 // by. Other paths pass at once.
 TEST_F(Background, AFileWaitedForIsWrittenFirstAndWholeWhenTheWaitReturns)
 {
-    ChmBuilder b;
-    const std::vector<uint8_t> bytes = pagesBehindContents(b);
-    fs::path chm = scratch_ / "in/pages.chm";
-    writeFile(chm, bytes);
-    fs::path target = scratch_ / "temp/pages.chm";
-    fs::create_directories(target.parent_path());
+    fs::path chm, target;
+    writePagesChm(chm, target);
     HANDLE resume = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
     SetExtractionPauseForTest(resume);
     ASSERT_EQ(StartChmExtraction(win(chm).c_str(), win(target).c_str()), 1);
@@ -508,12 +514,8 @@ TEST_F(Background, DamageFoundBeforeTheOpeningEnds)
 // the CHM there), and WaitForExtraction says it failed.
 TEST_F(Background, AFailureAfterTheOpeningIsReportedAndCleanedUp)
 {
-    ChmBuilder b;
-    const std::vector<uint8_t> bytes = pagesBehindContents(b);
-    fs::path chm = scratch_ / "in/pages.chm";
-    writeFile(chm, bytes);
-    fs::path target = scratch_ / "temp/pages.chm";
-    fs::create_directories(target.parent_path());
+    fs::path chm, target;
+    writePagesChm(chm, target);
     HANDLE resume = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
     SetExtractionPauseForTest(resume);
     ASSERT_EQ(StartChmExtraction(win(chm).c_str(), win(target).c_str()), 1);
@@ -537,12 +539,8 @@ TEST_F(Background, AFailureAfterTheOpeningIsReportedAndCleanedUp)
 // folder is the caller's to remove, and no thread stays behind.
 TEST_F(Background, CancelStopsTheExtractionQuietly)
 {
-    ChmBuilder b;
-    const std::vector<uint8_t> bytes = pagesBehindContents(b);
-    fs::path chm = scratch_ / "in/pages.chm";
-    writeFile(chm, bytes);
-    fs::path target = scratch_ / "temp/pages.chm";
-    fs::create_directories(target.parent_path());
+    fs::path chm, target;
+    writePagesChm(chm, target);
     HANDLE resume = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
     SetExtractionPauseForTest(resume);
     const int threads = threadsOfThisProcess();
