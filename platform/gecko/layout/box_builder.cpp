@@ -635,6 +635,16 @@ class Builder {
     if (!st->content.empty()) AppendText(c, st->content, st, owner, link, shift);
   }
 
+  // A float or a positioned box met in the text, at the end of the lines.
+  static void AppendBoxItem(Box* lines, InlineItem::Kind kind, Box* b, const ComputedStyle* st) {
+    InlineItem it;
+    it.kind = kind;
+    it.box = b;
+    it.style = st;
+    b->parent = lines;
+    lines->items.push_back(it);
+  }
+
   // An atomic inline (an image, an inline-block) at the end of c's lines.
   void AppendAtomic(Box* c, Box* b, const ComputedStyle* st, const ElementInfo* element,
                     const ElementInfo* link, float shift) {
@@ -664,12 +674,7 @@ class Builder {
       else if (c == blankIn_)
         lines = LinesOf(c);
       if (lines) {
-        InlineItem it;
-        it.kind = InlineItem::Float;
-        it.box = b;
-        it.style = st;
-        b->parent = lines;
-        lines->items.push_back(it);
+        AppendBoxItem(lines, InlineItem::Float, b, st);
       } else {
         AddChild(c, b);
       }
@@ -677,13 +682,7 @@ class Builder {
       AppendAtomic(c0, b, st, self, link, shift);
     } else if (st->IsOutOfFlow() && InLine(c0)) {
       // an absolute or fixed box within a line of text leaves the line whole
-      Box* lines = LinesOf(c0);
-      InlineItem it;
-      it.kind = InlineItem::Positioned;
-      it.box = b;
-      it.style = st;
-      b->parent = lines;
-      lines->items.push_back(it);
+      AppendBoxItem(LinesOf(c0), InlineItem::Positioned, b, st);
     } else {
       AppendBlockLevel(c0, b);
     }
@@ -1041,24 +1040,9 @@ Box* Builder::Build(const html::Document& doc) {
         continue;
       }
       if (flat || (st->floating == FloatKind::None && !st->IsBlockLevel())) {
-        InlineItem it;
-        it.kind = InlineItem::Atomic;
-        it.box = img;
-        it.style = st;
-        it.element = info();
-        it.link = link;
-        it.shift = f.shift;
-        Box* lines = LinesOf(f.container);
-        img->parent = lines;
-        lines->items.push_back(it);
+        AppendAtomic(f.container, img, st, info(), link, f.shift);
       } else if (st->floating != FloatKind::None) {
-        InlineItem it;
-        it.kind = InlineItem::Float;
-        it.box = img;
-        it.style = st;
-        Box* lines = LinesOf(f.container);
-        img->parent = lines;
-        lines->items.push_back(it);
+        AppendBoxItem(LinesOf(f.container), InlineItem::Float, img, st);
       } else {
         AppendBlockLevel(f.container, img);
       }
