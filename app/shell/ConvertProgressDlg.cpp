@@ -159,6 +159,10 @@ void CConvertProgressDlg::Report() {
 }
 
 void CConvertProgressDlg::OnCancelConvert() {
+    // The walk stands still while the question is open: the page it stands
+    // at is shown now, not at the next tick of the timer.
+    SetDlgItemText(IDC_CURRENT_URL, FitPath(IDC_CURRENT_URL, m_strCurrent));
+    m_dwCurrentShown = ::GetTickCount();
     if (AfxMessageBox("CHM file is converting to PDF file, do you confirm to cancel?", MB_OKCANCEL) ==
         IDCANCEL)
         return;
