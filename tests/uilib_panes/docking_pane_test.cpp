@@ -18,43 +18,6 @@ using namespace panetest;
 
 namespace {
 
-// A pane of at least 20 x 20 pixels that shows its name on white.
-class CTestPane : public CSPDockingControlBar {
-public:
-    void GetMinSize(CSize& size) const override { size = CSize(20, 20); }
-    void PostNcDestroy() override { delete this; }
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message != WM_PAINT) return CSPDockingControlBar::WindowProc(message, wParam, lParam);
-        CPaintDC dc(this);
-        CRect rect;
-        GetClientRect(rect);
-        dc.FillSolidRect(rect, RGB(255, 255, 255));
-        CString strText;
-        GetWindowText(strText);
-        dc.SetBkMode(TRANSPARENT);
-        dc.DrawText(strText, rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        return 0;
-    }
-};
-
-const DWORD dwAllBarStyles = SPCBRS_FLOAT | SPCBRS_AUTOHIDE | SPCBRS_RESIZE | SPCBRS_CLOSE;
-
-CTestPane* MakeDockingPane(CFrameWnd* pFrame, UINT nID, CSize size, DWORD dwExtraStyle = 0,
-                           DWORD dwBarStyle = dwAllBarStyles) {
-    CTestPane* pPane = new CTestPane;
-    CString strName;
-    strName.Format(_T("Pane %u"), nID);
-    if (!pPane->Create(strName, pFrame, CRect(CPoint(0, 0), size), TRUE, nID,
-                       WS_CHILD | WS_VISIBLE | CBRS_LEFT | dwExtraStyle, 0x20, dwBarStyle)) {
-        // it has deleted itself (PostNcDestroy)
-        return NULL;
-    }
-    pPane->EnableDocking(CBRS_ALIGN_ANY);
-    return pPane;
-}
-
 CString ToolText(CSPDockingControlBar* pPane, UINT nTool) {
     char szText[80] = "";
     TOOLINFO ti;
@@ -80,13 +43,13 @@ CPoint CaptionPoint(CSPDockingControlBar* pPane) {
 }
 
 struct DockingPaneFixture : PanesFixture {
-    CTestPane* pPane[6] = {};
+    CNamedDockingPane* pPane[6] = {};
     void TearDown() override {
         if (::GetCapture() != NULL) ::ReleaseCapture();
         PanesFixture::TearDown();
         PumpPending();
     }
-    CTestPane* P(UINT nID) { return pPane[nID - 100]; }
+    CNamedDockingPane* P(UINT nID) { return pPane[nID - 100]; }
     // By object, not by id: the library-wide slider ids reach the panes'
     // ids once enough sliders were made.
     CWnd* Bar(UINT nID) { return P(nID); }
@@ -145,7 +108,7 @@ struct DockingPaneFixture : PanesFixture {
 }  // namespace
 
 TEST_F(DockingPaneFixture, ACaptionStyleBecomesThePanesOwnCaption) {
-    CTestPane* p = new CTestPane;
+    CNamedDockingPane* p = new CNamedDockingPane;
     ASSERT_TRUE(p->Create(_T("Contents"), pFrame, CRect(0, 0, 120, 200), FALSE, 120,
                           WS_CHILD | WS_VISIBLE | WS_CAPTION | CBRS_LEFT));
     EXPECT_TRUE(p->HasCaption());
@@ -182,7 +145,7 @@ TEST_F(DockingPaneFixture, DisabledCaptionButtonsHideAndTheRestMoveRight) {
     for (const Case& c : cases) {
         SCOPED_TRACE(nID);
         if (c.bAutoHideSides) pManager->EnableAutoHideBars(CBRS_ALIGN_ANY);
-        CTestPane* p = MakeDockingPane(pFrame, nID++, CSize(150, 100), 0, c.dwBarStyle);
+        CNamedDockingPane* p = MakeDockingPane(pFrame, nID++, CSize(150, 100), 0, c.dwBarStyle);
         ASSERT_NE(p, nullptr);
         ASSERT_TRUE(p->DockToFrameSide(CBRS_ALIGN_RIGHT));
         PumpPending();
@@ -242,7 +205,7 @@ TEST_F(DockingPaneFixture, PanesShareTwoSidesAndResizeThroughTheirSliders) {
 
 TEST_F(DockingPaneFixture, CloseButtonHidesThePaneAndItsNeighboursTakeTheSpace) {
     DockTwoSides();
-    CTestPane* p = P(102);
+    CNamedDockingPane* p = P(102);
     const CRect r1 = Rect(101), r3 = Rect(103);
     const CRect rectClose = p->GetCloseButton().GetRect();
     CRect rectWnd;
@@ -276,7 +239,7 @@ TEST_F(DockingPaneFixture, CloseButtonHidesThePaneAndItsNeighboursTakeTheSpace) 
 
 TEST_F(DockingPaneFixture, DoubleClicksFloatAPaneAndSendItBackToItsPlace) {
     DockTwoSides();
-    CTestPane* p = P(102);
+    CNamedDockingPane* p = P(102);
     const CRect r2 = Rect(102);
     DoubleClickCaption(p);
     CSPMiniFrameWnd* pMiniFrame = p->GetParentMiniFrame(TRUE);
@@ -315,7 +278,7 @@ TEST_F(DockingPaneFixture, APaneFloatedAndReturnedGoesBackIntoItsOwnNode) {
     const int nNodes = pRegion->GetNodeCount();
     const CRect r2 = Rect(102);
 
-    CTestPane* p = P(102);
+    CNamedDockingPane* p = P(102);
     ASSERT_TRUE(DoubleClickUntil(CaptionPoint(p), [&] { return p->GetParentMiniFrame(TRUE) != NULL; }));
     CSPMiniFrameWnd* pMiniFrame = p->GetParentMiniFrame(TRUE);
     // The node is kept for the pane's way back; 103 takes the space.
@@ -404,7 +367,7 @@ TEST_F(DockingPaneFixture, APaneReturningToASideThatAnotherPaneTookBecomesItsTab
     ASSERT_NE(pMiniFrame, nullptr);
     ASSERT_EQ(pOwn->GetLeftBar(), nullptr);
     // Another pane takes the side the floating pane left.
-    CTestPane* pTaker = MakeDockingPane(pFrame, 106, CSize(150, 80));
+    CNamedDockingPane* pTaker = MakeDockingPane(pFrame, 106, CSize(150, 80));
     ASSERT_NE(pTaker, nullptr);
     pTaker->SetDefaultSlider(Side(101)->GetSafeHwnd());
     pTaker->SetCurrentAlignment(CBRS_ALIGN_LEFT);
@@ -469,7 +432,7 @@ TEST_F(DockingPaneFixture, DestroyingADockedPaneTakesItOffItsSlider) {
 
 TEST_F(DockingPaneFixture, CtrlHeldKeepsADraggedPaneFromDocking) {
     DockTwoSides();
-    CTestPane* p = P(103);
+    CNamedDockingPane* p = P(103);
     // Floating, dropped with the pointer on the lower edge of pane 101.
     auto floatAndPoint = [&]() {
         ASSERT_TRUE(p->FloatControlBar(CRect(300, 150, 450, 250), SP_DM_SHOW, true));
@@ -503,9 +466,9 @@ TEST_F(DockingPaneFixture, CtrlHeldKeepsADraggedPaneFromDocking) {
 
 TEST_F(DockingPaneFixture, MultiBarFramesJoinPanesAndSendThemAllBack) {
     DockTwoSides(SP_CBRS_FLOAT_MULTI);
-    CTestPane* p2 = P(102);
-    CTestPane* p3 = P(103);
-    CTestPane* p5 = P(105);
+    CNamedDockingPane* p2 = P(102);
+    CNamedDockingPane* p3 = P(103);
+    CNamedDockingPane* p5 = P(105);
     const CRect r2 = Rect(102), r3 = Rect(103), r5 = Rect(105);
     ASSERT_TRUE(p2->FloatControlBar(CRect(300, 100, 500, 300), SP_DM_SHOW, true));
     PumpPending();
@@ -558,7 +521,7 @@ TEST_F(DockingPaneFixture, MultiBarFramesJoinPanesAndSendThemAllBack) {
 
 TEST_F(DockingPaneFixture, APanesRecordRoundTripsItsPlaces) {
     DockTwoSides();
-    CTestPane* p = P(101);
+    CNamedDockingPane* p = P(101);
     p->m_recentDockInfo.m_rectRecentFloatingRect = CRect(11, 22, 333, 444);
     p->StoreRecentDockInfo();
     const CRect rectDocked = p->m_recentDockInfo.GetRect(TRUE);
@@ -568,7 +531,7 @@ TEST_F(DockingPaneFixture, APanesRecordRoundTripsItsPlaces) {
         p->Serialize(ar);
     }
     file.SeekToBegin();
-    CTestPane* q = MakeDockingPane(pFrame, 140, CSize(50, 50));
+    CNamedDockingPane* q = MakeDockingPane(pFrame, 140, CSize(50, 50));
     ASSERT_NE(q, nullptr);
     {
         CArchive ar(&file, CArchive::load);
@@ -598,8 +561,8 @@ TEST_F(DockingPaneFixture, APanesRecordRoundTripsItsPlaces) {
 
 TEST_F(DockingPaneFixture, PanesOnTwoSidesBesideAMultiBarFrame) {
     DockTwoSides(SP_CBRS_FLOAT_MULTI);
-    CTestPane* p6 = MakeDockingPane(pFrame, 106, CSize(150, 100), SP_CBRS_FLOAT_MULTI);
-    CTestPane* p7 = MakeDockingPane(pFrame, 107, CSize(150, 100), SP_CBRS_FLOAT_MULTI);
+    CNamedDockingPane* p6 = MakeDockingPane(pFrame, 106, CSize(150, 100), SP_CBRS_FLOAT_MULTI);
+    CNamedDockingPane* p7 = MakeDockingPane(pFrame, 107, CSize(150, 100), SP_CBRS_FLOAT_MULTI);
     ASSERT_TRUE(p6 != NULL && p7 != NULL);
     CRect rectFrame;
     pFrame->GetWindowRect(rectFrame);

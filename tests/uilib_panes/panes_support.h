@@ -6,6 +6,7 @@
 
 #include "SPBarContainer.h"
 #include "SPBarContainerManager.h"
+#include "SPDockingControlBar.h"
 #include "SPMultiMiniFrameWnd.h"
 #include "SPSlider.h"
 
@@ -37,6 +38,45 @@ inline CPane* MakePane(CWnd* pParent, UINT nID, const CRect& rect, BOOL bVisible
         // it has deleted itself (PostNcDestroy)
         return NULL;
     }
+    return pPane;
+}
+
+// A docking pane of at least 20 x 20 pixels that shows its name on white.
+class CNamedDockingPane : public CSPDockingControlBar {
+public:
+    void GetMinSize(CSize& size) const override { size = CSize(20, 20); }
+    void PostNcDestroy() override { delete this; }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != WM_PAINT) return CSPDockingControlBar::WindowProc(message, wParam, lParam);
+        CPaintDC dc(this);
+        CRect rect;
+        GetClientRect(rect);
+        dc.FillSolidRect(rect, RGB(255, 255, 255));
+        CString strText;
+        GetWindowText(strText);
+        dc.SetBkMode(TRANSPARENT);
+        dc.DrawText(strText, rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        return 0;
+    }
+};
+
+const DWORD dwAllBarStyles = SPCBRS_FLOAT | SPCBRS_AUTOHIDE | SPCBRS_RESIZE | SPCBRS_CLOSE;
+
+// A docking pane named "Pane <id>" on the frame, docked nowhere yet and
+// able to dock on every side; NULL when it was not made.
+inline CNamedDockingPane* MakeDockingPane(CFrameWnd* pFrame, UINT nID, CSize size, DWORD dwExtraStyle = 0,
+                                          DWORD dwBarStyle = dwAllBarStyles) {
+    CNamedDockingPane* pPane = new CNamedDockingPane;
+    CString strName;
+    strName.Format(_T("Pane %u"), nID);
+    if (!pPane->Create(strName, pFrame, CRect(CPoint(0, 0), size), TRUE, nID,
+                       WS_CHILD | WS_VISIBLE | CBRS_LEFT | dwExtraStyle, 0x20, dwBarStyle)) {
+        // it has deleted itself (PostNcDestroy)
+        return NULL;
+    }
+    pPane->EnableDocking(CBRS_ALIGN_ANY);
     return pPane;
 }
 

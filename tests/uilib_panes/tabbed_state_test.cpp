@@ -26,41 +26,6 @@ using namespace panetest;
 
 namespace {
 
-class CStatePane : public CSPDockingControlBar {
-public:
-    void GetMinSize(CSize& size) const override { size = CSize(20, 20); }
-    void PostNcDestroy() override { delete this; }
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message != WM_PAINT) return CSPDockingControlBar::WindowProc(message, wParam, lParam);
-        CPaintDC dc(this);
-        CRect rect;
-        GetClientRect(rect);
-        dc.FillSolidRect(rect, RGB(255, 255, 255));
-        CString strText;
-        GetWindowText(strText);
-        dc.SetBkMode(TRANSPARENT);
-        dc.DrawText(strText, rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        return 0;
-    }
-};
-
-const DWORD dwAllBarStyles = SPCBRS_FLOAT | SPCBRS_AUTOHIDE | SPCBRS_RESIZE | SPCBRS_CLOSE;
-
-CStatePane* NewPane(CFrameWnd* pFrame, UINT nID, CSize size, DWORD dwExtraStyle = 0) {
-    CStatePane* pPane = new CStatePane;
-    CString strName;
-    strName.Format(_T("Pane %u"), nID);
-    if (!pPane->Create(strName, pFrame, CRect(CPoint(0, 0), size), TRUE, nID,
-                       WS_CHILD | WS_VISIBLE | CBRS_LEFT | dwExtraStyle, 0x20, dwAllBarStyles)) {
-        // it has deleted itself (PostNcDestroy)
-        return NULL;
-    }
-    pPane->EnableDocking(CBRS_ALIGN_ANY);
-    return pPane;
-}
-
 struct TabbedFixture : PanesFixture {
     void SetUp() override {
         PanesFixture::SetUp();
@@ -68,8 +33,8 @@ struct TabbedFixture : PanesFixture {
         ASSERT_TRUE(pManager->EnableAutoHideBars(CBRS_ALIGN_ANY));
         PumpPending();
     }
-    CStatePane* Docked(UINT nID, DWORD dwSide, CSize size = CSize(160, 160), DWORD dwStyle = 0) {
-        CStatePane* pPane = NewPane(pFrame, nID, size, dwStyle);
+    CNamedDockingPane* Docked(UINT nID, DWORD dwSide, CSize size = CSize(160, 160), DWORD dwStyle = 0) {
+        CNamedDockingPane* pPane = MakeDockingPane(pFrame, nID, size, dwStyle);
         if (pPane == NULL) return NULL;
         if (!pPane->DockToFrameSide(dwSide, FALSE)) return NULL;
         PumpPending();
@@ -78,7 +43,7 @@ struct TabbedFixture : PanesFixture {
     CSPBaseTabbedBar* Tabbed(CSPDockingControlBar* pPane) { return pPane->GetParentTabbedBar(); }
     // Two panes, docked left and right, the second dropped on the first:
     // their tabbed bar, or NULL.
-    CSPBaseTabbedBar* TwoTabs(UINT nID, CStatePane*& p1, CStatePane*& p2) {
+    CSPBaseTabbedBar* TwoTabs(UINT nID, CNamedDockingPane*& p1, CNamedDockingPane*& p2) {
         p1 = Docked(nID, CBRS_ALIGN_LEFT);
         p2 = Docked(nID + 1, CBRS_ALIGN_RIGHT);
         return p1 != NULL && p2 != NULL ? p2->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE) : NULL;
@@ -107,8 +72,8 @@ CString Caption(CWnd* pWnd) {
 // --- tabbed bars ---------------------------------------------------------------------------------
 
 TEST_F(TabbedFixture, PaneDroppedOnPaneMakesTabsAndTheCaptionFollowsTheActiveTab) {
-    CStatePane* p1 = Docked(301, CBRS_ALIGN_LEFT);
-    CStatePane* p2 = Docked(302, CBRS_ALIGN_RIGHT);
+    CNamedDockingPane* p1 = Docked(301, CBRS_ALIGN_LEFT);
+    CNamedDockingPane* p2 = Docked(302, CBRS_ALIGN_RIGHT);
     ASSERT_NE(p1, nullptr);
     ASSERT_NE(p2, nullptr);
     const CRect rectBefore = Rect(p1);
@@ -147,10 +112,10 @@ TEST_F(TabbedFixture, PaneDroppedOnPaneMakesTabsAndTheCaptionFollowsTheActiveTab
 }
 
 TEST_F(TabbedFixture, ATabbedBarDroppedOnAPaneHandsOverItsTabsInOrderAndGoes) {
-    CStatePane* pTarget = Docked(311, CBRS_ALIGN_LEFT);
-    CStatePane* a = Docked(312, CBRS_ALIGN_RIGHT);
-    CStatePane* b = Docked(313, CBRS_ALIGN_BOTTOM);
-    CStatePane* c = Docked(314, CBRS_ALIGN_TOP);
+    CNamedDockingPane* pTarget = Docked(311, CBRS_ALIGN_LEFT);
+    CNamedDockingPane* a = Docked(312, CBRS_ALIGN_RIGHT);
+    CNamedDockingPane* b = Docked(313, CBRS_ALIGN_BOTTOM);
+    CNamedDockingPane* c = Docked(314, CBRS_ALIGN_TOP);
     ASSERT_TRUE(pTarget && a && b && c);
     CSPBaseTabbedBar* pThree = b->AttachToTabWnd(a, SP_DM_MOUSE, TRUE);
     ASSERT_NE(pThree, nullptr);
@@ -162,7 +127,7 @@ TEST_F(TabbedFixture, ATabbedBarDroppedOnAPaneHandsOverItsTabsInOrderAndGoes) {
     EXPECT_EQ(pNew, nullptr);  // a pane is no tab of itself
     CSPBaseTabbedBar* pTabbed = NULL;
     {
-        CStatePane* pOther = Docked(315, CBRS_ALIGN_RIGHT);
+        CNamedDockingPane* pOther = Docked(315, CBRS_ALIGN_RIGHT);
         ASSERT_NE(pOther, nullptr);
         pTabbed = pOther->AttachToTabWnd(pTarget, SP_DM_MOUSE);
         ASSERT_NE(pTabbed, nullptr);
@@ -177,8 +142,8 @@ TEST_F(TabbedFixture, ATabbedBarDroppedOnAPaneHandsOverItsTabsInOrderAndGoes) {
 }
 
 TEST_F(TabbedFixture, TabsLeaveByDoubleClickAndTheLastTabTakesTheBarAlong) {
-    CStatePane* p1 = Docked(321, CBRS_ALIGN_LEFT);
-    CStatePane* p2 = Docked(322, CBRS_ALIGN_RIGHT);
+    CNamedDockingPane* p1 = Docked(321, CBRS_ALIGN_LEFT);
+    CNamedDockingPane* p2 = Docked(322, CBRS_ALIGN_RIGHT);
     ASSERT_TRUE(p1 && p2);
     CSPBaseTabbedBar* pTabbed = p2->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE);
     ASSERT_NE(pTabbed, nullptr);
@@ -205,7 +170,7 @@ TEST_F(TabbedFixture, TabsLeaveByDoubleClickAndTheLastTabTakesTheBarAlong) {
 // --- auto-hide -----------------------------------------------------------------------------------
 
 TEST_F(TabbedFixture, APinnedPaneSlidesOutInTwelveStepsFlushWithItsStripAndBack) {
-    CStatePane* pPane = Docked(331, CBRS_ALIGN_LEFT, CSize(180, 200));
+    CNamedDockingPane* pPane = Docked(331, CBRS_ALIGN_LEFT, CSize(180, 200));
     ASSERT_NE(pPane, nullptr);
     CSPAutoHideToolBar* pToolBar = pPane->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, NULL, FALSE);
     ASSERT_NE(pToolBar, nullptr);
@@ -275,7 +240,7 @@ TEST_F(TabbedFixture, APinnedPaneSlidesOutInTwelveStepsFlushWithItsStripAndBack)
 }
 
 TEST_F(TabbedFixture, ANarrowPaneSlidesOnePixelAStepAndHoverStartsTheSlide) {
-    CStatePane* pPane = Docked(341, CBRS_ALIGN_RIGHT, CSize(8, 200));
+    CNamedDockingPane* pPane = Docked(341, CBRS_ALIGN_RIGHT, CSize(8, 200));
     ASSERT_NE(pPane, nullptr);
     CSPAutoHideToolBar* pToolBar = pPane->SetAutoHideMode(TRUE, CBRS_ALIGN_RIGHT, NULL, FALSE);
     ASSERT_NE(pToolBar, nullptr);
@@ -303,17 +268,17 @@ TEST_F(TabbedFixture, ANarrowPaneSlidesOnePixelAStepAndHoverStartsTheSlide) {
 }
 
 TEST_F(TabbedFixture, ThePinBringsBackTheEdgeAndEveryGroupAsItWas) {
-    CStatePane* p1 = Docked(351, CBRS_ALIGN_BOTTOM, CSize(300, 120));
-    CStatePane* p2 = Docked(352, CBRS_ALIGN_RIGHT);
-    CStatePane* p3 = Docked(353, CBRS_ALIGN_RIGHT);
+    CNamedDockingPane* p1 = Docked(351, CBRS_ALIGN_BOTTOM, CSize(300, 120));
+    CNamedDockingPane* p2 = Docked(352, CBRS_ALIGN_RIGHT);
+    CNamedDockingPane* p3 = Docked(353, CBRS_ALIGN_RIGHT);
     ASSERT_TRUE(p1 && p2 && p3);
     CSPBaseTabbedBar* pTabbed = p2->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE);
     ASSERT_NE(pTabbed, nullptr);
     ASSERT_NE(p3->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE), nullptr);
     // Two panes side by side on the same edge, pinned away one by one.
-    CStatePane* p4 = Docked(354, CBRS_ALIGN_BOTTOM, CSize(300, 100));
+    CNamedDockingPane* p4 = Docked(354, CBRS_ALIGN_BOTTOM, CSize(300, 100));
     ASSERT_NE(p4, nullptr);
-    CStatePane* p5 = NewPane(pFrame, 355, CSize(150, 100));
+    CNamedDockingPane* p5 = MakeDockingPane(pFrame, 355, CSize(150, 100));
     ASSERT_NE(p5, nullptr);
     ASSERT_TRUE(p5->DockBeside(p4, CBRS_ALIGN_RIGHT));
     PumpPending();
@@ -325,7 +290,7 @@ TEST_F(TabbedFixture, ThePinBringsBackTheEdgeAndEveryGroupAsItWas) {
     ASSERT_NE(p5->SetAutoHideMode(TRUE, CBRS_ALIGN_BOTTOM, NULL, FALSE), nullptr);
     PumpPending();
     EXPECT_FALSE(::IsWindow(hTabbed));
-    for (CStatePane* p : {p1, p2, p3, p4, p5}) EXPECT_TRUE(p->IsAutoHideMode());
+    for (CNamedDockingPane* p : {p1, p2, p3, p4, p5}) EXPECT_TRUE(p->IsAutoHideMode());
     EXPECT_TRUE(p1->GetAutoHideToolBar()->IsFirstInGroup());
     EXPECT_FALSE(p1->GetAutoHideToolBar()->IsLastInGroup());
     EXPECT_TRUE(p3->GetAutoHideToolBar()->IsLastInGroup());
@@ -343,7 +308,7 @@ TEST_F(TabbedFixture, ThePinBringsBackTheEdgeAndEveryGroupAsItWas) {
     // one tabbed bar, the panes pinned alone each to its own place.
     p5->SetAutoHideMode(FALSE, CBRS_ALIGN_BOTTOM, NULL, TRUE);
     PumpPending();
-    for (CStatePane* p : {p1, p2, p3, p4, p5}) EXPECT_FALSE(p->IsAutoHideMode());
+    for (CNamedDockingPane* p : {p1, p2, p3, p4, p5}) EXPECT_FALSE(p->IsAutoHideMode());
     CSPBaseTabbedBar* pBack = Tabbed(p2);
     ASSERT_NE(pBack, nullptr);
     EXPECT_EQ(Tabbed(p1), pBack);
@@ -353,7 +318,7 @@ TEST_F(TabbedFixture, ThePinBringsBackTheEdgeAndEveryGroupAsItWas) {
     EXPECT_EQ(Tabbed(p5), nullptr);
     // Their region went when the last of them was pinned away: each docks
     // on the edge again, beside the others.
-    for (CStatePane* p : {p4, p5}) {
+    for (CNamedDockingPane* p : {p4, p5}) {
         ASSERT_NE(p->GetDefaultSlider(), nullptr);
         EXPECT_EQ(p->GetDefaultSlider()->GetCurrentAlignment(), (DWORD)CBRS_ALIGN_BOTTOM);
         EXPECT_TRUE(p->IsWindowVisible());
@@ -410,8 +375,8 @@ bool IsStateChild() { return ::GetEnvironmentVariableA(kChildVariable, NULL, 0) 
 // The application's own layout of the state tests: five panes, all docked
 // on the left in one region.
 TEST_F(TabbedFixture, AnInactiveTabIsVisibleAndItsTabbedBarShowsAndFloatsIt) {
-    CStatePane* p1 = Docked(481, CBRS_ALIGN_LEFT);
-    CStatePane* p2 = Docked(482, CBRS_ALIGN_RIGHT);
+    CNamedDockingPane* p1 = Docked(481, CBRS_ALIGN_LEFT);
+    CNamedDockingPane* p2 = Docked(482, CBRS_ALIGN_RIGHT);
     ASSERT_TRUE(p1 && p2);
     CSPBaseTabbedBar* pTabbed = p2->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE);
     ASSERT_NE(pTabbed, nullptr);
@@ -459,8 +424,8 @@ TEST_F(TabbedFixture, AnInactiveTabIsVisibleAndItsTabbedBarShowsAndFloatsIt) {
 }
 
 TEST_F(TabbedFixture, ATabbedPanesBottomSideZoneReachesUpPastItsTabs) {
-    CStatePane* p1 = Docked(491, CBRS_ALIGN_LEFT);
-    CStatePane* p2 = Docked(492, CBRS_ALIGN_RIGHT);
+    CNamedDockingPane* p1 = Docked(491, CBRS_ALIGN_LEFT);
+    CNamedDockingPane* p2 = Docked(492, CBRS_ALIGN_RIGHT);
     ASSERT_TRUE(p1 && p2);
     CSPBaseTabbedBar* pTabbed = p2->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE);
     ASSERT_NE(pTabbed, nullptr);
@@ -483,8 +448,8 @@ TEST_F(TabbedFixture, ATabbedPanesBottomSideZoneReachesUpPastItsTabs) {
 }
 
 TEST_F(TabbedFixture, AFloatingTabbedBarsTabsAreFoundByTheirIdsWhileTheyFloat) {
-    CStatePane* p1 = Docked(495, CBRS_ALIGN_LEFT);
-    CStatePane* p2 = Docked(496, CBRS_ALIGN_RIGHT);
+    CNamedDockingPane* p1 = Docked(495, CBRS_ALIGN_LEFT);
+    CNamedDockingPane* p2 = Docked(496, CBRS_ALIGN_RIGHT);
     ASSERT_TRUE(p1 && p2);
     CSPBaseTabbedBar* pTabbed = p2->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE);
     ASSERT_NE(pTabbed, nullptr);
@@ -507,11 +472,11 @@ TEST_F(TabbedFixture, AFloatingTabbedBarsTabsAreFoundByTheirIdsWhileTheyFloat) {
 }
 
 struct StateFixture : TabbedFixture {
-    std::vector<CStatePane*> panes;
+    std::vector<CNamedDockingPane*> panes;
     void SetUp() override {
         TabbedFixture::SetUp();
         for (UINT nID = 401; nID <= 406; nID++) {
-            CStatePane* pPane = NewPane(pFrame, nID, CSize(150, 150), SP_CBRS_FLOAT_MULTI);
+            CNamedDockingPane* pPane = MakeDockingPane(pFrame, nID, CSize(150, 150), SP_CBRS_FLOAT_MULTI);
             ASSERT_NE(pPane, nullptr);
             panes.push_back(pPane);
         }
@@ -519,7 +484,7 @@ struct StateFixture : TabbedFixture {
         for (size_t i = 1; i < panes.size(); i++) ASSERT_TRUE(panes[i]->DockBeside(panes[i - 1], CBRS_ALIGN_BOTTOM));
         PumpPending();
     }
-    CStatePane* Pane(UINT nID) { return panes[nID - 401]; }
+    CNamedDockingPane* Pane(UINT nID) { return panes[nID - 401]; }
     // The saved arrangement: 401 and 402 on the left, 403 with 404 as
     // tabs on the bottom, 405 floating in a multi-bar frame, 406 pinned
     // away on the right.
@@ -540,7 +505,7 @@ struct StateFixture : TabbedFixture {
         pFrame->RecalcLayout();
         PumpPending();
         std::string s;
-        for (CStatePane* p : panes) {
+        for (CNamedDockingPane* p : panes) {
             if (p == nullptr) continue;  // a pane the test destroyed
             CRect r = Rect(p);
             char buf[160];
@@ -719,8 +684,8 @@ TEST_F(TabbedFixture, AFloatingFramesRecordTakesItsPaneOutOfATabOrItsStripFirst)
     const CString strProfile = _T("Software\\TomewiseTests\\uilib_panes\\floatrecord\\");
     for (int nCase = 0; nCase < 2; nCase++) {
         SCOPED_TRACE(nCase == 0 ? "a tab" : "pinned away");
-        CStatePane* p1 = Docked(471 + 2 * nCase, CBRS_ALIGN_LEFT);
-        CStatePane* p2 = Docked(472 + 2 * nCase, CBRS_ALIGN_RIGHT);
+        CNamedDockingPane* p1 = Docked(471 + 2 * nCase, CBRS_ALIGN_LEFT);
+        CNamedDockingPane* p2 = Docked(472 + 2 * nCase, CBRS_ALIGN_RIGHT);
         ASSERT_TRUE(p1 && p2);
         CRect rectFrame;
         pFrame->GetWindowRect(rectFrame);
@@ -747,7 +712,7 @@ TEST_F(TabbedFixture, AFloatingFramesRecordTakesItsPaneOutOfATabOrItsStripFirst)
         EXPECT_TRUE(p1->IsFloating());
         EXPECT_TRUE(p1->IsWindowVisible());
         DeleteTree(strProfile);
-        for (CStatePane* p : {p1, p2}) p->DestroyWindow();
+        for (CNamedDockingPane* p : {p1, p2}) p->DestroyWindow();
         PumpPending();
     }
 }
@@ -760,9 +725,9 @@ TEST_F(TabbedFixture, ATabbedBarThatCannotFloatKeepsItsTabLayout) {
                                WS_CHILD | WS_VISIBLE | CBRS_RIGHT, 0x20, SPCBRS_RESIZE | SPCBRS_CLOSE));
     ASSERT_FALSE(pFixed->CanFloat());
     ASSERT_TRUE(pFixed->DockToFrameSide(CBRS_ALIGN_RIGHT, FALSE));
-    std::vector<CStatePane*> tabs;
+    std::vector<CNamedDockingPane*> tabs;
     for (UINT nID : {451u, 452u, 453u}) {
-        CStatePane* p = NewPane(pFrame, nID, CSize(150, 150));
+        CNamedDockingPane* p = MakeDockingPane(pFrame, nID, CSize(150, 150));
         ASSERT_NE(p, nullptr);
         ASSERT_TRUE(pFixed->AddTab(p, TRUE, TRUE, TRUE));
         tabs.push_back(p);
@@ -810,8 +775,8 @@ TEST_F(TabbedFixture, ATabbedBarThatCannotFloatKeepsItsTabLayout) {
 }
 
 TEST_F(TabbedFixture, APlainWindowInADetachableTabIsWrappedIntoAPane) {
-    CStatePane* p1 = Docked(461, CBRS_ALIGN_LEFT);
-    CStatePane* p2 = Docked(462, CBRS_ALIGN_RIGHT);
+    CNamedDockingPane* p1 = Docked(461, CBRS_ALIGN_LEFT);
+    CNamedDockingPane* p2 = Docked(462, CBRS_ALIGN_RIGHT);
     ASSERT_TRUE(p1 && p2);
     CSPBaseTabbedBar* pTabbed = p2->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE);
     ASSERT_NE(pTabbed, nullptr);
@@ -855,7 +820,7 @@ TEST_F(TabbedFixture, APlainWindowInADetachableTabIsWrappedIntoAPane) {
 // A bar in a tab through its wrapper is shown and hidden by that tab: in a
 // tabbed bar, and in a plain tab window of the frame.
 TEST_F(TabbedFixture, AWrappedBarIsShownAndHiddenByItsWrappersTab) {
-    CStatePane *p1 = NULL, *p2 = NULL;
+    CNamedDockingPane *p1 = NULL, *p2 = NULL;
     CSPBaseTabbedBar* pTabbed = TwoTabs(466, p1, p2);
     ASSERT_NE(pTabbed, nullptr);
     CSPTabWnd* pPlainTabs = new CSPTabWnd;
@@ -900,10 +865,10 @@ TEST_F(TabbedFixture, AWrappedBarIsShownAndHiddenByItsWrappersTab) {
 // A pane destroyed while its tabbed bar is hidden takes its tab along; the
 // hidden tabbed bar destroyed whole goes once, with its tabs.
 TEST_F(TabbedFixture, APaneDestroyedUnderAHiddenTabbedBarTakesItsTabAlong) {
-    CStatePane *p1 = NULL, *p2 = NULL;
+    CNamedDockingPane *p1 = NULL, *p2 = NULL;
     CSPBaseTabbedBar* pTabbed = TwoTabs(476, p1, p2);
     ASSERT_NE(pTabbed, nullptr);
-    CStatePane* p3 = Docked(478, CBRS_ALIGN_RIGHT);
+    CNamedDockingPane* p3 = Docked(478, CBRS_ALIGN_RIGHT);
     ASSERT_NE(p3, nullptr);
     ASSERT_EQ(p3->AttachToTabWnd(p1, SP_DM_MOUSE, TRUE), pTabbed);
     ASSERT_EQ(pTabbed->GetTabsNum(), 3);
@@ -932,7 +897,7 @@ TEST_F(TabbedFixture, APaneDestroyedUnderAHiddenTabbedBarTakesItsTabAlong) {
 // A pane docked back takes the focus, unless a saved layout is being
 // applied: then the focus stays where the user had it.
 TEST_F(TabbedFixture, APaneDockedWhileALayoutIsAppliedLeavesTheFocusAlone) {
-    CStatePane* pPane = Docked(486, CBRS_ALIGN_LEFT);
+    CNamedDockingPane* pPane = Docked(486, CBRS_ALIGN_LEFT);
     ASSERT_NE(pPane, nullptr);
     CEdit edit;
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(300, 200, 400, 220), pFrame, 487));
@@ -1023,8 +988,8 @@ struct RefusedWindow {
 struct RefusedWindowTest : TabbedFixture, ::testing::WithParamInterface<RefusedWindow> {};
 
 TEST_P(RefusedWindowTest, LeavesThePanesDockedAndTheNextTryWorks) {
-    CStatePane* p1 = Docked(351, CBRS_ALIGN_LEFT, CSize(180, 200));
-    CStatePane* p2 = Docked(352, CBRS_ALIGN_RIGHT);
+    CNamedDockingPane* p1 = Docked(351, CBRS_ALIGN_LEFT, CSize(180, 200));
+    CNamedDockingPane* p2 = Docked(352, CBRS_ALIGN_RIGHT);
     ASSERT_NE(p1, nullptr);
     ASSERT_NE(p2, nullptr);
     const CRect rect1 = Rect(p1);
