@@ -232,19 +232,25 @@ SIZE CSPToolbarButton::OnCalculateSize(CDC* pDC, const CSize& sizeDefault, BOOL 
     return size;
 }
 
+int CSPToolbarButton::FaceState(BOOL bHighlight) const {
+    if (bHighlight) return CSPVisualManager::ButtonsIsHighlighted;
+    if (m_nStyle & (TBBS_CHECKED | TBBS_PRESSED)) return CSPVisualManager::ButtonsIsPressed;
+    return CSPVisualManager::ButtonsIsRegular;
+}
+
+void CSPToolbarButton::FillFace(CDC* pDC, const CRect& rect, int state) {
+    if (m_bDisableFill) return;
+    CSPVisualManager::GetInstance()->OnFillButtonInterior(
+        pDC, this, rect, CSPToolBar::IsCustomizeMode() ? CSPVisualManager::ButtonsIsRegular : state);
+}
+
 void CSPToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CSPButtonImages* pImages, BOOL bHorz,
                               BOOL bCustomizeMode, BOOL bHighlight, BOOL bDrawBorder, BOOL bGrayDisabledButtons) {
     CSPVisualManager* pVisual = CSPVisualManager::GetInstance();
     m_bHorz = bHorz;
 
-    int state = CSPVisualManager::ButtonsIsRegular;
-    if (bHighlight)
-        state = CSPVisualManager::ButtonsIsHighlighted;
-    else if (m_nStyle & (TBBS_CHECKED | TBBS_PRESSED))
-        state = CSPVisualManager::ButtonsIsPressed;
-    if (!m_bDisableFill)
-        pVisual->OnFillButtonInterior(pDC, this, rect,
-                                      CSPToolBar::IsCustomizeMode() ? CSPVisualManager::ButtonsIsRegular : state);
+    const int state = FaceState(bHighlight);
+    FillFace(pDC, rect, state);
 
     const CSize sizeImage = pImages != NULL ? pImages->GetImageSize() : CSize(0, 0);
     CSPUserTool* pUserTool = NULL;

@@ -187,6 +187,12 @@ public:
     void GetVisualInfo(SPToolbarButtonInfo& info) const override;
 
 protected:
+    // The state the visual manager draws the button in: highlighted, pressed
+    // (checked or pushed) or regular.
+    int FaceState(BOOL bHighlight) const;
+    // The face filled for the state (as regular while the bars are being
+    // customised), unless the button's fill is switched off.
+    void FillFace(CDC* pDC, const CRect& rect, int state);
     // The colours of a hosted control: window text on the window colour.
     static HBRUSH WindowColors(CDC* pDC);
     // A highlighted image under the visual manager's shadows: its shadow at

@@ -464,14 +464,8 @@ void CSPToolbarMenuButton::OnDraw(CDC* pDC, const CRect& rect, CSPButtonImages* 
     if (bOpen) bHighlight = TRUE;
     m_bHorz = bHorz;
 
-    int state = CSPVisualManager::ButtonsIsRegular;
-    if (bHighlight)
-        state = CSPVisualManager::ButtonsIsHighlighted;
-    else if (m_nStyle & (TBBS_CHECKED | TBBS_PRESSED))
-        state = CSPVisualManager::ButtonsIsPressed;
-    if (!m_bDisableFill)
-        pVisual->OnFillButtonInterior(pDC, this, rect,
-                                      CSPToolBar::IsCustomizeMode() ? CSPVisualManager::ButtonsIsRegular : state);
+    const int state = FaceState(bHighlight);
+    FillFace(pDC, rect, state);
 
     const CSize sizeExtra = m_bExtraSize ? pVisual->GetButtonExtraBorder() : CSize(0, 0);
     CRect rectInner = rect;
@@ -617,11 +611,7 @@ void CSPToolbarMenuButton::DrawMenuItem(CDC* pDC, const CRect& rect, CSPButtonIm
         m_nID == SC_CLOSE || m_nID == SC_MINIMIZE || m_nID == SC_MAXIMIZE || m_nID == SC_RESTORE;
     const BOOL bColumnUsed = bImage || bChecked || bSystemGlyph;
 
-    int state = CSPVisualManager::ButtonsIsRegular;
-    if (bHighlight)
-        state = CSPVisualManager::ButtonsIsHighlighted;
-    else if (m_nStyle & (TBBS_CHECKED | TBBS_PRESSED))
-        state = CSPVisualManager::ButtonsIsPressed;
+    const int state = FaceState(bHighlight);
     if (!bCustomizeMode && bColumnUsed) pVisual->OnFillButtonInterior(pDC, this, rectFrame, state);
 
     // The text area and its highlight; the visual manager may set the
