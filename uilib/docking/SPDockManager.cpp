@@ -401,10 +401,7 @@ CSPBaseControlBar* CSPDockManager::ControlBarFromPointWithSide(CPoint point, int
 CWnd* CSPDockManager::FindBarByID(UINT uBarID, BOOL bSearchMiniFrames) const {
     // The auto-hide list holds the sliders of pinned-away panes.
     for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != NULL;) {
-        CSPSlider* pSlider = DYNAMIC_DOWNCAST(CSPSlider, m_lstAutoHideBars.GetNext(pos));
-        CWnd* pWnd = pSlider != NULL && pSlider->GetContainerManager() != NULL
-                         ? pSlider->GetContainerManager()->GetFirstBar()
-                         : NULL;
+        CWnd* pWnd = PinnedPaneOf(m_lstAutoHideBars.GetNext(pos));
         if (pWnd->GetSafeHwnd() != NULL && (UINT)pWnd->GetDlgCtrlID() == uBarID) return pWnd;
     }
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {

@@ -247,6 +247,12 @@ protected:
     void DiscardLoadedState();
     // Every pane and floating frame saves (bSave) or loads its own values.
     void SaveOrLoadBarStates(LPCTSTR lpszProfileName, BOOL bSave);
+    // The two directions of Serialize: the layout written in its four
+    // parts, or read into the working lists.
+    void StoreLayout(CArchive& ar);
+    void LoadLayout(CArchive& ar);
+    // The pane a pinned-away slider holds; NULL when there is none.
+    static CSPControlBar* PinnedPaneOf(CObject* pAutoHideSlider);
     void ClearDockedBarStateRecords();
     // Takes a pane out of wherever it is now: a tab window, auto-hide mode,
     // a floating frame or another slider's region.

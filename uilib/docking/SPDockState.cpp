@@ -102,10 +102,7 @@ void CSPDockManager::SaveOrLoadBarStates(LPCTSTR lpszProfileName, BOOL bSave) {
         }
     }
     for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != NULL;) {
-        CSPSlider* pSlider = DYNAMIC_DOWNCAST(CSPSlider, m_lstAutoHideBars.GetNext(pos));
-        CSPControlBar* pPane = pSlider != NULL && pSlider->GetContainerManager() != NULL
-                                   ? pSlider->GetContainerManager()->GetFirstBar()
-                                   : NULL;
+        CSPControlBar* pPane = PinnedPaneOf(m_lstAutoHideBars.GetNext(pos));
         if (pPane == NULL || pPane->GetSafeHwnd() == NULL) continue;
         if (bSave) pPane->SaveState(lpszProfileName, -1, (UINT)-1);
         else pPane->LoadState(lpszProfileName, -1, (UINT)-1);
@@ -153,91 +150,103 @@ BOOL CSPDockManager::SaveState(LPCTSTR lpszProfileName, UINT uiID) {
 }
 
 void CSPDockManager::Serialize(CArchive& ar) {
-    if (!ar.IsStoring()) {
-        // Everything read goes to the working lists; nothing live changes.
-        m_lstLoadedBars.RemoveAll();
-        m_lstLoadedTabbedBars.RemoveAll();
-        ClearDockedBarStateRecords();
-        m_lstLoadedMiniFrames.RemoveAll();
-        m_lstLoadedWindows.RemoveAll();
+    if (ar.IsStoring())
+        StoreLayout(ar);
+    else
+        LoadLayout(ar);
+}
 
-        // 1: tabbed bars that cannot float, with their tab layouts.
-        const int nTabbed = ReadCount(ar);
-        for (int i = 0; i < nTabbed; i++) {
-            int nID = 0;
-            ar >> nID;
-            CSPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CSPBaseTabbedBar, FindBarByID((UINT)nID, TRUE));
-            // The tab layout of a bar that is gone cannot be stepped over.
-            if (pTabbed == NULL) ThrowDamaged();
-            pTabbed->SerializeTabWnd(ar);
-            m_lstLoadedTabbedBars.AddTail(pTabbed);
-        }
+CSPControlBar* CSPDockManager::PinnedPaneOf(CObject* pAutoHideSlider) {
+    CSPSlider* pSlider = DYNAMIC_DOWNCAST(CSPSlider, pAutoHideSlider);
+    return pSlider != NULL && pSlider->GetContainerManager() != NULL ? pSlider->GetContainerManager()->GetFirstBar()
+                                                                     : NULL;
+}
 
-        // 2: the sliders with their regions, and the panes.
-        const int nEntries = ReadCount(ar);
-        CObList lstPanes;
-        CObList lstSliders;
-        for (int i = 0; i < nEntries; i++) {
-            int nKind = 0;
-            ar >> nKind;
-            if (nKind == 0) {
-                CSPSlider* pSlider = new CSPSlider(TRUE, m_pParentWnd);
-                pSlider->Serialize(ar);  // a slider that fails to load is gone
-                AddLoadedWindow(pSlider);
-                lstSliders.AddTail(pSlider);
-                m_lstLoadedBars.AddHead(pSlider);
-                continue;
-            }
-            if (nKind != 1) ThrowDamaged();
-            int nID = 0;
-            ar >> nID;
-            CSPDockingControlBar* pPane = NULL;
-            if (nID == -1) {
-                int nTabID = 0;
-                ar >> nTabID;
-                for (POSITION pos = lstSliders.GetHeadPosition(); pos != NULL && pPane == NULL;) {
-                    CSPBarContainerManager* pManager = ((CSPSlider*)lstSliders.GetNext(pos))->GetContainerManager();
-                    if (pManager != NULL)
-                        pPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, pManager->FindBarByListedID((UINT)nTabID));
-                }
-            } else {
-                pPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, FindBarByID((UINT)nID, TRUE));
-            }
-            // A pane that is gone is passed over.
-            if (pPane != NULL && m_lstLoadedBars.Find(pPane) == NULL) m_lstLoadedBars.AddHead(pPane);
-        }
+void CSPDockManager::LoadLayout(CArchive& ar) {
+    // Everything read goes to the working lists; nothing live changes.
+    m_lstLoadedBars.RemoveAll();
+    m_lstLoadedTabbedBars.RemoveAll();
+    ClearDockedBarStateRecords();
+    m_lstLoadedMiniFrames.RemoveAll();
+    m_lstLoadedWindows.RemoveAll();
 
-        // 3: the floating frames, each of the class it needs.
-        const int nMiniFrames = ReadCount(ar);
-        for (int i = 0; i < nMiniFrames; i++) {
-            CSPMiniFrameWnd::s_pParentWndForSerialize = m_pParentWnd;
-            CObject* pObj = NULL;
-            try {
-                pObj = ar.ReadObject(RUNTIME_CLASS(CSPMiniFrameWnd));
-            } catch (CException*) {
-                CSPMiniFrameWnd::s_pParentWndForSerialize = NULL;
-                throw;
-            }
-            CSPMiniFrameWnd::s_pParentWndForSerialize = NULL;
-            CSPMiniFrameWnd* pMiniFrame = (CSPMiniFrameWnd*)pObj;
-            if (pMiniFrame == NULL) ThrowDamaged();
-            if (pMiniFrame->GetSafeHwnd() != NULL) AddLoadedWindow(pMiniFrame);
-            m_lstLoadedMiniFrames.AddTail(pMiniFrame);
-        }
-
-        // 4: the pinned-away panes.
-        const int nRecords = ReadCount(ar);
-        for (int i = 0; i < nRecords; i++) {
-            DockedBarStateRecord record;
-            record.Serialize(ar);
-            DockedBarStateRecord* pCopy = new DockedBarStateRecord;
-            pCopy->CopyFrom(record);
-            m_lstDockedBarStateRecords.AddTail(pCopy);
-        }
-        return;
+    // 1: tabbed bars that cannot float, with their tab layouts.
+    const int nTabbed = ReadCount(ar);
+    for (int i = 0; i < nTabbed; i++) {
+        int nID = 0;
+        ar >> nID;
+        CSPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CSPBaseTabbedBar, FindBarByID((UINT)nID, TRUE));
+        // The tab layout of a bar that is gone cannot be stepped over.
+        if (pTabbed == NULL) ThrowDamaged();
+        pTabbed->SerializeTabWnd(ar);
+        m_lstLoadedTabbedBars.AddTail(pTabbed);
     }
 
-    // 1
+    // 2: the sliders with their regions, and the panes.
+    const int nEntries = ReadCount(ar);
+    CObList lstPanes;
+    CObList lstSliders;
+    for (int i = 0; i < nEntries; i++) {
+        int nKind = 0;
+        ar >> nKind;
+        if (nKind == 0) {
+            CSPSlider* pSlider = new CSPSlider(TRUE, m_pParentWnd);
+            pSlider->Serialize(ar);  // a slider that fails to load is gone
+            AddLoadedWindow(pSlider);
+            lstSliders.AddTail(pSlider);
+            m_lstLoadedBars.AddHead(pSlider);
+            continue;
+        }
+        if (nKind != 1) ThrowDamaged();
+        int nID = 0;
+        ar >> nID;
+        CSPDockingControlBar* pPane = NULL;
+        if (nID == -1) {
+            int nTabID = 0;
+            ar >> nTabID;
+            for (POSITION pos = lstSliders.GetHeadPosition(); pos != NULL && pPane == NULL;) {
+                CSPBarContainerManager* pManager = ((CSPSlider*)lstSliders.GetNext(pos))->GetContainerManager();
+                if (pManager != NULL)
+                    pPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, pManager->FindBarByListedID((UINT)nTabID));
+            }
+        } else {
+            pPane = DYNAMIC_DOWNCAST(CSPDockingControlBar, FindBarByID((UINT)nID, TRUE));
+        }
+        // A pane that is gone is passed over.
+        if (pPane != NULL && m_lstLoadedBars.Find(pPane) == NULL) m_lstLoadedBars.AddHead(pPane);
+    }
+
+    // 3: the floating frames, each of the class it needs.
+    const int nMiniFrames = ReadCount(ar);
+    for (int i = 0; i < nMiniFrames; i++) {
+        CSPMiniFrameWnd::s_pParentWndForSerialize = m_pParentWnd;
+        CObject* pObj = NULL;
+        try {
+            pObj = ar.ReadObject(RUNTIME_CLASS(CSPMiniFrameWnd));
+        } catch (CException*) {
+            CSPMiniFrameWnd::s_pParentWndForSerialize = NULL;
+            throw;
+        }
+        CSPMiniFrameWnd::s_pParentWndForSerialize = NULL;
+        CSPMiniFrameWnd* pMiniFrame = (CSPMiniFrameWnd*)pObj;
+        if (pMiniFrame == NULL) ThrowDamaged();
+        if (pMiniFrame->GetSafeHwnd() != NULL) AddLoadedWindow(pMiniFrame);
+        m_lstLoadedMiniFrames.AddTail(pMiniFrame);
+    }
+
+    // 4: the pinned-away panes.
+    const int nRecords = ReadCount(ar);
+    for (int i = 0; i < nRecords; i++) {
+        DockedBarStateRecord record;
+        record.Serialize(ar);
+        DockedBarStateRecord* pCopy = new DockedBarStateRecord;
+        pCopy->CopyFrom(record);
+        m_lstDockedBarStateRecords.AddTail(pCopy);
+    }
+}
+
+void CSPDockManager::StoreLayout(CArchive& ar) {
+    // 1: tabbed bars that cannot float, with their tab layouts.
     CObList lstTabbed;
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
         CSPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CSPBaseTabbedBar, m_lstControlBars.GetNext(pos));
@@ -284,7 +293,7 @@ void CSPDockManager::Serialize(CArchive& ar) {
         }
     }
 
-    // 3
+    // 3: the floating frames.
     CObList lstMiniFrames;
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
         CSPMiniFrameWnd* pMiniFrame = DYNAMIC_DOWNCAST(CSPMiniFrameWnd, m_lstMiniFrames.GetNext(pos));
@@ -293,14 +302,11 @@ void CSPDockManager::Serialize(CArchive& ar) {
     ar << (int)lstMiniFrames.GetCount();
     for (POSITION pos = lstMiniFrames.GetHeadPosition(); pos != NULL;) ar.WriteObject(lstMiniFrames.GetNext(pos));
 
-    // 4
+    // 4: the pinned-away panes.
     CPtrList lstRecords;
     for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != NULL;) {
-        CSPSlider* pSlider = DYNAMIC_DOWNCAST(CSPSlider, m_lstAutoHideBars.GetNext(pos));
         CSPDockingControlBar* pPane =
-            pSlider != NULL && pSlider->GetContainerManager() != NULL
-                ? DYNAMIC_DOWNCAST(CSPDockingControlBar, pSlider->GetContainerManager()->GetFirstBar())
-                : NULL;
+            DYNAMIC_DOWNCAST(CSPDockingControlBar, PinnedPaneOf(m_lstAutoHideBars.GetNext(pos)));
         if (pPane == NULL || pPane->GetSafeHwnd() == NULL) continue;
         lstRecords.AddTail(pPane);
     }
@@ -581,11 +587,8 @@ void CSPDockManager::SetDockState() {
     {
         CObList lstFirst;
         for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != NULL;) {
-            CSPSlider* pSlider = DYNAMIC_DOWNCAST(CSPSlider, m_lstAutoHideBars.GetNext(pos));
             CSPDockingControlBar* pPane =
-                pSlider != NULL && pSlider->GetContainerManager() != NULL
-                    ? DYNAMIC_DOWNCAST(CSPDockingControlBar, pSlider->GetContainerManager()->GetFirstBar())
-                    : NULL;
+                DYNAMIC_DOWNCAST(CSPDockingControlBar, PinnedPaneOf(m_lstAutoHideBars.GetNext(pos)));
             if (pPane != NULL && pPane->GetAutoHideToolBar() != NULL && pPane->GetAutoHideToolBar()->IsFirstInGroup())
                 lstFirst.AddTail(pPane);
         }
