@@ -687,7 +687,24 @@ void CSPToolbarMenuButton::DrawMenuItem(CDC* pDC, const CRect& rect, CSPButtonIm
         }
     }
 
-    // The label and, right-aligned, its accelerator.
+    DrawMenuLabel(pDC, rectText, clrText, bDisabled, bHighlight);
+    const CSize sizeGlyph = CSPMenuImages::Size();
+
+    // A submenu's arrow at the right end.
+    if (m_nID == (UINT)-1 || m_bDrawDownArrow || m_bMenuOnly) {
+        CRect rectArrow = rect;
+        rectArrow.left = rectArrow.right - sizeGlyph.cx - 6;
+        const COLORREF clrArrow = bDisabled ? spGlobalData.clrGrayedText : clrText;
+        CSPMenuImages::DrawGlyph(pDC, _T("4"), CSPMenuImages::IdArowRight, rectArrow, clrArrow,
+                                 bDisabled ? CSPMenuImages::ImageGray : GlyphStateFor(clrArrow));
+    }
+
+    pDC->SetTextColor(clrOldText);
+    pDC->SetBkMode(nOldMode);
+}
+
+void CSPToolbarMenuButton::DrawMenuLabel(CDC* pDC, const CRect& rectText, COLORREF clrText, BOOL bDisabled,
+                                         BOOL bHighlight) {
     CString strLabel = m_strText, strAccel;
     const int iTab = strLabel.Find('\t');
     if (iTab >= 0) {
@@ -725,18 +742,6 @@ void CSPToolbarMenuButton::DrawMenuItem(CDC* pDC, const CRect& rect, CSPButtonIm
     }
     pDC->DrawText(strLabel, rectLabel, uiLabelFormat);
     if (!strAccel.IsEmpty()) pDC->DrawText(strAccel, rectAccel, uiLabelFormat | DT_RIGHT);
-
-    // A submenu's arrow at the right end.
-    if (m_nID == (UINT)-1 || m_bDrawDownArrow || m_bMenuOnly) {
-        CRect rectArrow = rect;
-        rectArrow.left = rectArrow.right - sizeGlyph.cx - 6;
-        const COLORREF clrArrow = bDisabled ? spGlobalData.clrGrayedText : clrText;
-        CSPMenuImages::DrawGlyph(pDC, _T("4"), CSPMenuImages::IdArowRight, rectArrow, clrArrow,
-                                 bDisabled ? CSPMenuImages::ImageGray : GlyphStateFor(clrArrow));
-    }
-
-    pDC->SetTextColor(clrOldText);
-    pDC->SetBkMode(nOldMode);
 }
 
 int CSPToolbarMenuButton::OnDrawOnCustomizeList(CDC* pDC, const CRect& rect, BOOL bSelected) {

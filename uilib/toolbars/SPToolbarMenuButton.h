@@ -82,6 +82,9 @@ public:
     // its accelerator, the submenu arrow.
     void DrawMenuItem(CDC* pDC, const CRect& rect, CSPButtonImages* pImages, BOOL bCustomizeMode, BOOL bHighlight,
                       BOOL bGrayDisabledButtons);
+    // The label of a menu line and, right-aligned, its accelerator, cut to
+    // fit unless the whole text is wanted; embossed when disabled.
+    void DrawMenuLabel(CDC* pDC, const CRect& rectText, COLORREF clrText, BOOL bDisabled, BOOL bHighlight);
     // A menu line shows any image the button has: one that shows none
     // takes its user image, else its standard image, for good.
     void ShowMenuImage();
