@@ -309,8 +309,13 @@ void* SmallAlloc(size_t n) {
         return b;
       }
     }
-    cache->list[c] = b->next;
+    FreeBlock* const next = b->next;
+    cache->list[c] = next;
     --cache->count[c];
+    // The next request of the class reads the new head's link: a block
+    // freed pages ago is seldom in the processor's cache, and that read was
+    // most of an allocation's time. Fetched now, it arrives meanwhile.
+    __builtin_prefetch(next);
     return b;
   }
   Lock lock;
