@@ -778,7 +778,10 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
     for (const Declaration& d : CachedDeclarations(std::string(st->value())))
       push(d, d.important ? 5 : 3, 0, 0);
   SortMatches(matches);
-  const Declaration* win[size_t(Prop::Count)] = {};
+  // The winner of each property: kept empty between elements, only the
+  // entries of the properties set are cleared again (most elements set a
+  // handful of the properties).
+  const Declaration** win = scratchWin_;
   std::vector<uint16_t>& won = scratchWon_;  // the properties that have a winner
   won.clear();
   for (const Match& m : matches) {
@@ -786,6 +789,13 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
     if (!w) won.push_back(uint16_t(m.d->prop));
     w = m.d;
   }
+  struct ClearWinners {
+    const Declaration** win;
+    const std::vector<uint16_t>& won;
+    ~ClearWinners() {
+      for (uint16_t p : won) win[p] = nullptr;
+    }
+  } clearWinners{win, won};
 
   // What the element itself adds after the cascade (see the fix-ups below).
   const bool isRoot = e == e->OwnerDocument()->DocumentElement();
@@ -948,6 +958,7 @@ void StyleEngine::ComputePseudos(const html::Element* e, const ComputedStyle& st
 
 const ComputedStyle* StyleEngine::PseudoStyle(const html::Element* e, PseudoElement which) const {
   const auto& map = which == PseudoElement::Before ? before_ : after_;
+  if (map.empty()) return nullptr;  // most pages: asked for every element
   auto it = map.find(e);
   return it == map.end() ? nullptr : it->second.get();
 }

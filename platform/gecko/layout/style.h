@@ -388,6 +388,7 @@ class StyleEngine {
   mutable size_t scratchClassCount_ = 0;
   mutable const html::Element* keysOf_ = nullptr;  // whose keys the three above hold
   mutable std::vector<uint16_t> scratchWon_;
+  mutable const Declaration* scratchWin_[size_t(Prop::Count)] = {};  // null between elements
   // Whether a rule among the last element's candidates (plain, then also
   // ::before/::after) looks at the element's siblings or children.
   mutable bool candidatesLookAtNeighbours_ = false;
