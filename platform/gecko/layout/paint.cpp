@@ -155,9 +155,17 @@ class Painter {
     }
     FillOutside(core, r, s.shadowColor);
   }
-  // The part of rect a outside rect hole, as up to four rects.
-  static std::vector<RectF> OutsideRects(RectF a, RectF hole) {
-    std::vector<RectF> out;
+  // The part of rect a outside rect hole, as up to four rects (held in
+  // place: shadows ask for them box by box).
+  struct Pieces {
+    RectF rects[4];
+    int n = 0;
+    void push_back(const RectF& r) { rects[n++] = r; }
+    const RectF* begin() const { return rects; }
+    const RectF* end() const { return rects + n; }
+  };
+  static Pieces OutsideRects(RectF a, RectF hole) {
+    Pieces out;
     float top = std::max(a.y, std::min(a.Bottom(), hole.y));
     float bottom = std::min(a.Bottom(), std::max(a.y, hole.Bottom()));
     float left = std::max(a.x, std::min(a.Right(), hole.x));
