@@ -259,6 +259,15 @@ class Painter {
     if (!e || e->Anchor().empty()) return;
     out_->anchors.push_back(DisplayAnchor{std::string(e->Anchor()), x, y});
   }
+  // The font of a style: a line's spans and runs mostly follow each other
+  // in one style, and the cache's look-up is a hash of its own.
+  FontEntry* FontOf(const ComputedStyle& s) {
+    if (&s != lastStyle_) {
+      lastFont_ = fonts_.Get(s);
+      lastStyle_ = &s;
+    }
+    return lastFont_;
+  }
   int FontIndex(FontEntry* f) {
     if (f->displayIndex < 0) {
       FontDesc d;
@@ -275,6 +284,8 @@ class Painter {
   DisplayList* out_;
   PageCutter* cutter_;
   FontCache& fonts_;
+  const ComputedStyle* lastStyle_ = nullptr;  // FontOf()'s last answer
+  FontEntry* lastFont_ = nullptr;
   const std::string& baseUrl_;
   nsLinkResolver links_;                                   // against baseUrl_
   std::unordered_map<std::string, std::string> resolved_;  // href -> url
@@ -439,7 +450,7 @@ void Painter::Marker(const Box* li, float X, float Y) {
     b = next;
   }
   const ComputedStyle& s = *li->style;
-  FontEntry* f = fonts_.Get(s);
+  FontEntry* f = FontOf(s);
   if (baseline < 0) baseline = Y + li->ContentY() + f->metrics.ascent;
   float left = X + li->ContentX();
   if (li->markerBox) {
@@ -485,7 +496,7 @@ void Painter::PaintLines(const Box* lb, float X, float Y) {
     for (const InlineSpan& sp : line.spans) {
       const InlineItem& it = lb->items[sp.item];
       const ComputedStyle& s = *it.style;
-      FontEntry* f = fonts_.Get(s);
+      FontEntry* f = FontOf(s);
       float ml = sp.first ? s.margin[3].Resolve(lb->w, 0) : 0;
       float mr = sp.last ? s.margin[1].Resolve(lb->w, 0) : 0;
       float top = base - it.shift - f->metrics.ascent, bottom = base - it.shift + f->metrics.descent;
@@ -519,7 +530,7 @@ void Painter::PaintLines(const Box* lb, float X, float Y) {
       if (fr.kind != Fragment::Text) continue;
       const ComputedStyle& s = *it.style;
       if (!s.visible) continue;
-      FontEntry* f = fonts_.Get(s);
+      FontEntry* f = FontOf(s);
       float bl = base - it.shift;
       if (!fr.space) {
         DisplayItem t;
