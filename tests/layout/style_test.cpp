@@ -214,6 +214,42 @@ TEST(Cascade, AlikeSiblingsShareAStyleUnlessARuleLooksAtNeighbours) {
   EXPECT_EQ(e.PseudoStyle(p[2], layout::PseudoElement::After), e.PseudoStyle(p[3], layout::PseudoElement::After));
 }
 
+// A sibling that takes its twin's style takes the twin's generated content,
+// not that of the elements styled in between (inside the twin).
+TEST(Cascade, AlikeSiblingsTakeTheirTwinsGeneratedContent) {
+  Styled s(R"(<style>
+    li.x::before { content: "*" }   span.x::after { content: "!" }   li.y::after { content: "+" }
+    </style>
+    <ul><li class=x><span class=x>a</span></li><li class=x>b</li><li class=y><span class=x>c</span></li>
+    <li class=y>d</li></ul>)");
+  s.compute();
+  const std::vector<html::Element*> li = s.doc->getElementsByTagName("li");
+  const std::vector<html::Element*> span = s.doc->getElementsByTagName("span");
+  ASSERT_EQ(li.size(), 4u);
+  ASSERT_EQ(span.size(), 2u);
+  const layout::StyleEngine& e = *s.engine;
+  const auto before = [&](const html::Element* el) { return e.PseudoStyle(el, layout::PseudoElement::Before); };
+  const auto after = [&](const html::Element* el) { return e.PseudoStyle(el, layout::PseudoElement::After); };
+  for (size_t i : {0, 1}) {
+    ASSERT_NE(before(li[i]), nullptr) << i;
+    EXPECT_EQ(before(li[i])->content, "*") << i;
+    EXPECT_EQ(after(li[i]), nullptr) << i;
+  }
+  for (size_t i : {2, 3}) {
+    EXPECT_EQ(before(li[i]), nullptr) << i;
+    ASSERT_NE(after(li[i]), nullptr) << i;
+    EXPECT_EQ(after(li[i])->content, "+") << i;
+  }
+  for (const html::Element* sp : span) {
+    EXPECT_EQ(before(sp), nullptr);
+    ASSERT_NE(after(sp), nullptr);
+    EXPECT_EQ(after(sp)->content, "!");
+  }
+  // An element of another document has none.
+  Styled other("<ul><li class=x>z</li></ul>");
+  EXPECT_EQ(before(other.doc->getElementsByTagName("li")[0]), nullptr);
+}
+
 // More distinct style= texts than the engine keeps parsed: the styles of
 // the elements styled before it lets them go stay theirs.
 TEST(Cascade, StylesOutliveTheCacheOfStyleTexts) {

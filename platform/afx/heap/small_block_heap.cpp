@@ -56,12 +56,36 @@ inline size_t ClassOf(size_t n) {
   const unsigned log = 63u - unsigned(__builtin_clzll(m));  // m in [2^log, 2^(log+1))
   return kFineClasses + (log - kFineLog) * kStepsPerDoubling + ((m - (size_t(1) << log)) >> (log - kStepLog));
 }
-inline size_t ClassSize(size_t c) {
+constexpr size_t ComputeClassSize(size_t c) {
   if (c < kFineClasses) return (c + 1) * kGrain;
   const size_t doubling = (c - kFineClasses) / kStepsPerDoubling;
   const size_t step = (c - kFineClasses) % kStepsPerDoubling;
   return (kFineMax << doubling) + (step + 1) * ((kFineMax / kStepsPerDoubling) << doubling);
 }
+// Blocks moved between a cache and the shared lists at once, and the most a
+// cache keeps of a class: about 16 KB and 32 KB of blocks (of the smallest
+// classes, the busiest, 256 and 512 blocks: each move takes the lock).
+constexpr uint32_t ComputeBatch(size_t c) {
+  const size_t n = 16384 / ComputeClassSize(c);
+  return uint32_t(n < 4 ? 4 : n > 256 ? 256 : n);
+}
+// Both looked up, not computed, on every delete: a division there was a
+// part of each call's time.
+struct ClassTable {
+  uint32_t size[kClasses];
+  uint32_t batch[kClasses];
+};
+constexpr ClassTable MakeClassTable() {
+  ClassTable t{};
+  for (size_t c = 0; c < kClasses; ++c) {
+    t.size[c] = uint32_t(ComputeClassSize(c));
+    t.batch[c] = ComputeBatch(c);
+  }
+  return t;
+}
+constexpr ClassTable kClassTable = MakeClassTable();
+inline size_t ClassSize(size_t c) { return kClassTable.size[c]; }
+inline uint32_t Batch(size_t c) { return kClassTable.batch[c]; }
 constexpr size_t kRangeBytes = size_t(4) << 30;  // reserved, committed a run at a time
 constexpr size_t kRuns = kRangeBytes / kRunBytes;
 
@@ -100,13 +124,6 @@ struct ThreadCache {
   std::atomic<unsigned long long> allocations;
   ThreadCache* nextLive;  // in g_live, under the heap's lock
 };
-// Blocks moved between a cache and the shared lists at once, and the most a
-// cache keeps of a class: about 16 KB and 32 KB of blocks (of the smallest
-// classes, the busiest, 256 and 512 blocks: each move takes the lock).
-inline uint32_t Batch(size_t c) {
-  const size_t n = 16384 / ClassSize(c);
-  return uint32_t(n < 4 ? 4 : n > 256 ? 256 : n);
-}
 // Thread-local slots (a fast one for the look-up, a fiber one whose callback
 // runs when a thread ends). Set up by the first allocation, under the lock.
 constexpr DWORD kNoSlot = 0xFFFFFFFF;
@@ -241,9 +258,21 @@ void RetireCache(void* data) {
 
 void WINAPI RetireCacheAtThreadEnd(void* data) { RetireCache(data); }
 
+ThreadCache* CacheOfThreadSlow();
+
 // The calling thread's cache, made at its first allocation; null when no
-// thread slot can be had (the shared lists are used then).
-ThreadCache* CacheOfThread() {
+// thread slot can be had (the shared lists are used then). Every new and
+// delete asks: the common case, a cache already made, is read in place.
+inline ThreadCache* CacheOfThread() {
+#if defined(__x86_64__)
+  const DWORD tls = g_tls.load(std::memory_order_acquire);
+  if (tls < 64)
+    if (ThreadCache* cache = reinterpret_cast<ThreadCache*>(__readgsqword(0x1480 + tls * 8))) return cache;
+#endif
+  return CacheOfThreadSlow();
+}
+
+__attribute__((noinline)) ThreadCache* CacheOfThreadSlow() {
   DWORD tls = g_tls.load(std::memory_order_acquire);
   if (tls == kNoSlot) {
     Lock lock;
@@ -309,8 +338,13 @@ void* SmallAlloc(size_t n) {
         return b;
       }
     }
-    cache->list[c] = b->next;
+    FreeBlock* const next = b->next;
+    cache->list[c] = next;
     --cache->count[c];
+    // The next request of the class reads the new head's link: a block
+    // freed pages ago is seldom in the processor's cache, and that read was
+    // most of an allocation's time. Fetched now, it arrives meanwhile.
+    __builtin_prefetch(next);
     return b;
   }
   Lock lock;

@@ -155,9 +155,17 @@ class Painter {
     }
     FillOutside(core, r, s.shadowColor);
   }
-  // The part of rect a outside rect hole, as up to four rects.
-  static std::vector<RectF> OutsideRects(RectF a, RectF hole) {
-    std::vector<RectF> out;
+  // The part of rect a outside rect hole, as up to four rects (held in
+  // place: shadows ask for them box by box).
+  struct Pieces {
+    RectF rects[4];
+    int n = 0;
+    void push_back(const RectF& r) { rects[n++] = r; }
+    const RectF* begin() const { return rects; }
+    const RectF* end() const { return rects + n; }
+  };
+  static Pieces OutsideRects(RectF a, RectF hole) {
+    Pieces out;
     float top = std::max(a.y, std::min(a.Bottom(), hole.y));
     float bottom = std::min(a.Bottom(), std::max(a.y, hole.Bottom()));
     float left = std::max(a.x, std::min(a.Right(), hole.x));
@@ -251,6 +259,15 @@ class Painter {
     if (!e || e->Anchor().empty()) return;
     out_->anchors.push_back(DisplayAnchor{std::string(e->Anchor()), x, y});
   }
+  // The font of a style: a line's spans and runs mostly follow each other
+  // in one style, and the cache's look-up is a hash of its own.
+  FontEntry* FontOf(const ComputedStyle& s) {
+    if (&s != lastStyle_) {
+      lastFont_ = fonts_.Get(s);
+      lastStyle_ = &s;
+    }
+    return lastFont_;
+  }
   int FontIndex(FontEntry* f) {
     if (f->displayIndex < 0) {
       FontDesc d;
@@ -267,6 +284,8 @@ class Painter {
   DisplayList* out_;
   PageCutter* cutter_;
   FontCache& fonts_;
+  const ComputedStyle* lastStyle_ = nullptr;  // FontOf()'s last answer
+  FontEntry* lastFont_ = nullptr;
   const std::string& baseUrl_;
   nsLinkResolver links_;                                   // against baseUrl_
   std::unordered_map<std::string, std::string> resolved_;  // href -> url
@@ -431,7 +450,7 @@ void Painter::Marker(const Box* li, float X, float Y) {
     b = next;
   }
   const ComputedStyle& s = *li->style;
-  FontEntry* f = fonts_.Get(s);
+  FontEntry* f = FontOf(s);
   if (baseline < 0) baseline = Y + li->ContentY() + f->metrics.ascent;
   float left = X + li->ContentX();
   if (li->markerBox) {
@@ -477,7 +496,7 @@ void Painter::PaintLines(const Box* lb, float X, float Y) {
     for (const InlineSpan& sp : line.spans) {
       const InlineItem& it = lb->items[sp.item];
       const ComputedStyle& s = *it.style;
-      FontEntry* f = fonts_.Get(s);
+      FontEntry* f = FontOf(s);
       float ml = sp.first ? s.margin[3].Resolve(lb->w, 0) : 0;
       float mr = sp.last ? s.margin[1].Resolve(lb->w, 0) : 0;
       float top = base - it.shift - f->metrics.ascent, bottom = base - it.shift + f->metrics.descent;
@@ -511,7 +530,7 @@ void Painter::PaintLines(const Box* lb, float X, float Y) {
       if (fr.kind != Fragment::Text) continue;
       const ComputedStyle& s = *it.style;
       if (!s.visible) continue;
-      FontEntry* f = fonts_.Get(s);
+      FontEntry* f = FontOf(s);
       float bl = base - it.shift;
       if (!fr.space) {
         DisplayItem t;

@@ -607,6 +607,7 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
   struct Last {
     const html::Element* e = nullptr;
     bool twinsShare = false;
+    StylePtr pseudo[2];  // its ::before and ::after styles (null: none)
   };
   std::vector<Last> lastAt;
   // The keys each ancestor of the element being styled added to the
@@ -652,20 +653,24 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
       st = computed.get();
     }
     styles_[it.e->Index()] = st;
-    if (it.depth <= maxDepth && !twin && st->display != Display::None && anyPseudo_)
-      ComputePseudos(it.e, *st);
     if (it.depth <= maxDepth) {
       if (lastAt.size() <= size_t(it.depth)) lastAt.resize(size_t(it.depth) + 1);
-      // (a twin's flag is its sibling's: the same candidates)
-      if (!twin) lastAt[size_t(it.depth)].twinsShare = !candidatesLookAtNeighbours_;
-      lastAt[size_t(it.depth)].e = it.e;
+      Last& last = lastAt[size_t(it.depth)];
+      if (!twin) {
+        last.pseudo[0] = last.pseudo[1] = nullptr;
+        if (st->display != Display::None && anyPseudo_) ComputePseudos(it.e, *st, last.pseudo);
+        // (a twin's flag is its sibling's: the same candidates)
+        last.twinsShare = !candidatesLookAtNeighbours_;
+      }
+      last.e = it.e;
     }
     if (st->display == Display::None) continue;  // descendants are never rendered
-    if (twin && anyPseudo_)
-      for (auto* map : {&before_, &after_}) {
-        auto found = map->find(twin);
-        if (found != map->end()) (*map)[it.e] = found->second;
-      }
+    if (twin) {
+      // A twin's generated content is its sibling's.
+      const Last& last = lastAt[size_t(it.depth)];
+      if (last.pseudo[0]) before_.emplace_back(it.e, last.pseudo[0]);
+      if (last.pseudo[1]) after_.emplace_back(it.e, last.pseudo[1]);
+    }
     kids.clear();
     for (const html::Node* c = it.e->FirstChild(); c; c = c->NextSibling())
       if (c->IsElement()) kids.push_back(c->AsElement());
@@ -688,6 +693,11 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
       stack.push_back({kids[i], st, it.depth + 1, i ? kids[i - 1] : nullptr});
   }
   filterSubject_ = nullptr;
+  // Looked up by element from here on.
+  for (auto* list : {&before_, &after_})
+    std::sort(list->begin(), list->end(), [](const PseudoEntry& a, const PseudoEntry& b) {
+      return std::less<const html::Element*>()(a.first, b.first);
+    });
   if (rootStyle) root_ = std::move(rootStyle);
 }
 
@@ -697,15 +707,15 @@ void StyleEngine::KeepStylesOnly() {
   owned_ = std::vector<StylePtr>();
   for (auto& e : shared_) all.push_back(std::move(e.second));
   for (StylePtr& s : kept_) all.push_back(std::move(s));
-  for (auto* map : {&before_, &after_})
-    for (auto& e : *map) all.push_back(std::move(e.second));
+  for (auto* list : {&before_, &after_})
+    for (auto& e : *list) all.push_back(std::move(e.second));
   std::sort(all.begin(), all.end(), [](const StylePtr& a, const StylePtr& b) { return a.get() < b.get(); });
   all.erase(std::unique(all.begin(), all.end()), all.end());
   all.shrink_to_fit();
   kept_ = std::move(all);
   styles_ = std::vector<const ComputedStyle*>();
-  std::unordered_map<const html::Element*, StylePtr>().swap(before_);
-  std::unordered_map<const html::Element*, StylePtr>().swap(after_);
+  std::vector<PseudoEntry>().swap(before_);
+  std::vector<PseudoEntry>().swap(after_);
   // Styles shared by parent style and declarations, and the parsed style=
   // and hint texts, serve the styling of a document only.
   std::unordered_map<std::string, StylePtr>().swap(shared_);
@@ -778,7 +788,10 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
     for (const Declaration& d : CachedDeclarations(std::string(st->value())))
       push(d, d.important ? 5 : 3, 0, 0);
   SortMatches(matches);
-  const Declaration* win[size_t(Prop::Count)] = {};
+  // The winner of each property: kept empty between elements, only the
+  // entries of the properties set are cleared again (most elements set a
+  // handful of the properties).
+  const Declaration** win = scratchWin_;
   std::vector<uint16_t>& won = scratchWon_;  // the properties that have a winner
   won.clear();
   for (const Match& m : matches) {
@@ -786,6 +799,13 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
     if (!w) won.push_back(uint16_t(m.d->prop));
     w = m.d;
   }
+  struct ClearWinners {
+    const Declaration** win;
+    const std::vector<uint16_t>& won;
+    ~ClearWinners() {
+      for (uint16_t p : won) win[p] = nullptr;
+    }
+  } clearWinners{win, won};
 
   // What the element itself adds after the cascade (see the fix-ups below).
   const bool isRoot = e == e->OwnerDocument()->DocumentElement();
@@ -908,7 +928,7 @@ void StyleEngine::CollectCandidates(const html::Element* e, bool pseudo) const {
   }
 }
 
-void StyleEngine::ComputePseudos(const html::Element* e, const ComputedStyle& style) {
+void StyleEngine::ComputePseudos(const html::Element* e, const ComputedStyle& style, StylePtr made[2]) {
   CollectCandidates(e, true);
   if (scratchCandidates_.empty()) return;
   for (PseudoElement which : {PseudoElement::Before, PseudoElement::After}) {
@@ -942,14 +962,19 @@ void StyleEngine::ComputePseudos(const html::Element* e, const ComputedStyle& st
     // inline-block (a box of its own: the box builder makes it); table and
     // list displays lay out as a block.
     if (s->display != Display::Inline && s->display != Display::InlineBlock) s->display = Display::Block;
-    (which == PseudoElement::Before ? before_ : after_)[e] = std::move(s);
+    const int side = which == PseudoElement::Before ? 0 : 1;
+    made[side] = s;
+    (side == 0 ? before_ : after_).emplace_back(e, std::move(s));
   }
 }
 
 const ComputedStyle* StyleEngine::PseudoStyle(const html::Element* e, PseudoElement which) const {
-  const auto& map = which == PseudoElement::Before ? before_ : after_;
-  auto it = map.find(e);
-  return it == map.end() ? nullptr : it->second.get();
+  const std::vector<PseudoEntry>& list = which == PseudoElement::Before ? before_ : after_;
+  if (list.empty()) return nullptr;  // most pages: asked for every element
+  auto it = std::lower_bound(list.begin(), list.end(), e, [](const PseudoEntry& a, const html::Element* b) {
+    return std::less<const html::Element*>()(a.first, b);
+  });
+  return it != list.end() && it->first == e ? it->second.get() : nullptr;
 }
 
 const std::vector<Declaration>& StyleEngine::CachedDeclarations(const std::string& text) const {

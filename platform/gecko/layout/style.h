@@ -348,7 +348,8 @@ class StyleEngine {
   void AddAuthor(std::shared_ptr<const StyleSheet> sheet, const std::string& baseUrl, int depth);
   const std::vector<Declaration>& CachedDeclarations(const std::string& text) const;
   // The ::before and ::after styles of e from the pseudo-element rules.
-  void ComputePseudos(const html::Element* e, const ComputedStyle& style);
+  // |made| receives the element's ::before and ::after styles (null: none).
+  void ComputePseudos(const html::Element* e, const ComputedStyle& style, StylePtr made[2]);
   // ComputeFor; with |share|, an element that wins the same declarations
   // as an earlier one under the same parent style gets that element's style
   // (the parent must stay alive and unchanged while the engine's styles do).
@@ -362,7 +363,10 @@ class StyleEngine {
   std::vector<IndexedSheet> indexed_;                          // (kept in place once ComputeStyles starts)
   uint32_t ruleCount_ = 0;
   bool anyPseudo_ = false;  // some sheet has ::before/::after rules
-  std::unordered_map<const html::Element*, StylePtr> before_, after_;
+  // ::before and ::after styles by element, sorted by the element's address
+  // once ComputeStyles has made them all (a list: no node made for each).
+  using PseudoEntry = std::pair<const html::Element*, StylePtr>;
+  std::vector<PseudoEntry> before_, after_;
   // Styles by the element's index in its document (null: none computed),
   // held by owned_, shared_, before_/after_ or root_ (a long page has a
   // hundred thousand nodes: a pointer each, not a shared one).
@@ -388,6 +392,7 @@ class StyleEngine {
   mutable size_t scratchClassCount_ = 0;
   mutable const html::Element* keysOf_ = nullptr;  // whose keys the three above hold
   mutable std::vector<uint16_t> scratchWon_;
+  mutable const Declaration* scratchWin_[size_t(Prop::Count)] = {};  // null between elements
   // Whether a rule among the last element's candidates (plain, then also
   // ::before/::after) looks at the element's siblings or children.
   mutable bool candidatesLookAtNeighbours_ = false;

@@ -30,6 +30,11 @@ bool FileOutput::Open(const std::string& path) {
     Fail("Cannot create the PDF file");
     return false;
   }
+  // The C library's buffer is 4 KB: a PDF of megabytes took thousands of
+  // writes, each a trip through the system's file layer (dear where the
+  // system is emulated). Without a buffer of this size the default one
+  // serves: nothing else changes.
+  std::setvbuf(file_, nullptr, _IOFBF, kFileBufferBytes);
   return true;
 }
 

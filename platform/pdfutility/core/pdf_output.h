@@ -48,6 +48,7 @@ class FileOutput : public OutputStage {
   const std::string& error() const override { return error_; }
 
  private:
+  static constexpr size_t kFileBufferBytes = 256 * 1024;
   void Fail(const char* what);
   std::FILE* file_ = nullptr;
   std::string path_;
