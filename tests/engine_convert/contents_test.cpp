@@ -304,6 +304,79 @@ TEST(ContentsTest, ATreeGivenTheContentsLaterShowsTheSameItems) {
 
 namespace {
 
+// The entries below `first` and its next siblings as "title/depth", depth
+// first: what a tree that shows them lists, in its order.
+void ModelOrder(const CContentsModel& c, int first, int depth, std::vector<std::string>& out) {
+    for (int i = first; i >= 0; i = c.GetNextSibling(i)) {
+        out.push_back(std::string(c.GetTitle(i)) + "/" + std::to_string(depth));
+        ModelOrder(c, c.GetFirstChild(i), depth + 1, out);
+    }
+}
+
+// The tree's items as "title/depth" in tree order; each item's data must
+// be the index of the entry of that title.
+std::vector<std::string> TreeOrder(const TreeWindow& w) {
+    std::vector<std::string> out;
+    for (const TreeWindow::Item& item : w.Items()) {
+        EXPECT_STREQ(w.contents.GetTitle(static_cast<int>(item.data)), item.text.c_str());
+        out.push_back(item.text + "/" + std::to_string(item.depth));
+    }
+    return out;
+}
+
+}  // namespace
+
+// Entries added in a run get their items when it ends, entries with
+// children first: each still ends among its siblings as read, whether it
+// comes before, between or after siblings with children, at the top or
+// deeper, and when a later run adds to entries that have children already.
+TEST(ContentsTest, ItemsInsertedAtTheEndOfARunKeepTheEntriesOrder) {
+    TreeWindow w;
+    CContentsModel& c = w.contents;
+    c.BeginBatch();
+    c.Add(-1, "L0", "");
+    c.Add(-1, "L1", "");
+    const int g1 = c.Add(-1, "G1", "");
+    c.Add(g1, "a", "");
+    const int b = c.Add(g1, "b", "");
+    c.Add(b, "b1", "");
+    c.Add(b, "b2", "");
+    c.Add(g1, "c", "");
+    c.Add(-1, "L2", "");
+    c.Add(-1, "L3", "");
+    const int g2 = c.Add(-1, "G2", "");
+    for (const char* leaf : {"d", "e", "f"}) c.Add(g2, leaf, "");
+    c.Add(-1, "L4", "");
+    const int g3 = c.Add(-1, "G3", "");
+    c.Add(g3, "g", "");
+    c.EndBatch();
+    std::vector<std::string> want;
+    ModelOrder(c, 0, 0, want);
+    EXPECT_EQ(TreeOrder(w), want);
+
+    // A second run, after entries that are there: at the top and under G2.
+    c.BeginBatch();
+    c.Add(-1, "M0", "");
+    c.Add(-1, "M1", "");
+    const int h = c.Add(-1, "H", "");
+    c.Add(g2, "x", "");
+    const int y = c.Add(g2, "Y", "");
+    c.Add(y, "y1", "");
+    c.Add(h, "h1", "");
+    c.Add(-1, "M2", "");
+    c.Add(g2, "z", "");
+    c.EndBatch();
+    // And one outside a run.
+    c.Add(g1, "N", "");
+    want.clear();
+    ModelOrder(c, 0, 0, want);
+    EXPECT_EQ(TreeOrder(w), want);
+    EXPECT_EQ(w.tree.GetCount(), static_cast<UINT>(c.GetCount()));
+    JobRecords();
+}
+
+namespace {
+
 // A view that refuses the entries named.
 class RefusingView : public IContentsView {
 public:
