@@ -1,7 +1,6 @@
 #include "ChmUnpack.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -13,6 +12,8 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+
+#include "sync/locks.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -307,7 +308,7 @@ class FileWriters {
   // Hands the file to writer `lane`, at the end of its queue or, `first`,
   // at its front; false (nothing queued) after a failure.
   bool Queue(size_t lane, PendingFile file, bool first = false) {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<tw::Mutex> lock(mutex_);
     room_.wait(lock, [&] {
       return failed_ || pendingFiles_ == 0 ||
              (pendingBytes_ + file.bytes.size() <= kMaxQueuedBytes && pendingFiles_ < kMaxQueuedFiles);
@@ -327,14 +328,14 @@ class FileWriters {
 
   // Waits until every queued file is written; false after a failure.
   bool Drain() {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<tw::Mutex> lock(mutex_);
     room_.wait(lock, [&] { return failed_ || pendingFiles_ == 0; });
     return !failed_;
   }
 
   // Records a failure unless one came first; stops the writers.
   void Fail(const std::string& message) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<tw::Mutex> lock(mutex_);
     FailLocked(message);
   }
 
@@ -342,7 +343,7 @@ class FileWriters {
   // what they have started) and joins them.
   void Finish() {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<tw::Mutex> lock(mutex_);
       closing_ = true;
       for (Lane& l : lanes_) l.wake.notify_all();
     }
@@ -358,7 +359,7 @@ class FileWriters {
  private:
   struct Lane {
     std::deque<PendingFile> files;
-    std::condition_variable wake;
+    tw::Condition wake;
     std::thread thread;
   };
 
@@ -371,7 +372,7 @@ class FileWriters {
   }
 
   void Run(Lane& l) {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<tw::Mutex> lock(mutex_);
     for (;;) {
       l.wake.wait(lock, [&] { return failed_ || closing_ || !l.files.empty(); });
       if (failed_) {
@@ -400,8 +401,8 @@ class FileWriters {
     }
   }
 
-  std::mutex mutex_;
-  std::condition_variable room_;  // a file written or dropped, or a failure
+  tw::Mutex mutex_;
+  tw::Condition room_;  // a file written or dropped, or a failure
   std::vector<Lane> lanes_;
   std::function<void(const std::string&)> done_;
   uint64_t pendingBytes_ = 0;  // queued or being written
