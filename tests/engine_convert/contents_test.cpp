@@ -2,6 +2,8 @@
 // contents.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "ChmExtract.h"
 #include "convert_test.h"
 #include "nsString.h"
@@ -333,45 +335,33 @@ std::vector<std::string> TreeOrder(const TreeWindow& w) {
 TEST(ContentsTest, ItemsInsertedAtTheEndOfARunKeepTheEntriesOrder) {
     TreeWindow w;
     CContentsModel& c = w.contents;
-    c.BeginBatch();
-    c.Add(-1, "L0", "");
-    c.Add(-1, "L1", "");
-    const int g1 = c.Add(-1, "G1", "");
-    c.Add(g1, "a", "");
-    const int b = c.Add(g1, "b", "");
-    c.Add(b, "b1", "");
-    c.Add(b, "b2", "");
-    c.Add(g1, "c", "");
-    c.Add(-1, "L2", "");
-    c.Add(-1, "L3", "");
-    const int g2 = c.Add(-1, "G2", "");
-    for (const char* leaf : {"d", "e", "f"}) c.Add(g2, leaf, "");
-    c.Add(-1, "L4", "");
-    const int g3 = c.Add(-1, "G3", "");
-    c.Add(g3, "g", "");
-    c.EndBatch();
-    std::vector<std::string> want;
-    ModelOrder(c, 0, 0, want);
-    EXPECT_EQ(TreeOrder(w), want);
-
-    // A second run, after entries that are there: at the top and under G2.
-    c.BeginBatch();
-    c.Add(-1, "M0", "");
-    c.Add(-1, "M1", "");
-    const int h = c.Add(-1, "H", "");
-    c.Add(g2, "x", "");
-    const int y = c.Add(g2, "Y", "");
-    c.Add(y, "y1", "");
-    c.Add(h, "h1", "");
-    c.Add(-1, "M2", "");
-    c.Add(g2, "z", "");
-    c.EndBatch();
-    // And one outside a run.
-    c.Add(g1, "N", "");
-    want.clear();
-    ModelOrder(c, 0, 0, want);
-    EXPECT_EQ(TreeOrder(w), want);
-    EXPECT_EQ(w.tree.GetCount(), static_cast<UINT>(c.GetCount()));
+    std::map<std::string, int> index;  // title -> entry
+    // Each entry as "parent/title" ("/title" at the top), in the order added.
+    auto add = [&](const char* entry) {
+        const std::string text = entry;
+        const size_t slash = text.find('/');
+        const std::string parent = text.substr(0, slash);
+        index[text.substr(slash + 1)] = c.Add(parent.empty() ? -1 : index.at(parent), text.substr(slash + 1), "");
+    };
+    auto run = [&](std::initializer_list<const char*> entries) {
+        c.BeginBatch();
+        for (const char* entry : entries) add(entry);
+        c.EndBatch();
+    };
+    auto expectModelOrder = [&]() {
+        std::vector<std::string> want;
+        ModelOrder(c, 0, 0, want);
+        EXPECT_EQ(TreeOrder(w), want);
+        EXPECT_EQ(w.tree.GetCount(), static_cast<UINT>(c.GetCount()));
+    };
+    run({"/L0", "/L1", "/G1", "G1/a", "G1/b", "b/b1", "b/b2", "G1/c", "/L2", "/L3", "/G2", "G2/d", "G2/e", "G2/f", "/L4",
+         "/G3", "G3/g"});
+    expectModelOrder();
+    // A second run, after entries that are there: at the top and under G2;
+    // then one entry outside a run.
+    run({"/M0", "/M1", "/H", "G2/x", "G2/Y", "Y/y1", "H/h1", "/M2", "G2/z"});
+    add("G1/N");
+    expectModelOrder();
     JobRecords();
 }
 
