@@ -1,7 +1,6 @@
 #include "ChmExtract.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "ChmUnpack.h"
 #include "PdfJob.h"
 #include "nsFileURL.h"
+#include "sync/locks.h"
 #include "afxsyscalls.h"
 #include "afxwin.h"
 #include "gdi/gdi_host.h"
@@ -302,8 +302,8 @@ struct CBackgroundExtraction {
     bool opening = true;             // between StartChmExtraction and CheckChmExtraction
     std::atomic<bool> cancel{false};
 
-    std::mutex mutex;
-    std::condition_variable changed;       // a file in place, or the end
+    tw::Mutex mutex;
+    tw::Condition changed;                 // a file in place, or the end
     std::deque<std::string> wanted;        // folded paths waited for, not yet handed to the extraction
     std::unordered_set<std::string> done;  // folded paths in place
     bool ended = false;
@@ -324,28 +324,28 @@ struct CBackgroundExtraction {
         hNotify = nullptr;
     }
     bool Ended() {
-        std::lock_guard<std::mutex> lock(mutex);
+        std::lock_guard<tw::Mutex> lock(mutex);
         return ended;
     }
     bool Failed() {
-        std::lock_guard<std::mutex> lock(mutex);
+        std::lock_guard<tw::Mutex> lock(mutex);
         return ended && !result.ok;
     }
 };
 
 std::atomic<HANDLE> g_hPauseForTest{nullptr};
-std::mutex g_runningLock;  // guards g_running: the waiting threads read it
+tw::Mutex g_runningLock;  // guards g_running: the waiting threads read it
 std::shared_ptr<CBackgroundExtraction> g_running;
 BOOL g_bLastExtractionOk = TRUE;
 void (*g_pfnExtractionFailed)() = nullptr;
 
 std::shared_ptr<CBackgroundExtraction> Running() {
-    std::lock_guard<std::mutex> lock(g_runningLock);
+    std::lock_guard<tw::Mutex> lock(g_runningLock);
     return g_running;
 }
 
 void SetRunning(std::shared_ptr<CBackgroundExtraction> x) {
-    std::lock_guard<std::mutex> lock(g_runningLock);
+    std::lock_guard<tw::Mutex> lock(g_runningLock);
     g_running = std::move(x);
 }
 
@@ -400,14 +400,14 @@ DWORD WINAPI RunExtraction(LPVOID param) {
             }
     };
     options.nextWanted = [&x](std::string& relative) {
-        std::lock_guard<std::mutex> lock(x.mutex);
+        std::lock_guard<tw::Mutex> lock(x.mutex);
         if (x.wanted.empty()) return false;
         relative = x.wanted.front();
         x.wanted.pop_front();
         return true;
     };
     options.fileDone = [&x](const std::string& folded) {
-        std::lock_guard<std::mutex> lock(x.mutex);
+        std::lock_guard<tw::Mutex> lock(x.mutex);
         x.done.insert(folded);
         x.changed.notify_all();
     };
@@ -422,7 +422,7 @@ DWORD WINAPI RunExtraction(LPVOID param) {
     if (SUCCEEDED(hrCom)) ::CoUninitialize();
     HWND hNotify;
     {
-        std::lock_guard<std::mutex> lock(x.mutex);
+        std::lock_guard<tw::Mutex> lock(x.mutex);
         x.result = result;
         x.ended = true;
         hNotify = x.hNotify;
@@ -443,7 +443,7 @@ DWORD WINAPI RunCheck(LPVOID param) {
     } catch (const std::exception& err) {
         message = std::string("The CHM file cannot be read: ") + err.what();
     }
-    std::lock_guard<std::mutex> lock(x.mutex);
+    std::lock_guard<tw::Mutex> lock(x.mutex);
     x.checkMessage = message;
     return 0;
 }
@@ -478,7 +478,7 @@ void WaitForFile(const std::string& utf8Path) {
         chm::FoldedPath(utf8Path.substr(0, folder.size())) != chm::FoldedPath(folder))
         return;
     const std::string key = chm::FoldedPath(utf8Path.substr(folder.size() + 1));
-    std::unique_lock<std::mutex> lock(x->mutex);
+    std::unique_lock<tw::Mutex> lock(x->mutex);
     if (x->ended || x->done.count(key)) return;
     x->wanted.push_back(key);
     x->changed.wait(lock, [&] { return x->ended || x->done.count(key) > 0; });
@@ -529,14 +529,14 @@ BOOL CheckChmExtraction() {
     x->opening = false;
     std::string checkMessage;
     {
-        std::lock_guard<std::mutex> lock(x->mutex);
+        std::lock_guard<tw::Mutex> lock(x->mutex);
         if (!x->ended || x->result.ok) checkMessage = x->checkMessage;
     }
     if (!checkMessage.empty()) {
         // Damaged data: the extraction stops, and fails with the check's message.
         x->cancel = true;
         ::WaitForSingleObject(x->hThread, INFINITE);
-        std::lock_guard<std::mutex> lock(x->mutex);
+        std::lock_guard<tw::Mutex> lock(x->mutex);
         x->result.ok = false;
         x->result.message = checkMessage;
     }

@@ -30,7 +30,8 @@ public:
     // the entry again.
     virtual bool OnContentsEntryAdded(const CContentsModel& contents, int nIndex) = 0;
     // A run of additions begins (TRUE) or ends (FALSE): a view may hold its
-    // drawing until the end.
+    // drawing, or showing the entries added, until the end (it then takes
+    // every entry of the run).
     virtual void OnContentsBatch(bool bBegin) = 0;
     // The model goes away or takes another view: the view forgets it.
     virtual void OnContentsDetached() = 0;

@@ -6,6 +6,10 @@
 // item's data is the index of its entry in the model, which holds the
 // entry's page path (as the contents file names it, "html/intro.htm"; "" for
 // an entry without a page of its own, which opens nothing).
+//
+// Entries added during a run of additions (OnContentsBatch) get their items
+// when the run ends, in an order of insertion that costs the control least
+// (see InsertHeldEntries); the tree it shows is the same.
 #pragma once
 
 #include <vector>
@@ -42,6 +46,12 @@ public:
 protected:
     // Makes the items of every entry of the contents.
     void ShowAllEntries();
+    // Inserts one item for the entry under its parent's item, after
+    // `hInsertAfter` (an item, TVI_FIRST or TVI_LAST); false when the
+    // control refused it.
+    bool InsertEntryItem(const CContentsModel& contents, int nIndex, HTREEITEM hInsertAfter);
+    // Makes the items of the entries held since the run began.
+    void InsertHeldEntries();
 
     // A new selection asks the parent (the contents pane) to open its page.
     afx_msg void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
@@ -52,4 +62,6 @@ protected:
 
     CContentsModel* m_pContents;
     std::vector<HTREEITEM> m_items;  // the item of each entry, by index
+    int m_nBatchDepth;               // runs of additions begun and not ended
+    int m_nFirstHeld;                // the first entry added in the run, or -1
 };

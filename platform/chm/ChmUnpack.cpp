@@ -1,7 +1,6 @@
 #include "ChmUnpack.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -13,6 +12,8 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+
+#include "sync/locks.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -166,50 +167,114 @@ struct PendingFile {
   fs::path fallback;  // where it is created when dest cannot be; empty: nowhere else
   std::string name;   // the entry's name, for messages
   std::string key;    // FoldedPath of the file, for ExtractOptions::fileDone
+  bool isNew;         // nothing was at dest or fallback when the extraction began
   std::vector<uint8_t> bytes;
 };
 
-// Creates the file (at dest, else at fallback), fills it through fill(file)
-// and closes it. Throws ChmError when it cannot be created or written (the
-// partly written file is removed), and what fill throws.
-template <class Fill>
-void WriteFile(const fs::path& dest, const fs::path& fallback, const std::string& name, Fill fill) {
-  const fs::path* at = &dest;
-  std::ofstream file(dest, std::ios::binary | std::ios::trunc);
-  if (!file && !fallback.empty()) {
-    at = &fallback;
-    file.clear();
-    file.open(fallback, std::ios::binary | std::ios::trunc);
+// A file being written: created at dest (else at fallback), written,
+// closed. On Windows through the system's own calls: a stream of the C++
+// library asks the system more for each file (its type, a flush), which
+// costs Wine a round trip to its server each, as do creating and closing.
+// A file that was not there is created as a new one, which Wine does
+// faster than one that may replace another.
+class OutputFile {
+ public:
+  // Throws ChmError when the file cannot be created at either place.
+  OutputFile(const fs::path& dest, const fs::path& fallback, const std::string& name, bool isNew)
+      : name_(name) {
+    if (!Open(dest, isNew) && (fallback.empty() || !Open(fallback, isNew)))
+      throw ChmError("the file " + Quoted(name) + " cannot be created.");
   }
-  if (!file) throw ChmError("the file " + Quoted(name) + " cannot be created.");
-  try {
-    fill(file);
-    file.close();
-    if (!file) throw ChmError("the file " + Quoted(name) + " cannot be written");
-  } catch (...) {
-    file.close();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  // A file not closed through Close() is closed and removed.
+  ~OutputFile() {
+    if (!IsOpen()) return;
+    Shut();
     std::error_code ec;
-    fs::remove(*at, ec);
-    throw;
+    fs::remove(at_, ec);
   }
-}
+
+  // False once a write has failed.
+  bool Write(const uint8_t* data, size_t n) {
+#ifdef _WIN32
+    while (ok_ && n > 0) {
+      const DWORD part = static_cast<DWORD>(std::min<size_t>(n, 1u << 30));
+      DWORD written = 0;
+      ok_ = ::WriteFile(handle_, data, part, &written, nullptr) && written == part;
+      data += part;
+      n -= part;
+    }
+#else
+    ok_ = ok_ && static_cast<bool>(file_.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n)));
+#endif
+    return ok_;
+  }
+  // Closes the file; throws ChmError (and removes it) when a write failed
+  // or the close did.
+  void Close() {
+    if (!Shut() || !ok_) {
+      std::error_code ec;
+      fs::remove(at_, ec);
+      throw ChmError("the file " + Quoted(name_) + " cannot be written");
+    }
+  }
+
+ private:
+#ifdef _WIN32
+  bool Open(const fs::path& path, bool isNew) {
+    // A new file that is there after all (made meanwhile) is replaced, as
+    // any other.
+    for (DWORD disposition : {DWORD(isNew ? CREATE_NEW : CREATE_ALWAYS), DWORD(CREATE_ALWAYS)}) {
+      handle_ = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (handle_ != INVALID_HANDLE_VALUE || disposition == CREATE_ALWAYS || ::GetLastError() != ERROR_FILE_EXISTS)
+        break;
+    }
+    if (handle_ == INVALID_HANDLE_VALUE) return false;
+    at_ = path;
+    return true;
+  }
+  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+  bool Shut() {
+    const bool closed = ::CloseHandle(handle_) != 0;
+    handle_ = INVALID_HANDLE_VALUE;
+    return closed;
+  }
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+  bool Open(const fs::path& path, bool) {
+    file_.open(path, std::ios::binary | std::ios::trunc);
+    if (!file_) return false;
+    at_ = path;
+    return true;
+  }
+  bool IsOpen() const { return file_.is_open(); }
+  bool Shut() {
+    file_.close();
+    return static_cast<bool>(file_);
+  }
+  std::ofstream file_;
+#endif
+  std::string name_;
+  fs::path at_;
+  bool ok_ = true;
+};
 
 // The entry streamed from the archive into its file, on the calling thread.
-void WriteStreaming(ChmArchive& archive, const ChmEntry& e, const fs::path& dest, const fs::path& fallback) {
-  WriteFile(dest, fallback, e.name, [&](std::ofstream& file) {
-    archive.Read(e, [&](const uint8_t* data, size_t n) {
-      file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n));
-      return static_cast<bool>(file);
-    });
-  });
+void WriteStreaming(ChmArchive& archive, const ChmEntry& e, const fs::path& dest, const fs::path& fallback,
+                    bool isNew) {
+  OutputFile file(dest, fallback, e.name, isNew);
+  archive.Read(e, [&](const uint8_t* data, size_t n) { return file.Write(data, n); });
+  file.Close();
 }
 
 // A file already in memory; the message when it fails ("" when written).
 std::string WriteWhole(const PendingFile& f) {
   try {
-    WriteFile(f.dest, f.fallback, f.name, [&](std::ofstream& file) {
-      file.write(reinterpret_cast<const char*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()));
-    });
+    OutputFile file(f.dest, f.fallback, f.name, f.isNew);
+    file.Write(f.bytes.data(), f.bytes.size());
+    file.Close();
     return std::string();
   } catch (const std::exception& err) {
     return Failure(err);
@@ -243,7 +308,7 @@ class FileWriters {
   // Hands the file to writer `lane`, at the end of its queue or, `first`,
   // at its front; false (nothing queued) after a failure.
   bool Queue(size_t lane, PendingFile file, bool first = false) {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<tw::Mutex> lock(mutex_);
     room_.wait(lock, [&] {
       return failed_ || pendingFiles_ == 0 ||
              (pendingBytes_ + file.bytes.size() <= kMaxQueuedBytes && pendingFiles_ < kMaxQueuedFiles);
@@ -263,14 +328,14 @@ class FileWriters {
 
   // Waits until every queued file is written; false after a failure.
   bool Drain() {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<tw::Mutex> lock(mutex_);
     room_.wait(lock, [&] { return failed_ || pendingFiles_ == 0; });
     return !failed_;
   }
 
   // Records a failure unless one came first; stops the writers.
   void Fail(const std::string& message) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<tw::Mutex> lock(mutex_);
     FailLocked(message);
   }
 
@@ -278,7 +343,7 @@ class FileWriters {
   // what they have started) and joins them.
   void Finish() {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<tw::Mutex> lock(mutex_);
       closing_ = true;
       for (Lane& l : lanes_) l.wake.notify_all();
     }
@@ -294,7 +359,7 @@ class FileWriters {
  private:
   struct Lane {
     std::deque<PendingFile> files;
-    std::condition_variable wake;
+    tw::Condition wake;
     std::thread thread;
   };
 
@@ -307,7 +372,7 @@ class FileWriters {
   }
 
   void Run(Lane& l) {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<tw::Mutex> lock(mutex_);
     for (;;) {
       l.wake.wait(lock, [&] { return failed_ || closing_ || !l.files.empty(); });
       if (failed_) {
@@ -336,8 +401,8 @@ class FileWriters {
     }
   }
 
-  std::mutex mutex_;
-  std::condition_variable room_;  // a file written or dropped, or a failure
+  tw::Mutex mutex_;
+  tw::Condition room_;  // a file written or dropped, or a failure
   std::vector<Lane> lanes_;
   std::function<void(const std::string&)> done_;
   uint64_t pendingBytes_ = 0;  // queued or being written
@@ -577,14 +642,15 @@ std::string ExtractInto(ChmArchive& archive, const fs::path& target, const Extra
       fallback = dest;
     }
     if (writers.Count() == 0 || e.length > kLargestBufferedEntry) {
-      // Written here as it is decoded, after what is queued (which may
-      // include the same file under another case).
-      if (!writers.Drain()) return false;
-      WriteStreaming(archive, e, create, fallback);
+      // Written here as it is decoded, while the writers go on with what
+      // is queued; after it when that includes the same file under another
+      // case.
+      if (queuedBefore && !writers.Drain()) return false;
+      WriteStreaming(archive, e, create, fallback, isNew);
       ++result.written;
       fileDone(key);
     } else {
-      PendingFile file{create, fallback, e.name, key, {}};
+      PendingFile file{create, fallback, e.name, key, isNew, {}};
       file.bytes.reserve(static_cast<size_t>(e.length));
       archive.Read(e, [&](const uint8_t* data, size_t n) {
         file.bytes.insert(file.bytes.end(), data, data + n);

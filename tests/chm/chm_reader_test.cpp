@@ -774,6 +774,32 @@ TEST(ChmWriters, ManyFilesAndOneFileUnderSeveralNamesExtractAsRead)
   }
 }
 
+// Two names that only the system's own case rules take for one file (their
+// letters differ in case beyond ASCII) are both new to the extraction: the
+// second replaces the first, in the order read, on the calling thread (a
+// help file of few files) and on the writers alike.
+TEST(ChmWriters, NamesEqualBeyondAsciiCaseMakeOneFileWithTheLastEntry)
+{
+#ifdef _WIN32
+    for (int pages : {0, 100}) {
+        SCOPED_TRACE(pages);
+        ChmBuilder b;
+        b.add("/\xC3\x89t\xC3\xA9.htm", "first");   // "Été.htm"
+        for (int i = 0; i < pages; ++i)
+            b.add("/p" + std::to_string(i) + ".htm", "page");
+        b.add("/\xC3\xA9t\xC3\xA9.htm", "second");  // "été.htm"
+        ScratchDir scratch;
+        chm::UnpackResult r;
+        ASSERT_EQ(extractBytes(b.build(), scratch, &r), "");
+        const std::set<std::string> files = filesUnder(scratch / "out");
+        EXPECT_EQ(files.size(), size_t(pages + 1));
+        const std::string ete = files.count("\xC3\x89t\xC3\xA9.htm") ? "\xC3\x89t\xC3\xA9.htm" : "\xC3\xA9t\xC3\xA9.htm";
+        std::vector<uint8_t> got = readFile(scratch / "out" / fs::u8path(ete));
+        EXPECT_EQ(std::string(got.begin(), got.end()), "second");
+    }
+#endif
+}
+
 // Which new files are created through the exact spelling: given a folder
 // of its own as that spelling, the files found there are those whose name
 // is plain ASCII that no other name equals with case ignored; the others

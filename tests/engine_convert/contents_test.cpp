@@ -2,6 +2,8 @@
 // contents.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "ChmExtract.h"
 #include "convert_test.h"
 #include "nsString.h"
@@ -299,6 +301,67 @@ TEST(ContentsTest, ATreeGivenTheContentsLaterShowsTheSameItems) {
     // Emptying the contents empties the tree that shows them.
     w.contents.Clear();
     EXPECT_EQ(later.tree.GetCount(), 0u);
+    JobRecords();
+}
+
+namespace {
+
+// The entries below `first` and its next siblings as "title/depth", depth
+// first: what a tree that shows them lists, in its order.
+void ModelOrder(const CContentsModel& c, int first, int depth, std::vector<std::string>& out) {
+    for (int i = first; i >= 0; i = c.GetNextSibling(i)) {
+        out.push_back(std::string(c.GetTitle(i)) + "/" + std::to_string(depth));
+        ModelOrder(c, c.GetFirstChild(i), depth + 1, out);
+    }
+}
+
+// The tree's items as "title/depth" in tree order; each item's data must
+// be the index of the entry of that title.
+std::vector<std::string> TreeOrder(const TreeWindow& w) {
+    std::vector<std::string> out;
+    for (const TreeWindow::Item& item : w.Items()) {
+        EXPECT_STREQ(w.contents.GetTitle(static_cast<int>(item.data)), item.text.c_str());
+        out.push_back(item.text + "/" + std::to_string(item.depth));
+    }
+    return out;
+}
+
+}  // namespace
+
+// Entries added in a run get their items when it ends, entries with
+// children first: each still ends among its siblings as read, whether it
+// comes before, between or after siblings with children, at the top or
+// deeper, and when a later run adds to entries that have children already.
+TEST(ContentsTest, ItemsInsertedAtTheEndOfARunKeepTheEntriesOrder) {
+    TreeWindow w;
+    CContentsModel& c = w.contents;
+    std::map<std::string, int> index;  // title -> entry
+    // Each entry as "parent/title" ("/title" at the top), in the order added.
+    auto add = [&](const char* entry) {
+        const std::string text = entry;
+        const size_t slash = text.find('/');
+        const std::string parent = text.substr(0, slash);
+        index[text.substr(slash + 1)] = c.Add(parent.empty() ? -1 : index.at(parent), text.substr(slash + 1), "");
+    };
+    auto run = [&](std::initializer_list<const char*> entries) {
+        c.BeginBatch();
+        for (const char* entry : entries) add(entry);
+        c.EndBatch();
+    };
+    auto expectModelOrder = [&]() {
+        std::vector<std::string> want;
+        ModelOrder(c, 0, 0, want);
+        EXPECT_EQ(TreeOrder(w), want);
+        EXPECT_EQ(w.tree.GetCount(), static_cast<UINT>(c.GetCount()));
+    };
+    run({"/L0", "/L1", "/G1", "G1/a", "G1/b", "b/b1", "b/b2", "G1/c", "/L2", "/L3", "/G2", "G2/d", "G2/e", "G2/f", "/L4",
+         "/G3", "G3/g"});
+    expectModelOrder();
+    // A second run, after entries that are there: at the top and under G2;
+    // then one entry outside a run.
+    run({"/M0", "/M1", "/H", "G2/x", "G2/Y", "Y/y1", "H/h1", "/M2", "G2/z"});
+    add("G1/N");
+    expectModelOrder();
     JobRecords();
 }
 

@@ -5,4 +5,4 @@ tw_add_fuzzer(chm
           ${TW_SRC}/platform/chm/Lzx.cpp
           ${TW_SRC}/platform/chm/ChmReader.cpp
           ${TW_SRC}/platform/chm/ChmUnpack.cpp
-  INCLUDES ${TW_SRC}/platform/chm)
+  INCLUDES ${TW_SRC}/platform/chm ${TW_SRC}/platform)
