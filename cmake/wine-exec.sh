@@ -33,7 +33,12 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 export WINEARCH=win64
 
-alive() { [ -f "$1" ] && kill -0 "$(cat "$1")" 2>/dev/null; }
+# xvfb_alive PIDFILE: the Xvfb this folder started still runs (a recorded
+# number taken since by another process does not count).
+xvfb_alive() {
+  local pid
+  pid=$(cat "$1" 2>/dev/null) && [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ]
+}
 # running PATTERN: a process matching PATTERN runs for this prefix.
 running() {
   local pid
@@ -55,7 +60,7 @@ running() {
     fd=${fd##*/}
     [ "$fd" -gt 2 ] && [ "$fd" -ne 9 ] && eval "exec $fd>&-" 2>/dev/null
   done
-  if [ -z "${DISPLAY:-}" ] && ! alive "$state/xvfb.pid"; then
+  if [ -z "${DISPLAY:-}" ] && ! xvfb_alive "$state/xvfb.pid"; then
     for n in $(seq 91 160); do
       { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
       setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp 9>&- &
