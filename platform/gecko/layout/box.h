@@ -188,8 +188,15 @@ struct LineBox {
   std::vector<InlineSpan> spans;
 };
 
+// A long page has a hundred thousand boxes: the flags and small numbers
+// share their words, and what only an image has is kept without a string
+// of its own.
 struct Box {
   BoxKind kind = BoxKind::Block;
+  bool collapsedBorders = false;  // cell in a border-collapse table: cborder
+  bool intrinsicDone = false;     // minW and maxW are computed
+  bool emptyCollapsible = false;  // no lines, no height: margins collapse through
+  int colspan = 1;                // table parts (see below)
   const ComputedStyle* style = nullptr;
   const ElementInfo* element = nullptr;  // null for anonymous boxes
   const ElementInfo* link = nullptr;     // nearest <a href> around it
@@ -206,15 +213,14 @@ struct Box {
   std::vector<InlineItem> items;
   std::vector<LineBox> lines;
 
-  // Image
+  // Image: its url's bytes are in the box arena
   ImageHandle image = 0;
   int imageW = 0, imageH = 0;
-  std::string imageUrl;
+  std::string_view imageUrl;
 
   // Table parts
-  int colspan = 1, rowspan = 1;
+  int rowspan = 1;
   int col = 0;                      // cell: first column
-  bool collapsedBorders = false;    // cell in a border-collapse table: cborder
   float cborder[4] = {0, 0, 0, 0};  // replaces the style's border widths
   float gridY = 0, gridH = 0;       // table: the part of the box below/above captions
                                     // that holds the rows (its border is drawn there)
@@ -225,14 +231,12 @@ struct Box {
   Box* markerBox = nullptr;  // list-style-image
 
   // intrinsic widths of the border box, computed once
-  bool intrinsicDone = false;
   float minW = 0, maxW = 0;
 
   // margin collapsing: the bottom margin that leaves this box (its own
   // combined with its last child's when they adjoin), positive and
   // negative parts
   float collapsedBottomPos = 0, collapsedBottomNeg = 0;
-  bool emptyCollapsible = false;  // no lines, no height: margins collapse through
 
   bool IsFloat() const { return style && style->floating != FloatKind::None && kind != BoxKind::Lines; }
   bool IsOutOfFlow() const { return style && style->IsOutOfFlow() && kind != BoxKind::Lines; }
@@ -245,6 +249,8 @@ struct Box {
     return std::u16string_view(text.data() + it.textStart, it.textLen);
   }
 };
+
+static_assert(sizeof(Box) <= 296, "a box of a long page packs into 296 bytes");
 
 // Owns every box of a layout, and the records of elements they refer to.
 class BoxArena {

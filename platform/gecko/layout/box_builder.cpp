@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <unordered_map>
 
 #include "layout/layout_internal.h"
@@ -478,10 +479,18 @@ class Builder {
     if (LoadImageInto(arrow, kArrow, 100)) AppendBlockLevel(select, arrow);
   }
 
+  // The style of an anonymous table part: one for each parent style and
+  // display (a page of a thousand loose tables would otherwise copy a whole
+  // style for each wrapper, row group and row). The styles live as long as
+  // the boxes, so their addresses name them.
   const ComputedStyle* AnonStyle(const ComputedStyle& parent, Display d) {
-    auto s = std::make_shared<ComputedStyle>(InheritFrom(parent));
-    s->display = d;
-    return arena_.Keep(s);
+    const ComputedStyle*& made = anonStyles_[std::make_pair(&parent, d)];
+    if (!made) {
+      auto s = std::make_shared<ComputedStyle>(InheritFrom(parent));
+      s->display = d;
+      made = arena_.Keep(s);
+    }
+    return made;
   }
 
   static bool IsTableInner(const Box* b) {
@@ -819,7 +828,9 @@ class Builder {
   // Decodes the image at url into image box b (its size capped at
   // maxSize px a side); false when it cannot be shown.
   bool LoadImageInto(Box* b, const std::string& url, int maxSize) {
-    b->imageUrl = url;
+    char* bytes = static_cast<char*>(arena_.allocate(url.size()));
+    std::memcpy(bytes, url.data(), url.size());
+    b->imageUrl = std::string_view(bytes, url.size());
     int w = 0, h = 0;
     ImageHandle img = host_.OpenImage(url, &w, &h);
     if (img && w > 0 && h > 0) {
@@ -977,6 +988,7 @@ class Builder {
   std::vector<ImageHandle>* images_;
   std::unordered_map<const Box*, std::vector<InlineItem>> openInline_;
   std::unordered_map<const html::Element*, int> counters_;
+  std::map<std::pair<const ComputedStyle*, Display>, const ComputedStyle*> anonStyles_;
   Box* colLines_ = nullptr;
   std::u16string textScratch_;  // AppendText's text of one item
   size_t col_ = 0;
