@@ -499,8 +499,19 @@ class Builder {
 
   void AddChild(Box* parent, Box* child) {
     if (parent == blankIn_) blankIn_ = nullptr;
+    // (the line container before it takes no more content: see LinesOf)
+    if (!parent->children.empty()) TrimLines(parent->children.back());
     child->parent = parent;
     parent->children.push_back(child);
+  }
+
+  // A line container that takes no more content keeps only the room its
+  // items and text fill: a long page has tens of thousands of them, whose
+  // room grew by doubling.
+  static void TrimLines(Box* b) {
+    if (b->kind != BoxKind::Lines) return;
+    b->items.shrink_to_fit();
+    b->text.shrink_to_fit();
   }
 
   // The box that receives a child of kind `k` appended to `c`, creating the
@@ -864,6 +875,10 @@ class Builder {
   void Leave(const Frame& f) {
     const html::Element* e = f.node->AsElement();
     if (f.content) GeneratedText(f.content, e, f.owner, PseudoElement::After, f.link, f.shift);
+    // The end of an element's own box (an inline element's content is its
+    // container's, which goes on).
+    if (f.content && f.content != f.container && !f.content->children.empty())
+      TrimLines(f.content->children.back());
     if (!f.openedInline) return;
     Box* lines = LinesOf(f.container);
     InlineItem it;
@@ -1004,8 +1019,11 @@ Box* Builder::Build(const html::Document& doc) {
   if (!rootEl) return arena_.Make(BoxKind::Block, rootStyle, nullptr);
   Box* root = arena_.Make(BoxKind::Block, rootStyle, Record(rootEl, false));
 
+  // A node's frame stands for its next siblings too: each is pushed as the
+  // one before it is taken, so that the stack holds the path down the tree
+  // rather than every child of a table of thousands of rows.
   std::vector<Frame> stack;
-  for (const html::Node* c = rootEl->LastChild(); c; c = c->PreviousSibling())
+  if (const html::Node* c = rootEl->FirstChild())
     stack.push_back(Frame{c, root, nullptr, 0, 1, false, false, nullptr, root->element});
   while (!stack.empty()) {
     Frame f = stack.back();
@@ -1013,6 +1031,10 @@ Box* Builder::Build(const html::Document& doc) {
     if (f.exit) {
       Leave(f);
       continue;
+    }
+    if (const html::Node* next = f.node->NextSibling()) {
+      stack.push_back(f);
+      stack.back().node = next;
     }
     if (const html::Text* t = f.node->AsText()) {
       const html::Element* pe = t->ParentElement();
@@ -1063,7 +1085,7 @@ Box* Builder::Build(const html::Document& doc) {
     auto pushChildren = [&](Box* container, float shift) {
       // (a record already made serves; else one is made for texts only)
       const ElementInfo* owner = self ? self : HasText(e) ? info() : nullptr;
-      for (const html::Node* c = e->LastChild(); c; c = c->PreviousSibling())
+      if (const html::Node* c = e->FirstChild())
         stack.push_back(Frame{c, container, link, shift, f.depth + 1, false, false, nullptr, owner});
     };
     if (flat) {
