@@ -389,9 +389,8 @@ float MbpFixed(const Box* b) {
 
 void ImageSize(Box* b, float cb, float* w, float* h) {
   const ComputedStyle& s = *b->style;
-  float iw = float(b->imageW), ih = float(b->imageH);
-  bool known = b->image != 0;
-  if (!known) iw = ih = 0;
+  bool known = b->image != nullptr;
+  float iw = known ? float(b->image->w) : 0, ih = known ? float(b->image->h) : 0;
   bool hasW = !s.width.IsAuto(), hasH = !s.height.IsAuto() && s.height.unit == Length::Px;
   float W = hasW ? s.width.Resolve(cb) : iw, H = hasH ? s.height.value : ih;
   if (hasW && !hasH && known && iw > 0) H = W * ih / iw;

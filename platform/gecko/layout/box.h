@@ -188,6 +188,15 @@ struct LineBox {
   std::vector<InlineSpan> spans;
 };
 
+// The decoded image of an image box, in the box arena (with its url's
+// bytes): few boxes are images.
+struct BoxImage {
+  ImageHandle handle = 0;
+  int w = 0, h = 0;  // px, capped
+  std::string_view url;
+};
+static_assert(std::is_trivially_destructible<BoxImage>::value, "records are freed with their arena");
+
 // A long page has a hundred thousand boxes: the flags and small numbers
 // share their words, and what only an image has is kept without a string
 // of its own.
@@ -213,10 +222,8 @@ struct Box {
   std::vector<InlineItem> items;
   std::vector<LineBox> lines;
 
-  // Image: its url's bytes are in the box arena
-  ImageHandle image = 0;
-  int imageW = 0, imageH = 0;
-  std::string_view imageUrl;
+  // Image: the decoded image (null when it cannot be shown)
+  const BoxImage* image = nullptr;
 
   // Table parts
   int rowspan = 1;
@@ -250,7 +257,7 @@ struct Box {
   }
 };
 
-static_assert(sizeof(Box) <= 296, "a box of a long page packs into 296 bytes");
+static_assert(sizeof(Box) <= 272, "a box of a long page packs into 272 bytes");
 
 // Owns every box of a layout, and the records of elements they refer to.
 class BoxArena {

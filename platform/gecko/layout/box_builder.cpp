@@ -839,15 +839,17 @@ class Builder {
   // Decodes the image at url into image box b (its size capped at
   // maxSize px a side); false when it cannot be shown.
   bool LoadImageInto(Box* b, const std::string& url, int maxSize) {
-    char* bytes = static_cast<char*>(arena_.allocate(url.size()));
-    std::memcpy(bytes, url.data(), url.size());
-    b->imageUrl = std::string_view(bytes, url.size());
     int w = 0, h = 0;
     ImageHandle img = host_.OpenImage(url, &w, &h);
     if (img && w > 0 && h > 0) {
-      b->image = img;
-      b->imageW = std::min(w, maxSize);
-      b->imageH = std::min(h, maxSize);
+      char* bytes = static_cast<char*>(arena_.allocate(url.size()));
+      std::memcpy(bytes, url.data(), url.size());
+      BoxImage* shown = new (arena_.allocate(sizeof(BoxImage))) BoxImage();
+      shown->handle = img;
+      shown->w = std::min(w, maxSize);
+      shown->h = std::min(h, maxSize);
+      shown->url = std::string_view(bytes, url.size());
+      b->image = shown;
       images_->push_back(img);
       return true;
     }

@@ -368,10 +368,10 @@ void Painter::ImageBox(const Box* b, float X, float Y) {
   if (content.empty()) return;
   if (b->image) {
     DisplayImage img;
-    img.url = b->imageUrl;
-    img.width = b->imageW;
-    img.height = b->imageH;
-    img.handle = b->image;
+    img.url = b->image->url;
+    img.width = b->image->w;
+    img.height = b->image->h;
+    img.handle = b->image->handle;
     DisplayItem it;
     it.kind = ItemKind::Image;
     it.rect = content;
@@ -441,10 +441,10 @@ void Painter::Marker(const Box* li, float X, float Y) {
     it.kind = ItemKind::Image;
     it.rect = RectF{left - w - f->size * 0.5f, baseline - h, w, h};
     DisplayImage img;
-    img.url = m->imageUrl;
-    img.width = m->imageW;
-    img.height = m->imageH;
-    img.handle = m->image;
+    img.url = m->image->url;
+    img.width = m->image->w;
+    img.height = m->image->h;
+    img.handle = m->image->handle;
     it.image = out_->AddImage(img);
     Emit(std::move(it));
     return;
