@@ -548,7 +548,7 @@ void ComputeIntrinsic(Box* b, LayoutContext& ctx) {
       mx += items[i]->maxW + m + (i ? gap : 0);
     }
   }
-  static const std::vector<Box*> kCounted;
+  static const PackedVector<Box*> kCounted;
   // Floats one after another sit side by side at the widest: their widths
   // add up until one clears them or a block of the flow comes between (a
   // bar of floated tabs in a shrink-to-fit box stays one row).
@@ -918,7 +918,7 @@ void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
     cursor = LayoutFlex(b, top, ctx);
     first = false;
   }
-  static const std::vector<Box*> kLaidOut;
+  static const PackedVector<Box*> kLaidOut;
   for (Box* c : s.grid || s.flex ? kLaidOut : b->children) {
     if (c->IsOutOfFlow()) {
       LayoutOutOfFlow(c, cx, cursor + ms.Value(), ctx);

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -166,6 +167,88 @@ struct InlineItem {
 };
 static_assert(sizeof(InlineItem) == 40, "an item packs into 40 bytes");
 
+// A vector of one pointer and two 32-bit counts (16 bytes where
+// std::vector takes 24): every box has its children, and every line
+// container its items and lines, in one.
+template <class T>
+class PackedVector {
+ public:
+  PackedVector() = default;
+  PackedVector(const PackedVector&) = delete;
+  PackedVector& operator=(const PackedVector&) = delete;
+  ~PackedVector() {
+    clear();
+    ::operator delete(data_);
+  }
+
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+  T* data() { return data_; }
+  const T* data() const { return data_; }
+  size_t size() const { return size_; }
+  size_t capacity() const { return cap_; }
+  bool empty() const { return size_ == 0; }
+  T& operator[](size_t i) { return data_[i]; }
+  const T& operator[](size_t i) const { return data_[i]; }
+  T& front() { return data_[0]; }
+  const T& front() const { return data_[0]; }
+  T& back() { return data_[size_ - 1]; }
+  const T& back() const { return data_[size_ - 1]; }
+
+  void push_back(const T& v) {
+    if (size_ == cap_) {
+      T copy(v);  // (v may be one of the elements)
+      Reallocate(Grown());
+      new (data_ + size_) T(std::move(copy));
+    } else {
+      new (data_ + size_) T(v);
+    }
+    ++size_;
+  }
+  void push_back(T&& v) {
+    if (size_ == cap_) {
+      T moved(std::move(v));
+      Reallocate(Grown());
+      new (data_ + size_) T(std::move(moved));
+    } else {
+      new (data_ + size_) T(std::move(v));
+    }
+    ++size_;
+  }
+  void pop_back() { data_[--size_].~T(); }
+  void clear() {
+    for (uint32_t i = 0; i < size_; ++i) data_[i].~T();
+    size_ = 0;
+  }
+  void reserve(size_t n) {
+    if (n > cap_) Reallocate(n);
+  }
+  void shrink_to_fit() {
+    if (cap_ > size_) Reallocate(size_);
+  }
+
+ private:
+  size_t Grown() const {
+    if (cap_ >= UINT32_MAX / 2) throw std::bad_alloc();
+    return cap_ ? size_t(cap_) * 2 : 1;
+  }
+  void Reallocate(size_t n) {
+    T* to = n ? static_cast<T*>(::operator new(n * sizeof(T))) : nullptr;
+    for (uint32_t i = 0; i < size_; ++i) {
+      new (to + i) T(std::move(data_[i]));
+      data_[i].~T();
+    }
+    ::operator delete(data_);
+    data_ = to;
+    cap_ = uint32_t(n);
+  }
+
+  T* data_ = nullptr;
+  uint32_t size_ = 0, cap_ = 0;
+};
+
 struct Fragment {
   enum Kind : uint8_t { Text, Atomic, Open, Close };
   Kind kind = Text;
@@ -210,7 +293,7 @@ struct Box {
   const ElementInfo* element = nullptr;  // null for anonymous boxes
   const ElementInfo* link = nullptr;     // nearest <a href> around it
   Box* parent = nullptr;
-  std::vector<Box*> children;
+  PackedVector<Box*> children;
 
   // geometry, px: border box relative to the parent's border box
   float x = 0, y = 0, w = 0, h = 0;
@@ -219,8 +302,8 @@ struct Box {
   float padding[4] = {0, 0, 0, 0};
 
   // Lines
-  std::vector<InlineItem> items;
-  std::vector<LineBox> lines;
+  PackedVector<InlineItem> items;
+  PackedVector<LineBox> lines;
 
   // Image: the decoded image (null when it cannot be shown)
   const BoxImage* image = nullptr;
@@ -257,7 +340,7 @@ struct Box {
   }
 };
 
-static_assert(sizeof(Box) <= 272, "a box of a long page packs into 272 bytes");
+static_assert(sizeof(Box) <= 248, "a box of a long page packs into 248 bytes");
 
 // Owns every box of a layout, and the records of elements they refer to.
 class BoxArena {

@@ -509,7 +509,7 @@ void LineBuilder::FinishLine(bool forced, bool last) {
 }
 
 void LineBuilder::Run() {
-  const std::vector<InlineItem>& items = lb_->items;
+  const PackedVector<InlineItem>& items = lb_->items;
   for (uint32_t i = 0; i < items.size(); ++i) {
     const InlineItem& it = items[i];
     switch (it.kind) {
