@@ -84,10 +84,10 @@ int main(int argc, char** argv) {
     opt.media.type = layout::MediaContext::Type::Print;
     opt.media.width = 700; opt.media.height = 950;
     auto l = std::make_unique<layout::HtmlLayout>(host, opt);
-    { StepCount n(kLoad); l->load(*doc, "file:///C:/t/" + pg.first); doc.reset(); }
-    { StepCount n(kLayout); stats::StageTimer t(stats::Stage::Layout); l->layout(700); }
+    { StepCount n(kLoad); l->Load(*doc, "file:///C:/t/" + pg.first); doc.reset(); }
+    { StepCount n(kLayout); stats::StageTimer t(stats::Stage::Layout); l->Layout(700); }
     std::vector<layout::PageSlice> sl;
-    { StepCount n(kPaginate); stats::StageTimer t(stats::Stage::Paginate); sl = l->paginate(950); }
+    { StepCount n(kPaginate); stats::StageTimer t(stats::Stage::Paginate); sl = l->Paginate(950); }
     { StepCount n(kPaint); stats::StageTimer t(stats::Stage::DisplayList);
       for (const auto& page : l->PaintPages(sl)) items += page.items.size(); }
     StepCount n(kFree);
