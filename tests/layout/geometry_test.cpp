@@ -171,8 +171,9 @@ TEST(Boxes, PackedVectorKeepsItsElementsThroughGrowth) {
   for (size_t i = 0; i < 100; ++i) {
     layout::LineBox l;
     l.y = float(i);
-    l.frags.resize(i % 3 + 1);
-    l.frags.back().item = uint32_t(i);
+    layout::Fragment f;
+    f.item = uint32_t(i);
+    for (size_t k = 0; k <= i % 3; ++k) l.frags.push_back(f);
     lines.push_back(std::move(l));
   }
   check(100);
@@ -181,8 +182,10 @@ TEST(Boxes, PackedVectorKeepsItsElementsThroughGrowth) {
   check(100);
   layout::LineBox more;
   more.y = 100;
-  more.frags.resize(2);
-  more.frags.back().item = 100;
+  layout::Fragment f;
+  f.item = 100;
+  more.frags.push_back(f);
+  more.frags.push_back(f);
   lines.push_back(std::move(more));
   check(101);
   lines.clear();

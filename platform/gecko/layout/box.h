@@ -168,14 +168,30 @@ struct InlineItem {
 static_assert(sizeof(InlineItem) == 40, "an item packs into 40 bytes");
 
 // A vector of one pointer and two 32-bit counts (16 bytes where
-// std::vector takes 24): every box has its children, and every line
-// container its items and lines, in one.
+// std::vector takes 24): every box has its children, every line container
+// its items and lines, and every line its pieces, in one.
 template <class T>
 class PackedVector {
  public:
   PackedVector() = default;
   PackedVector(const PackedVector&) = delete;
   PackedVector& operator=(const PackedVector&) = delete;
+  PackedVector(PackedVector&& o) noexcept : data_(o.data_), size_(o.size_), cap_(o.cap_) {
+    o.data_ = nullptr;
+    o.size_ = o.cap_ = 0;
+  }
+  PackedVector& operator=(PackedVector&& o) noexcept {
+    if (this != &o) {
+      clear();
+      ::operator delete(data_);
+      data_ = o.data_;
+      size_ = o.size_;
+      cap_ = o.cap_;
+      o.data_ = nullptr;
+      o.size_ = o.cap_ = 0;
+    }
+    return *this;
+  }
   ~PackedVector() {
     clear();
     ::operator delete(data_);
@@ -216,6 +232,12 @@ class PackedVector {
       new (data_ + size_) T(std::move(v));
     }
     ++size_;
+  }
+  template <class It>
+  void assign(It first, It last) {
+    clear();
+    reserve(size_t(last - first));
+    for (; first != last; ++first) new (data_ + size_++) T(*first);
   }
   void pop_back() { data_[--size_].~T(); }
   void clear() {
@@ -267,8 +289,8 @@ struct InlineSpan {
 
 struct LineBox {
   float y = 0, height = 0, baseline = 0;  // relative to the line container
-  std::vector<Fragment> frags;
-  std::vector<InlineSpan> spans;
+  PackedVector<Fragment> frags;
+  PackedVector<InlineSpan> spans;
 };
 
 // The decoded image of an image box, in the box arena (with its url's
