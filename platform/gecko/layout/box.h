@@ -293,6 +293,16 @@ struct LineBox {
   PackedVector<InlineSpan> spans;
 };
 
+// What a line container holds: its inline content as items, the lines it
+// is laid out in, and the texts of its items side by side. A list item
+// keeps the text of its marker (outside) here.
+struct LineContent {
+  PackedVector<InlineItem> items;
+  PackedVector<LineBox> lines;
+  std::u16string text;
+};
+inline const LineContent kNoLineContent{};
+
 // The decoded image of an image box, in the box arena (with its url's
 // bytes): few boxes are images.
 struct BoxImage {
@@ -323,9 +333,9 @@ struct Box {
   float border[4] = {0, 0, 0, 0};
   float padding[4] = {0, 0, 0, 0};
 
-  // Lines
-  PackedVector<InlineItem> items;
-  PackedVector<LineBox> lines;
+  // Lines: its items, lines and text (also a list item's marker text),
+  // kept apart as two boxes in three have none.
+  std::unique_ptr<LineContent> content;
 
   // Image: the decoded image (null when it cannot be shown)
   const BoxImage* image = nullptr;
@@ -337,9 +347,6 @@ struct Box {
   float gridY = 0, gridH = 0;       // table: the part of the box below/above captions
                                     // that holds the rows (its border is drawn there)
 
-  // Lines: the texts of its items, side by side. A list item: the text of
-  // its marker (outside).
-  std::u16string text;
   Box* markerBox = nullptr;  // list-style-image
 
   // intrinsic widths of the border box, computed once
@@ -358,11 +365,19 @@ struct Box {
   float ContentH() const { return h - border[0] - border[2] - padding[0] - padding[2]; }
   // The text of one of its items (Lines).
   std::u16string_view TextOf(const InlineItem& it) const {
-    return std::u16string_view(text.data() + it.textStart, it.textLen);
+    return std::u16string_view(Text().data() + it.textStart, it.textLen);
+  }
+  const PackedVector<InlineItem>& Items() const { return content ? content->items : kNoLineContent.items; }
+  const PackedVector<LineBox>& Lines() const { return content ? content->lines : kNoLineContent.lines; }
+  const std::u16string& Text() const { return content ? content->text : kNoLineContent.text; }
+  // Its content, made on first need.
+  LineContent& Content() {
+    if (!content) content.reset(new LineContent());
+    return *content;
   }
 };
 
-static_assert(sizeof(Box) <= 248, "a box of a long page packs into 248 bytes");
+static_assert(sizeof(Box) <= 192, "a box of a long page packs into 192 bytes");
 
 // Owns every box of a layout, and the records of elements they refer to.
 class BoxArena {

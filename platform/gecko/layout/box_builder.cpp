@@ -509,9 +509,9 @@ class Builder {
   // items and text fill: a long page has tens of thousands of them, whose
   // room grew by doubling.
   static void TrimLines(Box* b) {
-    if (b->kind != BoxKind::Lines) return;
-    b->items.shrink_to_fit();
-    b->text.shrink_to_fit();
+    if (b->kind != BoxKind::Lines || !b->content) return;
+    b->content->items.shrink_to_fit();
+    b->content->text.shrink_to_fit();
   }
 
   // The box that receives a child of kind `k` appended to `c`, creating the
@@ -568,7 +568,7 @@ class Builder {
   bool InLine(const Box* c) const {
     if (IsTableInner(c) || c->children.empty() || c->children.back()->kind != BoxKind::Lines) return false;
     const Box* lines = c->children.back();
-    for (const InlineItem& it : lines->items) {
+    for (const InlineItem& it : lines->Items()) {
       if (it.kind == InlineItem::Atomic || it.kind == InlineItem::Open) return true;
       if (it.kind == InlineItem::Text)
         for (char16_t ch : lines->TextOf(it))
@@ -604,7 +604,7 @@ class Builder {
     // inline boxes still open around a block that split them continue here
     auto it = openInline_.find(c);
     if (it != openInline_.end())
-      for (const InlineItem& o : it->second) l->items.push_back(o);
+      for (const InlineItem& o : it->second) l->Content().items.push_back(o);
     return l;
   }
 
@@ -662,7 +662,7 @@ class Builder {
     it.box = b;
     it.style = st;
     b->parent = lines;
-    lines->items.push_back(it);
+    lines->Content().items.push_back(it);
   }
 
   // An atomic inline (an image, an inline-block) at the end of c's lines.
@@ -677,7 +677,7 @@ class Builder {
     it.shift = shift;
     Box* lines = LinesOf(c);
     b->parent = lines;
-    lines->items.push_back(it);
+    lines->Content().items.push_back(it);
   }
 
   // Puts a box that is not a table part into container c where its style
@@ -709,8 +709,8 @@ class Builder {
   }
 
   bool LastIsSpace(const Box* lines) const {
-    for (size_t i = lines->items.size(); i-- > 0;) {
-      const InlineItem& it = lines->items[i];
+    for (size_t i = lines->Items().size(); i-- > 0;) {
+      const InlineItem& it = lines->Items()[i];
       if (it.kind == InlineItem::Text) return it.textLen == 0 || lines->TextOf(it).back() == u' ';
       if (it.kind == InlineItem::Atomic) return false;
       if (it.kind == InlineItem::Break) return true;
@@ -721,15 +721,15 @@ class Builder {
   // A text item, its text already the last of the container's: it joins
   // the item before it when that one is text of the same kind.
   void AddItem(Box* lines, const InlineItem& it) {
-    if (it.kind == InlineItem::Text && !lines->items.empty()) {
-      InlineItem& last = lines->items.back();
+    if (it.kind == InlineItem::Text && !lines->Items().empty()) {
+      InlineItem& last = lines->Content().items.back();
       if (last.kind == InlineItem::Text && last.style == it.style && last.element == it.element &&
           last.link == it.link && last.shift == it.shift && last.textStart + last.textLen == it.textStart) {
         last.textLen += it.textLen;
         return;
       }
     }
-    lines->items.push_back(it);
+    lines->Content().items.push_back(it);
   }
 
   void AppendText(Box* c, std::string_view s, const ComputedStyle* st, const ElementInfo* owner,
@@ -764,9 +764,9 @@ class Builder {
       it.element = owner;
       it.link = link;
       it.shift = shift;
-      it.textStart = uint32_t(lines->text.size());
+      it.textStart = uint32_t(lines->Text().size());
       it.textLen = uint32_t(out.size());
-      lines->text += out;
+      lines->Content().text += out;
       out.clear();
       AddItem(lines, it);
     };
@@ -782,7 +782,7 @@ class Builder {
         InlineItem br;
         br.kind = InlineItem::Break;
         br.style = st;
-        lines->items.push_back(br);
+        lines->Content().items.push_back(br);
         space = collapse;
         col_ = 0;
         continue;
@@ -888,7 +888,7 @@ class Builder {
     it.element = f.owner;
     it.style = &styles_.StyleOf(e);
     it.link = f.link;
-    lines->items.push_back(it);
+    lines->Content().items.push_back(it);
     auto& open = openInline_[ContainerFor(f.container, BoxKind::Block)];
     if (!open.empty()) open.pop_back();
   }
@@ -898,7 +898,7 @@ class Builder {
     InlineItem br;
     br.kind = InlineItem::Break;
     br.style = st;
-    LinesOf(container)->items.push_back(br);
+    LinesOf(container)->Content().items.push_back(br);
   }
 
   // The box a display other than inline makes.
@@ -927,12 +927,12 @@ class Builder {
     InlineItem it;
     it.kind = InlineItem::Text;
     it.style = st;
-    it.textStart = uint32_t(lines->text.size());
-    it.textLen = uint32_t(b->text.size() + 1);
-    lines->text += b->text;
-    lines->text += u' ';
-    lines->items.push_back(it);
-    b->text.clear();
+    it.textStart = uint32_t(lines->Text().size());
+    it.textLen = uint32_t(b->Text().size() + 1);
+    lines->Content().text += b->Content().text;
+    lines->Content().text += u' ';
+    lines->Content().items.push_back(it);
+    b->Content().text.clear();
   }
 
   // A form control's box b (of the element e, whose record is self): its
@@ -995,7 +995,7 @@ class Builder {
         return;
       }
     }
-    li->text = MarkerFor(s.listType, n);
+    li->Content().text = MarkerFor(s.listType, n);
   }
 
   const StyleEngine& styles_;
@@ -1116,7 +1116,7 @@ Box* Builder::Build(const html::Document& doc) {
         it.style = st;
         it.link = link;
         it.shift = shift;
-        lines->items.push_back(it);
+        lines->Content().items.push_back(it);
         openInline_[ContainerFor(f.container, BoxKind::Block)].push_back(it);
       }
       if (Generated(e, PseudoElement::Before))
@@ -1141,7 +1141,7 @@ Box* Builder::Build(const html::Document& doc) {
     } else {
       PlaceBox(f.container, b, st, self, link, f.shift);
     }
-    if (d == Display::ListItem && st->listInside && !b->text.empty()) MarkerInside(b, st);
+    if (d == Display::ListItem && st->listInside && !b->Text().empty()) MarkerInside(b, st);
     if (control != Control::None) {
       FillControl(b, e, control, st, self, link);
       if (control != Control::TextArea) continue;
