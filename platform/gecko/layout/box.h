@@ -386,12 +386,15 @@ class BoxArena {
   BoxArena(const BoxArena&) = delete;
   BoxArena& operator=(const BoxArena&) = delete;
   ~BoxArena() {
-    for (Box* b : boxes_)
-      if (b) b->~Box();
+    // (the boxes lie side by side in their own arena: no list of them)
+    boxes_.ForEachRun([](const char* first, const char* last) {
+      for (; first + sizeof(Box) <= last; first += sizeof(Box))
+        reinterpret_cast<Box*>(const_cast<char*>(first))->~Box();
+    });
   }
   Box* Make(BoxKind kind, const ComputedStyle* style, const ElementInfo* e) {
-    boxes_.push_back(nullptr);  // room first: a box made is always destroyed
-    Box* b = boxes_.back() = memory_.Make<Box>();
+    Box* b = boxes_.Make<Box>();
+    ++count_;
     b->kind = kind;
     b->style = style;
     b->element = e;
@@ -405,11 +408,13 @@ class BoxArena {
     styles_.push_back(std::move(s));
     return styles_.back().get();
   }
-  size_t size() const { return boxes_.size(); }
+  size_t size() const { return count_; }
 
  private:
-  Arena memory_;             // the boxes, side by side
-  std::vector<Box*> boxes_;  // every box made, for its destructor
+  static_assert(sizeof(Box) % alignof(Box) == 0 && alignof(Box) <= 16, "boxes lie side by side in their arena");
+  Arena boxes_;   // the boxes alone, side by side (see ~BoxArena)
+  Arena memory_;  // records of elements
+  size_t count_ = 0;
   std::vector<std::shared_ptr<const ComputedStyle>> styles_;
 };
 
