@@ -567,7 +567,7 @@ void ComputeIntrinsic(Box* b, LayoutContext& ctx) {
     if (c->maxW > 0) floats = 0;  // (not white space between floats)
     mx = std::max(mx, c->maxW + m);
   }
-  if (b->markerBox) ComputeIntrinsic(b->markerBox, ctx);
+  if (b->MarkerBox()) ComputeIntrinsic(b->MarkerBox(), ctx);
   float e = MbpFixed(b);
   // lengths as content widths (border-box lengths hold the fixed edges)
   auto content = [&](float v) { return s.borderBox ? std::max(0.0f, v - e) : v; };
@@ -815,7 +815,7 @@ float FirstBaseline(const Box* b, int depth) {
 namespace {
 
 void LayoutListMarker(Box* b, LayoutContext& ctx) {
-  if (b->markerBox) LayoutAtomic(b->markerBox, b->w, ctx);
+  if (b->MarkerBox()) LayoutAtomic(b->MarkerBox(), b->w, ctx);
 }
 
 }  // namespace
@@ -1026,7 +1026,7 @@ void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
   b->collapsedBottomPos = out.pos;
   b->collapsedBottomNeg = out.neg;
   b->emptyCollapsible = b->kind == BoxKind::Block && first && b->h == 0 && CollapsesTop(b) && throughBottom &&
-                        b->Text().empty() && !b->markerBox;
+                        b->Text().empty() && !b->MarkerBox();
   if (b->emptyCollapsible) {
     // top and bottom margins collapse into one
     out.Add(b->margin[0]);

@@ -300,6 +300,7 @@ struct LineContent {
   PackedVector<InlineItem> items;
   PackedVector<LineBox> lines;
   std::u16string text;
+  Box* markerBox = nullptr;  // a list item's list-style-image
 };
 inline const LineContent kNoLineContent{};
 
@@ -347,7 +348,6 @@ struct Box {
   float gridY = 0, gridH = 0;       // table: the part of the box below/above captions
                                     // that holds the rows (its border is drawn there)
 
-  Box* markerBox = nullptr;  // list-style-image
 
   // intrinsic widths of the border box, computed once
   float minW = 0, maxW = 0;
@@ -370,6 +370,7 @@ struct Box {
   const PackedVector<InlineItem>& Items() const { return content ? content->items : kNoLineContent.items; }
   const PackedVector<LineBox>& Lines() const { return content ? content->lines : kNoLineContent.lines; }
   const std::u16string& Text() const { return content ? content->text : kNoLineContent.text; }
+  Box* MarkerBox() const { return content ? content->markerBox : nullptr; }
   // Its content, made on first need.
   LineContent& Content() {
     if (!content) content.reset(new LineContent());
@@ -377,7 +378,7 @@ struct Box {
   }
 };
 
-static_assert(sizeof(Box) <= 192, "a box of a long page packs into 192 bytes");
+static_assert(sizeof(Box) <= 184, "a box of a long page packs into 184 bytes");
 
 // Owns every box of a layout, and the records of elements they refer to.
 class BoxArena {

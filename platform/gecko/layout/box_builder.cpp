@@ -991,7 +991,7 @@ class Builder {
       // list-style-image: a small replaced box used as the marker
       Box* m = arena_.Make(BoxKind::Image, AnonStyle(s, Display::Inline), nullptr);
       if (LoadImageInto(m, ResolveUrl(styles_.BaseUrl(), s.listImage), 1000)) {
-        li->markerBox = m;
+        li->Content().markerBox = m;
         return;
       }
     }

@@ -406,7 +406,7 @@ void Painter::SymbolMarker(ListType type, float contentLeft, float baseline, flo
 }
 
 void Painter::Marker(const Box* li, float X, float Y) {
-  if (li->Text().empty() && !li->markerBox) return;
+  if (li->Text().empty() && !li->MarkerBox()) return;
   // the baseline of the first line inside the list item
   const Box* b = li;
   float ax = X, ay = Y;
@@ -434,8 +434,8 @@ void Painter::Marker(const Box* li, float X, float Y) {
   FontEntry* f = fonts_.Get(s);
   if (baseline < 0) baseline = Y + li->ContentY() + f->metrics.ascent;
   float left = X + li->ContentX();
-  if (li->markerBox) {
-    const Box* m = li->markerBox;
+  if (li->MarkerBox()) {
+    const Box* m = li->MarkerBox();
     float w = m->w, h = m->h;
     DisplayItem it;
     it.kind = ItemKind::Image;
