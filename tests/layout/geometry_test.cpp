@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "fixed_host.h"
+#include "layout/box.h"
 #include "layout/html_layout.h"
 #include "parser.h"
 
@@ -153,3 +154,46 @@ TEST(Geometry, CollapsedWhiteSpaceBetweenBlocksMakesNoBoxes) {
 }
 
 }  // namespace
+
+// The boxes' vector keeps its elements through growth and trimming: lines
+// with vectors of their own move to the new room, and an element pushed
+// from the vector itself while it grows is copied before the old room goes.
+TEST(Boxes, PackedVectorKeepsItsElementsThroughGrowth) {
+  layout::PackedVector<layout::LineBox> lines;
+  auto check = [&lines](size_t n) {
+    ASSERT_EQ(lines.size(), n);
+    for (size_t i = 0; i < n; ++i) {
+      EXPECT_EQ(lines[i].y, float(i));
+      ASSERT_EQ(lines[i].frags.size(), i % 3 + 1);
+      EXPECT_EQ(lines[i].frags.back().item, uint32_t(i));
+    }
+  };
+  for (size_t i = 0; i < 100; ++i) {
+    layout::LineBox l;
+    l.y = float(i);
+    layout::Fragment f;
+    f.item = uint32_t(i);
+    for (size_t k = 0; k <= i % 3; ++k) l.frags.push_back(f);
+    lines.push_back(std::move(l));
+  }
+  check(100);
+  lines.shrink_to_fit();
+  EXPECT_EQ(lines.capacity(), 100u);
+  check(100);
+  layout::LineBox more;
+  more.y = 100;
+  layout::Fragment f;
+  f.item = 100;
+  more.frags.push_back(f);
+  more.frags.push_back(f);
+  lines.push_back(std::move(more));
+  check(101);
+  lines.clear();
+  EXPECT_TRUE(lines.empty());
+
+  layout::PackedVector<std::string> words;
+  words.push_back(std::string(40, 'w'));
+  for (int i = 0; i < 20; ++i) words.push_back(words[0]);
+  ASSERT_EQ(words.size(), 21u);
+  for (const std::string& w : words) EXPECT_EQ(w, std::string(40, 'w'));
+}

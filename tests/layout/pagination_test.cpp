@@ -780,7 +780,15 @@ TEST(Paginate, AllPagesInOnePassMatchOnePageAtATime) {
          "'>link</a> <img src=a.gif> <b>bold</b> <i>italic</i></p>";
     if (i % 7 == 0) s += "<table border=1><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>";
   }
-  s += "</body>";
+  // A row whose two cells each run over several pages: the second cell's
+  // text comes back to pages the first one has already filled.
+  s += "<table><tr>";
+  for (const char* cell : {"left", "right"}) {
+    s += "<td>";
+    for (int i = 0; i < 40; ++i) s += std::string(cell) + " " + std::to_string(i) + "<br>";
+    s += "</td>";
+  }
+  s += "</tr></table></body>";
   Laid p(s, 300);
   const auto slices = p.l->Paginate(250);
   ASSERT_GT(slices.size(), 10u);

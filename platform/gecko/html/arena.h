@@ -43,6 +43,16 @@ class Arena {
     return p;
   }
 
+  // Calls f(first, last) for the bytes handed out of each chunk, the newest
+  // chunk first: an arena of objects of one size made one after another
+  // holds them side by side from `first` on (their owner walks them so to
+  // destroy them).
+  template <class F>
+  void ForEachRun(F f) const {
+    for (const Chunk* c = chunk_; c; c = c->prev)
+      f(reinterpret_cast<const char*>(c + 1), c == chunk_ ? next_ : c->used);
+  }
+
   // Objects are packed at their own alignment: a page's nodes and boxes
   // hold pointers, not vector types.
   template <class T, class... Args>
@@ -56,6 +66,7 @@ class Arena {
   static constexpr std::size_t kFirstChunk = 4096, kLargestChunk = 256 * 1024, kHeapHeader = 64;
   struct alignas(kAlign) Chunk {
     Chunk* prev;
+    char* used;  // the end of what was handed out, once a newer chunk follows
   };
 
   void Grow(std::size_t bytes) {
@@ -65,6 +76,7 @@ class Arena {
     if (nextSize_ < kLargestChunk) nextSize_ *= 2;
     if (size < bytes + sizeof(Chunk)) size = bytes + sizeof(Chunk);
     Chunk* c = static_cast<Chunk*>(::operator new(size));
+    if (chunk_) chunk_->used = next_;
     c->prev = chunk_;
     chunk_ = c;
     next_ = reinterpret_cast<char*>(c + 1);

@@ -261,12 +261,12 @@ bool CollapsesBottom(const Box* b) {
 // before a heading) and white space that collapses away. Margins collapse
 // through it as through an empty block (CSS 2.1 9.4.2).
 bool MakesNoLine(const Box* lines) {
-  for (const InlineItem& it : lines->items) {
+  for (const InlineItem& it : lines->Items()) {
     if (it.kind == InlineItem::Close) continue;
     if (it.kind == InlineItem::Open) {
       const ComputedStyle& s = *it.style;
-      if (s.borderWidth[1] > 0 || s.borderWidth[3] > 0 || s.padding[1].value != 0 || s.padding[3].value != 0 ||
-          s.margin[1].value != 0 || s.margin[3].value != 0)
+      if (s.borderWidth[1] > 0 || s.borderWidth[3] > 0 || s.padding[1].value != 0 ||
+          s.padding[3].value != 0 || s.margin[1].value != 0 || s.margin[3].value != 0)
         return false;
       continue;
     }
@@ -282,7 +282,7 @@ bool MakesNoLine(const Box* lines) {
 Box* FirstInFlow(Box* b) {
   for (Box* c : b->children)
     if (!c->IsFloat() && !c->IsOutOfFlow()) {
-      if (c->kind == BoxKind::Lines && (c->items.empty() || MakesNoLine(c))) continue;
+      if (c->kind == BoxKind::Lines && (c->Items().empty() || MakesNoLine(c))) continue;
       return c;
     }
   return nullptr;
@@ -389,9 +389,8 @@ float MbpFixed(const Box* b) {
 
 void ImageSize(Box* b, float cb, float* w, float* h) {
   const ComputedStyle& s = *b->style;
-  float iw = float(b->imageW), ih = float(b->imageH);
-  bool known = b->image != 0;
-  if (!known) iw = ih = 0;
+  bool known = b->image != nullptr;
+  float iw = known ? float(b->image->w) : 0, ih = known ? float(b->image->h) : 0;
   bool hasW = !s.width.IsAuto(), hasH = !s.height.IsAuto() && s.height.unit == Length::Px;
   float W = hasW ? s.width.Resolve(cb) : iw, H = hasH ? s.height.value : ih;
   if (hasW && !hasH && known && iw > 0) H = W * ih / iw;
@@ -426,7 +425,7 @@ void IntrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
   };
   float mn = 0, mx = 0, line = 0, word = 0;
   float hanging = 0;  // the collapsible white space the line ends with so far (no width at a line's end)
-  for (const InlineItem& it : lb->items) {
+  for (const InlineItem& it : lb->Items()) {
     if (it.kind != InlineItem::Positioned && it.kind != InlineItem::Break) hanging = 0;
     switch (it.kind) {
       case InlineItem::Text: {
@@ -549,7 +548,7 @@ void ComputeIntrinsic(Box* b, LayoutContext& ctx) {
       mx += items[i]->maxW + m + (i ? gap : 0);
     }
   }
-  static const std::vector<Box*> kCounted;
+  static const PackedVector<Box*> kCounted;
   // Floats one after another sit side by side at the widest: their widths
   // add up until one clears them or a block of the flow comes between (a
   // bar of floated tabs in a shrink-to-fit box stays one row).
@@ -568,7 +567,7 @@ void ComputeIntrinsic(Box* b, LayoutContext& ctx) {
     if (c->maxW > 0) floats = 0;  // (not white space between floats)
     mx = std::max(mx, c->maxW + m);
   }
-  if (b->markerBox) ComputeIntrinsic(b->markerBox, ctx);
+  if (b->MarkerBox()) ComputeIntrinsic(b->MarkerBox(), ctx);
   float e = MbpFixed(b);
   // lengths as content widths (border-box lengths hold the fixed edges)
   auto content = [&](float v) { return s.borderBox ? std::max(0.0f, v - e) : v; };
@@ -734,15 +733,14 @@ void PlaceIn(Box* b, float X, float Y, const Area& cb, const Area& page, int dep
   }
   // floats, atomic and positioned boxes met in text
   if (b->kind == BoxKind::Lines)
-    for (const InlineItem& it : b->items) {
+    for (const InlineItem& it : b->Items()) {
       if (!it.box) continue;
       if (it.kind == InlineItem::Float || it.kind == InlineItem::Atomic) {
         // a relative float or inline-block moves by its offsets, and holds
         // the absolute boxes inside it
         Box* a = it.box;
         if (a->style->position == Position::Relative) MoveRelative(a, cb);
-        const Area inner =
-            a->style->position != Position::Static ? PaddingArea(a, X + a->x, Y + a->y) : cb;
+        const Area inner = a->style->position != Position::Static ? PaddingArea(a, X + a->x, Y + a->y) : cb;
         PlaceIn(a, X + a->x, Y + a->y, inner, page, depth + 1);
       } else if (it.kind == InlineItem::Positioned) {
         PlaceOutOfFlow(it.box, X, Y, cb, page);
@@ -767,7 +765,7 @@ namespace {
 
 bool IsBlankLines(const Box* c) {
   if (c->kind != BoxKind::Lines) return false;
-  for (const InlineItem& it : c->items) {
+  for (const InlineItem& it : c->Items()) {
     if (it.kind != InlineItem::Text) return false;
     for (char16_t ch : c->TextOf(it))
       if (ch != u' ' && ch != u'\n' && ch != u'\t' && ch != u'\r') return false;
@@ -798,7 +796,7 @@ std::vector<Box*> ContainerItems(Box* b) {
 // when it has none.
 float FirstBaseline(const Box* b, int depth) {
   if (b->kind == BoxKind::Lines) {
-    for (const LineBox& l : b->lines)
+    for (const LineBox& l : b->Lines())
       if (l.height > 0) return l.y + l.baseline;
     return -1;
   }
@@ -817,7 +815,7 @@ float FirstBaseline(const Box* b, int depth) {
 namespace {
 
 void LayoutListMarker(Box* b, LayoutContext& ctx) {
-  if (b->markerBox) LayoutAtomic(b->markerBox, b->w, ctx);
+  if (b->MarkerBox()) LayoutAtomic(b->MarkerBox(), b->w, ctx);
 }
 
 }  // namespace
@@ -919,7 +917,7 @@ void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
     cursor = LayoutFlex(b, top, ctx);
     first = false;
   }
-  static const std::vector<Box*> kLaidOut;
+  static const PackedVector<Box*> kLaidOut;
   for (Box* c : s.grid || s.flex ? kLaidOut : b->children) {
     if (c->IsOutOfFlow()) {
       LayoutOutOfFlow(c, cx, cursor + ms.Value(), ctx);
@@ -936,13 +934,13 @@ void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
       continue;
     }
     if (c->kind == BoxKind::Lines) {
-      if (c->items.empty()) continue;
+      if (c->Items().empty()) continue;
       c->x = cx;
       c->y = cursor + ms.Value();
       fm->Prune(foy + c->y);
       LayoutLines(c, cw, fox + c->x, foy + c->y, fm, ctx, firstLines);
       firstLines = false;
-      if (c->h > 0 || !c->lines.empty()) {
+      if (c->h > 0 || !c->Lines().empty()) {
         bool visible = c->h > 0;
         if (visible) {
           cursor = c->y + c->h;
@@ -1028,7 +1026,7 @@ void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
   b->collapsedBottomPos = out.pos;
   b->collapsedBottomNeg = out.neg;
   b->emptyCollapsible = b->kind == BoxKind::Block && first && b->h == 0 && CollapsesTop(b) && throughBottom &&
-                        b->text.empty() && !b->markerBox;
+                        b->Text().empty() && !b->MarkerBox();
   if (b->emptyCollapsible) {
     // top and bottom margins collapse into one
     out.Add(b->margin[0]);

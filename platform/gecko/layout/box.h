@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -166,6 +167,110 @@ struct InlineItem {
 };
 static_assert(sizeof(InlineItem) == 40, "an item packs into 40 bytes");
 
+// A vector of one pointer and two 32-bit counts (16 bytes where
+// std::vector takes 24): every box has its children, every line container
+// its items and lines, and every line its pieces, in one.
+template <class T>
+class PackedVector {
+ public:
+  PackedVector() = default;
+  PackedVector(const PackedVector&) = delete;
+  PackedVector& operator=(const PackedVector&) = delete;
+  PackedVector(PackedVector&& o) noexcept : data_(o.data_), size_(o.size_), cap_(o.cap_) {
+    o.data_ = nullptr;
+    o.size_ = o.cap_ = 0;
+  }
+  PackedVector& operator=(PackedVector&& o) noexcept {
+    if (this != &o) {
+      clear();
+      ::operator delete(data_);
+      data_ = o.data_;
+      size_ = o.size_;
+      cap_ = o.cap_;
+      o.data_ = nullptr;
+      o.size_ = o.cap_ = 0;
+    }
+    return *this;
+  }
+  ~PackedVector() {
+    clear();
+    ::operator delete(data_);
+  }
+
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+  T* data() { return data_; }
+  const T* data() const { return data_; }
+  size_t size() const { return size_; }
+  size_t capacity() const { return cap_; }
+  bool empty() const { return size_ == 0; }
+  T& operator[](size_t i) { return data_[i]; }
+  const T& operator[](size_t i) const { return data_[i]; }
+  T& front() { return data_[0]; }
+  const T& front() const { return data_[0]; }
+  T& back() { return data_[size_ - 1]; }
+  const T& back() const { return data_[size_ - 1]; }
+
+  void push_back(const T& v) {
+    if (size_ == cap_) {
+      T copy(v);  // (v may be one of the elements)
+      Reallocate(Grown());
+      new (data_ + size_) T(std::move(copy));
+    } else {
+      new (data_ + size_) T(v);
+    }
+    ++size_;
+  }
+  void push_back(T&& v) {
+    if (size_ == cap_) {
+      T moved(std::move(v));
+      Reallocate(Grown());
+      new (data_ + size_) T(std::move(moved));
+    } else {
+      new (data_ + size_) T(std::move(v));
+    }
+    ++size_;
+  }
+  template <class It>
+  void assign(It first, It last) {
+    clear();
+    reserve(size_t(last - first));
+    for (; first != last; ++first) new (data_ + size_++) T(*first);
+  }
+  void pop_back() { data_[--size_].~T(); }
+  void clear() {
+    for (uint32_t i = 0; i < size_; ++i) data_[i].~T();
+    size_ = 0;
+  }
+  void reserve(size_t n) {
+    if (n > cap_) Reallocate(n);
+  }
+  void shrink_to_fit() {
+    if (cap_ > size_) Reallocate(size_);
+  }
+
+ private:
+  size_t Grown() const {
+    if (cap_ >= UINT32_MAX / 2) throw std::bad_alloc();
+    return cap_ ? size_t(cap_) * 2 : 1;
+  }
+  void Reallocate(size_t n) {
+    T* to = n ? static_cast<T*>(::operator new(n * sizeof(T))) : nullptr;
+    for (uint32_t i = 0; i < size_; ++i) {
+      new (to + i) T(std::move(data_[i]));
+      data_[i].~T();
+    }
+    ::operator delete(data_);
+    data_ = to;
+    cap_ = uint32_t(n);
+  }
+
+  T* data_ = nullptr;
+  uint32_t size_ = 0, cap_ = 0;
+};
+
 struct Fragment {
   enum Kind : uint8_t { Text, Atomic, Open, Close };
   Kind kind = Text;
@@ -184,17 +289,44 @@ struct InlineSpan {
 
 struct LineBox {
   float y = 0, height = 0, baseline = 0;  // relative to the line container
-  std::vector<Fragment> frags;
-  std::vector<InlineSpan> spans;
+  PackedVector<Fragment> frags;
+  PackedVector<InlineSpan> spans;
 };
 
+// What a line container holds: its inline content as items, the lines it
+// is laid out in, and the texts of its items side by side. A list item
+// keeps the text of its marker (outside) here.
+struct LineContent {
+  PackedVector<InlineItem> items;
+  PackedVector<LineBox> lines;
+  std::u16string text;
+  Box* markerBox = nullptr;  // a list item's list-style-image
+};
+inline const LineContent kNoLineContent{};
+
+// The decoded image of an image box, in the box arena (with its url's
+// bytes): few boxes are images.
+struct BoxImage {
+  ImageHandle handle = 0;
+  int w = 0, h = 0;  // px, capped
+  std::string_view url;
+};
+static_assert(std::is_trivially_destructible<BoxImage>::value, "records are freed with their arena");
+
+// A long page has a hundred thousand boxes: the flags and small numbers
+// share their words, and what only an image has is kept without a string
+// of its own.
 struct Box {
   BoxKind kind = BoxKind::Block;
+  bool collapsedBorders = false;  // cell in a border-collapse table: cborder
+  bool intrinsicDone = false;     // minW and maxW are computed
+  bool emptyCollapsible = false;  // no lines, no height: margins collapse through
+  int colspan = 1;                // table parts (see below)
   const ComputedStyle* style = nullptr;
   const ElementInfo* element = nullptr;  // null for anonymous boxes
   const ElementInfo* link = nullptr;     // nearest <a href> around it
   Box* parent = nullptr;
-  std::vector<Box*> children;
+  PackedVector<Box*> children;
 
   // geometry, px: border box relative to the parent's border box
   float x = 0, y = 0, w = 0, h = 0;
@@ -202,37 +334,28 @@ struct Box {
   float border[4] = {0, 0, 0, 0};
   float padding[4] = {0, 0, 0, 0};
 
-  // Lines
-  std::vector<InlineItem> items;
-  std::vector<LineBox> lines;
+  // Lines: its items, lines and text (also a list item's marker text),
+  // kept apart as two boxes in three have none.
+  std::unique_ptr<LineContent> content;
 
-  // Image
-  ImageHandle image = 0;
-  int imageW = 0, imageH = 0;
-  std::string imageUrl;
+  // Image: the decoded image (null when it cannot be shown)
+  const BoxImage* image = nullptr;
 
   // Table parts
-  int colspan = 1, rowspan = 1;
+  int rowspan = 1;
   int col = 0;                      // cell: first column
-  bool collapsedBorders = false;    // cell in a border-collapse table: cborder
   float cborder[4] = {0, 0, 0, 0};  // replaces the style's border widths
   float gridY = 0, gridH = 0;       // table: the part of the box below/above captions
                                     // that holds the rows (its border is drawn there)
 
-  // Lines: the texts of its items, side by side. A list item: the text of
-  // its marker (outside).
-  std::u16string text;
-  Box* markerBox = nullptr;  // list-style-image
 
   // intrinsic widths of the border box, computed once
-  bool intrinsicDone = false;
   float minW = 0, maxW = 0;
 
   // margin collapsing: the bottom margin that leaves this box (its own
   // combined with its last child's when they adjoin), positive and
   // negative parts
   float collapsedBottomPos = 0, collapsedBottomNeg = 0;
-  bool emptyCollapsible = false;  // no lines, no height: margins collapse through
 
   bool IsFloat() const { return style && style->floating != FloatKind::None && kind != BoxKind::Lines; }
   bool IsOutOfFlow() const { return style && style->IsOutOfFlow() && kind != BoxKind::Lines; }
@@ -242,9 +365,20 @@ struct Box {
   float ContentH() const { return h - border[0] - border[2] - padding[0] - padding[2]; }
   // The text of one of its items (Lines).
   std::u16string_view TextOf(const InlineItem& it) const {
-    return std::u16string_view(text.data() + it.textStart, it.textLen);
+    return std::u16string_view(Text().data() + it.textStart, it.textLen);
+  }
+  const PackedVector<InlineItem>& Items() const { return content ? content->items : kNoLineContent.items; }
+  const PackedVector<LineBox>& Lines() const { return content ? content->lines : kNoLineContent.lines; }
+  const std::u16string& Text() const { return content ? content->text : kNoLineContent.text; }
+  Box* MarkerBox() const { return content ? content->markerBox : nullptr; }
+  // Its content, made on first need.
+  LineContent& Content() {
+    if (!content) content.reset(new LineContent());
+    return *content;
   }
 };
+
+static_assert(sizeof(Box) <= 184, "a box of a long page packs into 184 bytes");
 
 // Owns every box of a layout, and the records of elements they refer to.
 class BoxArena {
@@ -253,12 +387,15 @@ class BoxArena {
   BoxArena(const BoxArena&) = delete;
   BoxArena& operator=(const BoxArena&) = delete;
   ~BoxArena() {
-    for (Box* b : boxes_)
-      if (b) b->~Box();
+    // (the boxes lie side by side in their own arena: no list of them)
+    boxes_.ForEachRun([](const char* first, const char* last) {
+      for (; first + sizeof(Box) <= last; first += sizeof(Box))
+        reinterpret_cast<Box*>(const_cast<char*>(first))->~Box();
+    });
   }
   Box* Make(BoxKind kind, const ComputedStyle* style, const ElementInfo* e) {
-    boxes_.push_back(nullptr);  // room first: a box made is always destroyed
-    Box* b = boxes_.back() = memory_.Make<Box>();
+    Box* b = boxes_.Make<Box>();
+    ++count_;
     b->kind = kind;
     b->style = style;
     b->element = e;
@@ -272,11 +409,13 @@ class BoxArena {
     styles_.push_back(std::move(s));
     return styles_.back().get();
   }
-  size_t size() const { return boxes_.size(); }
+  size_t size() const { return count_; }
 
  private:
-  Arena memory_;             // the boxes, side by side
-  std::vector<Box*> boxes_;  // every box made, for its destructor
+  static_assert(sizeof(Box) % alignof(Box) == 0 && alignof(Box) <= 16, "boxes lie side by side in their arena");
+  Arena boxes_;   // the boxes alone, side by side (see ~BoxArena)
+  Arena memory_;  // records of elements
+  size_t count_ = 0;
   std::vector<std::shared_ptr<const ComputedStyle>> styles_;
 };
 

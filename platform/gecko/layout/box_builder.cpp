@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <unordered_map>
 
 #include "layout/layout_internal.h"
@@ -478,10 +479,18 @@ class Builder {
     if (LoadImageInto(arrow, kArrow, 100)) AppendBlockLevel(select, arrow);
   }
 
+  // The style of an anonymous table part: one for each parent style and
+  // display (a page of a thousand loose tables would otherwise copy a whole
+  // style for each wrapper, row group and row). The styles live as long as
+  // the boxes, so their addresses name them.
   const ComputedStyle* AnonStyle(const ComputedStyle& parent, Display d) {
-    auto s = std::make_shared<ComputedStyle>(InheritFrom(parent));
-    s->display = d;
-    return arena_.Keep(s);
+    const ComputedStyle*& made = anonStyles_[std::make_pair(&parent, d)];
+    if (!made) {
+      auto s = std::make_shared<ComputedStyle>(InheritFrom(parent));
+      s->display = d;
+      made = arena_.Keep(s);
+    }
+    return made;
   }
 
   static bool IsTableInner(const Box* b) {
@@ -490,8 +499,19 @@ class Builder {
 
   void AddChild(Box* parent, Box* child) {
     if (parent == blankIn_) blankIn_ = nullptr;
+    // (the line container before it takes no more content: see LinesOf)
+    if (!parent->children.empty()) TrimLines(parent->children.back());
     child->parent = parent;
     parent->children.push_back(child);
+  }
+
+  // A line container that takes no more content keeps only the room its
+  // items and text fill: a long page has tens of thousands of them, whose
+  // room grew by doubling.
+  static void TrimLines(Box* b) {
+    if (b->kind != BoxKind::Lines || !b->content) return;
+    b->content->items.shrink_to_fit();
+    b->content->text.shrink_to_fit();
   }
 
   // The box that receives a child of kind `k` appended to `c`, creating the
@@ -548,7 +568,7 @@ class Builder {
   bool InLine(const Box* c) const {
     if (IsTableInner(c) || c->children.empty() || c->children.back()->kind != BoxKind::Lines) return false;
     const Box* lines = c->children.back();
-    for (const InlineItem& it : lines->items) {
+    for (const InlineItem& it : lines->Items()) {
       if (it.kind == InlineItem::Atomic || it.kind == InlineItem::Open) return true;
       if (it.kind == InlineItem::Text)
         for (char16_t ch : lines->TextOf(it))
@@ -584,7 +604,7 @@ class Builder {
     // inline boxes still open around a block that split them continue here
     auto it = openInline_.find(c);
     if (it != openInline_.end())
-      for (const InlineItem& o : it->second) l->items.push_back(o);
+      for (const InlineItem& o : it->second) l->Content().items.push_back(o);
     return l;
   }
 
@@ -642,7 +662,7 @@ class Builder {
     it.box = b;
     it.style = st;
     b->parent = lines;
-    lines->items.push_back(it);
+    lines->Content().items.push_back(it);
   }
 
   // An atomic inline (an image, an inline-block) at the end of c's lines.
@@ -657,7 +677,7 @@ class Builder {
     it.shift = shift;
     Box* lines = LinesOf(c);
     b->parent = lines;
-    lines->items.push_back(it);
+    lines->Content().items.push_back(it);
   }
 
   // Puts a box that is not a table part into container c where its style
@@ -689,8 +709,8 @@ class Builder {
   }
 
   bool LastIsSpace(const Box* lines) const {
-    for (size_t i = lines->items.size(); i-- > 0;) {
-      const InlineItem& it = lines->items[i];
+    for (size_t i = lines->Items().size(); i-- > 0;) {
+      const InlineItem& it = lines->Items()[i];
       if (it.kind == InlineItem::Text) return it.textLen == 0 || lines->TextOf(it).back() == u' ';
       if (it.kind == InlineItem::Atomic) return false;
       if (it.kind == InlineItem::Break) return true;
@@ -701,15 +721,15 @@ class Builder {
   // A text item, its text already the last of the container's: it joins
   // the item before it when that one is text of the same kind.
   void AddItem(Box* lines, const InlineItem& it) {
-    if (it.kind == InlineItem::Text && !lines->items.empty()) {
-      InlineItem& last = lines->items.back();
+    if (it.kind == InlineItem::Text && !lines->Items().empty()) {
+      InlineItem& last = lines->Content().items.back();
       if (last.kind == InlineItem::Text && last.style == it.style && last.element == it.element &&
           last.link == it.link && last.shift == it.shift && last.textStart + last.textLen == it.textStart) {
         last.textLen += it.textLen;
         return;
       }
     }
-    lines->items.push_back(it);
+    lines->Content().items.push_back(it);
   }
 
   void AppendText(Box* c, std::string_view s, const ComputedStyle* st, const ElementInfo* owner,
@@ -744,9 +764,9 @@ class Builder {
       it.element = owner;
       it.link = link;
       it.shift = shift;
-      it.textStart = uint32_t(lines->text.size());
+      it.textStart = uint32_t(lines->Text().size());
       it.textLen = uint32_t(out.size());
-      lines->text += out;
+      lines->Content().text += out;
       out.clear();
       AddItem(lines, it);
     };
@@ -762,7 +782,7 @@ class Builder {
         InlineItem br;
         br.kind = InlineItem::Break;
         br.style = st;
-        lines->items.push_back(br);
+        lines->Content().items.push_back(br);
         space = collapse;
         col_ = 0;
         continue;
@@ -819,13 +839,17 @@ class Builder {
   // Decodes the image at url into image box b (its size capped at
   // maxSize px a side); false when it cannot be shown.
   bool LoadImageInto(Box* b, const std::string& url, int maxSize) {
-    b->imageUrl = url;
     int w = 0, h = 0;
     ImageHandle img = host_.OpenImage(url, &w, &h);
     if (img && w > 0 && h > 0) {
-      b->image = img;
-      b->imageW = std::min(w, maxSize);
-      b->imageH = std::min(h, maxSize);
+      char* bytes = static_cast<char*>(arena_.allocate(url.size()));
+      std::memcpy(bytes, url.data(), url.size());
+      BoxImage* shown = new (arena_.allocate(sizeof(BoxImage))) BoxImage();
+      shown->handle = img;
+      shown->w = std::min(w, maxSize);
+      shown->h = std::min(h, maxSize);
+      shown->url = std::string_view(bytes, url.size());
+      b->image = shown;
       images_->push_back(img);
       return true;
     }
@@ -853,6 +877,10 @@ class Builder {
   void Leave(const Frame& f) {
     const html::Element* e = f.node->AsElement();
     if (f.content) GeneratedText(f.content, e, f.owner, PseudoElement::After, f.link, f.shift);
+    // The end of an element's own box (an inline element's content is its
+    // container's, which goes on).
+    if (f.content && f.content != f.container && !f.content->children.empty())
+      TrimLines(f.content->children.back());
     if (!f.openedInline) return;
     Box* lines = LinesOf(f.container);
     InlineItem it;
@@ -860,7 +888,7 @@ class Builder {
     it.element = f.owner;
     it.style = &styles_.StyleOf(e);
     it.link = f.link;
-    lines->items.push_back(it);
+    lines->Content().items.push_back(it);
     auto& open = openInline_[ContainerFor(f.container, BoxKind::Block)];
     if (!open.empty()) open.pop_back();
   }
@@ -870,7 +898,7 @@ class Builder {
     InlineItem br;
     br.kind = InlineItem::Break;
     br.style = st;
-    LinesOf(container)->items.push_back(br);
+    LinesOf(container)->Content().items.push_back(br);
   }
 
   // The box a display other than inline makes.
@@ -899,12 +927,12 @@ class Builder {
     InlineItem it;
     it.kind = InlineItem::Text;
     it.style = st;
-    it.textStart = uint32_t(lines->text.size());
-    it.textLen = uint32_t(b->text.size() + 1);
-    lines->text += b->text;
-    lines->text += u' ';
-    lines->items.push_back(it);
-    b->text.clear();
+    it.textStart = uint32_t(lines->Text().size());
+    it.textLen = uint32_t(b->Text().size() + 1);
+    lines->Content().text += b->Content().text;
+    lines->Content().text += u' ';
+    lines->Content().items.push_back(it);
+    b->Content().text.clear();
   }
 
   // A form control's box b (of the element e, whose record is self): its
@@ -963,11 +991,11 @@ class Builder {
       // list-style-image: a small replaced box used as the marker
       Box* m = arena_.Make(BoxKind::Image, AnonStyle(s, Display::Inline), nullptr);
       if (LoadImageInto(m, ResolveUrl(styles_.BaseUrl(), s.listImage), 1000)) {
-        li->markerBox = m;
+        li->Content().markerBox = m;
         return;
       }
     }
-    li->text = MarkerFor(s.listType, n);
+    li->Content().text = MarkerFor(s.listType, n);
   }
 
   const StyleEngine& styles_;
@@ -977,6 +1005,7 @@ class Builder {
   std::vector<ImageHandle>* images_;
   std::unordered_map<const Box*, std::vector<InlineItem>> openInline_;
   std::unordered_map<const html::Element*, int> counters_;
+  std::map<std::pair<const ComputedStyle*, Display>, const ComputedStyle*> anonStyles_;
   Box* colLines_ = nullptr;
   std::u16string textScratch_;  // AppendText's text of one item
   size_t col_ = 0;
@@ -992,8 +1021,11 @@ Box* Builder::Build(const html::Document& doc) {
   if (!rootEl) return arena_.Make(BoxKind::Block, rootStyle, nullptr);
   Box* root = arena_.Make(BoxKind::Block, rootStyle, Record(rootEl, false));
 
+  // A node's frame stands for its next siblings too: each is pushed as the
+  // one before it is taken, so that the stack holds the path down the tree
+  // rather than every child of a table of thousands of rows.
   std::vector<Frame> stack;
-  for (const html::Node* c = rootEl->LastChild(); c; c = c->PreviousSibling())
+  if (const html::Node* c = rootEl->FirstChild())
     stack.push_back(Frame{c, root, nullptr, 0, 1, false, false, nullptr, root->element});
   while (!stack.empty()) {
     Frame f = stack.back();
@@ -1001,6 +1033,10 @@ Box* Builder::Build(const html::Document& doc) {
     if (f.exit) {
       Leave(f);
       continue;
+    }
+    if (const html::Node* next = f.node->NextSibling()) {
+      stack.push_back(f);
+      stack.back().node = next;
     }
     if (const html::Text* t = f.node->AsText()) {
       const html::Element* pe = t->ParentElement();
@@ -1051,7 +1087,7 @@ Box* Builder::Build(const html::Document& doc) {
     auto pushChildren = [&](Box* container, float shift) {
       // (a record already made serves; else one is made for texts only)
       const ElementInfo* owner = self ? self : HasText(e) ? info() : nullptr;
-      for (const html::Node* c = e->LastChild(); c; c = c->PreviousSibling())
+      if (const html::Node* c = e->FirstChild())
         stack.push_back(Frame{c, container, link, shift, f.depth + 1, false, false, nullptr, owner});
     };
     if (flat) {
@@ -1080,7 +1116,7 @@ Box* Builder::Build(const html::Document& doc) {
         it.style = st;
         it.link = link;
         it.shift = shift;
-        lines->items.push_back(it);
+        lines->Content().items.push_back(it);
         openInline_[ContainerFor(f.container, BoxKind::Block)].push_back(it);
       }
       if (Generated(e, PseudoElement::Before))
@@ -1105,7 +1141,7 @@ Box* Builder::Build(const html::Document& doc) {
     } else {
       PlaceBox(f.container, b, st, self, link, f.shift);
     }
-    if (d == Display::ListItem && st->listInside && !b->text.empty()) MarkerInside(b, st);
+    if (d == Display::ListItem && st->listInside && !b->Text().empty()) MarkerInside(b, st);
     if (control != Control::None) {
       FillControl(b, e, control, st, self, link);
       if (control != Control::TextArea) continue;

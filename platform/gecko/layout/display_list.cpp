@@ -250,6 +250,7 @@ void PageCutter::Add(const DisplayItem& it, std::u16string_view text, const Disp
     Enter(p, whole);
     Place(p, it, text, whole);
   }
+  if (!targets_.empty()) TrimBehind(targets_.front());
   if (bands_.empty()) return;
   // the bands that may meet the item, by their tops
   const float y0 = it.kind == ItemKind::Text ? it.baseline : it.rect.y;
@@ -263,6 +264,21 @@ void PageCutter::Add(const DisplayItem& it, std::u16string_view text, const Disp
                               it.rect.x < h.right
                         : it.rect.Intersects(RectF{h.left, h.top, h.right - h.left, h.bottom - h.top});
     if (in) h.items.emplace_back(it, std::u16string(text));
+  }
+}
+
+void PageCutter::TrimBehind(size_t p) {
+  // An item that still comes to a trimmed page (the second cell of a row
+  // that spans pages) only makes that page's list grow again.
+  for (; trimmed_ + 1 < p; ++trimmed_) {
+    DisplayList& page = pages_[trimmed_];
+    if (page.items.capacity() > page.items.size() + 1) {
+      std::vector<DisplayItem> items;
+      items.reserve(page.items.size() + 1);
+      items.assign(page.items.begin(), page.items.end());
+      page.items.swap(items);
+    }
+    page.text.shrink_to_fit();
   }
 }
 

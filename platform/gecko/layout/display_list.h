@@ -263,6 +263,11 @@ class PageCutter {
   void Enter(size_t p, const DisplayList& whole);
   void CloseClip();
   size_t FirstBelow(float y) const;
+  // The pages the walk has left behind (more than a page above the one it
+  // is at): their lists are cut to what they hold, with room for the end
+  // of their clip, as a long document's pages would otherwise each keep up
+  // to half their room unused until they are painted.
+  void TrimBehind(size_t p);
 
   std::vector<PageSlice> slices_;
   std::vector<DisplayList> pages_;
@@ -277,6 +282,7 @@ class PageCutter {
   std::vector<OpenClip> open_;
   std::vector<size_t> depth_;
   std::vector<size_t> targets_;
+  size_t trimmed_ = 0;  // pages before this one are trimmed
   // The items met in a repeated header or footer band, kept until Finish()
   // copies them to the pages that repeat it (one entry a distinct band; per
   // page, the height on the page where the band is shown).

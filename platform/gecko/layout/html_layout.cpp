@@ -69,9 +69,9 @@ float ContentRight(const Box* b) {
   float r = b->x + b->w;
   if (b->style && b->style->overflowHidden) return r;
   if (b->kind == BoxKind::Lines) {
-    for (const LineBox& l : b->lines)
+    for (const LineBox& l : b->Lines())
       if (!l.frags.empty()) r = std::max(r, b->x + l.frags.back().x + l.frags.back().w);
-    for (const InlineItem& it : b->items)
+    for (const InlineItem& it : b->Items())
       if ((it.kind == InlineItem::Atomic || it.kind == InlineItem::Float ||
            it.kind == InlineItem::Positioned) &&
           it.box)

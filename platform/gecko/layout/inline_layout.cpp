@@ -108,8 +108,8 @@ float LastBaseline(const Box* b) {
     const Box* c = b->children[i];
     if (c->IsFloat()) continue;
     if (c->kind == BoxKind::Lines) {
-      for (size_t k = c->lines.size(); k-- > 0;)
-        if (c->lines[k].height > 0) return c->y + c->lines[k].y + c->lines[k].baseline;
+      for (size_t k = c->Lines().size(); k-- > 0;)
+        if (c->Lines()[k].height > 0) return c->y + c->Lines()[k].y + c->Lines()[k].baseline;
       continue;
     }
     float r = LastBaseline(c);
@@ -233,7 +233,7 @@ bool LineBuilder::PlaceFloatOnLine(Box* box) {
   float used = x_;  // without the line's trailing collapsible space
   for (size_t i = cur_.size(); i-- > 0;) {
     const Fragment& f = cur_[i];
-    if (f.kind != Fragment::Text || !f.space || !Collapses(lb_->items[f.item].style->whiteSpace)) break;
+    if (f.kind != Fragment::Text || !f.space || !Collapses(lb_->Items()[f.item].style->whiteSpace)) break;
     used -= f.w;
   }
   float l, r;
@@ -257,7 +257,7 @@ void LineBuilder::PlaceGroup() {
     // collapsible white space at the start of a line goes away
     bool allSpace = true;
     for (const Fragment& f : group_)
-      if (!(f.kind == Fragment::Text && f.space && Collapses(lb_->items[f.item].style->whiteSpace)))
+      if (!(f.kind == Fragment::Text && f.space && Collapses(lb_->Items()[f.item].style->whiteSpace)))
         allSpace = false;
     if (allSpace) {
       group_.clear();
@@ -304,13 +304,13 @@ void LineBuilder::SetLineHeight(bool forced, LineBox* line) {
   bool text = forced || !ctx_.lineHeightQuirk;
   for (size_t i = 0; i < cur_.size() && !text; ++i)
     text = cur_[i].kind == Fragment::Text &&
-           (!cur_[i].space || !Collapses(lb_->items[cur_[i].item].style->whiteSpace));
+           (!cur_[i].space || !Collapses(lb_->Items()[cur_[i].item].style->whiteSpace));
   float A = 0, D = 0;
   if (text) halfLeading(*lb_->style, 0, &A, &D);
   bool visible = forced;
   float topBottomH = 0;
   for (const Fragment& f : cur_) {
-    const InlineItem& it = lb_->items[f.item];
+    const InlineItem& it = lb_->Items()[f.item];
     float a = 0, d = 0;
     if (f.kind == Fragment::Text) {
       halfLeading(*it.style, it.shift, &a, &d);
@@ -381,9 +381,9 @@ void LineBuilder::CollectSpans(LineBox* line) {
       stack.push_back(s);
     } else if (f.kind == Fragment::Close) {
       // find the matching open box (normally the innermost)
-      const ElementInfo* e = lb_->items[f.item].element;
+      const ElementInfo* e = lb_->Items()[f.item].element;
       for (size_t k = stack.size(); k-- > 0;) {
-        if (lb_->items[stack[k].item].element == e) {
+        if (lb_->Items()[stack[k].item].element == e) {
           InlineSpan s = stack[k];
           s.x1 = f.x + f.w;
           s.last = true;
@@ -409,7 +409,7 @@ void LineBuilder::FinishLine(bool forced, bool last) {
   StartLine();
   // trailing collapsible white space
   while (!cur_.empty() && cur_.back().kind == Fragment::Text && cur_.back().space &&
-         Collapses(lb_->items[cur_.back().item].style->whiteSpace)) {
+         Collapses(lb_->Items()[cur_.back().item].style->whiteSpace)) {
     x_ -= cur_.back().w;
     cur_.pop_back();
   }
@@ -459,7 +459,7 @@ void LineBuilder::FinishLine(bool forced, bool last) {
   // --- atomic boxes
   for (const Fragment& f : cur_) {
     if (f.kind != Fragment::Atomic) continue;
-    Box* b = lb_->items[f.item].box;
+    Box* b = lb_->Items()[f.item].box;
     float H = b->h + b->margin[0] + b->margin[2];
     VAlign va = b->style->verticalAlign;
     float topM;
@@ -474,7 +474,7 @@ void LineBuilder::FinishLine(bool forced, bool last) {
     else {
       float base = LastBaseline(b);
       float above = base >= 0 ? b->margin[0] + base : H;
-      topM = line.baseline - above - lb_->items[f.item].shift -
+      topM = line.baseline - above - lb_->Items()[f.item].shift -
              (va == VAlign::Length ? b->style->verticalAlignPx : 0);
     }
     b->x = f.x + b->margin[3];
@@ -498,8 +498,8 @@ void LineBuilder::FinishLine(bool forced, bool last) {
     cur_[count++] = f;
   }
   line.frags.assign(cur_.begin(), cur_.begin() + long(count));
-  lb_->lines.push_back(std::move(line));
-  y_ += lb_->lines.back().height;
+  lb_->Content().lines.push_back(std::move(line));
+  y_ += lb_->Lines().back().height;
   cur_.clear();
   x_ = 0;
   lineStarted_ = false;
@@ -509,7 +509,7 @@ void LineBuilder::FinishLine(bool forced, bool last) {
 }
 
 void LineBuilder::Run() {
-  const std::vector<InlineItem>& items = lb_->items;
+  const PackedVector<InlineItem>& items = lb_->Items();
   for (uint32_t i = 0; i < items.size(); ++i) {
     const InlineItem& it = items[i];
     switch (it.kind) {
@@ -604,11 +604,11 @@ void LineBuilder::Run() {
 void LayoutLines(Box* lb, float width, float ox, float oy, FloatManager* fm, LayoutContext& ctx,
                  bool firstInBlock) {
   lb->w = width;
-  lb->lines.clear();
+  lb->Content().lines.clear();
   LineBuilder b(lb, width, ox, oy, fm, ctx, firstInBlock);
   b.Run();
   float h = 0;
-  if (!lb->lines.empty()) h = lb->lines.back().y + lb->lines.back().height;
+  if (!lb->Lines().empty()) h = lb->Lines().back().y + lb->Lines().back().height;
   lb->h = h;
 }
 

@@ -387,10 +387,10 @@ void Painter::ImageBox(const Box* b, float X, float Y) {
   if (content.empty()) return;
   if (b->image) {
     DisplayImage img;
-    img.url = b->imageUrl;
-    img.width = b->imageW;
-    img.height = b->imageH;
-    img.handle = b->image;
+    img.url = b->image->url;
+    img.width = b->image->w;
+    img.height = b->image->h;
+    img.handle = b->image->handle;
     DisplayItem it;
     it.kind = ItemKind::Image;
     it.rect = content;
@@ -425,7 +425,7 @@ void Painter::SymbolMarker(ListType type, float contentLeft, float baseline, flo
 }
 
 void Painter::Marker(const Box* li, float X, float Y) {
-  if (li->text.empty() && !li->markerBox) return;
+  if (li->Text().empty() && !li->MarkerBox()) return;
   // the baseline of the first line inside the list item
   const Box* b = li;
   float ax = X, ay = Y;
@@ -435,8 +435,8 @@ void Painter::Marker(const Box* li, float X, float Y) {
     for (const Box* c : b->children) {
       if (c->IsFloat()) continue;
       if (c->kind == BoxKind::Lines) {
-        if (!c->lines.empty() && c->lines[0].height > 0) {
-          baseline = ay + c->y + c->lines[0].y + c->lines[0].baseline;
+        if (!c->Lines().empty() && c->Lines()[0].height > 0) {
+          baseline = ay + c->y + c->Lines()[0].y + c->Lines()[0].baseline;
           break;
         }
         continue;
@@ -453,17 +453,17 @@ void Painter::Marker(const Box* li, float X, float Y) {
   FontEntry* f = FontOf(s);
   if (baseline < 0) baseline = Y + li->ContentY() + f->metrics.ascent;
   float left = X + li->ContentX();
-  if (li->markerBox) {
-    const Box* m = li->markerBox;
+  if (li->MarkerBox()) {
+    const Box* m = li->MarkerBox();
     float w = m->w, h = m->h;
     DisplayItem it;
     it.kind = ItemKind::Image;
     it.rect = RectF{left - w - f->size * 0.5f, baseline - h, w, h};
     DisplayImage img;
-    img.url = m->imageUrl;
-    img.width = m->imageW;
-    img.height = m->imageH;
-    img.handle = m->image;
+    img.url = m->image->url;
+    img.width = m->image->w;
+    img.height = m->image->h;
+    img.handle = m->image->handle;
     it.image = out_->AddImage(img);
     Emit(std::move(it));
     return;
@@ -473,7 +473,7 @@ void Painter::Marker(const Box* li, float X, float Y) {
     return;
   }
   // the marker's text and a space end where the content starts ("1. ")
-  float w = fonts_.Width(f, li->text.data(), li->text.size());
+  float w = fonts_.Width(f, li->Text().data(), li->Text().size());
   const char16_t space = u' ';
   DisplayItem it;
   it.kind = ItemKind::Text;
@@ -482,19 +482,19 @@ void Painter::Marker(const Box* li, float X, float Y) {
   it.baseline = baseline;
   it.rect = RectF{left - w - fonts_.Width(f, &space, 1), baseline - f->metrics.ascent, w,
                   f->metrics.ascent + f->metrics.descent};
-  Emit(std::move(it), li->text);
+  Emit(std::move(it), li->Text());
 }
 
 void Painter::PaintLines(const Box* lb, float X, float Y) {
   // floats met in the text
-  for (const InlineItem& it : lb->items)
+  for (const InlineItem& it : lb->Items())
     if (it.kind == InlineItem::Float && it.box) PaintBox(it.box, X + it.box->x, Y + it.box->y, lb->link);
-  for (const LineBox& line : lb->lines) {
+  for (const LineBox& line : lb->Lines()) {
     float ly = Y + line.y;
     float base = ly + line.baseline;
     // inline box backgrounds, borders, links, anchors
     for (const InlineSpan& sp : line.spans) {
-      const InlineItem& it = lb->items[sp.item];
+      const InlineItem& it = lb->Items()[sp.item];
       const ComputedStyle& s = *it.style;
       FontEntry* f = FontOf(s);
       float ml = sp.first ? s.margin[3].Resolve(lb->w, 0) : 0;
@@ -518,7 +518,7 @@ void Painter::PaintLines(const Box* lb, float X, float Y) {
       if (sp.first) Anchor(it.element, X + sp.x0, ly);
     }
     for (const Fragment& fr : line.frags) {
-      const InlineItem& it = lb->items[fr.item];
+      const InlineItem& it = lb->Items()[fr.item];
       if (fr.kind == Fragment::Atomic) {
         PaintBox(it.box, X + it.box->x, Y + it.box->y, lb->link);
         if (it.link && it.link != lb->link) {
@@ -629,7 +629,7 @@ void Painter::CollectLayers(const Box* b, float X, float Y, std::vector<Layer>& 
   // (inline-blocks and floats in text are painted with their line; the
   // positioned boxes met there are layers)
   if (b->kind == BoxKind::Lines)
-    for (const InlineItem& it : b->items) {
+    for (const InlineItem& it : b->Items()) {
       const Box* c = it.box;
       if (!c) continue;
       if (it.kind == InlineItem::Positioned) {
@@ -797,16 +797,16 @@ void DumpBox(const Box* b, float X, float Y, int depth, std::string& o) {
   }
   o += ' ' + Num(X) + ',' + Num(Y) + ' ' + Num(b->w) + 'x' + Num(b->h) + '\n';
   if (b->kind == BoxKind::Lines) {
-    for (const InlineItem& it : b->items)
+    for (const InlineItem& it : b->Items())
       if (it.kind == InlineItem::Float || it.kind == InlineItem::Positioned)
         DumpBox(it.box, X + it.box->x, Y + it.box->y, depth + 1, o);
-    for (const LineBox& l : b->lines) {
+    for (const LineBox& l : b->Lines()) {
       o.append(size_t(depth + 1) * 2, ' ');
       float x0 = l.frags.empty() ? 0 : l.frags.front().x;
       float x1 = l.frags.empty() ? 0 : l.frags.back().x + l.frags.back().w;
       o += "line " + Num(X + x0) + ',' + Num(Y + l.y) + ' ' + Num(x1 - x0) + 'x' + Num(l.height) + " \"";
       for (const Fragment& f : l.frags) {
-        const InlineItem& it = b->items[f.item];
+        const InlineItem& it = b->Items()[f.item];
         if (f.kind == Fragment::Text)
           Utf8(o, b->TextOf(it).substr(f.start, f.len));
         else if (f.kind == Fragment::Atomic)
@@ -815,15 +815,15 @@ void DumpBox(const Box* b, float X, float Y, int depth, std::string& o) {
       o += "\"\n";
       for (const Fragment& f : l.frags)
         if (f.kind == Fragment::Atomic)
-          DumpBox(b->items[f.item].box, X + b->items[f.item].box->x, Y + b->items[f.item].box->y, depth + 2,
-                  o);
+          DumpBox(b->Items()[f.item].box, X + b->Items()[f.item].box->x, Y + b->Items()[f.item].box->y,
+                  depth + 2, o);
     }
     return;
   }
   for (const Box* c : b->children) {
-    if (c->kind == BoxKind::Lines && c->lines.empty()) {
+    if (c->kind == BoxKind::Lines && c->Lines().empty()) {
       bool floats = false;
-      for (const InlineItem& it : c->items) floats = floats || it.kind == InlineItem::Float;
+      for (const InlineItem& it : c->Items()) floats = floats || it.kind == InlineItem::Float;
       if (!floats) continue;  // white space between blocks: nothing to show
     }
     DumpBox(c, X + c->x, Y + c->y, depth + 1, o);
@@ -870,8 +870,8 @@ struct BreakCollector {
   void Walk(const Box* b, float X, float Y) {
     if (b->kind == BoxKind::Lines) {
       size_t first = hard->size();
-      for (size_t i = 0; i < b->lines.size(); ++i) {
-        const LineBox& l = b->lines[i];
+      for (size_t i = 0; i < b->Lines().size(); ++i) {
+        const LineBox& l = b->Lines()[i];
         if (l.height <= 0) continue;
         out->push_back(BreakCandidate{Y + l.y, false, true});
         out->push_back(BreakCandidate{Y + l.y + l.height, false});
@@ -885,7 +885,7 @@ struct BreakCollector {
       }
       // floats met in the text break inside like other blocks (a theme's
       // wrapper of the whole page is one)
-      for (const InlineItem& it : b->items)
+      for (const InlineItem& it : b->Items())
         if (it.kind == InlineItem::Float && it.box) {
           const Box* f = it.box;
           out->push_back(BreakCandidate{Y + f->y - std::max(0.0f, f->margin[0]), false, true});
@@ -939,7 +939,7 @@ struct BreakCollector {
       if (c->IsOutOfFlow()) continue;
       float bottom = c->y + c->h + std::max(0.0f, c->margin[2]);
       if (c->kind == BoxKind::Lines)
-        for (const InlineItem& it : c->items)
+        for (const InlineItem& it : c->Items())
           if (it.kind == InlineItem::Float && it.box) bottom = std::max(bottom, c->y + it.box->y + it.box->h);
       end = std::max(end, bottom);
     }
