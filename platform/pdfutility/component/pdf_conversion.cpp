@@ -278,12 +278,12 @@ PdfConversion::~PdfConversion() {
 }
 
 int PdfConversion::PageCount() const {
-  std::lock_guard<Mutex> hold(lock_);
+  std::lock_guard<tw::Mutex> hold(lock_);
   return pagesWritten_;
 }
 
 int PdfConversion::MostPagesInFlight() const {
-  std::lock_guard<Mutex> hold(lock_);
+  std::lock_guard<tw::Mutex> hold(lock_);
   return mostInFlight_;
 }
 
@@ -588,7 +588,7 @@ int PdfConversion::AddPage(IPdfJob* job, Parser parse, size_t bytes, const std::
                            std::function<void()> read) {
   if (!job || !parse || !EnsureOpen()) return 0;
   {
-    std::lock_guard<Mutex> hold(lock_);
+    std::lock_guard<tw::Mutex> hold(lock_);
     if (writeFailed_) return 0;
   }
   PagePtr page = std::make_shared<PendingPage>();
@@ -621,7 +621,7 @@ int PdfConversion::AddPage(IPdfJob* job, Parser parse, size_t bytes, const std::
   WaitForWriter(kMaxPagesInFlight - 1,
                 untakenBytes_ + (kMaxBytesInFlight > bytes ? kMaxBytesInFlight - bytes : 0));
   {
-    std::lock_guard<Mutex> hold(lock_);
+    std::lock_guard<tw::Mutex> hold(lock_);
     mostInFlight_ = std::max(mostInFlight_, ++inFlight_);
     inFlightBytes_ += bytes;
   }
@@ -755,7 +755,7 @@ void PdfConversion::LayOut(PendingPage& page) {
     page.painted.clear();
     page.image_requests.clear();
   }
-  std::lock_guard<Mutex> hold(lock_);
+  std::lock_guard<tw::Mutex> hold(lock_);
   page.failed = failed;
   page.laid_out = true;
   changed_.notify_all();
@@ -797,8 +797,8 @@ void PdfConversion::Paint(PendingPage& page) {
     std::atomic<size_t> next{0};
     size_t done = 0;
     bool failed = false;
-    Mutex lock;
-    Condition finished;
+    tw::Mutex lock;
+    tw::Condition finished;
   };
   auto shared = std::make_shared<Shared>();
   auto work = [shared, paint, n] {
@@ -810,7 +810,7 @@ void PdfConversion::Paint(PendingPage& page) {
       } catch (const std::exception&) {
         ok = false;
       }
-      std::lock_guard<Mutex> hold(shared->lock);
+      std::lock_guard<tw::Mutex> hold(shared->lock);
       if (!ok) shared->failed = true;
       if (++shared->done == n) shared->finished.notify_all();
     }
@@ -818,7 +818,7 @@ void PdfConversion::Paint(PendingPage& page) {
   for (int h = 0; h < helpers; ++h) layoutPool_->PostFirst(work);
   paintTime.stop();
   work();
-  std::unique_lock<Mutex> hold(shared->lock);
+  std::unique_lock<tw::Mutex> hold(shared->lock);
   shared->finished.wait(hold, [&] { return shared->done == n; });
   if (shared->failed) throw std::bad_alloc();
 }
@@ -826,7 +826,7 @@ void PdfConversion::Paint(PendingPage& page) {
 int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
   if (layoutPool_) {
     tw::stats::StageTimer waitTime(tw::stats::Stage::WaitLayout);
-    std::unique_lock<Mutex> hold(lock_);
+    std::unique_lock<tw::Mutex> hold(lock_);
     changed_.wait(hold, [&] { return page->laid_out; });
   } else {
     LayOut(*page);
@@ -887,7 +887,7 @@ void PdfConversion::Write(PendingPage& pending) {
   using tw::stats::StageTimer;
   bool failed;
   {
-    std::lock_guard<Mutex> hold(lock_);
+    std::lock_guard<tw::Mutex> hold(lock_);
     failed = writeFailed_;
   }
   int written = 0;
@@ -925,7 +925,7 @@ void PdfConversion::Write(PendingPage& pending) {
   pending.image_requests.clear();
   host_->ReleaseLater(pending.images);
   pending.images.clear();
-  std::lock_guard<Mutex> hold(lock_);
+  std::lock_guard<tw::Mutex> hold(lock_);
   if (failed || writer_.Failed()) writeFailed_ = true;
   pagesWritten_ += written;
   --inFlight_;
@@ -935,7 +935,7 @@ void PdfConversion::Write(PendingPage& pending) {
 
 void PdfConversion::WaitForWriter(int pages_at_most, size_t bytes_at_most) {
   tw::stats::StageTimer waitTime(tw::stats::Stage::WaitWriter);
-  std::unique_lock<Mutex> hold(lock_);
+  std::unique_lock<tw::Mutex> hold(lock_);
   changed_.wait(hold, [&] {
     return inFlight_ <= pages_at_most && (inFlightBytes_ <= bytes_at_most || inFlight_ == 0);
   });
@@ -954,7 +954,7 @@ bool PdfConversion::Finish(IPdfJob* job, std::string* error) {
   std::vector<Bookmark> bookmarks;
   bool failed;
   {
-    std::lock_guard<Mutex> hold(lock_);
+    std::lock_guard<tw::Mutex> hold(lock_);
     failed = writeFailed_;
   }
   if (job && !failed) {

@@ -48,7 +48,7 @@
 #include "pdf_page_setup.h"
 #include "pdf_page_painter.h"
 #include "position_table.h"
-#include "thread_sync.h"
+#include "sync/locks.h"
 
 class IPdfJob;
 struct PageSetupRec;
@@ -245,8 +245,8 @@ class PdfConversion {
   std::atomic<size_t> readAheadBytes_{0};  // read, their layout not started
   std::deque<PagePtr> untaken_;
   size_t untakenBytes_ = 0;
-  mutable Mutex lock_;
-  Condition changed_;         // a page laid out or written
+  mutable tw::Mutex lock_;
+  tw::Condition changed_;         // a page laid out or written
   int inFlight_ = 0;          // added and not yet written
   size_t inFlightBytes_ = 0;  // their HTML
   int mostInFlight_ = 0;

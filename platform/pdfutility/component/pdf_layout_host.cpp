@@ -41,7 +41,7 @@ bool PdfLayoutHost::StampOf(const std::string& url, FileStamp* stamp) {
 }
 
 std::string PdfLayoutHost::ResolveFamily(const std::string& css) {
-  std::lock_guard<Mutex> hold(lock_);
+  std::lock_guard<tw::Mutex> hold(lock_);
   return ResolveFamilyLocked(css);
 }
 
@@ -55,7 +55,7 @@ std::string PdfLayoutHost::ResolveFamilyLocked(const std::string& css) {
 
 std::shared_ptr<const TrueTypeFont> PdfLayoutHost::FontFor(const std::string& face, int weight, bool italic,
                                                            std::string* usedFace) {
-  std::lock_guard<Mutex> hold(lock_);
+  std::lock_guard<tw::Mutex> hold(lock_);
   return FontForLocked(face, weight, italic, usedFace);
 }
 
@@ -72,7 +72,7 @@ const PdfLayoutHost::Fallback* PdfLayoutHost::FallbackFor(const TrueTypeFont* fo
   if (!font || cp <= 0x20 || (cp >= 0x7F && cp <= 0xA0) || cp == 0x200B || cp == 0xFEFF ||
       (cp >= 0x2000 && cp <= 0x200F) || font->GlyphForCodePoint(cp) != 0)
     return nullptr;
-  std::lock_guard<Mutex> hold(lock_);
+  std::lock_guard<tw::Mutex> hold(lock_);
   auto key = std::make_tuple(cp, weight, italic);
   auto it = fallbackChoice_.find(key);
   int choice = -1;
@@ -109,7 +109,7 @@ tw::layout::FontHandle PdfLayoutHost::OpenFont(const tw::layout::FontRequest& re
                                                tw::layout::FontMetrics* metrics) {
   const int weight = std::max(100, std::min(900, request.weight));
   const float size = std::max(1.0f, std::min(2000.0f, request.size));
-  std::lock_guard<Mutex> hold(lock_);
+  std::lock_guard<tw::Mutex> hold(lock_);
   const std::string face = ResolveFamilyLocked(request.family);
   auto key = std::make_tuple(face, weight, request.italic, size);
   auto it = open_.find(key);
@@ -187,7 +187,7 @@ tw::layout::ImageHandle PdfLayoutHost::OpenImage(const std::string& url, int* wi
   // one is decoding waits for it rather than decoding it too.
   if (KnownMissing(url)) return 0;
   const bool apart = tw::layout::GdiHost::DecodesApart(url);
-  std::unique_lock<Mutex> hold(lock_, std::defer_lock);
+  std::unique_lock<tw::Mutex> hold(lock_, std::defer_lock);
   if (!apart) hold.lock();
   FileStamp stamp;
   if (!StampOf(url, &stamp)) {
@@ -250,7 +250,7 @@ tw::layout::ImageHandle PdfLayoutHost::OpenImage(const std::string& url, int* wi
 }
 
 uint64_t PdfLayoutHost::CachedImagePixels() const {
-  std::lock_guard<Mutex> hold(lock_);
+  std::lock_guard<tw::Mutex> hold(lock_);
   return imagePixels_;
 }
 
@@ -283,7 +283,7 @@ void PdfLayoutHost::DeferReleasesOnThisThread(std::vector<tw::layout::ImageHandl
 }
 
 void PdfLayoutHost::ReleaseLater(const std::vector<tw::layout::ImageHandle>& later) {
-  std::lock_guard<Mutex> hold(lock_);
+  std::lock_guard<tw::Mutex> hold(lock_);
   for (tw::layout::ImageHandle image : later)
     if (image) ReleaseLocked(image);
 }
@@ -294,17 +294,17 @@ void PdfLayoutHost::ReleaseImage(tw::layout::ImageHandle image) {
     t_deferred_releases->push_back(image);
     return;
   }
-  std::lock_guard<Mutex> hold(lock_);
+  std::lock_guard<tw::Mutex> hold(lock_);
   ReleaseLocked(image);
 }
 
 bool PdfLayoutHost::KnownMissing(const std::string& url) const {
-  std::lock_guard<Mutex> hold(lock_);
+  std::lock_guard<tw::Mutex> hold(lock_);
   return missing_.count(url) != 0;
 }
 
 void PdfLayoutHost::NoteMissing(const std::string& url) {
-  std::lock_guard<Mutex> hold(lock_);
+  std::lock_guard<tw::Mutex> hold(lock_);
   if (missing_.size() < kMaxMissing) missing_.insert(url);
 }
 
@@ -324,7 +324,7 @@ std::shared_ptr<const tw::layout::StyleSheet> PdfLayoutHost::LoadStyleSheet(cons
     return nullptr;
   }
   {
-    std::lock_guard<Mutex> hold(lock_);
+    std::lock_guard<tw::Mutex> hold(lock_);
     auto it = sheets_.find(url);
     if (it != sheets_.end() && it->second.stamp == stamp) return it->second.sheet;
     if (sheetBytes_ + stamp.size > tw::layout::GdiHost::kMaxCachedSheetBytes ||
@@ -338,7 +338,7 @@ std::shared_ptr<const tw::layout::StyleSheet> PdfLayoutHost::LoadStyleSheet(cons
   auto sheet = std::make_shared<tw::layout::StyleSheet>();
   tw::layout::ParseStyleSheet(bytes, sheet.get());
   tw::layout::ResolveSheetUrls(sheet.get(), url);
-  std::lock_guard<Mutex> hold(lock_);
+  std::lock_guard<tw::Mutex> hold(lock_);
   CachedSheet& c = sheets_[url];
   if (c.sheet && c.stamp == stamp) return c.sheet;
   if (c.sheet) sheetBytes_ -= c.sheet->sourceBytes;

@@ -47,7 +47,7 @@
 #include "gdi/gdi_host.h"
 #include "layout/host.h"
 #include "pdf_gdi_fonts.h"
-#include "thread_sync.h"
+#include "sync/locks.h"
 
 namespace twpdf {
 
@@ -138,9 +138,9 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   // is emulated (the C++ library's mutex of this tool chain is a kernel
   // event underneath: its waits came to a second, summed over six layout
   // threads, in a conversion of 539 pages).
-  mutable Mutex lock_;
+  mutable tw::Mutex lock_;
   std::set<std::string> decoding_;  // image URLs a thread is decoding, the lock let go
-  Condition decoded_;
+  tw::Condition decoded_;
   tw::layout::GdiHost gdi_;
   GdiFontSource fonts_;
   std::map<std::tuple<std::string, int, bool, float>, std::unique_ptr<PdfHostFont>> open_;

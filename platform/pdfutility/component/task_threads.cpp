@@ -9,7 +9,7 @@ TaskThreads::TaskThreads(int threads) {
 
 TaskThreads::~TaskThreads() {
   {
-    std::lock_guard<Mutex> hold(lock_);
+    std::lock_guard<tw::Mutex> hold(lock_);
     stopping_ = true;
   }
   wake_.notify_all();
@@ -24,7 +24,7 @@ void TaskThreads::PostAhead(std::function<void()> task) { Enqueue(ahead_, std::m
 
 void TaskThreads::Enqueue(std::deque<std::function<void()>>& queue, std::function<void()> task, bool front) {
   {
-    std::lock_guard<Mutex> hold(lock_);
+    std::lock_guard<tw::Mutex> hold(lock_);
     if (front)
       queue.push_front(std::move(task));
     else
@@ -34,7 +34,7 @@ void TaskThreads::Enqueue(std::deque<std::function<void()>>& queue, std::functio
 }
 
 void TaskThreads::Discard() {
-  std::lock_guard<Mutex> hold(lock_);
+  std::lock_guard<tw::Mutex> hold(lock_);
   first_.clear();
   ahead_.clear();
   tasks_.clear();
@@ -44,7 +44,7 @@ void TaskThreads::Run() {
   for (;;) {
     std::function<void()> task;
     {
-      std::unique_lock<Mutex> hold(lock_);
+      std::unique_lock<tw::Mutex> hold(lock_);
       wake_.wait(hold, [this] { return stopping_ || !first_.empty() || !ahead_.empty() || !tasks_.empty(); });
       std::deque<std::function<void()>>& queue = !first_.empty() ? first_ : !ahead_.empty() ? ahead_ : tasks_;
       if (queue.empty()) return;  // stopping, and nothing left to run

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "thread_sync.h"
+#include "sync/locks.h"
 
 namespace twpdf {
 
@@ -38,8 +38,8 @@ class TaskThreads {
   void Run();
   void Enqueue(std::deque<std::function<void()>>& queue, std::function<void()> task, bool front);
 
-  Mutex lock_;
-  Condition wake_;
+  tw::Mutex lock_;
+  tw::Condition wake_;
   std::deque<std::function<void()>> first_, ahead_, tasks_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;

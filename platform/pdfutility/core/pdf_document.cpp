@@ -11,7 +11,7 @@
 #include "pdf_standard_font.h"
 #include "pdf_truetype.h"
 #include "per_thread.h"
-#include "thread_sync.h"
+#include "sync/locks.h"
 
 namespace twpdf {
 namespace {
@@ -745,8 +745,8 @@ struct DocumentWriter::PendingStream {
   bool early = false;  // compressed before the page ended (Page::Pack)
   bool ok = false;
   bool done = false;
-  Mutex lock;
-  Condition finished;
+  tw::Mutex lock;
+  tw::Condition finished;
 };
 
 bool DocumentWriter::WritePendingStream() {
@@ -756,7 +756,7 @@ bool DocumentWriter::WritePendingStream() {
   if (!ps->early) {
     if (!options_.compress) return WriteStream(ps->number, Object::Dictionary(), ps->data, false);
     if (post_) {
-      std::unique_lock<Mutex> hold(ps->lock);
+      std::unique_lock<tw::Mutex> hold(ps->lock);
       ps->finished.wait(hold, [&] { return ps->done; });
     } else {
       ps->ok = deflater_.Pack(ps->data, ps->packed);
@@ -840,7 +840,7 @@ bool DocumentWriter::EndPage() {
         Deflater* deflater = deflaters.Get();
         std::string packed;
         const bool ok = deflater ? deflater->Pack(ps->data, packed) : Deflate(ps->data, packed);
-        std::lock_guard<Mutex> hold(ps->lock);
+        std::lock_guard<tw::Mutex> hold(ps->lock);
         ps->packed = std::move(packed);
         ps->ok = ok;
         ps->done = true;
