@@ -5,26 +5,14 @@ import struct
 import sys
 from pathlib import Path
 
+from resource_images import read_strip
+
 here = Path(__file__).resolve().parent
 src = Path(sys.argv[1]) if len(sys.argv) > 1 else here / "menu_glyphs.txt"
 dst = Path(sys.argv[2]) if len(sys.argv) > 2 else here / "menu_glyphs.bmp"
 
-glyphs = {}
-current = None
-for line in src.read_text().splitlines():
-    if not line or line.startswith("# "):
-        continue
-    if line.startswith("="):
-        current = int(line.split()[1])
-        glyphs[current] = []
-        continue
-    if len(line) != 9 or set(line) - set("#."):
-        sys.exit(f"glyph {current}: bad row {line!r}")
-    glyphs[current].append(line)
+glyphs = read_strip(src, "#.", 9, 9)
 count = max(glyphs) + 1
-for n in range(count):
-    if len(glyphs.get(n, [])) != 9:
-        sys.exit(f"glyph {n}: needs nine rows")
 
 width, height = 9 * count, 9
 row_bytes = ((width * 4 + 31) // 32) * 4
