@@ -265,9 +265,13 @@ ThreadCache* CacheOfThreadSlow();
 // delete asks: the common case, a cache already made, is read in place.
 inline ThreadCache* CacheOfThread() {
 #if defined(__x86_64__)
+  // The first 64 thread-local slots lie in the thread's environment block
+  // (at this offset from its start, which GS holds on x64): what
+  // TlsGetValue reads, without the call.
+  constexpr unsigned long kTebTlsSlots = 0x1480;
   const DWORD tls = g_tls.load(std::memory_order_acquire);
   if (tls < 64)
-    if (ThreadCache* cache = reinterpret_cast<ThreadCache*>(__readgsqword(0x1480 + tls * 8))) return cache;
+    if (ThreadCache* cache = reinterpret_cast<ThreadCache*>(__readgsqword(kTebTlsSlots + tls * 8))) return cache;
 #endif
   return CacheOfThreadSlow();
 }
