@@ -524,6 +524,46 @@ class ExactNames {
   std::unordered_set<std::string> looseNonAscii_;
 };
 
+// What a folder already holds, read in one pass: asking for each entry
+// costs a round of system calls per file, which dominates the extraction of
+// help files with thousands of small pages. Keyed by the path relative to the
+// folder, '/'-separated (a full path held for each of thousands of files
+// takes megabytes of small blocks, which stay with the program after the
+// extraction): whether it is a regular file, and its size.
+using PresentFiles = std::unordered_map<std::string, std::pair<bool, uintmax_t>>;
+
+PresentFiles ScanTarget(const fs::path& target) {
+  PresentFiles present;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(target, ec), end; !ec && it != end; it.increment(ec)) {
+    fs::file_status st = it->symlink_status(ec);
+    if (ec) break;
+    const bool regular = fs::is_regular_file(st);
+    const std::string relative = it->path().lexically_relative(target).generic_u8string();
+    present[relative] = {regular, regular ? it->file_size(ec) : 0};
+    if (fs::is_symlink(st)) it.disable_recursion_pending();
+  }
+  return present;
+}
+
+// A wanted file's place among the jobs, looked up by its folded path. A file
+// that the CHM names twice (in any spelling the system takes for it) is
+// written in order, not when wanted: its last entry must come last.
+const size_t kInOrder = SIZE_MAX;
+
+std::unordered_map<std::string, size_t> WantedIndex(const std::vector<Job>& jobs) {
+  std::unordered_map<std::string, int> names;
+  for (const Job& job : jobs) ++names[LooseKey(NameKey(job.path.generic_u8string()))];
+  std::unordered_map<std::string, size_t> byKey;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    const std::string path = jobs[i].path.generic_u8string();
+    const bool once = names[LooseKey(NameKey(path))] == 1;
+    auto found = byKey.emplace(FoldedPath(path), once ? i : kInOrder);
+    if (!found.second) found.first->second = kInOrder;
+  }
+  return byKey;
+}
+
 // Decodes the entries and hands their files to the writers. Returns why the
 // extraction cannot go on, or "" when it is done or a writer failed.
 std::string ExtractInto(ChmArchive& archive, const fs::path& target, const ExtractOptions& options,
@@ -546,43 +586,15 @@ std::string ExtractInto(ChmArchive& archive, const fs::path& target, const Extra
   fs::create_directories(target, ec);
   if (!fs::is_directory(target, ec)) return "The target folder cannot be created.";
 
-  // What the target already holds, read in one pass: asking for each
-  // entry costs a round of system calls per file, which dominates the
-  // extraction of help files with thousands of small pages.
-  // Keyed by the path relative to the target, '/'-separated: a full path
-  // held for each of thousands of files takes megabytes of small blocks,
-  // which stay with the program after the extraction.
-  std::unordered_map<std::string, std::pair<bool, uintmax_t>> present;  // (regular file, size)
+  PresentFiles present = ScanTarget(target);
   ExactNames names;
   const bool exact = !options.exactTarget.empty();
-  for (fs::recursive_directory_iterator it(target, ec), end; !ec && it != end; it.increment(ec)) {
-    fs::file_status st = it->symlink_status(ec);
-    if (ec) break;
-    const bool regular = fs::is_regular_file(st);
-    std::string relative = it->path().lexically_relative(target).generic_u8string();
-    present[relative] = {regular, regular ? it->file_size(ec) : 0};
-    if (exact) names.Add(relative);
-    if (fs::is_symlink(st)) it.disable_recursion_pending();
-  }
-  ec.clear();
-  if (exact)
+  if (exact) {
+    for (const auto& file : present) names.Add(file.first);
     for (const Job& job : jobs) names.Add(job.path.generic_u8string());
-
-  // The wanted files are looked up by their folded path. A file that the
-  // CHM names twice (in any spelling the system takes for it) is written
-  // in order, not when wanted: its last entry must come last.
-  const size_t kInOrder = SIZE_MAX;
-  std::unordered_map<std::string, size_t> byKey;
-  if (options.nextWanted) {
-    std::unordered_map<std::string, int> names;
-    for (const Job& job : jobs) ++names[LooseKey(NameKey(job.path.generic_u8string()))];
-    for (size_t i = 0; i < jobs.size(); ++i) {
-      const std::string path = jobs[i].path.generic_u8string();
-      const bool once = names[LooseKey(NameKey(path))] == 1;
-      auto found = byKey.emplace(FoldedPath(path), once ? i : kInOrder);
-      if (!found.second) found.first->second = kInOrder;
-    }
   }
+  std::unordered_map<std::string, size_t> byKey;
+  if (options.nextWanted) byKey = WantedIndex(jobs);
   std::vector<char> handled(jobs.size(), 0);
   auto fileDone = [&](const std::string& key) {
     if (options.fileDone) options.fileDone(key);
