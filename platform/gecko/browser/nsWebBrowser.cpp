@@ -218,6 +218,9 @@ class WebBrowser final : public nsIWebBrowser,
   }
 
   std::shared_ptr<UnparsedDocument> Unparsed() const { return unparsed_; }
+  void ReleaseDocument() {
+    if (docShell_->Document()) docShell_->SetDocument(nullptr);
+  }
 
   // ---- nsIWebNavigation
   NS_IMETHOD LoadURI(const PRUnichar* uri, PRUint32, nsIURI*, nsISupports*, nsISupports*) override {
@@ -525,6 +528,14 @@ std::shared_ptr<UnparsedDocument> NS_TakeUnparsedDocument(nsIWebBrowser* browser
   // Not reference-counted: the caller holds the browser.
   if (NS_FAILED(browser->QueryInterface(kWebBrowserSelfIID, &self)) || !self) return nullptr;
   return static_cast<WebBrowser*>(self)->Unparsed();
+}
+
+void NS_ReleaseDocument(nsIWebBrowser* browser) {
+  if (!browser) return;
+  void* self = nullptr;
+  // Not reference-counted: the caller holds the browser.
+  if (NS_FAILED(browser->QueryInterface(kWebBrowserSelfIID, &self)) || !self) return;
+  static_cast<WebBrowser*>(self)->ReleaseDocument();
 }
 
 nsresult NS_NewWebBrowser(nsISupports* outer, const nsIID& iid, void** result) {
