@@ -177,39 +177,6 @@ size_t WorkingSet() {
 
 }  // namespace
 
-// A thread that freed a stage's worth of blocks of one class gives their
-// runs back to the system when it ends; blocks of another class are then
-// cut from those runs, committed again, and hold what is written to them.
-TEST(SmallBlockHeap, WhollyFreeRunsGoBackWhenAThreadEndsAndServeOtherClasses) {
-    const unsigned long long before = SmallBlockHeapCommittedBytes();
-    unsigned long long held = 0;
-    std::thread([&] {
-        std::vector<void*> blocks;
-        blocks.reserve(200000);
-        for (int i = 0; i < 200000; ++i) blocks.push_back(::operator new(48));  // 9.6 MB
-        held = SmallBlockHeapCommittedBytes();
-        for (void* p : blocks) ::operator delete(p);
-    }).join();
-    const unsigned long long after = SmallBlockHeapCommittedBytes();
-    ASSERT_GE(held, before + (8u << 20));
-    EXPECT_LE(after, held - (6u << 20));
-
-    std::vector<std::string> faults;
-    std::vector<Block> blocks;
-    for (int i = 0; i < 8000; ++i) {  // 8 MB of another class
-        unsigned char* p = static_cast<unsigned char*>(::operator new(1000));
-        const unsigned char fill = static_cast<unsigned char>(i);
-        std::memset(p, fill, 1000);
-        blocks.push_back({p, 1000, fill});
-    }
-    EXPECT_LE(SmallBlockHeapCommittedBytes(), held + (1u << 20));
-    for (const Block& b : blocks) {
-        if (b.p[0] != b.fill || b.p[999] != b.fill) faults.push_back("a block was overwritten");
-        ::operator delete(b.p);
-    }
-    EXPECT_TRUE(faults.empty()) << faults.front();
-}
-
 // Blocks kept for reuse (64 KB ones here) make way for large fresh ones no
 // kept block fits, as a long page asks for them: the process does not grow
 // by both.

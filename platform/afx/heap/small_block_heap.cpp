@@ -107,16 +107,7 @@ struct Heap {
   char* end[kClasses] = {};
   uint8_t runClass[kRuns] = {};
   unsigned long long smallAllocations = 0;
-  // Bytes of the free blocks in freeList and chains, and the least they
-  // came to since the last trim (TrimFreeRuns).
-  size_t sharedFreeBytes = 0;
-  size_t sharedFreeLow = 0;
-  // Runs given back to the system by TrimFreeRuns, to be committed again
-  // (for any class) before the range grows.
-  uint16_t decommitted[kRuns] = {};
-  size_t decommittedCount = 0;
 };
-static_assert(kRuns <= 65536, "a run's number fits in 16 bits");
 Heap g_heap;
 std::atomic<unsigned long long> g_largeAllocations{0};
 
@@ -167,14 +158,6 @@ char* NewRun(size_t c) {
     if (!base) return nullptr;
     g_heap.base.store(base, std::memory_order_release);
   }
-  if (g_heap.decommittedCount) {
-    const size_t r = g_heap.decommitted[g_heap.decommittedCount - 1];
-    char* run = base + r * kRunBytes;
-    if (!VirtualAlloc(run, kRunBytes, MEM_COMMIT, PAGE_READWRITE)) return nullptr;
-    --g_heap.decommittedCount;
-    g_heap.runClass[r] = uint8_t(c);
-    return run;
-  }
   if (g_heap.runsUsed == kRuns) return nullptr;
   char* run = base + g_heap.runsUsed * kRunBytes;
   if (!VirtualAlloc(run, kRunBytes, MEM_COMMIT, PAGE_READWRITE)) return nullptr;
@@ -191,8 +174,6 @@ uint32_t TakeFreed(size_t c, uint32_t want, FreeBlock** list) {
     FreeBlock* b = g_heap.freeList[c];
     if (b) {
       g_heap.freeList[c] = b->next;
-      g_heap.sharedFreeBytes -= size;
-      if (g_heap.sharedFreeBytes < g_heap.sharedFreeLow) g_heap.sharedFreeLow = g_heap.sharedFreeBytes;
     } else {
       if (size_t(g_heap.end[c] - g_heap.next[c]) < size) {
         char* run = NewRun(c);
@@ -210,11 +191,9 @@ uint32_t TakeFreed(size_t c, uint32_t want, FreeBlock** list) {
   return got;
 }
 
-// Puts a list of |n| blocks of class c on its shared list (the lock held).
-void GiveShared(size_t c, FreeBlock* first, FreeBlock* last, size_t n) {
+void GiveShared(size_t c, FreeBlock* first, FreeBlock* last) {
   last->next = g_heap.freeList[c];
   g_heap.freeList[c] = first;
-  g_heap.sharedFreeBytes += n * ClassSize(c);
 }
 
 // Refills an empty cache list of class c (the lock held): a chain another
@@ -226,8 +205,6 @@ bool Refill(ThreadCache* cache, size_t c) {
     g_heap.chains[c] = chain->nextChain;
     cache->list[c] = chain;
     cache->count[c] += Batch(c);
-    g_heap.sharedFreeBytes -= Batch(c) * size;
-    if (g_heap.sharedFreeBytes < g_heap.sharedFreeLow) g_heap.sharedFreeLow = g_heap.sharedFreeBytes;
     return true;
   }
   if (g_heap.freeList[c]) {
@@ -248,80 +225,6 @@ bool Refill(ThreadCache* cache, size_t c) {
   return true;
 }
 
-// A thread's end gives the runs wholly free back to the system when the
-// shared lists hold kTrimAtFreeBytes, and kTrimAfterBytes more than the
-// least they held since the last time: a trim walks every block of the
-// lists (at a conversion's end, tens of megabytes of them, while the
-// threads end one after another, each giving back at most a megabyte).
-constexpr size_t kTrimAtFreeBytes = size_t(4) << 20;
-constexpr size_t kTrimAfterBytes = size_t(2) << 20;
-
-// Gives the system back every run all of whose blocks lie on the shared
-// lists (the lock held), when they hold enough (see above). A run
-// serves its class for good while it holds any block: what one stage of the
-// program freed (the extraction's buffers, a long page's nodes) would else
-// stay in the process beside what the next stage takes for other classes.
-// A run given back is committed again, for whichever class needs one,
-// before the range grows. Blocks in threads' caches keep their runs.
-void TrimFreeRuns() {
-  char* base = g_heap.base.load(std::memory_order_relaxed);
-  if (!base || g_heap.sharedFreeBytes < kTrimAtFreeBytes ||
-      g_heap.sharedFreeBytes < g_heap.sharedFreeLow + kTrimAfterBytes)
-    return;
-  const size_t runs = g_heap.runsUsed;
-  // The free blocks of each run; not from operator new, which waits for
-  // the lock held here.
-  uint16_t* counts = static_cast<uint16_t*>(
-      VirtualAlloc(nullptr, runs * sizeof(uint16_t), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-  if (!counts) return;
-  auto runOf = [base](const FreeBlock* b) { return size_t(reinterpret_cast<const char*>(b) - base) / kRunBytes; };
-  for (size_t c = 0; c < kClasses; ++c) {
-    // The chains join the class's list, which is rebuilt below.
-    while (FreeBlock* chain = g_heap.chains[c]) {
-      g_heap.chains[c] = chain->nextChain;
-      FreeBlock* last = chain;
-      while (last->next) last = last->next;
-      last->next = g_heap.freeList[c];
-      g_heap.freeList[c] = chain;
-    }
-    for (FreeBlock* b = g_heap.freeList[c]; b; b = b->next) ++counts[runOf(b)];
-  }
-  // A run's blocks are cut from its start, as many as fit: all of them
-  // free marks it (a count never reaches kWhollyFree).
-  constexpr uint16_t kWhollyFree = 0xFFFF;
-  size_t whole = 0;
-  for (size_t r = 0; r < runs; ++r) {
-    const bool free = counts[r] == kRunBytes / ClassSize(g_heap.runClass[r]);
-    counts[r] = free ? kWhollyFree : 0;
-    whole += free;
-  }
-  if (whole) {
-    for (size_t c = 0; c < kClasses; ++c) {
-      FreeBlock** link = &g_heap.freeList[c];
-      while (FreeBlock* b = *link) {
-        if (counts[runOf(b)] == kWhollyFree) {
-          *link = b->next;
-          g_heap.sharedFreeBytes -= ClassSize(c);
-        } else {
-          link = &b->next;
-        }
-      }
-    }
-    for (size_t r = 0; r < runs; ++r) {
-      if (counts[r] != kWhollyFree) continue;
-      char* run = base + r * kRunBytes;
-      const size_t c = g_heap.runClass[r];
-      // The class's fresh memory ends in this run: what is left of it is
-      // less than a block.
-      if (g_heap.end[c] == run + kRunBytes) g_heap.next[c] = g_heap.end[c] = nullptr;
-      VirtualFree(run, kRunBytes, MEM_DECOMMIT);
-      g_heap.decommitted[g_heap.decommittedCount++] = uint16_t(r);
-    }
-  }
-  VirtualFree(counts, 0, MEM_RELEASE);
-  g_heap.sharedFreeLow = g_heap.sharedFreeBytes;
-}
-
 void RetireCache(void* data) {
   ThreadCache* cache = static_cast<ThreadCache*>(data);
   if (!cache) return;
@@ -340,11 +243,9 @@ void RetireCache(void* data) {
       FreeBlock* first = cache->list[c];
       if (!first) continue;
       FreeBlock* last = first;
-      size_t n = 1;
-      for (; last->next; ++n) last = last->next;
-      GiveShared(c, first, last, n);
+      while (last->next) last = last->next;
+      GiveShared(c, first, last);
     }
-    TrimFreeRuns();
     g_retiredAllocations += cache->allocations.load(std::memory_order_relaxed);
     for (ThreadCache** p = &g_live; *p; p = &(*p)->nextLive)
       if (*p == cache) {
@@ -480,12 +381,11 @@ bool SmallFree(void* p) {
       Lock lock;
       first->nextChain = g_heap.chains[c];
       g_heap.chains[c] = first;
-      g_heap.sharedFreeBytes += give * ClassSize(c);
     }
     return true;
   }
   Lock lock;
-  GiveShared(c, b, b, 1);
+  GiveShared(c, b, b);
   return true;
 }
 
@@ -645,7 +545,7 @@ unsigned long long SmallBlockHeapAllocations() {
 
 unsigned long long SmallBlockHeapCommittedBytes() {
   Lock lock;
-  return (unsigned long long)(g_heap.runsUsed - g_heap.decommittedCount) * kRunBytes;
+  return (unsigned long long)g_heap.runsUsed * kRunBytes;
 }
 
 #include "replaced_new_delete.h"

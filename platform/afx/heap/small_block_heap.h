@@ -5,6 +5,6 @@
 // threads: the benchmarks report the allocations a conversion makes.
 unsigned long long SmallBlockHeapAllocations();
 
-// The bytes of small blocks the heap holds from the system now (it keeps
-// them for reuse, and gives back runs left wholly free when a thread ends).
+// The bytes of small blocks the heap has taken from the system so far (it
+// keeps them for reuse: the most it ever needed at once).
 unsigned long long SmallBlockHeapCommittedBytes();
