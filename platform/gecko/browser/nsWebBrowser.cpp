@@ -522,20 +522,25 @@ std::shared_ptr<tw::html::Document> UnparsedDocument::Parse() {
   return doc_;
 }
 
-std::shared_ptr<UnparsedDocument> NS_TakeUnparsedDocument(nsIWebBrowser* browser) {
-  if (!browser) return nullptr;
+namespace {
+
+// The browser behind the interface, when it is one of these; not
+// reference-counted: the caller holds the browser.
+WebBrowser* SelfOf(nsIWebBrowser* browser) {
   void* self = nullptr;
-  // Not reference-counted: the caller holds the browser.
-  if (NS_FAILED(browser->QueryInterface(kWebBrowserSelfIID, &self)) || !self) return nullptr;
-  return static_cast<WebBrowser*>(self)->Unparsed();
+  if (!browser || NS_FAILED(browser->QueryInterface(kWebBrowserSelfIID, &self))) return nullptr;
+  return static_cast<WebBrowser*>(self);
+}
+
+}  // namespace
+
+std::shared_ptr<UnparsedDocument> NS_TakeUnparsedDocument(nsIWebBrowser* browser) {
+  WebBrowser* self = SelfOf(browser);
+  return self ? self->Unparsed() : nullptr;
 }
 
 void NS_ReleaseDocument(nsIWebBrowser* browser) {
-  if (!browser) return;
-  void* self = nullptr;
-  // Not reference-counted: the caller holds the browser.
-  if (NS_FAILED(browser->QueryInterface(kWebBrowserSelfIID, &self)) || !self) return;
-  static_cast<WebBrowser*>(self)->ReleaseDocument();
+  if (WebBrowser* self = SelfOf(browser)) self->ReleaseDocument();
 }
 
 nsresult NS_NewWebBrowser(nsISupports* outer, const nsIID& iid, void** result) {
