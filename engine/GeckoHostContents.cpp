@@ -17,6 +17,7 @@
 #include "PdfJob.h"
 #include "nsCOMPtr.h"
 #include "nsFileURL.h"
+#include "nsHtmlDocument.h"
 #include "nsNativeCharset.h"
 #include "nsIDOM.h"
 #include "nsIServiceManager.h"
@@ -138,21 +139,27 @@ void CGeckoHost::LoadContents(const char* pszPath, CContentsModel& contents) {
     if (job) job->SetLoaded(0);
     if (NS_FAILED(watcher.LastStatus())) return;
 
-    nsCOMPtr<nsIDOMDocument> doc;
-    doc = browser->GetDocument();
-    if (doc) doc->Release();  // GetDocument gave a reference; the nsCOMPtr took another
-    if (!doc) return;
-    nsCOMPtr<nsIDOMNodeList> bodies;
-    if (NS_FAILED(doc->GetElementsByTagName(nsAutoString(u"BODY"), getter_AddRefs(bodies))) || !bodies)
-        return;
-    nsCOMPtr<nsIDOMNode> body;
-    if (NS_FAILED(bodies->Item(0, getter_AddRefs(body))) || !body) return;
+    {
+        nsCOMPtr<nsIDOMDocument> doc;
+        doc = browser->GetDocument();
+        if (doc) doc->Release();  // GetDocument gave a reference; the nsCOMPtr took another
+        if (!doc) return;
+        nsCOMPtr<nsIDOMNodeList> bodies;
+        if (NS_FAILED(doc->GetElementsByTagName(nsAutoString(u"BODY"), getter_AddRefs(bodies))) || !bodies)
+            return;
+        nsCOMPtr<nsIDOMNode> body;
+        if (NS_FAILED(bodies->Item(0, getter_AddRefs(body))) || !body) return;
 
-    // A view may hold its drawing until all entries are in: a tree control
-    // that redraws at each insertion takes quadratic time over a long list.
-    contents.BeginBatch();
-    BuildToc(body, contents);
-    contents.EndBatch();
+        // A view may hold its drawing until all entries are in: a tree control
+        // that redraws at each insertion takes quadratic time over a long list.
+        contents.BeginBatch();
+        BuildToc(body, contents);
+        contents.EndBatch();
+    }
+    // Nothing reads the contents file's document again: its nodes (tens of
+    // megabytes for a contents of tens of thousands of entries) need not
+    // wait for the browser's next load.
+    NS_ReleaseDocument(browser->GetWebBrowser());
 }
 
 void CGeckoHost::BuildToc(nsIDOMNode* pNode, CContentsModel& contents) {

@@ -2,6 +2,8 @@
 // several threads at once, stay aligned, apart and intact; freed blocks are
 // handed out again.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <psapi.h>
 
 #include <cstdint>
 #include <cstring>
@@ -161,4 +163,37 @@ TEST(SmallBlockHeap, BlocksOfTheirOwnPagesStayIntactAcrossReuse) {
     void* b = ::operator new(99000);  // the same pages, kept
     EXPECT_EQ(a, b);
     ::operator delete(b);
+}
+
+namespace {
+
+// The pages of the process in memory now.
+size_t WorkingSet() {
+    PROCESS_MEMORY_COUNTERS pmc = {};
+    pmc.cb = sizeof pmc;
+    GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
+    return pmc.WorkingSetSize;
+}
+
+}  // namespace
+
+// Blocks kept for reuse (64 KB ones here) make way for large fresh ones no
+// kept block fits, as a long page asks for them: the process does not grow
+// by both.
+TEST(SmallBlockHeap, LargeFreshBlocksTakeThePlaceOfKeptBlocksOfOtherSizes) {
+    std::vector<void*> small;
+    for (int i = 0; i < 256; ++i) {
+        small.push_back(::operator new(60 << 10));
+        std::memset(small.back(), 1, 60 << 10);
+    }
+    for (void* p : small) ::operator delete(p);  // up to 16 MB of them kept
+    const long long before = static_cast<long long>(WorkingSet());
+    std::vector<void*> large;
+    for (int i = 0; i < 16; ++i) {
+        large.push_back(::operator new(1 << 20));
+        std::memset(large.back(), 2, 1 << 20);
+    }
+    const long long grown = static_cast<long long>(WorkingSet()) - before;
+    for (void* p : large) ::operator delete(p);
+    EXPECT_LT(grown, 4ll << 20);  // without the trade, 9 MB and more
 }

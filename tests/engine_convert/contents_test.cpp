@@ -5,7 +5,9 @@
 #include <map>
 
 #include "ChmExtract.h"
+#include "BrowserWrapper.h"
 #include "convert_test.h"
+#include "nsIDOM.h"
 #include "nsString.h"
 
 namespace {
@@ -94,6 +96,12 @@ TEST(ContentsTest, EntriesIntoTreePathsAndJob) {
     if (GetACP() == 1252) {
         EXPECT_EQ(recs[6].name, "Caf\xC3\xA9");  // UTF-16 in the record
     }
+
+    // The walked document is not kept by the hidden browser.
+    ASSERT_TRUE(Host().m_pBrowser);
+    nsIDOMDocument* kept = Host().m_pBrowser->GetDocument();
+    EXPECT_EQ(kept, nullptr);
+    if (kept) kept->Release();
 }
 
 // A contents file in UTF-8 that declares no charset is read as UTF-8 (as a

@@ -404,6 +404,28 @@ TEST_F(GeckoBrowserTest, PagesAreDecodedByTheirCharset) {
     }
 }
 
+// A reader done with a loaded page lets the browser drop it: the nodes go
+// at once (nothing else holds them), and the browser has no document until
+// its next load.
+TEST_F(GeckoBrowserTest, ReleasedDocumentIsFreedUntilTheNextLoad) {
+    ASSERT_TRUE(LoadAndWait(FixtureUrl("page1252.htm")));
+    std::weak_ptr<tw::html::Document> nodes;
+    {
+        nsCOMPtr<nsIDOMDocument> doc = CurrentDocument(host->m_pBrowser);
+        ASSERT_TRUE(doc);
+        nodes = NS_GetHtmlDocument(doc);
+    }
+    ASSERT_FALSE(nodes.expired());
+    NS_ReleaseDocument(host->m_pBrowser->GetWebBrowser());
+    EXPECT_TRUE(nodes.expired());
+    EXPECT_FALSE(CurrentDocument(host->m_pBrowser));
+    NS_ReleaseDocument(host->m_pBrowser->GetWebBrowser());  // none left: nothing happens
+    NS_ReleaseDocument(nullptr);
+
+    ASSERT_TRUE(LoadAndWait(FixtureUrl("page1251.htm")));
+    EXPECT_EQ(FirstParagraphText(host->m_pBrowser), u"\u041F\u0440\u0438\u0432\u0435\u0442");
+}
+
 TEST_F(GeckoBrowserTest, QuitInNestedLoopIsPostedAgain) {
     g_bConverting = TRUE;
     PostQuitMessage(7);

@@ -431,6 +431,20 @@ inline OwnPagesFit FitOwnPages(size_t total) {
   return {whole < total ? total : whole, kept};
 }
 
+// The size of the blocks kept at index k.
+inline size_t KeptSize(size_t k) {
+  const size_t whole = kOwnPagesMin << (k / 2);
+  return k & 1 ? whole + whole / 2 : whole;
+}
+
+// A request of at least this many bytes that no kept block serves trades
+// kept blocks of other sizes for its fresh pages, as many bytes as it takes
+// (the largest first), so that the process does not grow by them. Such
+// requests come from long pages (an arena's largest chunks, their lists):
+// while one is laid out, the blocks kept from the pages before it are of
+// sizes it does not ask for, and they would lie idle at the process's peak.
+constexpr size_t kTradeKeptFrom = 256 * 1024;
+
 struct KeptOwnPages {
   LargeHeader* lists[kOwnPagesClasses] = {};
   size_t bytes = 0;
@@ -443,14 +457,35 @@ void* LargeAlloc(size_t n) {
   LargeHeader* h = nullptr;
   if (n >= kOwnPagesMin) {
     const OwnPagesFit fit = FitOwnPages(total);
-    if (fit.size <= kKeptOwnPagesMax) {
+    LargeHeader* traded = nullptr;
+    if (fit.size <= kKeptOwnPagesMax || fit.size >= kTradeKeptFrom) {
       Lock lock;
-      LargeHeader*& list = g_kept.lists[fit.kept];
-      if (list) {
-        h = list;
-        list = h->nextKept;
-        g_kept.bytes -= fit.size;
+      if (fit.size <= kKeptOwnPagesMax) {
+        LargeHeader*& list = g_kept.lists[fit.kept];
+        if (list) {
+          h = list;
+          list = h->nextKept;
+          g_kept.bytes -= fit.size;
+        }
       }
+      if (!h && fit.size >= kTradeKeptFrom) {
+        size_t want = fit.size;
+        for (size_t k = kOwnPagesClasses; k-- > 0 && want;) {
+          const size_t size = KeptSize(k);
+          while (LargeHeader* e = want ? g_kept.lists[k] : nullptr) {
+            g_kept.lists[k] = e->nextKept;
+            g_kept.bytes -= size;
+            want -= want < size ? want : size;
+            e->nextKept = traded;
+            traded = e;
+          }
+        }
+      }
+    }
+    while (traded) {
+      LargeHeader* next = traded->nextKept;
+      VirtualFree(traded, 0, MEM_RELEASE);
+      traded = next;
     }
     if (!h) h = static_cast<LargeHeader*>(VirtualAlloc(nullptr, fit.size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
     if (!h) return nullptr;

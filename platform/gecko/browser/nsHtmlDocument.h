@@ -62,3 +62,9 @@ class UnparsedDocument {
 // During a listener's OnLoadFinished of a browser told to parse later: the
 // page of that load (null for loads that failed and for other browsers).
 std::shared_ptr<UnparsedDocument> NS_TakeUnparsedDocument(nsIWebBrowser* browser);
+
+// Lets go of the document of the browser's last load: GetDocument then
+// gives none until the next load. A caller that has read what it wanted
+// of a large page (a contents file of tens of thousands of entries) so
+// does not keep its nodes in memory until the browser loads again.
+void NS_ReleaseDocument(nsIWebBrowser* browser);

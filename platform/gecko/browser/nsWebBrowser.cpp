@@ -218,6 +218,9 @@ class WebBrowser final : public nsIWebBrowser,
   }
 
   std::shared_ptr<UnparsedDocument> Unparsed() const { return unparsed_; }
+  void ReleaseDocument() {
+    if (docShell_->Document()) docShell_->SetDocument(nullptr);
+  }
 
   // ---- nsIWebNavigation
   NS_IMETHOD LoadURI(const PRUnichar* uri, PRUint32, nsIURI*, nsISupports*, nsISupports*) override {
@@ -519,12 +522,25 @@ std::shared_ptr<tw::html::Document> UnparsedDocument::Parse() {
   return doc_;
 }
 
-std::shared_ptr<UnparsedDocument> NS_TakeUnparsedDocument(nsIWebBrowser* browser) {
-  if (!browser) return nullptr;
+namespace {
+
+// The browser behind the interface, when it is one of these; not
+// reference-counted: the caller holds the browser.
+WebBrowser* SelfOf(nsIWebBrowser* browser) {
   void* self = nullptr;
-  // Not reference-counted: the caller holds the browser.
-  if (NS_FAILED(browser->QueryInterface(kWebBrowserSelfIID, &self)) || !self) return nullptr;
-  return static_cast<WebBrowser*>(self)->Unparsed();
+  if (!browser || NS_FAILED(browser->QueryInterface(kWebBrowserSelfIID, &self))) return nullptr;
+  return static_cast<WebBrowser*>(self);
+}
+
+}  // namespace
+
+std::shared_ptr<UnparsedDocument> NS_TakeUnparsedDocument(nsIWebBrowser* browser) {
+  WebBrowser* self = SelfOf(browser);
+  return self ? self->Unparsed() : nullptr;
+}
+
+void NS_ReleaseDocument(nsIWebBrowser* browser) {
+  if (WebBrowser* self = SelfOf(browser)) self->ReleaseDocument();
 }
 
 nsresult NS_NewWebBrowser(nsISupports* outer, const nsIID& iid, void** result) {
