@@ -8,8 +8,11 @@
 // profile's settings. No window is shown: the tree's parent is hidden, the
 // progress reports go nowhere and message boxes are printed instead. One line
 // of figures goes to standard output:
-//   extract_s= contents_s= convert_s= convert_cpu_s= new_calls= html_pages= toc_entries= pdf_pages= peak_mb= open_mb= open_peak_mb= small_mb= threads= in_flight= folder=
-// (convert_cpu_s: the process's processor time during the conversion;
+//   extract_s= contents_s= convert_s= convert_cpu_s= convert_sys_s= new_calls= html_pages= toc_entries= pdf_pages= peak_mb= open_mb= open_peak_mb= small_mb= threads= in_flight= folder=
+// (convert_cpu_s: the process's processor time during the conversion, user
+// and kernel; convert_sys_s: the kernel's part of it (under Wine the system's
+// own work for the process: its server round trips, sleeps and wakes of
+// threads, fresh pages, file calls);
 // new_calls: the calls of operator new during it, on every thread;
 // open_mb: the working set when the conversion starts, after the opening;
 // open_peak_mb: the most it was until then (extraction and contents), so
@@ -87,13 +90,15 @@ int AFXAPI RecordMessage(LPCTSTR text, UINT, UINT) {
 void NoProgress(int, LPCTSTR) {}
 
 // User and kernel time of the process so far: on a loaded machine a steadier
-// figure than the wall clock.
-double CpuNow() {
+// figure than the wall clock. |kernelS|, when given, receives the kernel's
+// part.
+double CpuNow(double* kernelS = nullptr) {
     FILETIME created, exited, kernel, user;
     if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
     auto seconds = [](const FILETIME& t) {
         return double((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) * 1e-7;
     };
+    if (kernelS) *kernelS = seconds(kernel);
     return seconds(kernel) + seconds(user);
 }
 
@@ -334,11 +339,13 @@ int main(int argc, char** argv) {
         opened.cb = sizeof opened;
         GetProcessMemoryInfo(GetCurrentProcess(), &opened, sizeof opened);
         t0 = Now();
-        const double cpu0 = CpuNow();
+        double kernel0 = 0, kernel1 = 0;
+        const double cpu0 = CpuNow(&kernel0);
         const unsigned long long new0 = SmallBlockHeapAllocations();
         host.ConvertToPdf(&contents, chm.c_str(), pdf.c_str(), &settings);
         double convertS = Now() - t0;
-        const double convertCpuS = CpuNow() - cpu0;
+        const double convertCpuS = CpuNow(&kernel1) - cpu0;
+        const double convertSysS = kernel1 - kernel0;
         const unsigned long long newCalls = SmallBlockHeapAllocations() - new0;
         tw::stats::enable(false);
         counter.counting = false;
@@ -366,9 +373,9 @@ int main(int argc, char** argv) {
                       : counter.pages == 0 ? "the PDF was not written (no page loaded)"
                                            : "the PDF was not written");
         } else {
-            printf("extract_s=%.3f contents_s=%.3f convert_s=%.3f convert_cpu_s=%.3f new_calls=%llu html_pages=%d "
+            printf("extract_s=%.3f contents_s=%.3f convert_s=%.3f convert_cpu_s=%.3f convert_sys_s=%.3f new_calls=%llu html_pages=%d "
                    "toc_entries=%d pdf_pages=%d peak_mb=%.1f open_mb=%.1f open_peak_mb=%.1f small_mb=%.1f threads=%d in_flight=%d folder=%s\n",
-                   extractS, contentsS, convertS, convertCpuS, newCalls, counter.pages, tocEntries, pdfPages, peakMb,
+                   extractS, contentsS, convertS, convertCpuS, convertSysS, newCalls, counter.pages, tocEntries, pdfPages, peakMb,
                    double(opened.WorkingSetSize) / (1024.0 * 1024.0), double(opened.PeakWorkingSetSize) / (1024.0 * 1024.0),
                    double(SmallBlockHeapCommittedBytes()) / (1024.0 * 1024.0), CPdfUtility::LastLayoutThreads(), CPdfUtility::LastMostPagesInFlight(), folder.c_str());
             if (counter.cancelledAt > 0)
