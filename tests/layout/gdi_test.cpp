@@ -1,6 +1,7 @@
 // The GDI host: fonts measured through GDI, images decoded through WIC,
 // display lists painted into a DC (checked pixel by pixel in a DIB).
 #include <windows.h>
+#include <wincodec.h>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,40 @@ void writeBmp(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8
     row[size_t(x * 3 + 2)] = char(r);
   }
   for (int y = 0; y < h; ++y) f.write(row.data(), stride);
+}
+
+// A w x h image of one colour written by the system's encoder for a
+// container format (PNG, JPEG); false when it cannot be written.
+bool writeEncoded(const std::string& path, const GUID& format, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+  IWICImagingFactory* wic = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                              reinterpret_cast<void**>(&wic))))
+    return false;
+  IWICStream* stream = nullptr;
+  IWICBitmapEncoder* enc = nullptr;
+  IWICBitmapFrameEncode* frame = nullptr;
+  bool ok = false;
+  std::wstring wpath(path.begin(), path.end());
+  if (SUCCEEDED(wic->CreateStream(&stream)) && SUCCEEDED(stream->InitializeFromFilename(wpath.c_str(), GENERIC_WRITE)) &&
+      SUCCEEDED(wic->CreateEncoder(format, nullptr, &enc)) &&
+      SUCCEEDED(enc->Initialize(stream, WICBitmapEncoderNoCache)) &&
+      SUCCEEDED(enc->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
+      SUCCEEDED(frame->SetSize(UINT(w), UINT(h)))) {
+    WICPixelFormatGUID pixels = GUID_WICPixelFormat24bppBGR;
+    std::string row;
+    for (int x = 0; x < w; ++x) row += {char(b), char(g), char(r)};
+    std::string all;
+    for (int y = 0; y < h; ++y) all += row;
+    ok = SUCCEEDED(frame->SetPixelFormat(&pixels)) && IsEqualGUID(pixels, GUID_WICPixelFormat24bppBGR) &&
+         SUCCEEDED(frame->WritePixels(UINT(h), UINT(row.size()), UINT(all.size()),
+                                      reinterpret_cast<BYTE*>(&all[0]))) &&
+         SUCCEEDED(frame->Commit()) && SUCCEEDED(enc->Commit());
+  }
+  if (frame) frame->Release();
+  if (enc) enc->Release();
+  if (stream) stream->Release();
+  wic->Release();
+  return ok;
 }
 
 // A memory DC over a 32-bit DIB for reading pixels back.
@@ -286,6 +321,58 @@ TEST(GdiHost, ImagesDecodeThroughWicAndBadOnesFail) {
   EXPECT_TRUE(host.LoadText(fileUrl(dir + "\\s.css"), &css));
   EXPECT_EQ(css, "p{color:red}");
   EXPECT_EQ(layout::GdiHost::PathFromUrl("file:///C:/a%20b/c.htm#frag"), "C:\\a b\\c.htm");
+}
+
+// PNG, JPEG and GIF files are known by their first bytes, whatever their
+// name, and decode to their size and colours; a file that only begins like
+// one of them gives no image, as a file of no known format does.
+TEST(GdiHost, KnownFormatsDecodeByTheirContent) {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  std::string dir = tempDir();
+  ASSERT_TRUE(writeEncoded(dir + "\\green.png", GUID_ContainerFormatPng, 6, 3, 0, 255, 0));
+  ASSERT_TRUE(writeEncoded(dir + "\\blue.jpg", GUID_ContainerFormatJpeg, 9, 4, 0, 0, 255));
+  // A 2 x 1 GIF whose two pixels take the first colour of its table (red).
+  static const unsigned char kGif[] = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0,
+                                       0xff, 0, 0, 0, 0, 0, 0x2c, 0, 0, 0, 0, 2, 0, 1, 0, 0,
+                                       2, 2, 0x04, 0x0a, 0, 0x3b};
+  for (const char* name : {"\\red.gif", "\\red-gif.png"})
+    std::ofstream(dir + name, std::ios::binary).write(reinterpret_cast<const char*>(kGif), sizeof kGif);
+  std::ofstream(dir + "\\broken.png", std::ios::binary) << "\x89PNG\r\n\x1a\n not the rest of an image";
+  std::ofstream(dir + "\\broken.jpg", std::ios::binary) << "\xff\xd8\xff not the rest of an image";
+  struct Case {
+    const char* name;
+    int w, h;
+    uint8_t r, g, b;
+  };
+  const Case kCases[] = {
+      {"green.png", 6, 3, 0, 255, 0}, {"blue.jpg", 9, 4, 0, 0, 255},
+      {"red.gif", 2, 1, 255, 0, 0},   {"red-gif.png", 2, 1, 255, 0, 0},
+  };
+  {
+    layout::GdiHost host;
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(c.name);
+      int w = 0, h = 0;
+      layout::ImageHandle img = host.OpenImage(fileUrl(dir + "\\" + c.name), &w, &h);
+      ASSERT_NE(img, 0u);
+      EXPECT_EQ(w, c.w);
+      EXPECT_EQ(h, c.h);
+      const layout::GdiImage* g = layout::GdiHost::Image(img);
+      ASSERT_TRUE(g && g->bitmap);
+      EXPECT_FALSE(g->hasAlpha);
+      DIBSECTION ds = {};
+      ASSERT_EQ(GetObject(g->bitmap, sizeof ds, &ds), int(sizeof ds));
+      const uint8_t* px = static_cast<const uint8_t*>(ds.dsBm.bmBits) + (size_t(c.h / 2) * size_t(c.w) + size_t(c.w / 2)) * 4;
+      EXPECT_NEAR(px[2], c.r, 8);  // JPEG's colours come back nearly
+      EXPECT_NEAR(px[1], c.g, 8);
+      EXPECT_NEAR(px[0], c.b, 8);
+      host.ReleaseImage(img);
+    }
+    int w = 0, h = 0;
+    EXPECT_EQ(host.OpenImage(fileUrl(dir + "\\broken.png"), &w, &h), 0u);
+    EXPECT_EQ(host.OpenImage(fileUrl(dir + "\\broken.jpg"), &w, &h), 0u);
+  }
+  CoUninitialize();
 }
 
 // An .svg image is drawn into a bitmap of its size in CSS px (viewBox

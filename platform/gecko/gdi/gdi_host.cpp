@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <tuple>
 #include <vector>
@@ -64,6 +65,8 @@ GdiHost::~GdiHost() {
     DeleteObject(f.second->font);
     delete f.second;
   }
+  for (void* f : decoderFactories_)
+    if (f) static_cast<IClassFactory*>(f)->Release();
   if (wic_) static_cast<IWICImagingFactory*>(wic_)->Release();
   if (comInit_) CoUninitialize();
 }
@@ -659,6 +662,46 @@ bool GdiHost::DecodesApart(const std::string& url) {
   return !EndsWithSvg(PathFromUrl(url)) && !IsSvgDataUrl(url);
 }
 
+void* GdiHost::KnownDecoder(void* streamPtr) {
+  auto* stream = static_cast<IWICStream*>(streamPtr);
+  std::call_once(decodersTaken_, [this] {
+    // The library is loaded with the imaging factory; its class objects are
+    // asked directly, which needs neither the registry nor COM on the
+    // calling thread (layouts decode on threads of their own).
+    HMODULE codecs = GetModuleHandleW(L"windowscodecs.dll");
+    auto get = codecs ? reinterpret_cast<HRESULT(WINAPI*)(REFCLSID, REFIID, void**)>(
+                            reinterpret_cast<void*>(GetProcAddress(codecs, "DllGetClassObject")))
+                      : nullptr;
+    if (!get) return;
+    const CLSID* ids[kKnownFormats] = {&CLSID_WICPngDecoder, &CLSID_WICJpegDecoder, &CLSID_WICGifDecoder};
+    for (int i = 0; i < kKnownFormats; ++i)
+      if (FAILED(get(*ids[i], IID_IClassFactory, &decoderFactories_[i]))) decoderFactories_[i] = nullptr;
+  });
+  unsigned char head[8] = {};
+  ULONG got = 0;
+  if (FAILED(stream->Read(head, sizeof head, &got))) return nullptr;
+  LARGE_INTEGER start = {};
+  if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return nullptr;
+  static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+  int format = -1;
+  if (got >= 8 && memcmp(head, kPngSignature, 8) == 0)
+    format = kPng;
+  else if (got >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff)
+    format = kJpeg;
+  else if (got >= 6 && (memcmp(head, "GIF87a", 6) == 0 || memcmp(head, "GIF89a", 6) == 0))
+    format = kGif;
+  if (format < 0 || !decoderFactories_[format]) return nullptr;
+  IWICBitmapDecoder* dec = nullptr;
+  if (FAILED(static_cast<IClassFactory*>(decoderFactories_[format])
+                 ->CreateInstance(nullptr, IID_IWICBitmapDecoder, reinterpret_cast<void**>(&dec))))
+    return nullptr;
+  if (FAILED(dec->Initialize(stream, WICDecodeMetadataCacheOnDemand))) {
+    dec->Release();
+    return nullptr;
+  }
+  return dec;
+}
+
 ImageHandle GdiHost::OpenImage(const std::string& url, int* width, int* height) {
   auto* wic = static_cast<IWICImagingFactory*>(wic_);
   std::string path = PathFromUrl(url);
@@ -671,8 +714,14 @@ ImageHandle GdiHost::OpenImage(const std::string& url, int* width, int* height) 
   GdiImage* img = nullptr;
   UINT w = 0, h = 0;
   do {
-    if (FAILED(wic->CreateDecoderFromFilename(wpath.c_str(), nullptr, GENERIC_READ,
-                                              WICDecodeMetadataCacheOnDemand, &dec)))
+    IWICStream* stream = nullptr;
+    if (SUCCEEDED(wic->CreateStream(&stream))) {
+      if (SUCCEEDED(stream->InitializeFromFilename(wpath.c_str(), GENERIC_READ)))
+        dec = static_cast<IWICBitmapDecoder*>(KnownDecoder(stream));
+      stream->Release();
+    }
+    if (!dec && FAILED(wic->CreateDecoderFromFilename(wpath.c_str(), nullptr, GENERIC_READ,
+                                                      WICDecodeMetadataCacheOnDemand, &dec)))
       break;
     if (FAILED(dec->GetFrame(0, &frame))) break;
     if (FAILED(frame->GetSize(&w, &h)) || w == 0 || h == 0) break;

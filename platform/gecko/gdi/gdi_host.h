@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -153,10 +154,21 @@ class GdiHost : public LayoutHost {
   // An .svg file drawn into a bitmap (its size in CSS px in *width/*height).
   ImageHandle LoadSvgImage(const std::string& url, int* width, int* height);
 
+  // A decoder for the file behind the stream (an IWICStream*) made by the
+  // class factory of its format, when its first bytes name one of the
+  // formats kept below; null otherwise.
+  void* KnownDecoder(void* stream);
+
   HDC dc_ = nullptr;
   HGDIOBJ oldFont_ = nullptr;
   bool comInit_ = false;
   void* wic_ = nullptr;  // IWICImagingFactory*
+  // The class factories (IClassFactory*) of the PNG, JPEG and GIF decoders,
+  // taken from the codec library once: the factory's own search for a
+  // decoder walks the registry's component lists on every image.
+  enum { kPng, kJpeg, kGif, kKnownFormats };
+  std::once_flag decodersTaken_;
+  void* decoderFactories_[kKnownFormats] = {};
   std::map<std::string, Font*> fonts_;
   std::map<std::string, Face*> refFaces_;  // by face, weight and slant
   std::map<std::wstring, bool> faces_;
