@@ -323,14 +323,17 @@ TEST(GdiHost, ImagesDecodeThroughWicAndBadOnesFail) {
   EXPECT_EQ(layout::GdiHost::PathFromUrl("file:///C:/a%20b/c.htm#frag"), "C:\\a b\\c.htm");
 }
 
-// PNG, JPEG and GIF files are known by their first bytes, whatever their
-// name, and decode to their size and colours; a file that only begins like
-// one of them gives no image, as a file of no known format does.
-TEST(GdiHost, KnownFormatsDecodeByTheirContent) {
+// PNG, JPEG, GIF and BMP files are known by their first bytes, whatever
+// their name, and decode to their size and colours; other formats (TIFF
+// here) are found by the imaging factory; a file that only begins like one
+// of them gives no image, as a file of no known format does.
+TEST(GdiHost, ImagesDecodeByTheirContent) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   std::string dir = tempDir();
   ASSERT_TRUE(writeEncoded(dir + "\\green.png", GUID_ContainerFormatPng, 6, 3, 0, 255, 0));
   ASSERT_TRUE(writeEncoded(dir + "\\blue.jpg", GUID_ContainerFormatJpeg, 9, 4, 0, 0, 255));
+  ASSERT_TRUE(writeEncoded(dir + "\\yellow.tif", GUID_ContainerFormatTiff, 5, 2, 255, 255, 0));
+  writeBmp(dir + "\\magenta.bmp", 3, 7, 255, 0, 255);
   // A 2 x 1 GIF whose two pixels take the first colour of its table (red).
   static const unsigned char kGif[] = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0,
                                        0xff, 0, 0, 0, 0, 0, 0x2c, 0, 0, 0, 0, 2, 0, 1, 0, 0,
@@ -339,6 +342,7 @@ TEST(GdiHost, KnownFormatsDecodeByTheirContent) {
     std::ofstream(dir + name, std::ios::binary).write(reinterpret_cast<const char*>(kGif), sizeof kGif);
   std::ofstream(dir + "\\broken.png", std::ios::binary) << "\x89PNG\r\n\x1a\n not the rest of an image";
   std::ofstream(dir + "\\broken.jpg", std::ios::binary) << "\xff\xd8\xff not the rest of an image";
+  std::ofstream(dir + "\\broken.bmp", std::ios::binary) << "BM not the rest of an image";
   struct Case {
     const char* name;
     int w, h;
@@ -347,6 +351,7 @@ TEST(GdiHost, KnownFormatsDecodeByTheirContent) {
   const Case kCases[] = {
       {"green.png", 6, 3, 0, 255, 0}, {"blue.jpg", 9, 4, 0, 0, 255},
       {"red.gif", 2, 1, 255, 0, 0},   {"red-gif.png", 2, 1, 255, 0, 0},
+      {"magenta.bmp", 3, 7, 255, 0, 255}, {"yellow.tif", 5, 2, 255, 255, 0},
   };
   {
     layout::GdiHost host;
@@ -371,6 +376,7 @@ TEST(GdiHost, KnownFormatsDecodeByTheirContent) {
     int w = 0, h = 0;
     EXPECT_EQ(host.OpenImage(fileUrl(dir + "\\broken.png"), &w, &h), 0u);
     EXPECT_EQ(host.OpenImage(fileUrl(dir + "\\broken.jpg"), &w, &h), 0u);
+    EXPECT_EQ(host.OpenImage(fileUrl(dir + "\\broken.bmp"), &w, &h), 0u);
   }
   CoUninitialize();
 }

@@ -669,11 +669,12 @@ void* GdiHost::KnownDecoder(void* streamPtr) {
     // asked directly, which needs neither the registry nor COM on the
     // calling thread (layouts decode on threads of their own).
     HMODULE codecs = GetModuleHandleW(L"windowscodecs.dll");
-    auto get = codecs ? reinterpret_cast<HRESULT(WINAPI*)(REFCLSID, REFIID, void**)>(
-                            reinterpret_cast<void*>(GetProcAddress(codecs, "DllGetClassObject")))
-                      : nullptr;
+    using GetClassObject = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
+    const FARPROC proc = codecs ? GetProcAddress(codecs, "DllGetClassObject") : nullptr;
+    auto get = proc ? reinterpret_cast<GetClassObject>(reinterpret_cast<void (*)()>(proc)) : nullptr;
     if (!get) return;
-    const CLSID* ids[kKnownFormats] = {&CLSID_WICPngDecoder, &CLSID_WICJpegDecoder, &CLSID_WICGifDecoder};
+    const CLSID* ids[kKnownFormats] = {&CLSID_WICPngDecoder, &CLSID_WICJpegDecoder, &CLSID_WICGifDecoder,
+                                       &CLSID_WICBmpDecoder};
     for (int i = 0; i < kKnownFormats; ++i)
       if (FAILED(get(*ids[i], IID_IClassFactory, &decoderFactories_[i]))) decoderFactories_[i] = nullptr;
   });
@@ -690,6 +691,8 @@ void* GdiHost::KnownDecoder(void* streamPtr) {
     format = kJpeg;
   else if (got >= 6 && (memcmp(head, "GIF87a", 6) == 0 || memcmp(head, "GIF89a", 6) == 0))
     format = kGif;
+  else if (got >= 2 && head[0] == 'B' && head[1] == 'M')
+    format = kBmp;
   if (format < 0 || !decoderFactories_[format]) return nullptr;
   IWICBitmapDecoder* dec = nullptr;
   if (FAILED(static_cast<IClassFactory*>(decoderFactories_[format])
@@ -714,15 +717,20 @@ ImageHandle GdiHost::OpenImage(const std::string& url, int* width, int* height) 
   GdiImage* img = nullptr;
   UINT w = 0, h = 0;
   do {
+    // The file is opened once: a format the first bytes do not name (or
+    // a file its decoder refuses) goes through the factory's search on the
+    // same stream, as the factory's own open by name would.
     IWICStream* stream = nullptr;
-    if (SUCCEEDED(wic->CreateStream(&stream))) {
-      if (SUCCEEDED(stream->InitializeFromFilename(wpath.c_str(), GENERIC_READ)))
-        dec = static_cast<IWICBitmapDecoder*>(KnownDecoder(stream));
-      stream->Release();
+    if (FAILED(wic->CreateStream(&stream))) break;
+    if (SUCCEEDED(stream->InitializeFromFilename(wpath.c_str(), GENERIC_READ))) {
+      dec = static_cast<IWICBitmapDecoder*>(KnownDecoder(stream));
+      LARGE_INTEGER start = {};
+      if (!dec && (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr)) ||
+                   FAILED(wic->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand, &dec))))
+        dec = nullptr;
     }
-    if (!dec && FAILED(wic->CreateDecoderFromFilename(wpath.c_str(), nullptr, GENERIC_READ,
-                                                      WICDecodeMetadataCacheOnDemand, &dec)))
-      break;
+    stream->Release();
+    if (!dec) break;
     if (FAILED(dec->GetFrame(0, &frame))) break;
     if (FAILED(frame->GetSize(&w, &h)) || w == 0 || h == 0) break;
     if (static_cast<long long>(w) * h > kMaxImagePixels) break;

@@ -163,10 +163,10 @@ class GdiHost : public LayoutHost {
   HGDIOBJ oldFont_ = nullptr;
   bool comInit_ = false;
   void* wic_ = nullptr;  // IWICImagingFactory*
-  // The class factories (IClassFactory*) of the PNG, JPEG and GIF decoders,
-  // taken from the codec library once: the factory's own search for a
-  // decoder walks the registry's component lists on every image.
-  enum { kPng, kJpeg, kGif, kKnownFormats };
+  // The class factories (IClassFactory*) of the PNG, JPEG, GIF and BMP
+  // decoders, taken from the codec library once: the factory's own search
+  // for a decoder walks the registry's component lists on every image.
+  enum { kPng, kJpeg, kGif, kBmp, kKnownFormats };
   std::once_flag decodersTaken_;
   void* decoderFactories_[kKnownFormats] = {};
   std::map<std::string, Font*> fonts_;
