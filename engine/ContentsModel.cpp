@@ -8,7 +8,18 @@ int CContentsModel::Add(int nParent, const std::string& title, const std::string
     const int nIndex = GetCount();
     const TextPool::Position mark = m_text.Mark();
     const char* pszTitle = m_text.Add(title);
-    const char* pszPage = m_text.Add(page);
+    const char* pszPage = "";
+    bool bNewPage = false;
+    if (!page.empty()) {
+        auto found = m_pages.find(std::string_view(page));
+        if (found != m_pages.end()) {
+            pszPage = found->data();
+        } else {
+            pszPage = m_text.Add(page);
+            m_pages.insert(std::string_view(pszPage, page.size()));
+            bNewPage = true;
+        }
+    }
     m_entries.push_back(Entry{pszTitle, pszPage, nParent, -1, -1, -1});
     int& last = nParent == -1 ? m_nLastTop : m_entries[static_cast<size_t>(nParent)].lastChild;
     const int nPrevious = last;
@@ -26,6 +37,7 @@ int CContentsModel::Add(int nParent, const std::string& title, const std::string
         else if (nParent != -1)
             m_entries[static_cast<size_t>(nParent)].firstChild = -1;
         m_entries.pop_back();
+        if (bNewPage) m_pages.erase(std::string_view(pszPage, page.size()));
         m_text.Rollback(mark);
         return -1;
     }
@@ -57,6 +69,7 @@ void CContentsModel::TextPool::Clear() {
 void CContentsModel::Clear() {
     m_entries.clear();
     m_text.Clear();
+    m_pages.clear();
     m_nLastTop = -1;
     if (m_pView) m_pView->OnContentsCleared();
 }

@@ -16,6 +16,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class CContentsModel;
@@ -120,6 +122,9 @@ private:
 
     std::vector<Entry> m_entries;
     TextPool m_text;
+    // The pages' texts in m_text, each once: a reference's entries name
+    // the same page (with the same fragment) again under several parents.
+    std::unordered_set<std::string_view> m_pages;
     int m_nLastTop = -1;  // the last top-level entry
     std::string m_folder;
     IContentsView* m_pView = nullptr;
