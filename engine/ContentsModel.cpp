@@ -6,7 +6,21 @@ CContentsModel::~CContentsModel() { SetView(nullptr); }
 int CContentsModel::Add(int nParent, const std::string& title, const std::string& page) {
     if (nParent != -1 && !IsEntry(nParent)) return -1;
     const int nIndex = GetCount();
-    m_entries.push_back(Entry{title, page, nParent, -1, -1, -1});
+    const TextPool::Position mark = m_text.Mark();
+    const char* pszTitle = m_text.Add(title);
+    const char* pszPage = "";
+    bool bNewPage = false;
+    if (!page.empty()) {
+        auto found = m_pages.find(std::string_view(page));
+        if (found != m_pages.end()) {
+            pszPage = found->data();
+        } else {
+            pszPage = m_text.Add(page);
+            m_pages.insert(std::string_view(pszPage, page.size()));
+            bNewPage = true;
+        }
+    }
+    m_entries.push_back(Entry{pszTitle, pszPage, nParent, -1, -1, -1});
     int& last = nParent == -1 ? m_nLastTop : m_entries[static_cast<size_t>(nParent)].lastChild;
     const int nPrevious = last;
     if (nPrevious != -1)
@@ -23,13 +37,39 @@ int CContentsModel::Add(int nParent, const std::string& title, const std::string
         else if (nParent != -1)
             m_entries[static_cast<size_t>(nParent)].firstChild = -1;
         m_entries.pop_back();
+        if (bNewPage) m_pages.erase(std::string_view(pszPage, page.size()));
+        m_text.Rollback(mark);
         return -1;
     }
     return nIndex;
 }
 
+const char* CContentsModel::TextPool::Add(const std::string& text) {
+    if (text.empty()) return "";
+    const size_t n = text.size() + 1;
+    if (m_blocks.empty() || m_capacity - m_used < n) {
+        const size_t capacity = n > kBlock ? n : kBlock;
+        m_blocks.emplace_back(new char[capacity]);
+        m_used = 0;
+        m_capacity = capacity;
+    }
+    char* p = m_blocks.back().get() + m_used;
+    text.copy(p, text.size());
+    p[text.size()] = '\0';
+    m_used += n;
+    return p;
+}
+
+void CContentsModel::TextPool::Clear() {
+    m_blocks.clear();
+    m_used = 0;
+    m_capacity = 0;
+}
+
 void CContentsModel::Clear() {
     m_entries.clear();
+    m_text.Clear();
+    m_pages.clear();
     m_nLastTop = -1;
     if (m_pView) m_pView->OnContentsCleared();
 }
@@ -43,11 +83,11 @@ void CContentsModel::EndBatch() {
 }
 
 const char* CContentsModel::GetTitle(int nIndex) const {
-    return IsEntry(nIndex) ? m_entries[static_cast<size_t>(nIndex)].title.c_str() : nullptr;
+    return IsEntry(nIndex) ? m_entries[static_cast<size_t>(nIndex)].title : nullptr;
 }
 
 const char* CContentsModel::GetPagePath(int nIndex) const {
-    return IsEntry(nIndex) ? m_entries[static_cast<size_t>(nIndex)].page.c_str() : nullptr;
+    return IsEntry(nIndex) ? m_entries[static_cast<size_t>(nIndex)].page : nullptr;
 }
 
 int CContentsModel::GetParent(int nIndex) const {

@@ -14,7 +14,10 @@
 // that it shows the entries while they are read, in the same order.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class CContentsModel;
@@ -84,9 +87,32 @@ public:
     IContentsView* GetView() const { return m_pView; }
 
 private:
+    // The entries' texts, each ending in a zero, copied end to end into
+    // blocks that never move (a large reference's contents has tens of
+    // thousands of entries: a string object and a block of its own for
+    // each text took about twice the text).
+    class TextPool {
+    public:
+        const char* Add(const std::string& text);
+        // Drops the texts added since Mark (those of a refused entry).
+        struct Position {
+            size_t blocks;
+            size_t used;
+        };
+        Position Mark() const { return Position{m_blocks.size(), m_used}; }
+        void Rollback(Position mark) {
+            if (mark.blocks == m_blocks.size()) m_used = mark.used;
+        }
+        void Clear();
+    private:
+        static const size_t kBlock = 64 * 1024;
+        std::vector<std::unique_ptr<char[]>> m_blocks;
+        size_t m_used = 0;      // in the last block
+        size_t m_capacity = 0;  // of the last block
+    };
     struct Entry {
-        std::string title;
-        std::string page;
+        const char* title;
+        const char* page;
         int parent;
         int firstChild;
         int lastChild;
@@ -95,6 +121,10 @@ private:
     bool IsEntry(int nIndex) const { return nIndex >= 0 && nIndex < GetCount(); }
 
     std::vector<Entry> m_entries;
+    TextPool m_text;
+    // The pages' texts in m_text, each once: a reference's entries name
+    // the same page (with the same fragment) again under several parents.
+    std::unordered_set<std::string_view> m_pages;
     int m_nLastTop = -1;  // the last top-level entry
     std::string m_folder;
     IContentsView* m_pView = nullptr;

@@ -378,6 +378,70 @@ private:
 };
 LinkTargetList g_links;
 
+// The contents records and their pages, freed together: records in blocks
+// of the job's memory, and each page's text once. A large reference names
+// a page, with the fragment of a member, for every entry (46,000 entries,
+// 19,000 texts), and its bookmarks without a page take the first page
+// below them: a heap block of its own for each record and each copy cost
+// twice what they hold.
+class TocStore {
+public:
+    TocStore() = default;
+    TocStore(const TocStore&) = delete;
+    TocStore& operator=(const TocStore&) = delete;
+    ~TocStore() { Free(); }
+
+    // A zeroed record; null when memory runs out.
+    TocRecord* NewRecord() {
+        if (m_used == kPerBlock) {
+            if (!m_blocks.Reserve(m_blocks.Size() + 1)) return nullptr;
+            TocRecord* block = static_cast<TocRecord*>(AllocateBlock(kPerBlock * sizeof(TocRecord)));
+            if (!block) return nullptr;
+            m_blocks.Append(block);
+            m_used = 0;
+        }
+        TocRecord* rec = m_blocks[m_blocks.Size() - 1] + m_used++;
+        std::memset(static_cast<void*>(rec), 0, sizeof(TocRecord));
+        return rec;
+    }
+    // The page's text, kept until Free; null when memory runs out.
+    char* Page(const char* path) {
+        const size_t length = std::strlen(path);
+        const uint32_t hash = Fold(std::hash<std::string_view>()(std::string_view(path, length)));
+        uint32_t found = TextBlocks::kNone;
+        m_index.Find(hash, [&](uint32_t position) {
+            if (std::strcmp(m_texts.At(m_pages[position]), path) != 0) return false;
+            found = m_pages[position];
+            return true;
+        });
+        if (found == TextBlocks::kNone) {
+            if (!m_pages.Reserve(m_pages.Size() + 1) || !m_index.Reserve(m_pages.Size() + 1)) return nullptr;
+            found = m_texts.Add("", 0, path, length);
+            if (found == TextBlocks::kNone) return nullptr;
+            m_index.Insert(hash, static_cast<uint32_t>(m_pages.Size()));
+            m_pages.Append(found);
+        }
+        return const_cast<char*>(m_texts.At(found));
+    }
+    void Free() {
+        for (TocRecord* block : m_blocks) ReleaseBlock(block);
+        m_blocks.Free();
+        m_used = kPerBlock;
+        m_index.Free();
+        m_pages.Free();
+        m_texts.Free();
+    }
+
+private:
+    static constexpr size_t kPerBlock = 1024;
+    PlainArray<TocRecord*> m_blocks;
+    size_t m_used = kPerBlock;  // records given of the last block
+    PlainArray<uint32_t> m_pages;  // the texts' names, in the order added
+    HashSlots m_index;             // positions in m_pages by their text's hash
+    TextBlocks m_texts;
+};
+TocStore g_toc;
+
 // The folder files' URLs, as the searches read a list.
 struct FolderFileList {
     PRInt32 Count() const { return g_job.folderFiles ? g_job.folderFiles->Count() : 0; }
@@ -470,11 +534,11 @@ bool ListsReady() {
     return g_job.folderFiles && g_job.contents;
 }
 
+// The record itself and its page are freed with the store.
 void FreeTocRecord(TocRecord* rec) {
     if (!rec) return;
     delete rec->name;
-    std::free(rec->page);
-    std::free(rec);
+    rec->name = nullptr;
 }
 
 void FreeLinkTargets() {
@@ -500,6 +564,7 @@ void FreeContentsAndFiles() {
             FreeTocRecord(static_cast<TocRecord*>(g_job.contents->ElementAt(i)));
         g_job.contents->Clear();
     }
+    g_toc.Free();
     g_job.tocCursor = 0;
     FreeLinkTargets();
     FreeFolderFiles();
@@ -756,9 +821,8 @@ bool TocRecord::SetName(const PRUnichar* title) {
 }
 
 bool TocRecord::SetPage(const char* path) {
-    char* copy = CopyString(path);
+    char* copy = path ? g_toc.Page(path) : nullptr;
     if (path && !copy) return false;
-    std::free(page);
     page = copy;
     return true;
 }
@@ -881,12 +945,11 @@ NS_IMETHODIMP CPdfJob::AddTocRecord(TocRecord** record) {
     if (!record) return NS_ERROR_NULL_POINTER;
     *record = nullptr;
     if (!ListsReady()) return NS_ERROR_OUT_OF_MEMORY;
-    TocRecord* rec = static_cast<TocRecord*>(std::calloc(1, sizeof(TocRecord)));
+    TocRecord* rec = g_toc.NewRecord();
     if (!rec) return NS_ERROR_OUT_OF_MEMORY;
-    if (!g_job.contents->AppendElement(rec)) {
-        std::free(rec);
-        return NS_ERROR_OUT_OF_MEMORY;
-    }
+    // A record the list cannot take stays unused in the store until it is
+    // freed.
+    if (!g_job.contents->AppendElement(rec)) return NS_ERROR_OUT_OF_MEMORY;
     *record = rec;
     return NS_OK;
 }

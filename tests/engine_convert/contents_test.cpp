@@ -431,6 +431,38 @@ TEST(ContentsModelTest, LinksStayWholeWhenTheViewRefusesAnEntry) {
     }
 }
 
+// The entries' texts: the same after many more entries (their store grows
+// by blocks), a page named again read the same, and a refused entry's page
+// gone with it, also when the next entry names that page again.
+TEST(ContentsModelTest, TextsStayWhileEntriesAreAddedAndRefused) {
+    RefusingView view({"R"});
+    CContentsModel contents;
+    contents.SetView(&view);
+    ASSERT_EQ(contents.Add(-1, "Q", "q.htm"), 0);
+    ASSERT_EQ(contents.Add(-1, "R", "p.htm#x"), -1);
+    ASSERT_EQ(contents.Add(-1, "S", "p.htm#x"), 1);
+    ASSERT_EQ(contents.Add(-1, "a title longer than the page", "t.htm"), 2);
+    const char* first = contents.GetTitle(1);
+    const std::string longPage(70000, 'p');
+    for (int i = 3; i < 6000; ++i) {
+        const std::string page = i == 3000 ? longPage : "page" + std::to_string(i % 500) + ".htm#m";
+        ASSERT_EQ(contents.Add(-1, "title " + std::to_string(i), page), i);
+    }
+    EXPECT_EQ(first, contents.GetTitle(1));
+    EXPECT_STREQ(contents.GetPagePath(1), "p.htm#x");
+    EXPECT_STREQ(contents.GetTitle(2), "a title longer than the page");
+    EXPECT_STREQ(contents.GetPagePath(2), "t.htm");
+    for (int i = 3; i < 6000; ++i) {
+        ASSERT_EQ(contents.GetTitle(i), "title " + std::to_string(i));
+        ASSERT_EQ(contents.GetPagePath(i), i == 3000 ? longPage : "page" + std::to_string(i % 500) + ".htm#m");
+    }
+    EXPECT_EQ(contents.GetPagePath(3), contents.GetPagePath(503)) << "a page named again is kept once";
+    contents.Clear();
+    EXPECT_EQ(contents.Add(-1, "A", "page2.htm#m"), 0);
+    EXPECT_STREQ(contents.GetPagePath(0), "page2.htm#m");
+    contents.SetView(nullptr);
+}
+
 // What is no entry reads as none; a folder too long for the open command is
 // refused and the one before stays.
 TEST(ContentsModelTest, OutOfRangeAndFolderLimits) {

@@ -719,6 +719,64 @@ struct UseCountingAllocator {
 
 }  // namespace
 
+// Contents records and their pages live in blocks of the job's memory:
+// records over several blocks keep their places and each its own page (a
+// page named again, a page too long for a block, a page replaced or
+// cleared); memory running out at any block fails that call alone and
+// keeps what was there; ClearContents gives every block back.
+TEST_F(JobTest, ContentsRecordsKeepTheirPagesInTheJobsBlocks) {
+    UseCountingAllocator allocator;
+    const std::string longPage(70000, 'p');
+    auto pageOf = [&](int i) {
+        if (i == 1500) return longPage;
+        return "class" + std::to_string(i % 700) + ".html#m" + std::to_string(i % 3);
+    };
+    const int n = 2600;
+    for (int budget : {-1, 0, 1, 2, 3, 4, 5, 6}) {
+        std::vector<TocRecord*> recs;
+        std::vector<std::string> pages;
+        CountingAllocator::budget = budget;
+        for (int i = 0; i < n; ++i) {
+            TocRecord* rec = nullptr;
+            if (m_job->AddTocRecord(&rec) != NS_OK) {
+                ASSERT_NE(-1, budget);
+                EXPECT_EQ(nullptr, rec);
+                CountingAllocator::budget = -1;
+                ASSERT_EQ(NS_OK, m_job->AddTocRecord(&rec));
+            }
+            ASSERT_NE(nullptr, rec);
+            EXPECT_EQ(nullptr, rec->page) << "records start zeroed";
+            const std::string page = pageOf(i);
+            if (!rec->SetPage(page.c_str())) {
+                ASSERT_NE(-1, budget);
+                EXPECT_EQ(nullptr, rec->page) << "a page that could not be kept leaves the old one";
+                CountingAllocator::budget = -1;
+                ASSERT_TRUE(rec->SetPage(page.c_str()));
+            }
+            recs.push_back(rec);
+            pages.push_back(page);
+        }
+        CountingAllocator::budget = -1;
+        ASSERT_TRUE(recs[7]->SetPage("other.html"));
+        pages[7] = "other.html";
+        ASSERT_TRUE(recs[8]->SetPage(nullptr));
+        TocRecord* pending = nullptr;
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(NS_OK, m_job->GetNextPendingTocRecord(&pending)) << i;
+            ASSERT_EQ(recs[i], pending) << i;
+            if (i == 8)
+                EXPECT_EQ(nullptr, pending->page);
+            else
+                ASSERT_STREQ(pages[i].c_str(), pending->page) << i;
+            pending->handled = 1;
+        }
+        EXPECT_EQ(recs[0]->page, recs[2100]->page) << "a page named again is kept once";
+        m_job->ClearContents();
+        m_job->Reset();
+        ASSERT_EQ(0, CountingAllocator::live) << budget << " blocks";
+    }
+}
+
 // Memory running out at any one block of the job's link targets or of its
 // indexes: that call fails with NS_ERROR_OUT_OF_MEMORY and uses no id, the
 // targets before it keep theirs, the same call succeeds once there is

@@ -633,7 +633,8 @@ TEST(Paginate, AvoidBoxesMoveWholeWhereTheyFitAPage) {
 }
 
 // A rounded border on a later page: its hole moves up with it (else the
-// whole box is filled in the border's colour).
+// whole box is filled in the border's colour), its corners stay as they
+// were (they share their place with an image's tiles, which move up).
 TEST(Paginate, RoundedBorderKeepsItsHoleOnLaterPages) {
   Laid p(R"(<body style="margin:0"><div style="height:250px"></div>
       <div style="height:20px;border:1px solid blue;border-bottom:0;border-radius:4px 4px 0 0"></div></body>)",
@@ -647,6 +648,8 @@ TEST(Paginate, RoundedBorderKeepsItsHoleOnLaterPages) {
   EXPECT_FLOAT_EQ(band->rect.y, 50);
   EXPECT_FLOAT_EQ(band->hole.y, 51);
   EXPECT_FLOAT_EQ(band->hole.Bottom(), band->rect.Bottom());
+  const float corners[4] = {4, 4, 0, 0};
+  for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(band->radii[i], corners[i]) << i;
 }
 
 // A block taller than its content is cut at the page's bottom, its

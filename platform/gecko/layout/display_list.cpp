@@ -171,7 +171,7 @@ void PageCutter::Place(size_t p, DisplayItem c, std::u16string_view text, const 
   c.rect.y -= top;
   c.hole.y -= top;
   c.baseline -= top;
-  c.tileY -= top;
+  if (c.kind == ItemKind::Image) c.tileY -= top;  // in the place of a rounded fill's corners
   if (c.font >= 0 && size_t(c.font) < whole.fonts.size()) {
     std::vector<int>& m = fontMap_[p];
     if (m.size() < whole.fonts.size()) m.resize(whole.fonts.size(), -1);

@@ -115,12 +115,18 @@ struct DisplayItem {
   int font = -1;       // index into DisplayList::fonts
   float baseline = 0;  // y of the baseline
   // Image
-  int image = -1;                                    // index into DisplayList::images
-  float tileX = 0, tileY = 0, tileW = 0, tileH = 0;  // when tiled: the image at (tileX, tileY) +
-                                                     // k * (tileW, tileH), clipped to rect
-  // RoundFill
-  float radii[4] = {0, 0, 0, 0};  // top-left, top-right, bottom-right, bottom-left
-  RectF hole;
+  int image = -1;  // index into DisplayList::images
+  // An image's tiles and a rounded fill's corners share their place (a long
+  // page has hundreds of thousands of items, each of one kind); all zero
+  // until set.
+  union {
+    struct {
+      float tileX, tileY, tileW, tileH;  // Image, when tiled: the image at (tileX, tileY) +
+                                         // k * (tileW, tileH), clipped to rect
+    };
+    float radii[4] = {0, 0, 0, 0};  // RoundFill: top-left, top-right, bottom-right, bottom-left
+  };
+  RectF hole;  // RoundFill
   // Text: the range [textStart, textStart + textLen) of its list's text
   // (DisplayList::TextOf): UTF-16, already transformed (text-transform) and
   // with collapsed white space; no control characters.
