@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -21,13 +22,27 @@ using layout::ItemKind;
 
 namespace {
 
-std::string tempDir() {
+std::string tempDirPath() {
   char buf[MAX_PATH];
   GetTempPathA(MAX_PATH, buf);
-  std::string d = std::string(buf) + "tw_layout_gdi_" + std::to_string(GetCurrentProcessId());
+  return std::string(buf) + "tw_layout_gdi_" + std::to_string(GetCurrentProcessId());
+}
+
+std::string tempDir() {
+  std::string d = tempDirPath();
   CreateDirectoryA(d.c_str(), nullptr);
   return d;
 }
+
+// The tests' files go with the run.
+class TempDirCleanup : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(tempDirPath(), ec);
+  }
+};
+const ::testing::Environment* const kTempDirCleanup = ::testing::AddGlobalTestEnvironment(new TempDirCleanup);
 
 std::string fileUrl(const std::string& path) {
   std::string u = "file:///";
