@@ -10,6 +10,11 @@ int CContentsModel::Add(int nParent, const std::string& title, const std::string
     const char* pszTitle = m_text.Add(title);
     const char* pszPage = "";
     bool bNewPage = false;
+    if (m_bPagesDropped) {
+        for (const Entry& e : m_entries)
+            if (*e.page) m_pages.insert(std::string_view(e.page));
+        m_bPagesDropped = false;
+    }
     if (!page.empty()) {
         auto found = m_pages.find(std::string_view(page));
         if (found != m_pages.end()) {
@@ -70,15 +75,21 @@ void CContentsModel::Clear() {
     m_entries.clear();
     m_text.Clear();
     m_pages.clear();
+    m_bPagesDropped = false;
     m_nLastTop = -1;
     if (m_pView) m_pView->OnContentsCleared();
 }
 
 void CContentsModel::BeginBatch() {
+    ++m_nBatchDepth;
     if (m_pView) m_pView->OnContentsBatch(true);
 }
 
 void CContentsModel::EndBatch() {
+    if (m_nBatchDepth > 0 && --m_nBatchDepth == 0 && !m_entries.empty()) {
+        std::unordered_set<std::string_view>().swap(m_pages);
+        m_bPagesDropped = true;
+    }
     if (m_pView) m_pView->OnContentsBatch(false);
 }
 

@@ -124,7 +124,13 @@ private:
     TextPool m_text;
     // The pages' texts in m_text, each once: a reference's entries name
     // the same page (with the same fragment) again under several parents.
+    // Needed only while entries are added: dropped when a run of additions
+    // ends (tens of thousands of nodes on a large reference, for the whole
+    // time the help file is open), made again from the entries at the next
+    // addition.
     std::unordered_set<std::string_view> m_pages;
+    bool m_bPagesDropped = false;
+    int m_nBatchDepth = 0;
     int m_nLastTop = -1;  // the last top-level entry
     std::string m_folder;
     IContentsView* m_pView = nullptr;

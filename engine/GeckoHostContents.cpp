@@ -13,6 +13,7 @@
 #include "BrowserWrapper.h"
 #include "ContentsModel.h"
 #include "ContentsWalk.h"
+#include "heap_hooks.h"
 #include "LoadWatcher.h"
 #include "PdfJob.h"
 #include "nsCOMPtr.h"
@@ -160,6 +161,11 @@ void CGeckoHost::LoadContents(const char* pszPath, CContentsModel& contents) {
     // megabytes for a contents of tens of thousands of entries) need not
     // wait for the browser's next load.
     NS_ReleaseDocument(browser->GetWebBrowser());
+    // The extraction and the contents walk freed most of what they made
+    // (on a help file of thousands of pages, tens of megabytes in blocks of
+    // every size): the memory of the runs left wholly free goes back, for
+    // the conversion to take in the sizes it needs.
+    tw::heap::TrimFreeRuns();
 }
 
 void CGeckoHost::BuildToc(nsIDOMNode* pNode, CContentsModel& contents) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "heap_hooks.h"
 #include "small_block_heap.h"
 
 namespace {
@@ -196,4 +198,62 @@ TEST(SmallBlockHeap, LargeFreshBlocksTakeThePlaceOfKeptBlocksOfOtherSizes) {
     const long long grown = static_cast<long long>(WorkingSet()) - before;
     for (void* p : large) ::operator delete(p);
     EXPECT_LT(grown, 4ll << 20);  // without the trade, 9 MB and more
+}
+
+// Runs whose blocks are all free go back to the system, and blocks of
+// another size are cut from them afterwards; a run with a block still in
+// use stays, with the block intact.
+TEST(SmallBlockHeap, TrimGivesWhollyFreeRunsToOtherSizes) {
+    constexpr size_t kRun = 64 << 10;
+    tw::heap::TrimFreeRuns();  // what earlier tests left free
+    std::vector<unsigned char*> first;
+    for (int i = 0; i < 2000; ++i) {
+        first.push_back(static_cast<unsigned char*>(::operator new(896)));
+        std::memset(first.back(), 0x5A, 896);
+    }
+    unsigned char* const stays = first[1000];
+    std::vector<uintptr_t> runs;  // of the blocks freed
+    for (unsigned char* p : first)
+        if (p != stays) {
+            runs.push_back(reinterpret_cast<uintptr_t>(p) / kRun);
+            ::operator delete(p);
+        }
+    const unsigned long long committed = SmallBlockHeapCommittedBytes();
+    const unsigned long long given = tw::heap::TrimFreeRuns();  // through the program's export
+    EXPECT_GE(given, 20 * kRun);
+    EXPECT_EQ(SmallBlockHeapCommittedBytes(), committed - given);
+    EXPECT_EQ(tw::heap::TrimFreeRuns(), 0u);  // nothing more is wholly free
+    for (size_t i = 0; i < 896; ++i)
+        if (stays[i] != 0x5A) {
+            ADD_FAILURE() << "the block in use was overwritten";
+            break;
+        }
+    ::operator delete(stays);
+
+    std::vector<unsigned char*> second;
+    size_t inGivenRuns = 0;
+    for (int i = 0; i < 8000; ++i) {
+        second.push_back(static_cast<unsigned char*>(::operator new(224)));
+        std::memset(second.back(), 0xC3, 224);
+        const uintptr_t run = reinterpret_cast<uintptr_t>(second.back()) / kRun;
+        if (std::find(runs.begin(), runs.end(), run) != runs.end()) ++inGivenRuns;
+    }
+    EXPECT_GE(inGivenRuns, size_t(given / 2 / 224));  // most of what went back
+    for (unsigned char* p : second) {
+        if (p[0] != 0xC3 || p[223] != 0xC3) ADD_FAILURE() << "a block was overwritten";
+        ::operator delete(p);
+    }
+}
+
+// The large blocks kept for reuse go back at once.
+TEST(SmallBlockHeap, KeptLargeBlocksAreReleased) {
+    tw::heap::ReleaseKeptBlocks();
+    std::vector<void*> blocks;
+    for (int i = 0; i < 8; ++i) blocks.push_back(::operator new(200 << 10));
+    for (void* p : blocks) ::operator delete(p);  // kept
+    EXPECT_GE(tw::heap::ReleaseKeptBlocks(), 8u * (200 << 10));
+    EXPECT_EQ(tw::heap::ReleaseKeptBlocks(), 0u);
+    void* again = ::operator new(200 << 10);  // fresh pages, usable
+    std::memset(again, 7, 200 << 10);
+    ::operator delete(again);
 }

@@ -463,6 +463,32 @@ TEST(ContentsModelTest, TextsStayWhileEntriesAreAddedAndRefused) {
     contents.SetView(nullptr);
 }
 
+// The look-up of pages kept once goes when a run of additions ends (a
+// contents file read); a later file's entries still find the pages of the
+// earlier ones, and of each other.
+TEST(ContentsModelTest, PagesAreKeptOnceAcrossRunsOfAdditions) {
+    RefusingView view({"R"});
+    CContentsModel contents;
+    contents.SetView(&view);
+    contents.BeginBatch();
+    ASSERT_EQ(contents.Add(-1, "A", "a.htm"), 0);
+    ASSERT_EQ(contents.Add(0, "B", "b.htm#x"), 1);
+    contents.EndBatch();
+    contents.BeginBatch();
+    ASSERT_EQ(contents.Add(-1, "R", "r.htm"), -1);  // refused by the view
+    ASSERT_EQ(contents.Add(-1, "C", "b.htm#x"), 2);
+    ASSERT_EQ(contents.Add(2, "D", "r.htm"), 3);
+    ASSERT_EQ(contents.Add(2, "E", "r.htm"), 4);
+    contents.EndBatch();
+    EXPECT_EQ(contents.Add(-1, "F", "a.htm"), 5);  // outside any run
+    EXPECT_EQ(contents.GetPagePath(1), contents.GetPagePath(2));
+    EXPECT_EQ(contents.GetPagePath(3), contents.GetPagePath(4));
+    EXPECT_EQ(contents.GetPagePath(0), contents.GetPagePath(5));
+    EXPECT_STREQ(contents.GetPagePath(3), "r.htm");
+    EXPECT_STREQ(contents.GetTitle(3), "D");
+    contents.SetView(nullptr);
+}
+
 // What is no entry reads as none; a folder too long for the open command is
 // refused and the one before stays.
 TEST(ContentsModelTest, OutOfRangeAndFolderLimits) {

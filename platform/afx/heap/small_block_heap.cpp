@@ -106,6 +106,10 @@ struct Heap {
   char* next[kClasses] = {};  // the class's newest run: next block never handed out
   char* end[kClasses] = {};
   uint8_t runClass[kRuns] = {};
+  // Runs given back to the system (SmallBlockHeapTrim), committed again by
+  // NewRun before any run not used yet, for whichever class asks first.
+  uint32_t freeRuns[kRuns] = {};
+  size_t freeRunCount = 0;
   unsigned long long smallAllocations = 0;
 };
 Heap g_heap;
@@ -158,10 +162,16 @@ char* NewRun(size_t c) {
     if (!base) return nullptr;
     g_heap.base.store(base, std::memory_order_release);
   }
-  if (g_heap.runsUsed == kRuns) return nullptr;
-  char* run = base + g_heap.runsUsed * kRunBytes;
+  const bool reused = g_heap.freeRunCount > 0;
+  if (!reused && g_heap.runsUsed == kRuns) return nullptr;
+  const size_t index = reused ? g_heap.freeRuns[g_heap.freeRunCount - 1] : g_heap.runsUsed;
+  char* run = base + index * kRunBytes;
   if (!VirtualAlloc(run, kRunBytes, MEM_COMMIT, PAGE_READWRITE)) return nullptr;
-  g_heap.runClass[g_heap.runsUsed++] = uint8_t(c);
+  if (reused)
+    --g_heap.freeRunCount;
+  else
+    ++g_heap.runsUsed;
+  g_heap.runClass[index] = uint8_t(c);
   return run;
 }
 
@@ -545,7 +555,88 @@ unsigned long long SmallBlockHeapAllocations() {
 
 unsigned long long SmallBlockHeapCommittedBytes() {
   Lock lock;
-  return (unsigned long long)g_heap.runsUsed * kRunBytes;
+  return (unsigned long long)(g_heap.runsUsed - g_heap.freeRunCount) * kRunBytes;
+}
+
+unsigned long long SmallBlockHeapTrim() {
+  ThreadCache* const own = CacheOfThread();
+  Lock lock;
+  char* const base = g_heap.base.load(std::memory_order_relaxed);
+  if (!base || !g_heap.runsUsed) return 0;
+  // The free blocks of each run, counted in memory of the heap's own (not
+  // from operator new: its lock is held).
+  uint32_t* const freeIn = static_cast<uint32_t*>(
+      VirtualAlloc(nullptr, g_heap.runsUsed * sizeof(uint32_t), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  if (!freeIn) return 0;
+  auto runOf = [base](const FreeBlock* b) { return size_t(reinterpret_cast<const char*>(b) - base) / kRunBytes; };
+  for (size_t c = 0; c < kClasses; ++c) {
+    // The calling thread's free blocks and uncut span join the shared list,
+    // as when it ends; other threads' caches stay theirs (their runs are
+    // then not wholly free, and stay).
+    if (own) {
+      for (char* q = own->spanNext[c]; q < own->spanEnd[c]; q += ClassSize(c)) {
+        FreeBlock* b = reinterpret_cast<FreeBlock*>(q);
+        b->next = own->list[c];
+        own->list[c] = b;
+      }
+      own->spanNext[c] = own->spanEnd[c] = nullptr;
+      if (FreeBlock* first = own->list[c]) {
+        FreeBlock* last = first;
+        while (last->next) last = last->next;
+        GiveShared(c, first, last);
+      }
+      own->list[c] = nullptr;
+      own->count[c] = 0;
+    }
+    // The chains join the list too (Refill takes single blocks as well).
+    while (FreeBlock* chain = g_heap.chains[c]) {
+      g_heap.chains[c] = chain->nextChain;
+      FreeBlock* last = chain;
+      while (last->next) last = last->next;
+      GiveShared(c, chain, last);
+    }
+    for (const FreeBlock* b = g_heap.freeList[c]; b; b = b->next) ++freeIn[runOf(b)];
+  }
+  // A run is wholly free when every block it was cut into is on its
+  // class's list (one still being cut has an uncut end: it stays).
+  auto wholly = [&](size_t run) { return freeIn[run] == kRunBytes / ClassSize(g_heap.runClass[run]); };
+  for (size_t c = 0; c < kClasses; ++c)
+    for (FreeBlock** link = &g_heap.freeList[c]; *link;) {
+      if (wholly(runOf(*link)))
+        *link = (*link)->next;
+      else
+        link = &(*link)->next;
+    }
+  unsigned long long given = 0;
+  for (size_t run = 0; run < g_heap.runsUsed; ++run) {
+    if (!freeIn[run] || !wholly(run)) continue;
+    VirtualFree(base + run * kRunBytes, kRunBytes, MEM_DECOMMIT);
+    g_heap.freeRuns[g_heap.freeRunCount++] = uint32_t(run);
+    given += kRunBytes;
+  }
+  VirtualFree(freeIn, 0, MEM_RELEASE);
+  return given;
+}
+
+unsigned long long SmallBlockHeapReleaseKept() {
+  LargeHeader* all = nullptr;
+  unsigned long long bytes;
+  {
+    Lock lock;
+    bytes = g_kept.bytes;
+    for (LargeHeader*& list : g_kept.lists)
+      while (LargeHeader* h = list) {
+        list = h->nextKept;
+        h->nextKept = all;
+        all = h;
+      }
+    g_kept.bytes = 0;
+  }
+  while (LargeHeader* h = all) {
+    all = h->nextKept;
+    VirtualFree(h, 0, MEM_RELEASE);
+  }
+  return bytes;
 }
 
 #include "replaced_new_delete.h"

@@ -338,16 +338,23 @@ struct Box {
   // kept apart as two boxes in three have none.
   std::unique_ptr<LineContent> content;
 
-  // Image: the decoded image (null when it cannot be shown)
-  const BoxImage* image = nullptr;
-
-  // Table parts
-  int rowspan = 1;
-  int col = 0;                      // cell: first column
-  float cborder[4] = {0, 0, 0, 0};  // replaces the style's border widths
-  float gridY = 0, gridH = 0;       // table: the part of the box below/above captions
-                                    // that holds the rows (its border is drawn there)
-
+  // What only one kind of box has, in one place (set for its kind by
+  // BoxArena::Make; only that kind's members are read):
+  union {
+    // Image: the decoded image (null when it cannot be shown)
+    const BoxImage* image;
+    // Cell
+    struct {
+      int rowspan;
+      int col;           // first column
+      float cborder[4];  // replaces the style's border widths
+    };
+    // Table: the part of the box below/above captions that holds the rows
+    // (its border is drawn there)
+    struct {
+      float gridY, gridH;
+    };
+  };
 
   // intrinsic widths of the border box, computed once
   float minW = 0, maxW = 0;
@@ -378,7 +385,7 @@ struct Box {
   }
 };
 
-static_assert(sizeof(Box) <= 184, "a box of a long page packs into 184 bytes");
+static_assert(sizeof(Box) <= 168, "a box of a long page packs into 168 bytes");
 
 // Owns every box of a layout, and the records of elements they refer to.
 class BoxArena {
@@ -397,6 +404,15 @@ class BoxArena {
     Box* b = boxes_.Make<Box>();
     ++count_;
     b->kind = kind;
+    if (kind == BoxKind::Cell) {
+      b->rowspan = 1;
+      b->col = 0;
+      for (float& w : b->cborder) w = 0;
+    } else if (kind == BoxKind::Table) {
+      b->gridY = b->gridH = 0;
+    } else {
+      b->image = nullptr;
+    }
     b->style = style;
     b->element = e;
     return b;

@@ -14,6 +14,7 @@
 
 #include "IPdfJob.h"
 #include "PageSetupRec.h"
+#include "heap_hooks.h"
 #include "layout/html_layout.h"
 #include "nsFileURL.h"
 #include "nsURLParser.h"
@@ -730,6 +731,11 @@ void PdfConversion::LayOut(PendingPage& page) {
     layout.Load(*page.doc, page.page_url);
     page.doc.reset();
     page.parse = nullptr;  // the parsed page it holds
+    // The heap keeps freed large blocks for the next requests of their
+    // sizes; a long page's document fills those lists with its chunks,
+    // which its layout's lines and lists do not ask for: they would lie
+    // idle at the page's highest point, its lists beside its boxes.
+    if (page.bytes >= kReleaseKeptBytes) tw::heap::ReleaseKeptBlocks();
     StageTimer layoutTime(Stage::Layout);
     // Content wider than the page (wide tables, long preformatted lines) is
     // scaled down to the page's width, within limits, rather than cut off.

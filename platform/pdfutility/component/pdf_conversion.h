@@ -110,6 +110,9 @@ class PdfConversion {
   static constexpr size_t kMaxReadAheadBytes = 2u << 20;
   // Pages of at least this much HTML are laid out before smaller ones.
   static constexpr size_t kLongPageBytes = 256u << 10;
+  // Once the document of a page of at least this much HTML is freed, the
+  // heap gives back the large blocks it keeps for reuse (see LayOut).
+  static constexpr size_t kReleaseKeptBytes = 2u << 20;
   // A page of many PDF pages has a layout thread help paint them for every
   // this many.
   static constexpr size_t kPartsPerPainter = 8;
