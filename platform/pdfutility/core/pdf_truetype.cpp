@@ -464,39 +464,95 @@ static std::string BuildCmap(const std::map<char32_t, uint16_t>& map) {
   return t;
 }
 
-bool TrueTypeFont::Subset(const std::set<uint16_t>& glyphs, bool whole, FontSubset& out, std::string* error,
-                          const std::map<uint16_t, char32_t>* unicode) const {
-  out = FontSubset();
+// A name table of the PostScript name alone: some readers want one in
+// every embedded font.
+static std::string BuildNameTable(const std::string& ps) {
+  const std::pair<uint16_t, std::string> names[] = {{1, ps}, {2, "Regular"}, {3, ps}, {4, ps}, {6, ps}};
+  std::string records, strings;
+  for (const auto& n : names) {
+    std::string wide;
+    for (char c : n.second) wide += std::string{'\0', c};
+    Append16(records, 3);
+    Append16(records, 1);
+    Append16(records, 0x409);
+    Append16(records, n.first);
+    Append16(records, static_cast<uint16_t>(wide.size()));
+    Append16(records, static_cast<uint16_t>(strings.size()));
+    strings += wide;
+  }
+  std::string name;
+  Append16(name, 0);
+  Append16(name, 5);
+  Append16(name, static_cast<uint16_t>(6 + records.size()));
+  return name + records + strings;
+}
+
+// The font file of |tables| (by tag): the table directory, then the tables
+// in tag order, each on a 4-byte boundary, and the head table's checksum
+// adjustment for the whole file.
+static std::string BuildFontFile(const std::map<std::string, std::string>& tables) {
+  uint16_t n = static_cast<uint16_t>(tables.size());
+  uint16_t power = 1, log2 = 0;
+  while (power * 2 <= n) {
+    power *= 2;
+    ++log2;
+  }
+  std::string font;
+  Append32(font, 0x00010000);
+  Append16(font, n);
+  Append16(font, static_cast<uint16_t>(power * 16));
+  Append16(font, log2);
+  Append16(font, static_cast<uint16_t>(n * 16 - power * 16));
+  uint32_t offset = 12 + 16u * n;
+  uint32_t headOffset = 0;
+  for (const auto& t : tables) {
+    font += t.first;
+    Append32(font, Checksum(t.second));
+    Append32(font, offset);
+    Append32(font, static_cast<uint32_t>(t.second.size()));
+    if (t.first == "head") headOffset = offset;
+    offset += static_cast<uint32_t>((t.second.size() + 3) & ~size_t(3));
+  }
+  for (const auto& t : tables) {
+    font += t.second;
+    while (font.size() % 4) font += '\0';
+  }
+  Put32(font, headOffset + 8, 0xB1B0AFBAu - Checksum(font));
+  return font;
+}
+
+std::set<uint16_t> TrueTypeFont::KeptGlyphs(const std::set<uint16_t>& glyphs, bool whole) const {
   std::set<uint16_t> keep{0};
   if (whole) {
     for (int g = 0; g < glyphCount_; ++g) keep.insert(static_cast<uint16_t>(g));
-  } else {
-    std::vector<uint16_t> work;
-    for (uint16_t g : glyphs)
-      if (g < glyphCount_ && keep.insert(g).second) work.push_back(g);
-    work.push_back(0);
-    std::vector<uint32_t> offsets;
-    while (!work.empty()) {  // components of composites, to any depth
-      uint16_t g = work.back();
-      work.pop_back();
-      uint32_t begin, end;
-      if (!GlyphRange(g, begin, end) || end - begin < 10) continue;
-      if (static_cast<int16_t>(U16(begin)) >= 0) continue;
-      ComponentOffsets(data_->substr(begin, end - begin), offsets);
-      for (uint32_t off : offsets) {
-        uint16_t c = U16(begin + off);
-        if (c < glyphCount_ && keep.insert(c).second) work.push_back(c);
-      }
+    return keep;
+  }
+  std::vector<uint16_t> work;
+  for (uint16_t g : glyphs)
+    if (g < glyphCount_ && keep.insert(g).second) work.push_back(g);
+  work.push_back(0);
+  std::vector<uint32_t> offsets;
+  while (!work.empty()) {  // components of composites, to any depth
+    uint16_t g = work.back();
+    work.pop_back();
+    uint32_t begin, end;
+    if (!GlyphRange(g, begin, end) || end - begin < 10) continue;
+    if (static_cast<int16_t>(U16(begin)) >= 0) continue;
+    ComponentOffsets(data_->substr(begin, end - begin), offsets);
+    for (uint32_t off : offsets) {
+      uint16_t c = U16(begin + off);
+      if (c < glyphCount_ && keep.insert(c).second) work.push_back(c);
     }
   }
-  uint16_t next = 0;
-  for (uint16_t g : keep) out.new_glyph[g] = next++;
+  return keep;
+}
 
-  // glyf, loca, hmtx.
-  std::string glyf, loca, hmtx;
+void TrueTypeFont::GlyphTables(const std::map<uint16_t, uint16_t>& newGlyph, std::string& glyf, std::string& loca,
+                               std::string& hmtx) const {
   const Table& metrics = table("hmtx");
   std::vector<uint32_t> offsets;
-  for (uint16_t g : keep) {
+  for (const auto& kept : newGlyph) {
+    const uint16_t g = kept.first;
     Append32(loca, static_cast<uint32_t>(glyf.size()));
     uint32_t begin, end;
     if (GlyphRange(g, begin, end) && end > begin) {
@@ -506,8 +562,8 @@ bool TrueTypeFont::Subset(const std::set<uint16_t>& glyphs, bool whole, FontSubs
         ok = ComponentOffsets(bytes, offsets);
         for (uint32_t off : offsets) {
           uint16_t c = static_cast<uint16_t>((uint8_t(bytes[off]) << 8) | uint8_t(bytes[off + 1]));
-          auto it = out.new_glyph.find(c);
-          if (it == out.new_glyph.end())
+          auto it = newGlyph.find(c);
+          if (it == newGlyph.end())
             ok = false;
           else
             Put16(bytes, off, it->second);
@@ -531,13 +587,27 @@ bool TrueTypeFont::Subset(const std::set<uint16_t>& glyphs, bool whole, FontSubs
     Append16(hmtx, lsb);
   }
   Append32(loca, static_cast<uint32_t>(glyf.size()));
+}
+
+bool TrueTypeFont::Subset(const std::set<uint16_t>& glyphs, bool whole, FontSubset& out, std::string* error,
+                          const std::map<uint16_t, char32_t>* unicode) const {
+  out = FontSubset();
+  uint16_t next = 0;
+  for (uint16_t g : KeptGlyphs(glyphs, whole)) out.new_glyph[g] = next++;
+
+  std::string glyf, loca, hmtx;
+  GlyphTables(out.new_glyph, glyf, loca, hmtx);
+  if (glyf.size() > 0x7FFFFFFF) {
+    if (error) *error = "the subset font is too large";
+    return false;
+  }
 
   auto copy = [this](const char* tag) {
     const Table& t = table(tag);
     return t.present ? data_->substr(t.offset, t.length) : std::string();
   };
   std::string head = copy("head"), hhea = copy("hhea"), maxp = copy("maxp");
-  Put32(head, 8, 0);   // checkSumAdjustment, set below
+  Put32(head, 8, 0);   // checkSumAdjustment, set by BuildFontFile
   Put16(head, 50, 1);  // long loca offsets
   Put16(hhea, 34, next);
   Put16(maxp, 4, next);
@@ -562,67 +632,14 @@ bool TrueTypeFont::Subset(const std::set<uint16_t>& glyphs, bool whole, FontSubs
     std::string cmap = BuildCmap(map);
     if (!cmap.empty()) tables["cmap"] = cmap;
   }
-  // A small name table: some readers want one in every embedded font.
-  {
-    const std::string& ps = postscriptName_;
-    const std::pair<uint16_t, std::string> names[] = {{1, ps}, {2, "Regular"}, {3, ps}, {4, ps}, {6, ps}};
-    std::string records, strings;
-    for (const auto& n : names) {
-      std::string wide;
-      for (char c : n.second) wide += std::string{'\0', c};
-      Append16(records, 3);
-      Append16(records, 1);
-      Append16(records, 0x409);
-      Append16(records, n.first);
-      Append16(records, static_cast<uint16_t>(wide.size()));
-      Append16(records, static_cast<uint16_t>(strings.size()));
-      strings += wide;
-    }
-    std::string name;
-    Append16(name, 0);
-    Append16(name, 5);
-    Append16(name, static_cast<uint16_t>(6 + records.size()));
-    tables["name"] = name + records + strings;
-  }
+  tables["name"] = BuildNameTable(postscriptName_);
   std::string post = copy("post");
   if (post.size() >= 32) {
     post.resize(32);
     Put32(post, 0, 0x00030000);  // no glyph names
     tables["post"] = post;
   }
-  if (glyf.size() > 0x7FFFFFFF) {
-    if (error) *error = "the subset font is too large";
-    return false;
-  }
-
-  // Table directory, tables in tag order, each on a 4-byte boundary.
-  uint16_t n = static_cast<uint16_t>(tables.size());
-  uint16_t power = 1, log2 = 0;
-  while (power * 2 <= n) {
-    power *= 2;
-    ++log2;
-  }
-  std::string& font = out.data;
-  Append32(font, 0x00010000);
-  Append16(font, n);
-  Append16(font, static_cast<uint16_t>(power * 16));
-  Append16(font, log2);
-  Append16(font, static_cast<uint16_t>(n * 16 - power * 16));
-  uint32_t offset = 12 + 16u * n;
-  uint32_t headOffset = 0;
-  for (const auto& t : tables) {
-    font += t.first;
-    Append32(font, Checksum(t.second));
-    Append32(font, offset);
-    Append32(font, static_cast<uint32_t>(t.second.size()));
-    if (t.first == "head") headOffset = offset;
-    offset += static_cast<uint32_t>((t.second.size() + 3) & ~size_t(3));
-  }
-  for (const auto& t : tables) {
-    font += t.second;
-    while (font.size() % 4) font += '\0';
-  }
-  Put32(font, headOffset + 8, 0xB1B0AFBAu - Checksum(font));
+  out.data = BuildFontFile(tables);
   return true;
 }
 

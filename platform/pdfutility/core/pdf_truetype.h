@@ -96,6 +96,13 @@ class TrueTypeFont {
   uint16_t LookUpGlyph(char32_t cp) const;  // through the character map
   void ReadNames();
   bool GlyphRange(uint16_t glyph, uint32_t& begin, uint32_t& end) const;
+  // .notdef, |glyphs| within the font and the components they use (every
+  // glyph with |whole|).
+  std::set<uint16_t> KeptGlyphs(const std::set<uint16_t>& glyphs, bool whole) const;
+  // The glyf, loca (long offsets) and hmtx tables of the kept glyphs, in
+  // the order of their new ids, composites pointing at the new ids.
+  void GlyphTables(const std::map<uint16_t, uint16_t>& newGlyph, std::string& glyf, std::string& loca,
+                   std::string& hmtx) const;
   const Table& table(const char* tag) const;
   uint16_t U16(uint32_t off) const;
   uint32_t U32(uint32_t off) const;
