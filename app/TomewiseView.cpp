@@ -72,7 +72,7 @@ void BlankPageViews() {
 const char kHelpWindowProc[] = "TomewiseHelpWindowProc";
 
 LRESULT CALLBACK HelpWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    WNDPROC pfnOld = reinterpret_cast<WNDPROC>(::GetPropA(hWnd, kHelpWindowProc));
+    WNDPROC pfnOld = reinterpret_cast<WNDPROC>(reinterpret_cast<LONG_PTR>(::GetPropA(hWnd, kHelpWindowProc)));
     if (pfnOld == NULL) return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
     if (nMsg == WM_NCDESTROY) {
         ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnOld));

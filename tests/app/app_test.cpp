@@ -439,7 +439,7 @@ TEST_F(App, TheRecentFileListHoldsOnlyTheCHMsOpened) {
     EXPECT_STRCASEEQ((*pList)[1], WinPath(TW_NOCONTENTS_CHM).c_str());
     for (int i = 0; i < pList->GetSize(); ++i) {
         const std::string name = (LPCTSTR)(*pList)[i];
-        EXPECT_TRUE(name.empty() || name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".chm") == 0) << name;
+        EXPECT_TRUE(name.empty() || (name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".chm") == 0)) << name;
     }
     Command(ID_CLOSE_CHM_FILE);
 }
