@@ -122,6 +122,7 @@ struct PdfConversion::PendingPage {
   int top_id = 0;
   size_t bytes = 0;
   bool read_ahead = false;  // its file was read before its layout started
+  uint64_t number = 0;      // as the host numbers the pages given (GivePage)
 
   // Laid out (a worker's; read by others once |laid_out| is set).
   bool laid_out = false;
@@ -592,6 +593,7 @@ int PdfConversion::AddPage(IPdfJob* job, Parser parse, size_t bytes, const std::
     if (writeFailed_) return 0;
   }
   PagePtr page = std::make_shared<PendingPage>();
+  page->number = host_->GivePage();
   page->parse = std::move(parse);
   page->url = url;
   page->bytes = bytes;
@@ -697,6 +699,10 @@ void PdfConversion::LayOut(PendingPage& page) {
   using tw::stats::StageTimer;
   bool failed = false;
   if (page.read_ahead) readAheadBytes_ -= page.bytes;
+  struct PageOnThread {
+    explicit PageOnThread(uint64_t n) { PdfLayoutHost::LayingOutPageOnThisThread(n); }
+    ~PageOnThread() { PdfLayoutHost::LayingOutPageOnThisThread(0); }
+  } pageOnThread(page.number);
   try {
     const double contentW = (geometry_.right - geometry_.left) / kPointsPerPx;
     const double contentH = (geometry_.top - geometry_.bottom) / kPointsPerPx;
