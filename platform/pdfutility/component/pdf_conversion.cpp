@@ -789,7 +789,7 @@ void PdfConversion::LayOut(PendingPage& page) {
   std::lock_guard<tw::Mutex> hold(lock_);
   page.failed = failed;
   page.laid_out = true;
-  changed_.notify_all();
+  if (awaitedPage_ == &page) changed_.notify_all();
 }
 
 void PdfConversion::Paint(PendingPage& page) {
@@ -858,7 +858,9 @@ int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
   if (layoutPool_) {
     tw::stats::StageTimer waitTime(tw::stats::Stage::WaitLayout);
     std::unique_lock<tw::Mutex> hold(lock_);
+    awaitedPage_ = page.get();
     changed_.wait(hold, [&] { return page->laid_out; });
+    awaitedPage_ = nullptr;
   } else {
     LayOut(*page);
   }
@@ -961,15 +963,17 @@ void PdfConversion::Write(PendingPage& pending) {
   pagesWritten_ += written;
   --inFlight_;
   inFlightBytes_ -= pending.bytes;
-  changed_.notify_all();
+  if (awaitingWriter_) changed_.notify_all();
 }
 
 void PdfConversion::WaitForWriter(int pages_at_most, size_t bytes_at_most) {
   tw::stats::StageTimer waitTime(tw::stats::Stage::WaitWriter);
   std::unique_lock<tw::Mutex> hold(lock_);
+  awaitingWriter_ = true;
   changed_.wait(hold, [&] {
     return inFlight_ <= pages_at_most && (inFlightBytes_ <= bytes_at_most || inFlight_ == 0);
   });
+  awaitingWriter_ = false;
 }
 
 bool PdfConversion::Finish(IPdfJob* job, std::string* error) {

@@ -251,6 +251,10 @@ class PdfConversion {
   size_t untakenBytes_ = 0;
   mutable tw::Mutex lock_;
   tw::Condition changed_;         // a page laid out or written
+  // What the job's thread waits for, if anything: only that wakes it (a
+  // page laid out, or any page written).
+  const PendingPage* awaitedPage_ = nullptr;
+  bool awaitingWriter_ = false;
   int inFlight_ = 0;          // added and not yet written
   size_t inFlightBytes_ = 0;  // their HTML
   int mostInFlight_ = 0;
