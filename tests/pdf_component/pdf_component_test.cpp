@@ -743,6 +743,44 @@ TEST(PdfLayoutHostFiles, MissingFilesAreLookedForOnceAndOthersStillRead) {
     DeleteFileA(sheet.c_str());
 }
 
+// A file's stamp read once page N had been given serves the layouts of the
+// pages up to N; a later page, and a caller that names no page, ask the
+// file system again, so a sheet changed before a page is given shows on it.
+TEST(PdfLayoutHostFiles, StampsServeThePagesGivenBeforeTheyWereRead) {
+    const std::string sheet = ExeDir() + "stamps-" + std::to_string(GetCurrentProcessId()) + ".css";
+    WriteAll(sheet, "p { color: red }");
+    twpdf::PdfLayoutHost host;
+    struct Page {
+        explicit Page(uint64_t n) { twpdf::PdfLayoutHost::LayingOutPageOnThisThread(n); }
+        ~Page() { twpdf::PdfLayoutHost::LayingOutPageOnThisThread(0); }
+    };
+    ASSERT_EQ(host.GivePage(), 1u);
+    ASSERT_EQ(host.GivePage(), 2u);
+    std::shared_ptr<const tw::layout::StyleSheet> first;
+    {
+        Page one(1);  // read with two pages given
+        first = host.LoadStyleSheet(sheet);
+        ASSERT_NE(first, nullptr);
+    }
+    WriteAll(sheet, "p { color: green; margin: 0 }");  // another size
+    {
+        Page two(2);
+        EXPECT_EQ(host.LoadStyleSheet(sheet).get(), first.get());  // not asked again
+    }
+    const std::shared_ptr<const tw::layout::StyleSheet> unnamed = host.LoadStyleSheet(sheet);
+    EXPECT_NE(unnamed.get(), first.get());  // no page named: asked
+    ASSERT_EQ(host.GivePage(), 3u);
+    WriteAll(sheet, "p { color: blue; margin: 0 1px }");
+    {
+        Page three(3);
+        const std::shared_ptr<const tw::layout::StyleSheet> third = host.LoadStyleSheet(sheet);
+        EXPECT_NE(third.get(), first.get());
+        EXPECT_NE(third.get(), unnamed.get());
+        EXPECT_EQ(host.LoadStyleSheet(sheet).get(), third.get());
+    }
+    DeleteFileA(sheet.c_str());
+}
+
 // The host keeps small images (icons every page shows) decoded for the
 // pages to come, but a large one (a class diagram) only once a second page
 // has asked for it: shown by one page, it goes when that page lets it go

@@ -123,6 +123,7 @@ struct PdfConversion::PendingPage {
   int top_id = 0;
   size_t bytes = 0;
   bool read_ahead = false;  // its file was read before its layout started
+  uint64_t number = 0;      // as the host numbers the pages given (GivePage)
 
   // Laid out (a worker's; read by others once |laid_out| is set).
   bool laid_out = false;
@@ -213,7 +214,10 @@ LinkKind ClassifyLink(const std::string& url, std::string* target) {
   if (!NS_URLScheme(url, scheme)) return LinkKind::kNone;
   if (scheme.empty() || scheme == "file") {
     // a relative reference, a file URL or a drive path
-    *target = scheme.empty() ? url : Utf8FileLink(url);
+    if (scheme.empty())
+      *target = url;  // into the caller's room, without a copy between
+    else
+      *target = Utf8FileLink(url);
     return LinkKind::kInternal;
   }
   if (scheme == "ms-its" || scheme == "mk" || scheme == "its") {
@@ -477,11 +481,29 @@ void PdfConversion::Bind(Page& page, const PendingPage& pending, size_t part) {
   }
 }
 
-PdfConversion::UrlDigest PdfConversion::DigestOf(const std::string& url) {
+PdfConversion::UrlDigest PdfConversion::DigestOf(std::string_view url) {
+  // Two 64-bit hashes of different multipliers, 8 bytes a step, in one
+  // pass: a false match would need a 128-bit collision.
+  const uint64_t ka = 0xFF51AFD7ED558CCDull, kb = 0x100000001B3ull;
+  uint64_t a = 0x9E3779B97F4A7C15ull ^ url.size(), b = 14695981039346656037ull;
+  const char* p = url.data();
+  const size_t n = url.size();
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, sizeof w);
+    a = (a ^ w) * ka;
+    a ^= a >> 29;
+    b = (b ^ w) * kb;
+    b ^= b >> 31;
+  }
+  for (; i < n; ++i) {
+    a = (a ^ static_cast<unsigned char>(p[i])) * ka;
+    b = (b ^ static_cast<unsigned char>(p[i])) * kb;
+  }
   UrlDigest d;
-  d.a = std::hash<std::string>()(url);
-  d.b = 14695981039346656037ull;  // FNV-1a, a hash of another kind
-  for (unsigned char c : url) d.b = (d.b ^ c) * 1099511628211ull;
+  d.a = a ^ (a >> 32);
+  d.b = b ^ (b >> 32);
   return d;
 }
 
@@ -511,8 +533,12 @@ int PdfConversion::TargetId(IPdfJob* job, const std::string& url) {
 
 int PdfConversion::IdOf(IPdfJob* job, const std::string& url, const char* anchor, bool useCurrent) {
   int id = 0;
-  std::string full = url;
-  if (anchor) full += '#' + std::string(anchor);
+  std::string& full = positionUrl_;
+  full = url;
+  if (anchor) {
+    full += '#';
+    full += anchor;
+  }
   if ((id = TargetId(job, full)) > 0) return id;
   // A page outside the folder list: the job still names its positions
   // through its current page.
@@ -593,6 +619,7 @@ int PdfConversion::AddPage(IPdfJob* job, Parser parse, size_t bytes, const std::
     if (writeFailed_) return 0;
   }
   PagePtr page = std::make_shared<PendingPage>();
+  page->number = host_->GivePage();
   page->parse = std::move(parse);
   page->url = url;
   page->bytes = bytes;
@@ -698,6 +725,10 @@ void PdfConversion::LayOut(PendingPage& page) {
   using tw::stats::StageTimer;
   bool failed = false;
   if (page.read_ahead) readAheadBytes_ -= page.bytes;
+  struct PageOnThread {
+    explicit PageOnThread(uint64_t n) { PdfLayoutHost::LayingOutPageOnThisThread(n); }
+    ~PageOnThread() { PdfLayoutHost::LayingOutPageOnThisThread(0); }
+  } pageOnThread(page.number);
   try {
     const double contentW = (geometry_.right - geometry_.left) / kPointsPerPx;
     const double contentH = (geometry_.top - geometry_.bottom) / kPointsPerPx;
@@ -764,7 +795,7 @@ void PdfConversion::LayOut(PendingPage& page) {
   std::lock_guard<tw::Mutex> hold(lock_);
   page.failed = failed;
   page.laid_out = true;
-  changed_.notify_all();
+  if (awaitedPage_ == &page) changed_.notify_all();
 }
 
 void PdfConversion::Paint(PendingPage& page) {
@@ -833,7 +864,9 @@ int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
   if (layoutPool_) {
     tw::stats::StageTimer waitTime(tw::stats::Stage::WaitLayout);
     std::unique_lock<tw::Mutex> hold(lock_);
+    awaitedPage_ = page.get();
     changed_.wait(hold, [&] { return page->laid_out; });
+    awaitedPage_ = nullptr;
   } else {
     LayOut(*page);
   }
@@ -856,12 +889,12 @@ int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
       page->anchors[p].push_back(
           PendingPage::Anchor{id, std::max(0.0, X(a.x)), std::min(g.height, std::max(0.0, Y(a.y)))});
     }
+    std::string target;
     for (const tw::layout::DisplayLink& l : list.links) {
       // Only the part of the link inside the content box counts.
       double x0 = std::max(g.left, X(l.rect.x)), x1 = std::min(g.right, X(l.rect.Right()));
       double y0 = std::max(g.bottom, Y(l.rect.Bottom())), y1 = std::min(g.top, Y(l.rect.y));
       if (!(x1 > x0) || !(y1 > y0)) continue;
-      std::string target;
       switch (ClassifyLink(l.url.empty() ? l.href : l.url, &target)) {
         case LinkKind::kInternal: {
           int id = TargetId(job, target);
@@ -936,15 +969,17 @@ void PdfConversion::Write(PendingPage& pending) {
   pagesWritten_ += written;
   --inFlight_;
   inFlightBytes_ -= pending.bytes;
-  changed_.notify_all();
+  if (awaitingWriter_) changed_.notify_all();
 }
 
 void PdfConversion::WaitForWriter(int pages_at_most, size_t bytes_at_most) {
   tw::stats::StageTimer waitTime(tw::stats::Stage::WaitWriter);
   std::unique_lock<tw::Mutex> hold(lock_);
+  awaitingWriter_ = true;
   changed_.wait(hold, [&] {
     return inFlight_ <= pages_at_most && (inFlightBytes_ <= bytes_at_most || inFlight_ == 0);
   });
+  awaitingWriter_ = false;
 }
 
 bool PdfConversion::Finish(IPdfJob* job, std::string* error) {

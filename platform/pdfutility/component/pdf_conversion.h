@@ -41,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -177,6 +178,9 @@ class PdfConversion {
   // The answers are kept: the job gives one URL the same id all through a
   // conversion, and its first answer has already marked the page wanted.
   int TargetId(IPdfJob* job, const std::string& url);
+  // A position's URL (a page's URL, '#', its name), made here: the driver
+  // asks for tens of thousands.
+  std::string positionUrl_;
   int IdOf(IPdfJob* job, const std::string& url, const char* anchor, bool useCurrent);
   // A contents entry's ids: of its page and anchor, and of its page alone
   // (0: none); it leads to the first of them some page defines.
@@ -214,7 +218,7 @@ class PdfConversion {
     uint64_t a = 0, b = 0;
     bool operator==(const UrlDigest& o) const { return a == o.a && b == o.b; }
   };
-  static UrlDigest DigestOf(const std::string& url);
+  static UrlDigest DigestOf(std::string_view url);
   // Their ids, the entries found by a table of their positions.
   class TargetIds {
    public:
@@ -250,6 +254,10 @@ class PdfConversion {
   size_t untakenBytes_ = 0;
   mutable tw::Mutex lock_;
   tw::Condition changed_;         // a page laid out or written
+  // What the job's thread waits for, if anything: only that wakes it (a
+  // page laid out, or any page written).
+  const PendingPage* awaitedPage_ = nullptr;
+  bool awaitingWriter_ = false;
   int inFlight_ = 0;          // added and not yet written
   size_t inFlightBytes_ = 0;  // their HTML
   int mostInFlight_ = 0;

@@ -36,8 +36,33 @@ PdfLayoutHost::~PdfLayoutHost() {
   for (const auto& h : cachedHandles_) gdi_.ReleaseImage(h.first);
 }
 
+namespace {
+thread_local uint64_t t_page = 0;
+}
+
+void PdfLayoutHost::LayingOutPageOnThisThread(uint64_t page) { t_page = page; }
+
 bool PdfLayoutHost::StampOf(const std::string& url, FileStamp* stamp) {
-  return tw::layout::GdiHost::FileStamp(url, &stamp->time, &stamp->size);
+  const uint64_t page = t_page;
+  if (page) {
+    std::lock_guard<tw::Mutex> hold(stampLock_);
+    auto it = stamps_.find(url);
+    if (it != stamps_.end() && it->second.given >= page) {
+      *stamp = it->second.stamp;
+      return true;
+    }
+  }
+  // The pages given before the file is asked: a change made before the
+  // last of them is seen.
+  const uint64_t given = pagesGiven_.load();
+  if (!tw::layout::GdiHost::FileStamp(url, &stamp->time, &stamp->size)) return false;
+  if (page) {
+    std::lock_guard<tw::Mutex> hold(stampLock_);
+    auto it = stamps_.find(url);
+    if (it == stamps_.end() && stamps_.size() < kMaxStamps) it = stamps_.emplace(url, SeenStamp()).first;
+    if (it != stamps_.end() && given >= it->second.given) it->second = SeenStamp{*stamp, given};
+  }
+  return true;
 }
 
 std::string PdfLayoutHost::ResolveFamily(const std::string& css) {

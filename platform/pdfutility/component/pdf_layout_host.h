@@ -23,6 +23,15 @@
 //                  is not there reads the whole folder, and doxygen's
 //                  pages ask for the same missing formula images again
 //                  and again.
+//                  Pages are numbered as the conversion is given them
+//                  (GivePage), and a layout names its page to the host
+//                  (LayingOutPageOnThisThread): a file's time and size read
+//                  once page N had been given serve the layouts of pages up
+//                  to N without asking the file system again, so a file
+//                  changed before a page is given is seen by that page and
+//                  the ones after it (asking costs a path walk and a read
+//                  of the file's attributes where the system is emulated,
+//                  and every page asks for the same sheets and icons).
 //                  Pages of one conversion are laid out on several threads
 //                  at once: every operation may be called from any thread.
 //                  Measuring takes no lock while the font has the
@@ -33,6 +42,7 @@
 // Units are CSS px, as everywhere in the layout core.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -98,6 +108,11 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   // into |later| instead of being freed: a page's display lists may still
   // show them after its layout is gone. ReleaseLater frees them.
   static void DeferReleasesOnThisThread(std::vector<tw::layout::ImageHandle>* later);
+  // A page given to the conversion: its number, from 1 on.
+  uint64_t GivePage() { return ++pagesGiven_; }
+  // The page whose layout runs on the calling thread (0: none; files are
+  // then asked for their stamps every time).
+  static void LayingOutPageOnThisThread(uint64_t page);
   void ReleaseLater(const std::vector<tw::layout::ImageHandle>& later);
   // The decoded image behind a handle of this host.
   static const tw::layout::GdiImage* Image(tw::layout::ImageHandle h) {
@@ -111,7 +126,17 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
     uint64_t time = 0, size = 0;
     bool operator==(const FileStamp& o) const { return time == o.time && size == o.size; }
   };
-  static bool StampOf(const std::string& url, FileStamp* stamp);
+  bool StampOf(const std::string& url, FileStamp* stamp);
+  // Stamps as last read, with the pages given by then (StampOf). Its own
+  // lock: StampOf is called with the host's held and without it.
+  struct SeenStamp {
+    FileStamp stamp;
+    uint64_t given = 0;
+  };
+  tw::Mutex stampLock_;
+  std::unordered_map<std::string, SeenStamp> stamps_;
+  static constexpr size_t kMaxStamps = 4096;
+  std::atomic<uint64_t> pagesGiven_{0};
   struct CachedImage {
     FileStamp stamp;
     tw::layout::ImageHandle handle = 0;  // 0: the file gives no image, or |freed|
