@@ -460,7 +460,9 @@ TEST(Paginate, FixedBarStaysAtThePageTopOverRepeatedHeaderRows) {
         EXPECT_NEAR(it.rect.y, 0, 0.01);
         EXPECT_NEAR(it.rect.h, 30, 0.01);
       }
-      if (it.kind == ItemKind::Text && utf8(lists[i].TextOf(it)) == "bar") EXPECT_NEAR(it.rect.y, 0, 0.01);
+      if (it.kind == ItemKind::Text && utf8(lists[i].TextOf(it)) == "bar") {
+        EXPECT_NEAR(it.rect.y, 0, 0.01);
+      }
       if (it.kind == ItemKind::Text && utf8(lists[i].TextOf(it)) == "Head") headAt = k;
     }
     EXPECT_EQ(bars, 1);
