@@ -6,8 +6,9 @@ CContentsModel::~CContentsModel() { SetView(nullptr); }
 int CContentsModel::Add(int nParent, const std::string& title, const std::string& page) {
     if (nParent != -1 && !IsEntry(nParent)) return -1;
     const int nIndex = GetCount();
-    const TextPool::Position mark = m_text.Mark();
-    const char* pszTitle = m_text.Add(title);
+    const auto mark = m_text.Mark();
+    const char* pszTitle = Keep(title);
+    if (!pszTitle) return -1;
     const char* pszPage = "";
     bool bNewPage = false;
     if (m_bPagesDropped) {
@@ -20,7 +21,11 @@ int CContentsModel::Add(int nParent, const std::string& title, const std::string
         if (found != m_pages.end()) {
             pszPage = found->data();
         } else {
-            pszPage = m_text.Add(page);
+            pszPage = Keep(page);
+            if (!pszPage) {
+                m_text.Rollback(mark);
+                return -1;
+            }
             m_pages.insert(std::string_view(pszPage, page.size()));
             bNewPage = true;
         }
@@ -49,31 +54,15 @@ int CContentsModel::Add(int nParent, const std::string& title, const std::string
     return nIndex;
 }
 
-const char* CContentsModel::TextPool::Add(const std::string& text) {
+const char* CContentsModel::Keep(const std::string& text) {
     if (text.empty()) return "";
-    const size_t n = text.size() + 1;
-    if (m_blocks.empty() || m_capacity - m_used < n) {
-        const size_t capacity = n > kBlock ? n : kBlock;
-        m_blocks.emplace_back(new char[capacity]);
-        m_used = 0;
-        m_capacity = capacity;
-    }
-    char* p = m_blocks.back().get() + m_used;
-    text.copy(p, text.size());
-    p[text.size()] = '\0';
-    m_used += n;
-    return p;
-}
-
-void CContentsModel::TextPool::Clear() {
-    m_blocks.clear();
-    m_used = 0;
-    m_capacity = 0;
+    const uint32_t name = m_text.Add(text.data(), text.size());
+    return name == decltype(m_text)::kNone ? nullptr : m_text.At(name);
 }
 
 void CContentsModel::Clear() {
     m_entries.clear();
-    m_text.Clear();
+    m_text.Free();
     m_pages.clear();
     m_bPagesDropped = false;
     m_nLastTop = -1;

@@ -14,11 +14,13 @@
 // that it shows the entries while they are read, in the same order.
 #pragma once
 
-#include <memory>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
+#include "TextBlocks.h"
 
 class CContentsModel;
 
@@ -54,8 +56,8 @@ public:
     int GetCount() const { return static_cast<int>(m_entries.size()); }
     bool IsEmpty() const { return m_entries.empty(); }
     // Adds an entry as the last child of `nParent` (-1: at the top level)
-    // and gives its index; -1 when the view refused it or the parent is no
-    // entry.
+    // and gives its index; -1 when the view refused it, the parent is no
+    // entry or memory ran out.
     int Add(int nParent, const std::string& title, const std::string& page);
     // Removes every entry (the folder stays).
     void Clear();
@@ -91,25 +93,13 @@ private:
     // blocks that never move (a large reference's contents has tens of
     // thousands of entries: a string object and a block of its own for
     // each text took about twice the text).
-    class TextPool {
-    public:
-        const char* Add(const std::string& text);
-        // Drops the texts added since Mark (those of a refused entry).
-        struct Position {
-            size_t blocks;
-            size_t used;
-        };
-        Position Mark() const { return Position{m_blocks.size(), m_used}; }
-        void Rollback(Position mark) {
-            if (mark.blocks == m_blocks.size()) m_used = mark.used;
-        }
-        void Clear();
-    private:
-        static const size_t kBlock = 64 * 1024;
-        std::vector<std::unique_ptr<char[]>> m_blocks;
-        size_t m_used = 0;      // in the last block
-        size_t m_capacity = 0;  // of the last block
+    struct HeapMemory {
+        static void* Allocate(size_t bytes) { return std::malloc(bytes); }
+        static void Release(void* block) { std::free(block); }
     };
+    // A copy of the text in m_text ("" stays where it is); null when memory
+    // runs out.
+    const char* Keep(const std::string& text);
     struct Entry {
         const char* title;
         const char* page;
@@ -121,7 +111,7 @@ private:
     bool IsEntry(int nIndex) const { return nIndex >= 0 && nIndex < GetCount(); }
 
     std::vector<Entry> m_entries;
-    TextPool m_text;
+    TextBlocks<HeapMemory> m_text;
     // The pages' texts in m_text, each once: a reference's entries name
     // the same page (with the same fragment) again under several parents.
     // Needed only while entries are added: dropped when a run of additions

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "TextBlocks.h"
 #include "nsCOMPtr.h"
 #include "nsFileURL.h"
 #include "nsIIOService.h"
@@ -68,53 +69,14 @@ void ReleaseBlock(void* block) {
     else std::free(block);
 }
 
-// A growable array of plain values in blocks of AllocateBlock. Reserve and
-// Append return false when memory runs out, and leave the array as it was.
-template <class T>
-class PlainArray {
-    static_assert(std::is_trivially_copyable<T>::value, "items are moved as bytes");
-
-public:
-    PlainArray() = default;
-    PlainArray(const PlainArray&) = delete;
-    PlainArray& operator=(const PlainArray&) = delete;
-    ~PlainArray() { Free(); }
-
-    size_t Size() const { return m_size; }
-    T& operator[](size_t i) { return m_items[i]; }
-    const T& operator[](size_t i) const { return m_items[i]; }
-    const T* begin() const { return m_items; }
-    const T* end() const { return m_items + m_size; }
-
-    // Room for n items in all; grown by half again at the least, so that
-    // items appended one by one are copied a few times only.
-    bool Reserve(size_t n) {
-        if (n <= m_capacity) return true;
-        size_t capacity = std::max<size_t>({n, m_capacity + m_capacity / 2, 16});
-        if (capacity > SIZE_MAX / sizeof(T)) return false;
-        T* items = static_cast<T*>(AllocateBlock(capacity * sizeof(T)));
-        if (!items) return false;
-        if (m_size) std::memcpy(static_cast<void*>(items), m_items, m_size * sizeof(T));
-        ReleaseBlock(m_items);
-        m_items = items;
-        m_capacity = capacity;
-        return true;
-    }
-    bool Append(const T& item) {
-        if (!Reserve(m_size + 1)) return false;
-        m_items[m_size++] = item;
-        return true;
-    }
-    void Free() {
-        ReleaseBlock(m_items);
-        m_items = nullptr;
-        m_size = m_capacity = 0;
-    }
-
-private:
-    T* m_items = nullptr;
-    size_t m_size = 0, m_capacity = 0;
+// The job's texts and arrays take their blocks from it.
+struct JobMemory {
+    static void* Allocate(size_t bytes) { return AllocateBlock(bytes); }
+    static void Release(void* block) { ReleaseBlock(block); }
 };
+template <class T>
+using PlainArray = BlockArray<T, JobMemory>;
+using JobTexts = TextBlocks<JobMemory>;
 
 // Positions in a list by a 32-bit hash of theirs: open addressing with
 // linear probing, at most three quarters full, 8 bytes a slot (a node of a
@@ -183,69 +145,6 @@ uint32_t Fold(size_t h) {
     return static_cast<uint32_t>(static_cast<uint64_t>(h) ^ (static_cast<uint64_t>(h) >> 32));
 }
 
-// Texts carved from blocks of the job's memory and freed together: a heap
-// block of its own for each URL cost as much again in headers and rounding
-// as the URLs' texts. A text is named by 32 bits, its block's number (high
-// 16) and its offset in the block (low 16); a text too long for a block
-// has one of its own.
-class TextBlocks {
-public:
-    static constexpr uint32_t kNone = 0xFFFFFFFFu;
-
-    TextBlocks() = default;
-    TextBlocks(const TextBlocks&) = delete;
-    TextBlocks& operator=(const TextBlocks&) = delete;
-    ~TextBlocks() { Free(); }
-
-    // Copies head (headLength bytes) and text (length bytes) as one text,
-    // with a NUL after it; the text's name, or kNone when memory runs out.
-    uint32_t Add(const char* head, size_t headLength, const char* text, size_t length) {
-        const size_t need = headLength + length + 1;
-        if (need <= length) return kNone;
-        size_t block = m_current, offset = m_used;
-        if (m_size - m_used >= need) {
-            m_used += need;
-        } else {
-            if (m_blocks.Size() >= kMostBlocks || !m_blocks.Reserve(m_blocks.Size() + 1))
-                return kNone;
-            // Small help files keep few targets: blocks start small and
-            // double up to the largest.
-            const bool own = need > kLargest;
-            const size_t size = own ? need : std::max(need, m_nextSize);
-            char* memory = static_cast<char*>(AllocateBlock(size));
-            if (!memory) return kNone;
-            m_blocks.Append(memory);
-            block = m_blocks.Size() - 1;
-            offset = 0;
-            if (!own) {
-                m_current = block;
-                m_used = need;
-                m_size = size;
-                m_nextSize = std::min(m_nextSize * 2, kLargest);
-            }
-        }
-        char* p = m_blocks[block] + offset;
-        std::memcpy(p, head, headLength);
-        std::memcpy(p + headLength, text, length);
-        p[headLength + length] = '\0';
-        return static_cast<uint32_t>(block << 16 | offset);
-    }
-    const char* At(uint32_t name) const { return m_blocks[name >> 16] + (name & 0xFFFF); }
-    void Free() {
-        for (char* block : m_blocks) ReleaseBlock(block);
-        m_blocks.Free();
-        m_current = m_used = m_size = 0;
-        m_nextSize = kSmallest;
-    }
-
-private:
-    static constexpr size_t kSmallest = 4096, kLargest = 65536, kMostBlocks = 65535;
-    PlainArray<char*> m_blocks;
-    size_t m_current = 0;  // the block that texts are carved from
-    size_t m_used = 0, m_size = 0;  // of that block
-    size_t m_nextSize = kSmallest;
-};
-
 // The link targets, in the order they were added. A conversion adds tens of
 // thousands of them (a doxygen help file: one for every line of its source
 // listings), and most of a target's URL is its page's, most of a page's its
@@ -295,7 +194,7 @@ public:
             rest = pageEnd + 1;
         }
         const uint32_t text = AddText(link, url + rest, length - rest);
-        if (text == TextBlocks::kNone) return false;
+        if (text == JobTexts::kNone) return false;
         const PRInt32 i = Count();
         if (i == 0 || static_cast<long long>(Id(i - 1)) + 1 != id) m_runs.Append(Run{i, id});
         m_records.Append(text);
@@ -361,7 +260,7 @@ private:
             if (i >= UINT32_MAX - 1 || !m_prefixes.Reserve(i + 1) || !m_prefixSlots.Reserve(i + 1))
                 return false;
             const uint32_t name = AddText(parent, text, length);
-            if (name == TextBlocks::kNone) return false;
+            if (name == JobTexts::kNone) return false;
             m_prefixes.Append(name);
             m_prefixSlots.Insert(hash, static_cast<uint32_t>(i));
             found = static_cast<uint32_t>(i + 1);
@@ -374,7 +273,7 @@ private:
     PlainArray<Run> m_runs;
     PlainArray<uint32_t> m_prefixes;  // each prefix's text
     HashSlots m_prefixSlots;          // the prefixes by their prefix and text
-    TextBlocks m_texts;
+    JobTexts m_texts;
 };
 LinkTargetList g_links;
 
@@ -408,16 +307,16 @@ public:
     char* Page(const char* path) {
         const size_t length = std::strlen(path);
         const uint32_t hash = Fold(std::hash<std::string_view>()(std::string_view(path, length)));
-        uint32_t found = TextBlocks::kNone;
+        uint32_t found = JobTexts::kNone;
         m_index.Find(hash, [&](uint32_t position) {
             if (std::strcmp(m_texts.At(m_pages[position]), path) != 0) return false;
             found = m_pages[position];
             return true;
         });
-        if (found == TextBlocks::kNone) {
+        if (found == JobTexts::kNone) {
             if (!m_pages.Reserve(m_pages.Size() + 1) || !m_index.Reserve(m_pages.Size() + 1)) return nullptr;
             found = m_texts.Add("", 0, path, length);
-            if (found == TextBlocks::kNone) return nullptr;
+            if (found == JobTexts::kNone) return nullptr;
             m_index.Insert(hash, static_cast<uint32_t>(m_pages.Size()));
             m_pages.Append(found);
         }
@@ -438,7 +337,7 @@ private:
     size_t m_used = kPerBlock;  // records given of the last block
     PlainArray<uint32_t> m_pages;  // the texts' names, in the order added
     HashSlots m_index;             // positions in m_pages by their text's hash
-    TextBlocks m_texts;
+    JobTexts m_texts;
 };
 TocStore g_toc;
 

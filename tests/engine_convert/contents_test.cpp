@@ -447,6 +447,11 @@ TEST(ContentsModelTest, TextsStayWhileEntriesAreAddedAndRefused) {
     for (int i = 3; i < 6000; ++i) {
         const std::string page = i == 3000 ? longPage : "page" + std::to_string(i % 500) + ".htm#m";
         ASSERT_EQ(contents.Add(-1, "title " + std::to_string(i), page), i);
+        // Refused entries with pages of their own, some too long for a
+        // block, some opening a block: their texts go again.
+        if (i % 97 == 0) {
+            ASSERT_EQ(contents.Add(-1, "R", std::string(i % 3 == 0 ? 70000 : 1 + i % 700, 'r')), -1);
+        }
     }
     EXPECT_EQ(first, contents.GetTitle(1));
     EXPECT_STREQ(contents.GetPagePath(1), "p.htm#x");

@@ -172,10 +172,10 @@ TEST(Paint, TextRunsFontsLinksAnchorsAndMarkers) {
     }
   EXPECT_TRUE(marker);
   ASSERT_GE(d.links.size(), 2u);
-  EXPECT_EQ(d.links[0].href, "other.htm#x");
-  EXPECT_EQ(d.links[0].url, "file:///C:/t/other.htm#x");
+  EXPECT_EQ(d.links[0].Href(), "other.htm#x");
+  EXPECT_EQ(d.links[0].Url(), "file:///C:/t/other.htm#x");
   EXPECT_EQ(d.links[0].rect.x, 88);
-  EXPECT_EQ(d.links.back().url, "file:///C:/t/page.htm#sec");
+  EXPECT_EQ(d.links.back().Url(), "file:///C:/t/page.htm#sec");
   EXPECT_EQ(d.links.back().rect.w, 40);  // the image inside the link
   ASSERT_TRUE(d.FindAnchor("top"));
   EXPECT_EQ(d.FindAnchor("top")->x, 88);
@@ -190,6 +190,31 @@ TEST(Paint, TextRunsFontsLinksAnchorsAndMarkers) {
   EXPECT_TRUE(underline);
   EXPECT_NE(d.LinkAt(100, 5), nullptr);
   EXPECT_EQ(d.LinkAt(5, 5), nullptr);
+}
+
+// Every link to one href, a link broken over lines and the same href linked
+// again, shares one target; another href has its own.
+TEST(Paint, LinksToOneHrefShareTheirTarget) {
+  Laid p(R"(<body style="margin:0"><p style="margin:0"><a href="a.htm#x">one two three four five six</a>
+      <a href="b.htm">b</a> <a href="a.htm#x">again</a></p></body>)", 60);
+  const DisplayList d = p.l->Paint();
+  ASSERT_FALSE(d.links.empty());
+  const layout::LinkTarget* a = d.links[0].target.get();
+  size_t toA = 0, toB = 0;
+  for (const layout::DisplayLink& l : d.links) {
+    if (l.Href() == "a.htm#x") {
+      EXPECT_EQ(l.target.get(), a);
+      EXPECT_EQ(l.Url(), "file:///C:/t/a.htm#x");
+      ++toA;
+    } else {
+      EXPECT_EQ(l.Href(), "b.htm");
+      EXPECT_EQ(l.Destination(), "file:///C:/t/b.htm");
+      EXPECT_NE(l.target.get(), a);
+      ++toB;
+    }
+  }
+  EXPECT_GE(toA, 3u);  // broken over lines, and linked again
+  EXPECT_EQ(toB, 1u);
 }
 
 // Disc, circle and square markers are shapes left of the item's content,
@@ -435,7 +460,9 @@ TEST(Paginate, FixedBarStaysAtThePageTopOverRepeatedHeaderRows) {
         EXPECT_NEAR(it.rect.y, 0, 0.01);
         EXPECT_NEAR(it.rect.h, 30, 0.01);
       }
-      if (it.kind == ItemKind::Text && utf8(lists[i].TextOf(it)) == "bar") EXPECT_NEAR(it.rect.y, 0, 0.01);
+      if (it.kind == ItemKind::Text && utf8(lists[i].TextOf(it)) == "bar") {
+        EXPECT_NEAR(it.rect.y, 0, 0.01);
+      }
       if (it.kind == ItemKind::Text && utf8(lists[i].TextOf(it)) == "Head") headAt = k;
     }
     EXPECT_EQ(bars, 1);
@@ -842,11 +869,11 @@ TEST(Paginate, AllPagesInOnePassMatchOnePageAtATime) {
     EXPECT_EQ(all[i].height, bottom - top);
     std::vector<std::string> links, anchors;
     for (const layout::DisplayLink& l : whole.links)
-      if (l.rect.Intersects(band)) links.push_back(l.href + "@" + std::to_string(l.rect.y - top));
+      if (l.rect.Intersects(band)) links.push_back(l.Href() + "@" + std::to_string(l.rect.y - top));
     for (const layout::DisplayAnchor& an : whole.anchors)
       if (an.y >= top && an.y < bottom) anchors.push_back(an.name);
     std::vector<std::string> gotLinks, gotAnchors;
-    for (const layout::DisplayLink& l : all[i].links) gotLinks.push_back(l.href + "@" + std::to_string(l.rect.y));
+    for (const layout::DisplayLink& l : all[i].links) gotLinks.push_back(l.Href() + "@" + std::to_string(l.rect.y));
     for (const layout::DisplayAnchor& an : all[i].anchors) gotAnchors.push_back(an.name);
     EXPECT_EQ(gotLinks, links);
     EXPECT_EQ(gotAnchors, anchors);
@@ -882,7 +909,7 @@ std::string describe(const DisplayList& d) {
     o += "\n";
   }
   for (const layout::DisplayLink& l : d.links)
-    o += "link " + l.href + " " + l.url + " " + std::to_string(l.rect.x) + "," + std::to_string(l.rect.y) + " " +
+    o += "link " + l.Href() + " " + l.Url() + " " + std::to_string(l.rect.x) + "," + std::to_string(l.rect.y) + " " +
          std::to_string(l.rect.w) + "x" + std::to_string(l.rect.h) + "\n";
   for (const layout::DisplayAnchor& a : d.anchors)
     o += "anchor " + a.name + " " + std::to_string(a.x) + "," + std::to_string(a.y) + "\n";

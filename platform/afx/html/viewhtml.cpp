@@ -530,7 +530,7 @@ CString CHtmlView::GetLinkAt(CPoint ptClient) const {
     const tw::layout::DisplayLink* pLink =
         m_pState->display.LinkAt((float)(ptClient.x + m_pState->scroll.x), (float)(ptClient.y + m_pState->scroll.y));
     if (pLink == NULL) return CString();
-    const std::string& target = pLink->url.empty() ? pLink->href : pLink->url;
+    const std::string& target = pLink->Destination();
     // the layout's urls are UTF-8: escape what is not ASCII
     std::string out;
     for (unsigned char c : target) {

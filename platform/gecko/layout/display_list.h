@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -133,14 +134,32 @@ struct DisplayItem {
   uint32_t textStart = 0, textLen = 0;
 };
 
-// A link: clicking inside rect follows it. `href` is the attribute as
-// written; `url` is it resolved against the document's base URL ("" when
-// there is no base). A fragment-only href ("#name") resolves to the
-// document's own URL plus the fragment.
-struct DisplayLink {
-  RectF rect;
+// Where a link leads. `href` is the attribute as written; `url` is it
+// resolved against the document's base URL ("" when there is no base). A
+// fragment-only href ("#name") resolves to the document's own URL plus the
+// fragment. Shared by every link of a page to the same href: a long page
+// links the same targets from tens of thousands of places.
+struct LinkTarget {
   std::string href;
   std::string url;
+};
+
+// A link: clicking inside rect follows it.
+struct DisplayLink {
+  RectF rect;
+  std::shared_ptr<const LinkTarget> target;
+
+  const std::string& Href() const { return target ? target->href : Empty(); }
+  const std::string& Url() const { return target ? target->url : Empty(); }
+  // What following the link opens: its URL, or its href where there is no
+  // base to resolve it against.
+  const std::string& Destination() const { return Url().empty() ? Href() : Url(); }
+
+ private:
+  static const std::string& Empty() {
+    static const std::string empty;
+    return empty;
+  }
 };
 
 // A named position: <a name="x"> or any element with id="x".

@@ -243,15 +243,19 @@ class Painter {
   void SymbolMarker(ListType type, float contentLeft, float baseline, float ascent, Color c);
   void Link(const ElementInfo* a, RectF r) {
     if (!a || r.empty()) return;
-    DisplayLink l;
-    l.rect = r;
-    l.href = std::string(a->Href());
     // A link broken over lines paints a rectangle per line, and pages link
-    // the same targets again and again: each href is resolved once.
-    auto known = resolved_.find(l.href);
-    if (known == resolved_.end()) known = resolved_.emplace(l.href, links_.Resolve(l.href)).first;
-    l.url = known->second;
-    out_->links.push_back(std::move(l));
+    // the same targets again and again: each href is resolved and kept
+    // once, its links share it.
+    const std::string_view href = a->Href();
+    auto known = resolved_.find(href);
+    if (known == resolved_.end()) {
+      auto target = std::make_shared<LinkTarget>();
+      target->href = std::string(href);
+      target->url = links_.Resolve(target->href);
+      const std::string_view key = target->href;
+      known = resolved_.emplace(key, std::move(target)).first;
+    }
+    out_->links.push_back(DisplayLink{r, known->second});
   }
   // An element found by a fragment (by its id, or an <a>'s name) marks its
   // position.
@@ -288,7 +292,8 @@ class Painter {
   FontEntry* lastFont_ = nullptr;
   const std::string& baseUrl_;
   nsLinkResolver links_;                                   // against baseUrl_
-  std::unordered_map<std::string, std::string> resolved_;  // href -> url
+  // The targets by their href (a view of the target's own).
+  std::unordered_map<std::string_view, std::shared_ptr<const LinkTarget>> resolved_;
   const std::function<const DisplayImage*(const std::string&)>& bgImage_;
 };
 

@@ -895,7 +895,7 @@ int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
       double x0 = std::max(g.left, X(l.rect.x)), x1 = std::min(g.right, X(l.rect.Right()));
       double y0 = std::max(g.bottom, Y(l.rect.Bottom())), y1 = std::min(g.top, Y(l.rect.y));
       if (!(x1 > x0) || !(y1 > y0)) continue;
-      switch (ClassifyLink(l.url.empty() ? l.href : l.url, &target)) {
+      switch (ClassifyLink(l.Destination(), &target)) {
         case LinkKind::kInternal: {
           int id = TargetId(job, target);
           if (id > 0)
