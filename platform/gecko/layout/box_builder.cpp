@@ -600,6 +600,9 @@ class Builder {
     if (!c->children.empty() && c->children.back()->kind == BoxKind::Lines) return c->children.back();
     Box* l = arena_.Make(BoxKind::Lines, c->style, nullptr);
     l->link = c->link;
+    // Room for a line container's usual number of items at once, not grown
+    // from one by doubling: TrimLines gives back what is left over.
+    l->Content().items.reserve(8);
     AddChild(c, l);
     // inline boxes still open around a block that split them continue here
     auto it = openInline_.find(c);
