@@ -401,9 +401,40 @@ bool SchemeOfCleanSpec(const std::string& spec, std::string& scheme) {
   return other == std::string::npos || (stop != std::string::npos && stop < other);
 }
 
+// The link a page names most: a file beside it ("name.htm", "name.htm#id")
+// or a place in it ("#id"), against a file URL. When ref's characters all
+// stand for themselves, with one path segment that is neither "." nor ".."
+// and no ':', '?', '%' or '\\', the parse below would only join the base's
+// folder and ref: this joins them without it. False: another kind of link.
+bool ResolveSimpleFileLink(const nsParsedURL& base, const std::string& ref, std::string& out) {
+  if (ref.empty() || !base.IsFile() || !base.hasAuthority || base.opaque) return false;
+  size_t hash = ref.find('#');
+  size_t pathLen = hash == std::string::npos ? ref.size() : hash;
+  for (size_t i = 0; i < ref.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(ref[i]);
+    if (i == hash) continue;
+    if (!IsPathSafe(c) || c == ':' || (i < pathLen && c == '/')) return false;
+  }
+  if ((pathLen == 1 && ref[0] == '.') || (pathLen == 2 && ref[0] == '.' && ref[1] == '.')) return false;
+  // (the base's path is in its normal form already: a path with no dot
+  // segments, safe characters and upper-case escapes)
+  size_t slash = base.path.rfind('/');
+  if (slash == std::string::npos) return false;
+  size_t folder = pathLen == 0 ? base.path.size() : slash + 1;
+  out.clear();
+  out.reserve(7 + base.host.size() + folder + ref.size());
+  out += "file://";
+  out += base.host;
+  out.append(base.path, 0, folder);
+  out += ref;
+  return true;
+}
+
 // NS_ResolveLink with the base parsed (null: it could not be, or is
 // opaque).
 std::string ResolveLink(const std::string& base, const nsParsedURL* baseURL, const std::string& ref) {
+  std::string simple;
+  if (baseURL && ResolveSimpleFileLink(*baseURL, ref, simple)) return simple;
   std::string spec = CleanSpec(ref);
   if (spec.empty()) return base;
   std::string scheme;

@@ -75,6 +75,8 @@ const TreeCase kCases[] = {
     {"attributes: unquoted, no value, quotes, duplicates, case",
      "<IMG SRC=a.gif ALT='it''s' Border=0 ismap src=\"b.gif\" data-x=\"a>b\">",
      "<img src=\"a.gif\" alt=\"it\" 's'=\"\" border=\"0\" ismap=\"\" data-x=\"a>b\">\n"},
+    {"attributes of one tag leave nothing in the next", "<img src=long-name.gif alt=x alt=y><img alt><img src>",
+     "<img src=\"long-name.gif\" alt=\"x\">\n<img alt=\"\">\n<img src=\"\">\n"},
     {"void elements take no content", "<br>a<hr>b<input>c<param name=n>d<br/>e",
      "<br>\n\"a\"\n<hr>\n\"b\"\n<input>\n\"c\"\n<param name=\"n\">\n\"d\"\n<br>\n\"e\"\n"},
     {"self-closing syntax on a normal element is ignored", "<div/>a</div>b",

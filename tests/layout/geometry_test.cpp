@@ -197,3 +197,39 @@ TEST(Boxes, PackedVectorKeepsItsElementsThroughGrowth) {
   ASSERT_EQ(words.size(), 21u);
   for (const std::string& w : words) EXPECT_EQ(w, std::string(40, 'w'));
 }
+
+// A vector of pointers holds its one element in its own place: the element
+// stays through growing out of it, trimming back into it, moves and pushes
+// of the element itself.
+TEST(Boxes, PackedVectorOfPointersKeepsOneElementInPlace) {
+  int a = 1, b = 2;
+  layout::PackedVector<int*> v;
+  v.push_back(&a);
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v.front(), &a);
+  EXPECT_EQ(v.data(), reinterpret_cast<int* const*>(&v)) << "the one element is kept in the vector itself";
+  v.push_back(v[0]);  // grows out of its place while the element pushed is in it
+  v.push_back(&b);
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_EQ(v[0], &a);
+  EXPECT_EQ(v[1], &a);
+  EXPECT_EQ(v[2], &b);
+  v.pop_back();
+  v.pop_back();
+  v.shrink_to_fit();  // back into its place
+  ASSERT_EQ(v.capacity(), 1u);
+  EXPECT_EQ(v.back(), &a);
+  layout::PackedVector<int*> moved(std::move(v));
+  EXPECT_TRUE(v.empty());
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(*moved.begin(), &a);
+  layout::PackedVector<int*> assigned;
+  assigned.push_back(&b);
+  assigned.push_back(&b);
+  assigned = std::move(moved);
+  ASSERT_EQ(assigned.size(), 1u);
+  EXPECT_EQ(assigned[0], &a);
+  int n = 0;
+  for (int* p : assigned) n += *p;
+  EXPECT_EQ(n, 1);
+}

@@ -6,6 +6,7 @@
 #include "fixed_host.h"
 #include "layout/css.h"
 #include "layout/style.h"
+#include "nsURLParser.h"
 #include "parser.h"
 
 using namespace tw;
@@ -599,6 +600,35 @@ TEST(Urls, ResolveAgainstBase) {
   std::string up;
   for (int i = 0; i < 30; ++i) up += "../";
   EXPECT_EQ(ResolveUrl(deep + "/page.htm", up + "top.htm"), "file:///C:/top.htm");  // not above the drive
+}
+
+// A page's usual links (a file beside it, a place in it) are joined to the
+// page's folder directly; links that only look like them take the whole
+// parse and come out in the same normal form.
+TEST(Urls, PlainLinksAndTheirLookAlikes) {
+  struct Case {
+    const char *base, *ref, *want;
+  } cases[] = {
+      {"file:///C:/a/b/page.htm?q#old", "x.htm#id", "file:///C:/a/b/x.htm#id"},
+      {"file:///C:/a/b/page.htm?q#old", "#", "file:///C:/a/b/page.htm#"},
+      {"file:///C:/a/b/page.htm?q#old", "x.htm#p/q", "file:///C:/a/b/x.htm#p/q"},
+      {"file://Srv/share/page.htm", "x.htm", "file://srv/share/x.htm"},
+      {"file:///C:/a/b/page.htm", "...", "file:///C:/a/b/..."},
+      // look-alikes
+      {"file:///C:/a/b/page.htm", "..#x", "file:///C:/a/#x"},
+      {"file:///C:/a/b/page.htm", ".", "file:///C:/a/b/"},
+      {"file:///C:/a/b/page.htm", "#a#b", "file:///C:/a/b/page.htm#a%23b"},
+      {"file:///C:/a/b/page.htm", "#%41", "file:///C:/a/b/page.htm#A"},
+      {"file:///C:/a/b/page.htm", "a%41.htm", "file:///C:/a/b/aA.htm"},
+      {"file:///C:/a/b/page.htm", "x.htm?q#y", "file:///C:/a/b/x.htm#y"},
+      {"file:///C:/a/b/page.htm", "x:y.htm", "x:y.htm"},
+      {"file:///C:/a/b/page.htm", " x.htm\t", "file:///C:/a/b/x.htm"},
+      {"http://h/a/page.htm", "x.htm#id", "http://h/a/x.htm#id"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(layout::ResolveUrl(c.base, c.ref), c.want) << c.base << " + " << c.ref;
+    EXPECT_EQ(nsLinkResolver(c.base).Resolve(c.ref), c.want) << c.base << " + " << c.ref;
+  }
 }
 
 }  // namespace

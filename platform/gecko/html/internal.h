@@ -23,13 +23,40 @@ void AppendDecoded(std::string& out, std::string_view text, bool inAttribute);
 // range are read the same way, as browsers do).
 std::uint32_t Cp1252High(unsigned char byte);
 
+// A tag's attributes (names lower case, unique). The strings of a tag stay
+// for the tags after it: a page's attribute values are not each a string
+// made anew.
+class TokenAttributes {
+ public:
+  using Attribute = std::pair<std::string, std::string>;
+  const Attribute* begin() const { return slots_.data(); }
+  const Attribute* end() const { return slots_.data() + n_; }
+  size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  const Attribute& operator[](size_t i) const { return slots_[i]; }
+  void clear() { n_ = 0; }
+  // The room for the next attribute, both strings empty; Add counts it in.
+  Attribute& Next() {
+    if (n_ == slots_.size()) slots_.emplace_back();
+    Attribute& a = slots_[n_];
+    a.first.clear();
+    a.second.clear();
+    return a;
+  }
+  void Add() { ++n_; }
+
+ private:
+  std::vector<Attribute> slots_;
+  size_t n_ = 0;
+};
+
 // One token of the input.
 struct Token {
   enum Kind { StartTag, EndTag, Text, Comment, Doctype, EndOfFile };
   Kind kind = EndOfFile;
   std::string name;                                             // tag name (lower case) or doctype name
   Tag tag = Tag::Unknown;                                       // a start or end tag's, by its name
-  std::vector<std::pair<std::string, std::string>> attributes;  // names lower case, unique
+  TokenAttributes attributes;
   bool selfClosing = false;
   std::string data;      // text, comment, or the doctype's public id
   std::string systemId;  // doctype only

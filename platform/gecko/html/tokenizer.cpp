@@ -187,12 +187,13 @@ bool Tokenizer::tag(Token& t, bool end) {
     size_t nameStart = i;
     ++i;  // the first character may be anything, even '='
     while (i < n && !IsSpace(in_[i]) && in_[i] != '/' && in_[i] != '>' && in_[i] != '=') ++i;
-    std::string name;
-    name.reserve(i - nameStart);
+    // (built in the room the token's earlier tags left)
+    std::pair<std::string, std::string>& slot = t.attributes.Next();
+    std::string& name = slot.first;
     for (size_t k = nameStart; k < i; ++k) name += lowerAscii(in_[k]);
     size_t j = i;
     while (j < n && IsSpace(in_[j])) ++j;
-    std::string value;
+    std::string& value = slot.second;
     if (j < n && in_[j] == '=') {
       ++j;
       while (j < n && IsSpace(in_[j])) ++j;
@@ -221,7 +222,7 @@ bool Tokenizer::tag(Token& t, bool end) {
         for (auto& a : t.attributes) seen.insert(a.first);
       dup = !seen.insert(name).second;
     }
-    if (!dup) t.attributes.emplace_back(std::move(name), std::move(value));
+    if (!dup) t.attributes.Add();
   }
   pos_ = i;
   t.kind = end ? Token::EndTag : Token::StartTag;

@@ -169,57 +169,59 @@ static_assert(sizeof(InlineItem) == 40, "an item packs into 40 bytes");
 
 // A vector of one pointer and two 32-bit counts (16 bytes where
 // std::vector takes 24): every box has its children, every line container
-// its items and lines, and every line its pieces, in one.
+// its items and lines, and every line its pieces, in one. A vector of a
+// pointer-sized element keeps one element in the pointer's own place: most
+// boxes have one child or none.
 template <class T>
 class PackedVector {
  public:
-  PackedVector() = default;
+  PackedVector() {}
   PackedVector(const PackedVector&) = delete;
   PackedVector& operator=(const PackedVector&) = delete;
-  PackedVector(PackedVector&& o) noexcept : data_(o.data_), size_(o.size_), cap_(o.cap_) {
-    o.data_ = nullptr;
+  PackedVector(PackedVector&& o) noexcept : store_(o.store_), size_(o.size_), cap_(o.cap_) {
+    o.store_.data = nullptr;
     o.size_ = o.cap_ = 0;
   }
   PackedVector& operator=(PackedVector&& o) noexcept {
     if (this != &o) {
       clear();
-      ::operator delete(data_);
-      data_ = o.data_;
+      if (!Inside()) ::operator delete(store_.data);
+      store_ = o.store_;
       size_ = o.size_;
       cap_ = o.cap_;
-      o.data_ = nullptr;
+      o.store_.data = nullptr;
       o.size_ = o.cap_ = 0;
     }
     return *this;
   }
   ~PackedVector() {
     clear();
-    ::operator delete(data_);
+    if (!Inside()) ::operator delete(store_.data);
   }
 
-  T* begin() { return data_; }
-  T* end() { return data_ + size_; }
-  const T* begin() const { return data_; }
-  const T* end() const { return data_ + size_; }
-  T* data() { return data_; }
-  const T* data() const { return data_; }
+  T* begin() { return Data(); }
+  T* end() { return Data() + size_; }
+  const T* begin() const { return Data(); }
+  const T* end() const { return Data() + size_; }
+  T* data() { return Data(); }
+  const T* data() const { return Data(); }
   size_t size() const { return size_; }
   size_t capacity() const { return cap_; }
   bool empty() const { return size_ == 0; }
-  T& operator[](size_t i) { return data_[i]; }
-  const T& operator[](size_t i) const { return data_[i]; }
-  T& front() { return data_[0]; }
-  const T& front() const { return data_[0]; }
-  T& back() { return data_[size_ - 1]; }
-  const T& back() const { return data_[size_ - 1]; }
+  T& operator[](size_t i) { return Data()[i]; }
+  const T& operator[](size_t i) const { return Data()[i]; }
+  T& front() { return Data()[0]; }
+  const T& front() const { return Data()[0]; }
+  T& back() { return Data()[size_ - 1]; }
+  const T& back() const { return Data()[size_ - 1]; }
 
   void push_back(const T& v) {
     if (size_ == cap_) {
       T copy(v);  // (v may be one of the elements)
       Reallocate(Grown());
-      new (data_ + size_) T(std::move(copy));
+      new (Data() + size_) T(std::move(copy));
     } else {
-      new (data_ + size_) T(v);
+      new (Data() + size_) T(v);
     }
     ++size_;
   }
@@ -227,9 +229,9 @@ class PackedVector {
     if (size_ == cap_) {
       T moved(std::move(v));
       Reallocate(Grown());
-      new (data_ + size_) T(std::move(moved));
+      new (Data() + size_) T(std::move(moved));
     } else {
-      new (data_ + size_) T(std::move(v));
+      new (Data() + size_) T(std::move(v));
     }
     ++size_;
   }
@@ -237,11 +239,12 @@ class PackedVector {
   void assign(It first, It last) {
     clear();
     reserve(size_t(last - first));
-    for (; first != last; ++first) new (data_ + size_++) T(*first);
+    for (; first != last; ++first) new (Data() + size_++) T(*first);
   }
-  void pop_back() { data_[--size_].~T(); }
+  void pop_back() { Data()[--size_].~T(); }
   void clear() {
-    for (uint32_t i = 0; i < size_; ++i) data_[i].~T();
+    T* d = Data();
+    for (uint32_t i = 0; i < size_; ++i) d[i].~T();
     size_ = 0;
   }
   void reserve(size_t n) {
@@ -252,22 +255,35 @@ class PackedVector {
   }
 
  private:
+  static constexpr bool kOneInside = sizeof(T) <= sizeof(T*) && std::is_trivially_copyable<T>::value;
+  union Store {
+    T* data = nullptr;
+    alignas(T*) unsigned char one[sizeof(T*)];  // the one element (kOneInside, capacity 1)
+  };
+  bool Inside() const { return kOneInside && cap_ == 1; }
+  T* Data() { return Inside() ? reinterpret_cast<T*>(store_.one) : store_.data; }
+  const T* Data() const { return Inside() ? reinterpret_cast<const T*>(store_.one) : store_.data; }
   size_t Grown() const {
     if (cap_ >= UINT32_MAX / 2) throw std::bad_alloc();
     return cap_ ? size_t(cap_) * 2 : 1;
   }
   void Reallocate(size_t n) {
-    T* to = n ? static_cast<T*>(::operator new(n * sizeof(T))) : nullptr;
+    const bool wasInside = Inside();
+    T* from = Data();
+    Store to;
+    T* at = kOneInside && n == 1 ? reinterpret_cast<T*>(to.one)
+                                 : n ? static_cast<T*>(::operator new(n * sizeof(T))) : nullptr;
+    if (!(kOneInside && n == 1)) to.data = at;
     for (uint32_t i = 0; i < size_; ++i) {
-      new (to + i) T(std::move(data_[i]));
-      data_[i].~T();
+      new (at + i) T(std::move(from[i]));
+      from[i].~T();
     }
-    ::operator delete(data_);
-    data_ = to;
+    if (!wasInside) ::operator delete(store_.data);
+    store_ = to;
     cap_ = uint32_t(n);
   }
 
-  T* data_ = nullptr;
+  Store store_;
   uint32_t size_ = 0, cap_ = 0;
 };
 

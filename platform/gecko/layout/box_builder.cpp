@@ -590,8 +590,9 @@ class Builder {
     if (!c->children.empty() && c->children.back()->kind == BoxKind::Lines) return false;
     for (char ch : s)
       if (ch != ' ' && ch != '\t' && ch != '\n' && ch != '\r' && ch != '\f') return false;
-    auto open = openInline_.find(c);
-    return open == openInline_.end() || open->second.empty();
+    for (const OpenInline& o : openInline_)
+      if (o.container == c) return false;
+    return true;
   }
 
   // The line container that receives inline content of block container c.
@@ -600,11 +601,13 @@ class Builder {
     if (!c->children.empty() && c->children.back()->kind == BoxKind::Lines) return c->children.back();
     Box* l = arena_.Make(BoxKind::Lines, c->style, nullptr);
     l->link = c->link;
+    // Room for a line container's usual number of items at once, not grown
+    // from one by doubling: TrimLines gives back what is left over.
+    l->Content().items.reserve(8);
     AddChild(c, l);
     // inline boxes still open around a block that split them continue here
-    auto it = openInline_.find(c);
-    if (it != openInline_.end())
-      for (const InlineItem& o : it->second) l->Content().items.push_back(o);
+    for (const OpenInline& o : openInline_)
+      if (o.container == c) l->Content().items.push_back(o.item);
     return l;
   }
 
@@ -889,8 +892,12 @@ class Builder {
     it.style = &styles_.StyleOf(e);
     it.link = f.link;
     lines->Content().items.push_back(it);
-    auto& open = openInline_[ContainerFor(f.container, BoxKind::Block)];
-    if (!open.empty()) open.pop_back();
+    const Box* c = ContainerFor(f.container, BoxKind::Block);
+    for (size_t k = openInline_.size(); k-- > 0;)
+      if (openInline_[k].container == c) {
+        openInline_.erase(openInline_.begin() + long(k));
+        break;
+      }
   }
 
   // A forced line break (<br>) in the container's lines.
@@ -1003,7 +1010,15 @@ class Builder {
   LayoutHost& host_;
   int maxDepth_;
   std::vector<ImageHandle>* images_;
-  std::unordered_map<const Box*, std::vector<InlineItem>> openInline_;
+  // The inline boxes open in each block container, in the order they
+  // opened: a block that splits them continues them in the line container
+  // after it. One list for every container, as long as inline boxes nest
+  // deep, and not a list made for each container.
+  struct OpenInline {
+    const Box* container;
+    InlineItem item;
+  };
+  std::vector<OpenInline> openInline_;
   std::unordered_map<const html::Element*, int> counters_;
   std::map<std::pair<const ComputedStyle*, Display>, const ComputedStyle*> anonStyles_;
   Box* colLines_ = nullptr;
@@ -1117,7 +1132,7 @@ Box* Builder::Build(const html::Document& doc) {
         it.link = link;
         it.shift = shift;
         lines->Content().items.push_back(it);
-        openInline_[ContainerFor(f.container, BoxKind::Block)].push_back(it);
+        openInline_.push_back(OpenInline{ContainerFor(f.container, BoxKind::Block), it});
       }
       if (Generated(e, PseudoElement::Before))
         GeneratedText(f.container, e, info(), PseudoElement::Before, link, shift);
