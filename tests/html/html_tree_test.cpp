@@ -188,7 +188,9 @@ TEST(HtmlDom, EveryKnownTagByItsNameInAnyCaseAndNothingElse) {
     // One letter more or less, or another last letter, names no known tag
     // unless it names that other one.
     for (const std::string& other : {name + "x", name.substr(0, name.size() - 1), name.substr(0, name.size() - 1) + "7"})
-      if (TagFromName(other) != Tag::Unknown) EXPECT_EQ(TagNameOf(TagFromName(other)).size(), other.size()) << other;
+      if (TagFromName(other) != Tag::Unknown) {
+        EXPECT_EQ(TagNameOf(TagFromName(other)).size(), other.size()) << other;
+      }
   }
   for (const char* unknown : {"", "h7", "hx", "abbrx", "blockquotes", "1a", "-", "custom-element", "\xC3\xA9"})
     EXPECT_EQ(TagFromName(unknown), Tag::Unknown) << unknown;
