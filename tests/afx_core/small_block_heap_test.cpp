@@ -245,13 +245,19 @@ TEST(SmallBlockHeap, TrimGivesWhollyFreeRunsToOtherSizes) {
     }
 }
 
-// The large blocks kept for reuse go back at once.
+// The large blocks kept for reuse go back at once: the process holds their
+// memory no more.
 TEST(SmallBlockHeap, KeptLargeBlocksAreReleased) {
     tw::heap::ReleaseKeptBlocks();
     std::vector<void*> blocks;
-    for (int i = 0; i < 8; ++i) blocks.push_back(::operator new(200 << 10));
+    for (int i = 0; i < 8; ++i) {
+        blocks.push_back(::operator new(200 << 10));
+        std::memset(blocks.back(), 1, 200 << 10);  // in the working set
+    }
     for (void* p : blocks) ::operator delete(p);  // kept
+    const size_t held = WorkingSet();
     EXPECT_GE(tw::heap::ReleaseKeptBlocks(), 8u * (200 << 10));
+    EXPECT_LE(WorkingSet() + (1u << 20), held);  // 1.6 MB went back
     EXPECT_EQ(tw::heap::ReleaseKeptBlocks(), 0u);
     void* again = ::operator new(200 << 10);  // fresh pages, usable
     std::memset(again, 7, 200 << 10);

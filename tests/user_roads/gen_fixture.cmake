@@ -5,7 +5,8 @@
 # page opens none, even with pages below it); "What’s new" is a name beyond
 # ASCII in a contents file in UTF-8 that declares no charset; each colour page is a block of its colour over the left 60 % of the
 # page (white beyond), so that the screen shows both which page is in the
-# view and whether it was laid out at the view's width. "Filler pages" holds
+# view and whether it was laid out at the view's width; the blue page's
+# block is a link to the green page. "Filler pages" holds
 # long pages of text, so that a conversion lasts long enough to be
 # cancelled. <OUT>/roads.hhp compiles into <OUT>/roads.chm.
 if(NOT OUT)
@@ -38,10 +39,15 @@ foreach(colour red blue green)
   else()
     set(rgb "#00ff00")
   endif()
+  if(colour STREQUAL "blue")
+    set(block "<a href=\"green.htm\" style=\"display:block; width:60%; height:1600px; background-color:${rgb}\">&nbsp;</a>")
+  else()
+    set(block "<div style=\"width:60%; height:1600px; background-color:${rgb}\">&nbsp;</div>")
+  endif()
   file(WRITE ${OUT}/${colour}.htm
 "<html><head><title>${colour} page</title></head>
 <body style=\"margin:0; background-color:#ffffff\">
-<div style=\"width:60%; height:1600px; background-color:${rgb}\">&nbsp;</div>
+${block}
 </body></html>
 ")
 endforeach()

@@ -29,7 +29,7 @@ set -u
 SKIP_STEPS=""
 
 STEPS=(start open_file title captions tree_names tree_expand tree_select no_page slider
-       form_page file_menu modal_click dialog_escape about menu_chevron view_menu
+       form_page page_link file_menu modal_click dialog_escape about menu_chevron view_menu
        toolbar_float toolbar_front toolbar_dock menubar_back menubar_return
        toolbar_row_start alt_drag pane_float pane_dock pane_pin pane_outline
        pane_side save_empty save_browse options_browse progress_front
@@ -425,6 +425,14 @@ step_slider() {
   done
 }
 
+# The road goes on from the red page: a click on "Red page" in the tree
+# brings it back into the view.
+back_to_red() {
+  select_red() { item_selected "Red page" || click $(centre "$(rect rect "$(tree_item "Red page")")"); }
+  back_on_red() { item_selected "Red page" && view_red; }
+  attempt 3 20 select_red back_on_red || { WHY="a click on \"Red page\" did not bring the red page back ($LAST_VIEW)"; return 1; }
+}
+
 step_form_page() {
   # A page of a form: its button (a magenta block) is drawn in the view.
   select_search() { item_selected "Search page" || click $(centre "$(rect rect "$(tree_item "Search page")")"); }
@@ -433,10 +441,24 @@ step_form_page() {
   view_form() { view_shows ff00ff; }
   within 60 view_form || { WHY="the view does not show the form's button ($LAST_VIEW)"; return 1; }
   echo "  $LAST_VIEW"
-  # The road goes on from the red page.
-  select_red() { item_selected "Red page" || click $(centre "$(rect rect "$(tree_item "Red page")")"); }
-  back_on_red() { item_selected "Red page" && view_red; }
-  attempt 3 20 select_red back_on_red || { WHY="a click on \"Red page\" did not bring the red page back ($LAST_VIEW)"; return 1; }
+  back_to_red
+}
+
+# A click on a link of the page in the view opens the page it names: the
+# blue page's block links to the green page.
+step_page_link() {
+  select_blue() { item_selected "Blue page" || click $(centre "$(rect rect "$(tree_item "Blue page")")"); }
+  blue_selected() { item_selected "Blue page"; }
+  attempt 3 10 select_blue blue_selected || { WHY="a click on \"Blue page\" did not select it: $(tree_item "Blue page")"; return 1; }
+  view_blue() { view_shows 0000ff; }
+  within 60 view_blue || { WHY="the view does not show the blue page ($LAST_VIEW)"; return 1; }
+  local l t r b; read -r l t r b <<<"$(rect client "$(view_line)")"
+  view_green() { view_shows 00ff00; }
+  follow() { view_green || click $((l + (r - l) * 30 / 100)) $((t + 200)); }
+  attempt 3 20 follow view_green || { WHY="a click on the blue page's link did not open the green page ($LAST_VIEW)"; return 1; }
+  echo "  $LAST_VIEW"
+  xdo mousemove 1200 1000
+  back_to_red
 }
 
 step_file_menu() {
