@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "parser.h"
 
@@ -327,6 +328,66 @@ TEST(HtmlDom, ReopenedFormattingIsBounded) {
     if (n->IsText() && n->AsText()->data() == "y") first = n->Parent()->AsElement();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->TagName(), "b");  // carried on into the next paragraph
+}
+
+
+// A walk that gives the document up frees the memory of what it passed,
+// and nothing it may still read: the node it is at, its ancestors, and
+// every node after it in document order, with their attributes and texts,
+// whatever order the nodes were made in (stray text in a table goes before
+// the table, misnested tags are moved, a node moved by hand, a text grown
+// late).
+TEST(HtmlDom, TreeWalkReleaseFreesOnlyWhatTheWalkPassed) {
+  std::string html = "<!DOCTYPE html><body><div id=top class=c>";
+  for (int i = 0; i < 3000; ++i) {
+    const std::string n = std::to_string(i);
+    html += "<table class=t><tr><td title=\"cell " + n + "\">text of cell " + n + "</td></tr>stray " + n + "</table>";
+    if (i % 7 == 0) html += "<!-- a comment long enough to keep its text on the heap, number " + n + " -->";
+    if (i % 11 == 0) html += "<b>x<p>y</b>z</p>";
+  }
+  html += "</div>";
+  auto doc = ParseHtmlUtf8(html);
+  Element* body = doc->body();
+  Element* div = body->FirstChild()->AsElement();
+  ASSERT_TRUE(div && div->FirstChild() && div->FirstChild()->IsText());
+  div->FirstChild()->AsText()->AppendData(std::string(3000, 'g'));  // "stray 0", grown in the newest chunk
+  body->AppendChild(div->FirstChild()->NextSibling());             // the first table, made early, goes last
+  ASSERT_TRUE(body->LastChild()->AsElement() && body->LastChild()->AsElement()->is(Tag::Table));
+
+  auto held = [&](const Node* m) {
+    if (!doc->HoldsMemory(m)) return false;
+    if (const Element* e = m->AsElement()) {
+      if (!e->attributes().empty() && !doc->HoldsMemory(e->attributes().begin())) return false;
+      for (const Attribute& a : e->attributes())
+        if (!a.value().empty() && !doc->HoldsMemory(a.value().data())) return false;
+    } else if (const Text* t = m->AsText()) {
+      if (!t->data().empty() && !doc->HoldsMemory(t->data().data())) return false;
+    }
+    return true;
+  };
+  std::vector<const Node*> order;  // the tree in document order
+  for (const Node* n = doc->FirstChild(); n; n = n->NextInTree(doc.get())) order.push_back(n);
+
+  TreeWalkRelease release(*doc);
+  size_t at = 0, checks = 0;
+  for (const Node* n = doc->FirstChild(); n;) {
+    release.Reached(n);
+    while (order[at] != n) ++at;
+    if (at % 97 == 0 || at + 1 == order.size()) {
+      ++checks;
+      for (const Node* a = n; a != doc.get(); a = a->Parent()) ASSERT_TRUE(held(a)) << "an ancestor, at " << at;
+      for (size_t m = at; m < order.size(); ++m) ASSERT_TRUE(held(order[m])) << "node " << m << ", at " << at;
+    }
+    // A table in five is skipped whole, as a reader skips what is not shown.
+    const Element* e = n->AsElement();
+    n = e && e->is(Tag::Table) && at % 5 == 0 ? n->NextSkippingChildren(doc.get()) : n->NextInTree(doc.get());
+  }
+  EXPECT_GT(checks, 100u);
+  // Held at the end: the ancestors, the table moved last, the newest chunk.
+  size_t stillHeld = 0;
+  for (const Node* n : order) stillHeld += doc->HoldsMemory(n);
+  EXPECT_LT(stillHeld, order.size() / 10);
+  EXPECT_GT(release.ReleasedBytes(), size_t(500000));
 }
 
 }  // namespace

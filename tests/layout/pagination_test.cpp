@@ -941,18 +941,41 @@ struct KeptResult {
   DisplayList whole;
 };
 
-// Lays kKeptPage out; with dropDocument, its document is destroyed right
-// after Load() and another page takes the memory it had.
-KeptResult layOutKeptPage(bool dropDocument) {
+// What becomes of the document when the page is loaded.
+enum class Doc { Alive, DroppedAfterLoad, DroppedWhileBuilt };
+
+// kKeptPage with a long numbered list, comments and a table with stray
+// text after it: a document of several chunks, made out of order.
+std::string keptPageWithTail() {
+  std::string page = kKeptPage, tail = "<ol start=3>";
+  for (int i = 0; i < 300; ++i) {
+    const std::string n = std::to_string(i);
+    tail += "<li" + std::string(i == 150 ? " value=20" : "") + ">item <a href=\"#sec\">" + n + "</a><!-- note " + n + " -->";
+  }
+  tail += "</ol><table>";
+  for (int i = 0; i < 100; ++i) tail += "<tr><td>cell " + std::to_string(i) + "</td></tr>stray " + std::to_string(i);
+  tail += "</table>";
+  page.insert(page.rfind("</body>"), tail);
+  return page;
+}
+
+// Lays the kept page out; unless Alive, its document is destroyed right
+// after Load() (or gives up its memory while the boxes are built, and is
+// destroyed after) and another page takes the memory it had.
+KeptResult layOutKeptPage(Doc keep) {
   layout::FixedHost host;
   host.images["file:///C:/t/a.gif"] = {40, 30};
-  auto doc = html::ParseHtmlUtf8(kKeptPage);
+  const std::string page = keptPageWithTail();
+  auto doc = html::ParseHtmlUtf8(page);
   layout::HtmlLayout l(host);
-  l.Load(*doc, "file:///C:/t/page.htm");
+  if (keep == Doc::DroppedWhileBuilt)
+    l.LoadAndDrop(*doc, "file:///C:/t/page.htm");
+  else
+    l.Load(*doc, "file:///C:/t/page.htm");
   std::unique_ptr<html::Document> other;
-  if (dropDocument) {
+  if (keep != Doc::Alive) {
     doc.reset();
-    std::string elsewhere = kKeptPage;
+    std::string elsewhere = page;
     for (char& c : elsewhere)
       if (c >= 'a' && c <= 'z') c = char('a' + 'z' - c);
     other = html::ParseHtmlUtf8(elsewhere);
@@ -971,7 +994,7 @@ KeptResult layOutKeptPage(bool dropDocument) {
 }
 
 TEST(Paint, SameListsOnceTheDocumentIsGone) {
-  const KeptResult alive = layOutKeptPage(false);
+  const KeptResult alive = layOutKeptPage(Doc::Alive);
   // what the page shows with its document alive
   const std::string whole = describe(alive.whole);
   for (const char* shown : {"link other.htm#x file:///C:/t/other.htm#x ", "link  file:///C:/t/page.htm ",
@@ -990,11 +1013,17 @@ TEST(Paint, SameListsOnceTheDocumentIsGone) {
   EXPECT_EQ(cellX["d"], 200);
   EXPECT_EQ(cellX["e"], 230);
 
-  const KeptResult dropped = layOutKeptPage(true);
-  EXPECT_EQ(dropped.boxes, alive.boxes);
-  EXPECT_EQ(describe(dropped.whole), whole);
-  EXPECT_EQ(dropped.pages, alive.pages);
-  EXPECT_EQ(dropped.positions, alive.positions);
+  // the list's numbers: from start=, then from value=
+  for (const char* marker : {"\"3.\"", "\"152.\"", "\"20.\"", "\"168.\""})
+    EXPECT_NE(whole.find(marker), std::string::npos) << marker;
+
+  for (Doc keep : {Doc::DroppedAfterLoad, Doc::DroppedWhileBuilt}) {
+    const KeptResult dropped = layOutKeptPage(keep);
+    EXPECT_EQ(dropped.boxes, alive.boxes);
+    EXPECT_EQ(describe(dropped.whole), whole);
+    EXPECT_EQ(dropped.pages, alive.pages);
+    EXPECT_EQ(dropped.positions, alive.positions);
+  }
 }
 
 }  // namespace

@@ -53,6 +53,31 @@ class Arena {
       f(reinterpret_cast<const char*>(c + 1), c == chunk_ ? next_ : c->used);
   }
 
+  // Gives back the chunk whose handed-out bytes start at `first` (as
+  // ForEachRun names it), before the arena goes; nothing in it may be used
+  // again. The newest chunk, which hands out the next bytes, stays: false
+  // then, and when no chunk starts there.
+  bool ReleaseChunk(const char* first) {
+    for (Chunk** link = &chunk_; *link; link = &(*link)->prev) {
+      Chunk* c = *link;
+      if (reinterpret_cast<const char*>(c + 1) != first) continue;
+      if (c == chunk_) return false;
+      *link = c->prev;
+      ::operator delete(c);
+      return true;
+    }
+    return false;
+  }
+
+  // Whether p lies in the bytes handed out of a chunk still held.
+  bool Holds(const void* p) const {
+    bool in = false;
+    ForEachRun([&](const char* first, const char* last) {
+      in = in || (static_cast<const char*>(p) >= first && static_cast<const char*>(p) < last);
+    });
+    return in;
+  }
+
   // Objects are packed at their own alignment: a page's nodes and boxes
   // hold pointers, not vector types.
   template <class T, class... Args>

@@ -292,6 +292,7 @@ Document::~Document() {
   // loop whatever the depth of the tree; all nodes' memory goes with the
   // arena.
   for (Node* n : destroyed_) {
+    if (!n) continue;  // went with its chunk (TreeWalkRelease)
     if (n->type() == NodeType::Comment)
       static_cast<Comment*>(n)->~Comment();
     else if (n->type() == NodeType::DocumentType)
@@ -508,6 +509,72 @@ std::string DumpTree(const Node& root) {
     n = n->NextSibling();
   }
   return out;
+}
+
+TreeWalkRelease::TreeWalkRelease(Document& doc) : doc_(doc) {
+  // (the newest chunk, named first, stays: it would hand out the next bytes)
+  bool newest = true;
+  doc.nodeArena_.ForEachRun([&](const char* first, const char* last) {
+    if (!newest) chunks_.push_back(Chunk{0, first, last});
+    newest = false;
+  });
+  std::sort(chunks_.begin(), chunks_.end(), [](const Chunk& a, const Chunk& b) {
+    return std::less<const char*>()(a.first, b.first);
+  });
+  // The chunk p lies in reads until `end`.
+  auto mark = [this](const void* p, uint32_t end) {
+    const char* c = static_cast<const char*>(p);
+    auto it = std::upper_bound(chunks_.begin(), chunks_.end(), c, [](const char* x, const Chunk& k) {
+      return std::less<const char*>()(x, k.first);
+    });
+    if (it == chunks_.begin()) return;
+    --it;
+    if (std::less<const char*>()(c, it->end) && it->last < end) it->last = end;
+  };
+  // Each node's memory is read until the last node of its subtree.
+  auto markNode = [&mark](const Node* n, uint32_t end) {
+    mark(n, end);
+    if (const Element* e = n->AsElement()) {
+      const AttributeList attributes = e->attributes();
+      if (!attributes.empty()) mark(attributes.begin(), end);
+      for (const Attribute& a : attributes)
+        if (!a.value().empty()) mark(a.value().data(), end);
+    } else if (const Text* t = n->AsText()) {
+      if (!t->data().empty()) mark(t->data().data(), end);
+    }
+  };
+  position_.assign(doc.NodeCount(), 0);
+  uint32_t at = 0;
+  std::vector<const Node*> open;  // the node reached and its ancestors
+  for (const Node* n = doc.FirstChild(); n; n = n->NextInTree(&doc)) {
+    while (!open.empty() && open.back() != n->Parent()) {
+      markNode(open.back(), at);
+      open.pop_back();
+    }
+    position_[n->Index()] = ++at;
+    open.push_back(n);
+  }
+  for (; !open.empty(); open.pop_back()) markNode(open.back(), at);
+  std::stable_sort(chunks_.begin(), chunks_.end(), [](const Chunk& a, const Chunk& b) { return a.last < b.last; });
+}
+
+void TreeWalkRelease::Reached(const Node* n) {
+  const uint32_t at = position_[n->Index()];
+  for (; next_ < chunks_.size() && chunks_[next_].last < at; ++next_) {
+    const Chunk& c = chunks_[next_];
+    // Its comments (their text is the heap's) are destroyed first.
+    for (Node*& d : doc_.destroyed_)
+      if (d && !std::less<const char*>()(reinterpret_cast<const char*>(d), c.first) &&
+          std::less<const char*>()(reinterpret_cast<const char*>(d), c.end)) {
+        if (d->type() == NodeType::Comment)
+          static_cast<Comment*>(d)->~Comment();
+        else if (d->type() == NodeType::DocumentType)
+          static_cast<DocumentType*>(d)->~DocumentType();
+        d = nullptr;
+      }
+    doc_.nodeArena_.ReleaseChunk(c.first);
+    released_ += std::size_t(c.end - c.first);
+  }
 }
 
 }  // namespace html

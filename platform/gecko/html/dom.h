@@ -402,8 +402,13 @@ class Document : public Node {
   // Number of nodes created (in or out of the tree), this Document included.
   std::size_t NodeCount() const { return nodeCount_; }
 
+  // Whether p lies in memory the document still holds (for tests of
+  // TreeWalkRelease).
+  bool HoldsMemory(const void* p) const { return nodeArena_.Holds(p); }
+
  private:
   friend class Node;
+  friend class TreeWalkRelease;
   friend class Element;
   friend class Text;
   const std::string* InternName(std::string_view lowerName);
@@ -427,6 +432,49 @@ class Document : public Node {
   std::string charset_ = "windows-1252";
   mutable bool idIndexValid_ = false;
   mutable std::unordered_map<std::string_view, Element*> idIndex_;
+};
+
+// Lets a reader that walks a document's tree once, in document order, and
+// needs the document no more after it, give back the memory of what it has
+// walked past while it walks: a long page's document is about as large as
+// the boxes built from it, and need not live beside all of them.
+//
+// The document's nodes and strings lie in chunks of its arena. A node is
+// read until the walk leaves its subtree (its children, its attributes, a
+// text's characters: a reader may look at an ancestor of the node it is at,
+// or into the subtree of the node it is at); a chunk goes once the walk is
+// past every node whose memory lies there. The tree builder may move nodes
+// made early under elements made later: the order that counts is the
+// tree's, not the order the nodes were made. Nodes out of the tree have no
+// reader. Comments go, destroyed, with their chunks.
+//
+// Once a chunk has gone, the document may only be destroyed: nothing may
+// read the nodes walked past, nor walk the document again. The newest chunk
+// stays until the document goes.
+class TreeWalkRelease {
+ public:
+  explicit TreeWalkRelease(Document& doc);
+  TreeWalkRelease(const TreeWalkRelease&) = delete;
+  TreeWalkRelease& operator=(const TreeWalkRelease&) = delete;
+
+  // The walk has come to n, a node of the tree (its parent and the nodes
+  // after it in document order still to be read); frees the chunks the
+  // walk is past. Nodes may be skipped, but not walked back to.
+  void Reached(const Node* n);
+  // The bytes given back so far.
+  std::size_t ReleasedBytes() const { return released_; }
+
+ private:
+  struct Chunk {
+    uint32_t last;  // the position of the last node read from it
+    const char* first;
+    const char* end;
+  };
+  Document& doc_;
+  std::vector<uint32_t> position_;  // by node index: in document order; out of the tree: 0
+  std::vector<Chunk> chunks_;       // by `last`
+  std::size_t next_ = 0;            // in chunks_: the first still held
+  std::size_t released_ = 0;
 };
 
 // A readable dump of a subtree, one node a line, indented two spaces per

@@ -308,8 +308,9 @@ long ParseIntAttr(std::string_view v, long dflt, long lo, long hi) {
 
 class Builder {
  public:
-  Builder(const StyleEngine& st, BoxArena& a, LayoutHost& h, int maxDepth, std::vector<ImageHandle>* images)
-      : styles_(st), arena_(a), host_(h), maxDepth_(maxDepth), images_(images) {}
+  Builder(const StyleEngine& st, BoxArena& a, LayoutHost& h, int maxDepth, std::vector<ImageHandle>* images,
+          html::TreeWalkRelease* release)
+      : styles_(st), arena_(a), host_(h), maxDepth_(maxDepth), images_(images), release_(release) {}
 
   Box* Build(const html::Document& doc);
 
@@ -1010,6 +1011,10 @@ class Builder {
   LayoutHost& host_;
   int maxDepth_;
   std::vector<ImageHandle>* images_;
+  // Told each node the walk comes to: it reads only that node's subtree,
+  // its ancestors (the exits on the stack, a text's parent, a list item's
+  // list) and the nodes after it.
+  html::TreeWalkRelease* release_;
   // The inline boxes open in each block container, in the order they
   // opened: a block that splits them continues them in the line container
   // after it. One list for every container, as long as inline boxes nest
@@ -1049,6 +1054,7 @@ Box* Builder::Build(const html::Document& doc) {
       Leave(f);
       continue;
     }
+    if (release_) release_->Reached(f.node);
     if (const html::Node* next = f.node->NextSibling()) {
       stack.push_back(f);
       stack.back().node = next;
@@ -1171,8 +1177,8 @@ Box* Builder::Build(const html::Document& doc) {
 }  // namespace
 
 Box* BuildBoxes(const html::Document& doc, const StyleEngine& styles, BoxArena& arena, LayoutHost& host,
-                int maxDepth, std::vector<ImageHandle>* images) {
-  Builder b(styles, arena, host, maxDepth, images);
+                int maxDepth, std::vector<ImageHandle>* images, html::TreeWalkRelease* release) {
+  Builder b(styles, arena, host, maxDepth, images, release);
   return b.Build(doc);
 }
 

@@ -26,7 +26,14 @@ void HtmlLayout::ReleaseImages() {
 
 size_t HtmlLayout::BoxCount() const { return arena_ ? arena_->size() : 0; }
 
-void HtmlLayout::Load(const html::Document& doc, const std::string& docUrl) {
+void HtmlLayout::Load(const html::Document& doc, const std::string& docUrl) { Load(doc, docUrl, nullptr); }
+
+void HtmlLayout::LoadAndDrop(html::Document& doc, const std::string& docUrl) {
+  html::TreeWalkRelease release(doc);
+  Load(doc, docUrl, &release);
+}
+
+void HtmlLayout::Load(const html::Document& doc, const std::string& docUrl, html::TreeWalkRelease* release) {
   root_ = nullptr;
   arena_.reset();
   fonts_.reset();
@@ -45,15 +52,18 @@ void HtmlLayout::Load(const html::Document& doc, const std::string& docUrl) {
   stats::StageTimer boxTime(stats::Stage::Boxes);
   arena_ = std::make_unique<BoxArena>();
   fonts_ = std::make_unique<FontCache>(&host_);
-  root_ = BuildBoxes(doc, *styles_, *arena_, host_, depth, &images_);
+  // (the body's style is found before the walk: with `release` the
+  // document is not read after it)
+  const html::Element* body = doc.body();
+  const ComputedStyle* bodyStyle = body ? &styles_->StyleOf(body) : nullptr;
+  root_ = BuildBoxes(doc, *styles_, *arena_, host_, depth, &images_, release);
   // The canvas takes the root's background, else the body's (CSS 2.1 14.2).
   canvas_ = Color::Rgb(255, 255, 255);
   const ComputedStyle& rs = *root_->style;
   if (!rs.backgroundColor.IsTransparent()) {
     canvas_ = rs.backgroundColor;
-  } else if (doc.body()) {
-    const ComputedStyle& bs = styles_->StyleOf(doc.body());
-    if (!bs.backgroundColor.IsTransparent()) canvas_ = bs.backgroundColor;
+  } else if (bodyStyle && !bodyStyle->backgroundColor.IsTransparent()) {
+    canvas_ = bodyStyle->backgroundColor;
   }
   // The boxes hold every style they use: the look-ups by element go with
   // the document.

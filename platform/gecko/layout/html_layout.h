@@ -50,6 +50,11 @@ class HtmlLayout {
   // are resolved against it (or against <base href>). Nothing keeps `doc`
   // after this returns.
   void Load(const html::Document& doc, const std::string& docUrl);
+  // Load for a caller that gives the document up: the memory of the nodes
+  // the boxes are built from goes as they are built (a long page's document
+  // need not live beside all its boxes). Afterwards `doc` may only be
+  // destroyed.
+  void LoadAndDrop(html::Document& doc, const std::string& docUrl);
 
   // Lays the document out for a viewport (or page content) width in px.
   void Layout(float width);
@@ -109,6 +114,7 @@ class HtmlLayout {
   size_t BoxCount() const;
 
  private:
+  void Load(const html::Document& doc, const std::string& docUrl, html::TreeWalkRelease* release);
   void ReleaseImages();
   void PaintInto(DisplayList* out, PageCutter* cutter) const;
 

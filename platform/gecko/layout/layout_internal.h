@@ -26,8 +26,10 @@
 namespace tw {
 namespace layout {
 
+// With `release`, the document's memory goes as the walk passes it (the
+// caller gives the document up).
 Box* BuildBoxes(const html::Document& doc, const StyleEngine& styles, BoxArena& arena, LayoutHost& host,
-                int maxDepth, std::vector<ImageHandle>* images);
+                int maxDepth, std::vector<ImageHandle>* images, html::TreeWalkRelease* release = nullptr);
 
 // Columns of a table past this many are not laid out (nor are their cells).
 constexpr int kMaxColumns = 1000;

@@ -759,9 +759,13 @@ void PdfConversion::LayOut(PendingPage& page) {
     page.doc = page.parse();
     if (!page.doc) throw std::bad_alloc();  // the page could not be parsed
     tw::layout::HtmlLayout& layout = *made;
-    layout.Load(*page.doc, page.page_url);
-    page.doc.reset();
     page.parse = nullptr;  // the parsed page it holds
+    // Held here alone, the document goes as its boxes are built.
+    if (page.doc.use_count() == 1)
+      layout.LoadAndDrop(const_cast<tw::html::Document&>(*page.doc), page.page_url);
+    else
+      layout.Load(*page.doc, page.page_url);
+    page.doc.reset();
     // The heap keeps freed large blocks for the next requests of their
     // sizes; a long page's document fills those lists with its chunks,
     // which its layout's lines and lists do not ask for: they would lie
