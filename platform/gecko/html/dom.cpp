@@ -513,6 +513,9 @@ std::string DumpTree(const Node& root) {
 
 TreeWalkRelease::TreeWalkRelease(Document& doc) : doc_(doc) {
   // (the newest chunk, named first, stays: it would hand out the next bytes)
+  std::size_t count = 0;
+  doc.nodeArena_.ForEachRun([&count](const char*, const char*) { ++count; });
+  chunks_.reserve(count);
   bool newest = true;
   doc.nodeArena_.ForEachRun([&](const char* first, const char* last) {
     if (!newest) chunks_.push_back(Chunk{0, first, last});
@@ -521,15 +524,19 @@ TreeWalkRelease::TreeWalkRelease(Document& doc) : doc_(doc) {
   std::sort(chunks_.begin(), chunks_.end(), [](const Chunk& a, const Chunk& b) {
     return std::less<const char*>()(a.first, b.first);
   });
-  // The chunk p lies in reads until `end`.
-  auto mark = [this](const void* p, uint32_t end) {
+  // The chunk p lies in reads until `end`. (Nodes next in the tree lie
+  // mostly in the same chunk: the last one found is tried first.)
+  Chunk* hint = nullptr;
+  auto mark = [this, &hint](const void* p, uint32_t end) {
     const char* c = static_cast<const char*>(p);
-    auto it = std::upper_bound(chunks_.begin(), chunks_.end(), c, [](const char* x, const Chunk& k) {
-      return std::less<const char*>()(x, k.first);
-    });
-    if (it == chunks_.begin()) return;
-    --it;
-    if (std::less<const char*>()(c, it->end) && it->last < end) it->last = end;
+    const std::less<const char*> before;
+    if (!hint || before(c, hint->first) || !before(c, hint->end)) {
+      auto it = std::upper_bound(chunks_.begin(), chunks_.end(), c,
+                                 [&before](const char* x, const Chunk& k) { return before(x, k.first); });
+      if (it == chunks_.begin() || !before(c, (it - 1)->end)) return;  // the newest chunk's
+      hint = &*(it - 1);
+    }
+    if (hint->last < end) hint->last = end;
   };
   // Each node's memory is read until the last node of its subtree.
   auto markNode = [&mark](const Node* n, uint32_t end) {
@@ -546,6 +553,7 @@ TreeWalkRelease::TreeWalkRelease(Document& doc) : doc_(doc) {
   position_.assign(doc.NodeCount(), 0);
   uint32_t at = 0;
   std::vector<const Node*> open;  // the node reached and its ancestors
+  open.reserve(64);
   for (const Node* n = doc.FirstChild(); n; n = n->NextInTree(&doc)) {
     while (!open.empty() && open.back() != n->Parent()) {
       markNode(open.back(), at);

@@ -760,8 +760,9 @@ void PdfConversion::LayOut(PendingPage& page) {
     if (!page.doc) throw std::bad_alloc();  // the page could not be parsed
     tw::layout::HtmlLayout& layout = *made;
     page.parse = nullptr;  // the parsed page it holds
-    // Held here alone, the document goes as its boxes are built.
-    if (page.doc.use_count() == 1)
+    // A long page's document, held here alone, goes as its boxes are built
+    // (on a short page the walk that finds what may go is not worth it).
+    if (page.bytes >= kLongPageBytes && page.doc.use_count() == 1)
       layout.LoadAndDrop(const_cast<tw::html::Document&>(*page.doc), page.page_url);
     else
       layout.Load(*page.doc, page.page_url);
