@@ -19,6 +19,8 @@
 #include "fixed_host.h"
 #include "layout/box.h"
 #include "layout/html_layout.h"
+#include "layout/layout_internal.h"
+#include "layout/style.h"
 #include "parser.h"
 
 namespace fs = std::filesystem;
@@ -196,6 +198,43 @@ TEST(Boxes, PackedVectorKeepsItsElementsThroughGrowth) {
   for (int i = 0; i < 20; ++i) words.push_back(words[0]);
   ASSERT_EQ(words.size(), 21u);
   for (const std::string& w : words) EXPECT_EQ(w, std::string(40, 'w'));
+}
+
+// Links with nothing but an href share one record of it (a long page links
+// to each target several times); a link that is also an anchor keeps its
+// own, and every link keeps its own element record.
+TEST(Boxes, LinksToOneHrefShareOneRecordOfIt) {
+  layout::FixedHost host;
+  auto doc = html::ParseHtmlUtf8(
+      "<p><a href='a.htm#x'>1</a> <a href='b.htm'>2</a> <a href='a.htm#x'>3</a> <a id=n href='a.htm#x'>4</a>"
+      " <a href='a.htm#x'>5</a> <a href=''>6</a></p>");
+  layout::StyleEngine styles(&host, "file:///C:/t/page.htm");
+  styles.ComputeStyles(*doc, 100);
+  layout::BoxArena arena;
+  const layout::Box* root = layout::BuildBoxes(*doc, styles, arena, host, 100, nullptr);
+  std::vector<const layout::ElementInfo*> links;  // of the texts, in order
+  std::vector<const layout::Box*> todo{root};
+  while (!todo.empty()) {
+    const layout::Box* b = todo.back();
+    todo.pop_back();
+    for (const layout::InlineItem& it : b->Items())
+      if (it.kind == layout::InlineItem::Text && it.link && (links.empty() || links.back() != it.link))
+        links.push_back(it.link);
+    for (const layout::Box* c : b->children) todo.push_back(c);
+  }
+  ASSERT_EQ(links.size(), 6u);
+  const char* hrefs[] = {"a.htm#x", "b.htm", "a.htm#x", "a.htm#x", "a.htm#x", ""};
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(links[i]->Href(), hrefs[i]) << i;
+    EXPECT_TRUE(links[i]->link) << i;
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(links[i], links[j]) << "each link is an element of its own";
+  }
+  EXPECT_EQ(links[3]->Anchor(), "n");
+  EXPECT_EQ(links[0]->extras, links[2]->extras) << "one record of a.htm#x";
+  EXPECT_EQ(links[0]->extras, links[4]->extras);
+  EXPECT_NE(links[0]->extras, links[1]->extras);
+  EXPECT_NE(links[0]->extras, links[3]->extras) << "an anchor's record is its own";
+  EXPECT_EQ(links[5]->extras, nullptr);
 }
 
 // A vector of pointers holds its one element in its own place: the element

@@ -384,6 +384,16 @@ class Builder {
     // (sizes are kept in 32 bits: a longer value is cut, as nothing real has one)
     const size_t kMax = std::numeric_limits<uint32_t>::max();
     anchor = anchor.substr(0, kMax), href = href.substr(0, kMax), name = name.substr(0, kMax);
+    // Links that have only their href share one record of it (a long page
+    // links to each of its targets several times).
+    const bool hrefOnly = anchor.empty() && name.empty() && columns_.empty();
+    if (hrefOnly) {
+      auto it = hrefExtras_.find(href);
+      if (it != hrefExtras_.end()) {
+        r->extras = it->second;
+        return r;
+      }
+    }
     const size_t colBytes = columns_.size() * sizeof(ColumnWidth);
     char* p = static_cast<char*>(
         arena_.allocate(sizeof(ElementInfo::Extras) + colBytes + anchor.size() + href.size() + name.size()));
@@ -399,6 +409,7 @@ class Builder {
       p += v.size();
     }
     r->extras = x;
+    if (hrefOnly) hrefExtras_.emplace(r->Href(), x);
     return r;
   }
 
@@ -1030,6 +1041,9 @@ class Builder {
   std::u16string textScratch_;  // AppendText's text of one item
   size_t col_ = 0;
   std::vector<ColumnWidth> columns_;  // Record()'s list, kept for the next table
+  // The records' extras of links with nothing but an href, by the href
+  // (which lies in the extras).
+  std::unordered_map<std::string_view, const ElementInfo::Extras*> hrefExtras_;
   // The container whose last text collapsed away before any line
   // container of it followed (see AppendText).
   Box* blankIn_ = nullptr;
