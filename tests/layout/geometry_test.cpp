@@ -205,14 +205,17 @@ TEST(Boxes, PackedVectorKeepsItsElementsThroughGrowth) {
 // own, and every link keeps its own element record.
 TEST(Boxes, LinksToOneHrefShareOneRecordOfIt) {
   layout::FixedHost host;
-  auto doc = html::ParseHtmlUtf8(
+  // (then 300 links to 100 more hrefs, each linked thrice)
+  std::string page =
       "<p><a href='a.htm#x'>1</a> <a href='b.htm'>2</a> <a href='a.htm#x'>3</a> <a id=n href='a.htm#x'>4</a>"
-      " <a href='a.htm#x'>5</a> <a href=''>6</a></p>");
+      " <a href='a.htm#x'>5</a> <a href=''>6</a></p><p>";
+  for (int i = 0; i < 300; ++i) page += "<a href='p" + std::to_string(i % 100) + ".htm'>l</a> ";
+  auto doc = html::ParseHtmlUtf8(page);
   layout::StyleEngine styles(&host, "file:///C:/t/page.htm");
   styles.ComputeStyles(*doc, 100);
   layout::BoxArena arena;
   const layout::Box* root = layout::BuildBoxes(*doc, styles, arena, host, 100, nullptr);
-  std::vector<const layout::ElementInfo*> links;  // of the texts, in order
+  std::vector<const layout::ElementInfo*> links;  // of the texts, in document order
   std::vector<const layout::Box*> todo{root};
   while (!todo.empty()) {
     const layout::Box* b = todo.back();
@@ -220,9 +223,14 @@ TEST(Boxes, LinksToOneHrefShareOneRecordOfIt) {
     for (const layout::InlineItem& it : b->Items())
       if (it.kind == layout::InlineItem::Text && it.link && (links.empty() || links.back() != it.link))
         links.push_back(it.link);
-    for (const layout::Box* c : b->children) todo.push_back(c);
+    for (size_t k = b->children.size(); k-- > 0;) todo.push_back(b->children[k]);
   }
-  ASSERT_EQ(links.size(), 6u);
+  ASSERT_EQ(links.size(), 306u);
+  for (size_t i = 6; i < 306; ++i) {
+    EXPECT_EQ(links[i]->Href(), "p" + std::to_string((i - 6) % 100) + ".htm") << i;
+    EXPECT_EQ(links[i]->extras, links[6 + (i - 6) % 100]->extras) << i;
+    if (i < 106 && i > 6) EXPECT_NE(links[i]->extras, links[i - 1]->extras) << i;
+  }
   const char* hrefs[] = {"a.htm#x", "b.htm", "a.htm#x", "a.htm#x", "a.htm#x", ""};
   for (size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(links[i]->Href(), hrefs[i]) << i;

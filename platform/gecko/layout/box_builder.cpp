@@ -387,12 +387,10 @@ class Builder {
     // Links that have only their href share one record of it (a long page
     // links to each of its targets several times).
     const bool hrefOnly = anchor.empty() && name.empty() && columns_.empty();
-    if (hrefOnly) {
-      auto it = hrefExtras_.find(href);
-      if (it != hrefExtras_.end()) {
-        r->extras = it->second;
-        return r;
-      }
+    const ElementInfo::Extras** shared = hrefOnly ? HrefSlot(href) : nullptr;
+    if (shared && *shared) {
+      r->extras = *shared;
+      return r;
     }
     const size_t colBytes = columns_.size() * sizeof(ColumnWidth);
     char* p = static_cast<char*>(
@@ -409,8 +407,28 @@ class Builder {
       p += v.size();
     }
     r->extras = x;
-    if (hrefOnly) hrefExtras_.emplace(r->Href(), x);
+    if (shared) {
+      *shared = x;
+      if (++hrefCount_ * 2 > hrefSlots_.size()) GrowHrefSlots();
+    }
     return r;
+  }
+
+  // The slot of hrefSlots_ that holds the shared extras of that href, or
+  // the empty one where they go (open addressing: no node made for each).
+  const ElementInfo::Extras** HrefSlot(std::string_view href) {
+    if (hrefSlots_.empty()) hrefSlots_.assign(64, nullptr);
+    const size_t mask = hrefSlots_.size() - 1;
+    for (size_t i = std::hash<std::string_view>()(href) & mask;; i = (i + 1) & mask) {
+      const ElementInfo::Extras*& slot = hrefSlots_[i];
+      if (!slot || std::string_view(slot->Chars(), slot->hrefSize) == href) return &slot;
+    }
+  }
+  void GrowHrefSlots() {
+    std::vector<const ElementInfo::Extras*> old(hrefSlots_.size() * 2, nullptr);
+    old.swap(hrefSlots_);
+    for (const ElementInfo::Extras* x : old)
+      if (x) *HrefSlot(std::string_view(x->Chars(), x->hrefSize)) = x;
   }
 
   // True when e has a text child: the text's items name e as their owner.
@@ -1041,9 +1059,11 @@ class Builder {
   std::u16string textScratch_;  // AppendText's text of one item
   size_t col_ = 0;
   std::vector<ColumnWidth> columns_;  // Record()'s list, kept for the next table
-  // The records' extras of links with nothing but an href, by the href
-  // (which lies in the extras).
-  std::unordered_map<std::string_view, const ElementInfo::Extras*> hrefExtras_;
+  // The records' extras of links with nothing but an href (which lies in
+  // them, first), by the href: a table of a power of two slots, at most
+  // half of them taken.
+  std::vector<const ElementInfo::Extras*> hrefSlots_;
+  size_t hrefCount_ = 0;
   // The container whose last text collapsed away before any line
   // container of it followed (see AppendText).
   Box* blankIn_ = nullptr;
