@@ -330,7 +330,6 @@ TEST(HtmlDom, ReopenedFormattingIsBounded) {
   EXPECT_EQ(first->TagName(), "b");  // carried on into the next paragraph
 }
 
-
 // A walk that gives the document up frees the memory of what it passed,
 // and nothing it may still read: the node it is at, its ancestors, and
 // every node after it in document order, with their attributes and texts,
@@ -341,7 +340,8 @@ TEST(HtmlDom, TreeWalkReleaseFreesOnlyWhatTheWalkPassed) {
   std::string html = "<!DOCTYPE html><body><div id=top class=c>";
   for (int i = 0; i < 3000; ++i) {
     const std::string n = std::to_string(i);
-    html += "<table class=t><tr><td title=\"cell " + n + "\">text of cell " + n + "</td></tr>stray " + n + "</table>";
+    html += "<table class=t><tr><td title=\"cell " + n + "\">text of cell " + n + "</td></tr>stray " + n +
+            "</table>";
     if (i % 7 == 0) html += "<!-- a comment long enough to keep its text on the heap, number " + n + " -->";
     if (i % 11 == 0) html += "<b>x<p>y</b>z</p>";
   }
@@ -351,7 +351,7 @@ TEST(HtmlDom, TreeWalkReleaseFreesOnlyWhatTheWalkPassed) {
   Element* div = body->FirstChild()->AsElement();
   ASSERT_TRUE(div && div->FirstChild() && div->FirstChild()->IsText());
   div->FirstChild()->AsText()->AppendData(std::string(3000, 'g'));  // "stray 0", grown in the newest chunk
-  body->AppendChild(div->FirstChild()->NextSibling());             // the first table, made early, goes last
+  body->AppendChild(div->FirstChild()->NextSibling());              // the first table, made early, goes last
   ASSERT_TRUE(body->LastChild()->AsElement() && body->LastChild()->AsElement()->is(Tag::Table));
 
   auto held = [&](const Node* m) {
@@ -375,7 +375,8 @@ TEST(HtmlDom, TreeWalkReleaseFreesOnlyWhatTheWalkPassed) {
     while (order[at] != n) ++at;
     if (at % 97 == 0 || at + 1 == order.size()) {
       ++checks;
-      for (const Node* a = n; a != doc.get(); a = a->Parent()) ASSERT_TRUE(held(a)) << "an ancestor, at " << at;
+      for (const Node* a = n; a != doc.get(); a = a->Parent())
+        ASSERT_TRUE(held(a)) << "an ancestor, at " << at;
       for (size_t m = at; m < order.size(); ++m) ASSERT_TRUE(held(order[m])) << "node " << m << ", at " << at;
     }
     // A table in five is skipped whole, as a reader skips what is not shown.

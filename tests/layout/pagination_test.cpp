@@ -950,10 +950,12 @@ std::string keptPageWithTail() {
   std::string page = kKeptPage, tail = "<ol start=3>";
   for (int i = 0; i < 300; ++i) {
     const std::string n = std::to_string(i);
-    tail += "<li" + std::string(i == 150 ? " value=20" : "") + ">item <a href=\"#sec\">" + n + "</a><!-- note " + n + " -->";
+    tail += "<li" + std::string(i == 150 ? " value=20" : "") + ">item <a href=\"#sec\">" + n +
+            "</a><!-- note " + n + " -->";
   }
   tail += "</ol><table>";
-  for (int i = 0; i < 100; ++i) tail += "<tr><td>cell " + std::to_string(i) + "</td></tr>stray " + std::to_string(i);
+  for (int i = 0; i < 100; ++i)
+    tail += "<tr><td>cell " + std::to_string(i) + "</td></tr>stray " + std::to_string(i);
   tail += "</table>";
   page.insert(page.rfind("</body>"), tail);
   return page;

@@ -521,9 +521,8 @@ TreeWalkRelease::TreeWalkRelease(Document& doc) : doc_(doc) {
     if (!newest) chunks_.push_back(Chunk{0, first, last});
     newest = false;
   });
-  std::sort(chunks_.begin(), chunks_.end(), [](const Chunk& a, const Chunk& b) {
-    return std::less<const char*>()(a.first, b.first);
-  });
+  std::sort(chunks_.begin(), chunks_.end(),
+            [](const Chunk& a, const Chunk& b) { return std::less<const char*>()(a.first, b.first); });
   // The chunk p lies in reads until `end`. (Nodes next in the tree lie
   // mostly in the same chunk: the last one found is tried first.)
   Chunk* hint = nullptr;
@@ -563,7 +562,8 @@ TreeWalkRelease::TreeWalkRelease(Document& doc) : doc_(doc) {
     open.push_back(n);
   }
   for (; !open.empty(); open.pop_back()) markNode(open.back(), at);
-  std::stable_sort(chunks_.begin(), chunks_.end(), [](const Chunk& a, const Chunk& b) { return a.last < b.last; });
+  std::stable_sort(chunks_.begin(), chunks_.end(),
+                   [](const Chunk& a, const Chunk& b) { return a.last < b.last; });
 }
 
 void TreeWalkRelease::Reached(const Node* n) {
