@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <new>
 
 namespace tw {
@@ -71,10 +72,11 @@ class Arena {
 
   // Whether p lies in the bytes handed out of a chunk still held.
   bool Holds(const void* p) const {
+    const char* c = static_cast<const char*>(p);
+    const std::less<const char*> before;
     bool in = false;
-    ForEachRun([&](const char* first, const char* last) {
-      in = in || (static_cast<const char*>(p) >= first && static_cast<const char*>(p) < last);
-    });
+    ForEachRun(
+        [&](const char* first, const char* last) { in = in || (!before(c, first) && before(c, last)); });
     return in;
   }
 
