@@ -109,7 +109,8 @@ class PdfConversion {
   static constexpr size_t kTakeLagBytes = 8u << 20;  // of the pages' HTML
   // The HTML read ahead of the layout threads, at most.
   static constexpr size_t kMaxReadAheadBytes = 2u << 20;
-  // Pages of at least this much HTML are laid out before smaller ones.
+  // Pages of at least this much HTML are laid out before smaller ones, and
+  // their documents go while their boxes are built (see LayOut).
   static constexpr size_t kLongPageBytes = 256u << 10;
   // Once the document of a page of at least this much HTML is freed, the
   // heap gives back the large blocks it keeps for reuse (see LayOut).
