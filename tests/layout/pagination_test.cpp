@@ -1040,7 +1040,7 @@ TEST(Paginate, APageIsHandedOnOnceNothingMoreComesToIt) {
   size_t added = 0;
   DisplayList counted;
   layout::PageCutter counter(slices, 300, layout::Color::Rgb(255, 255, 255));
-  counter.Count();
+  counter.Count(&counted);
   walk(counter, counted, &added);
   counter.Finish(counted);
 

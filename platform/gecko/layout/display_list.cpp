@@ -219,8 +219,9 @@ void PageCutter::Put(size_t p, const DisplayItem& it, std::u16string_view text, 
     Place(p, it, text, whole);
 }
 
-void PageCutter::Count() {
+void PageCutter::Count(DisplayList* whole) {
   counting_ = true;
+  whole_ = whole;
   complete_.assign(slices_.size(), 0);
   // repeated header and footer rows are added at the end
   for (const RepeatedBand& h : bands_)
@@ -246,11 +247,19 @@ void PageCutter::TakeNewLinks(const DisplayList& whole) {
       AnchorPages(whole.anchors[anchorsSeen_], &margin);
       for (size_t p : targets_) Mark(p, at);
     }
-    return;
+  } else {
+    if (!sink_) return;
+    CutLinks(whole, whole_);
+    CutAnchors(whole, whole_);
   }
-  if (!sink_) return;
-  CutLinks(whole, whole_);
-  CutAnchors(whole, whole_);
+  // Counted or cut, they leave the walk's list, which keeps room for the
+  // next few only (a long page has tens of thousands).
+  if (whole_) {
+    whole_->links.clear();
+    whole_->anchors.clear();
+    linksSeen_ = anchorsSeen_ = 0;
+  }
+  if (counting_) return;
   while (next_ < complete_.size() && complete_[next_] <= added_) {
     DisplayItem end;
     end.kind = ItemKind::ClipEnd;

@@ -292,13 +292,15 @@ class PageCutter {
   // The walks must paint the same items, links and anchors in the same
   // order.
   using PageSink = std::function<void(size_t page, DisplayList&& list)>;
-  void Count();
+  // `whole` is the list the walk paints into, in both walks: its links and
+  // anchors leave it once counted, or once moved to their pages.
+  void Count(DisplayList* whole);
+  // Counting: only where each link is matters, not where it leads.
+  bool Counting() const { return counting_; }
   // After Finish(): for each page, the number of items added before it is
   // complete (kAtEnd: complete only at Finish()).
   std::vector<size_t> Completions() { return std::move(complete_); }
   static constexpr size_t kAtEnd = size_t(-1);
-  // `whole` is the list the walk paints into (its links and anchors are
-  // moved to their last pages).
   void HandOn(std::vector<size_t> complete, DisplayList* whole, PageSink sink);
 
  private:

@@ -137,7 +137,7 @@ void HtmlLayout::PaintPages(const std::vector<PageSlice>& slices, const PageCutt
   {
     DisplayList rest;
     PageCutter counter(slices, docWidth_, canvas_);
-    counter.Count();
+    counter.Count(&rest);
     PaintInto(&rest, &counter);
     counter.Finish(rest);
     complete = counter.Completions();
