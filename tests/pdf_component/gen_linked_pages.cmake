@@ -6,7 +6,7 @@
 # to the next page, to a position of the page seven ahead, and to extra page
 # p (not in the contents); extra page p links to extra page p + 1, so the
 # wanted pages come in chains. Every third page runs over several PDF pages;
-# page 30 over about a hundred and fifty, its parts linking to parts further down it.
+# page 30 over about a hundred and sixty, its parts linking to parts further down it.
 if(NOT OUT OR NOT PAGES)
   message(FATAL_ERROR "gen_linked_pages.cmake: OUT and PAGES are required")
 endif()
@@ -26,7 +26,7 @@ foreach(p RANGE ${last})
     set(parts 9)
   endif()
   if(p EQUAL 30)
-    set(parts 400)
+    set(parts 640)
   endif()
   foreach(i RANGE 1 ${parts})
     string(APPEND body "<h2 id=\"part${i}\">Part ${i}</h2>\n")

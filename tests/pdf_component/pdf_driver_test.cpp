@@ -204,8 +204,8 @@ TEST(PdfDriver, OneThreadAndSeveralWriteTheSameFile) {
     const size_t pages = Occurrences(one, "/Type /Page\n") + Occurrences(one, "/Type /Page/");
     EXPECT_GT(Occurrences(one, "/Type /Page"), 150u) << pages;
     EXPECT_GT(CPdfUtility::LastPagesWrittenEarly(), 40);
-    // next, ahead, extra per page; page 30's 360 links further down itself
-    EXPECT_GE(Occurrences(one, "/Subtype /Link/Rect"), 540u);
+    // next, ahead, extra per page; page 30's 600 links further down itself
+    EXPECT_GE(Occurrences(one, "/Subtype /Link/Rect"), 780u);
     EXPECT_EQ(Occurrences(one, "/Title "), 60u);              // a bookmark per entry
     for (int threads : {2, 5}) {
         SCOPED_TRACE(threads);

@@ -126,7 +126,7 @@ class PdfConversion {
   // painted (taken and written while the rest are made: its lists are not
   // all held beside its layout); at most this many of its lists wait for
   // a painter before the thread making them paints one itself.
-  static constexpr size_t kHandOnParts = 64;
+  static constexpr size_t kHandOnParts = 128;
   static constexpr size_t kMaxListsWaiting = 8;
 
   // Starts the pages of one loaded document; |url| is the URL it was loaded
