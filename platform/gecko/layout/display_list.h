@@ -368,7 +368,7 @@ class PageCutter {
   size_t added_ = 0;                       // items added so far
   size_t linksSeen_ = 0, anchorsSeen_ = 0;  // of the walk's list, counted or cut
   std::vector<size_t> complete_;           // by page (counting: 0 for pages nothing reaches)
-  DisplayList* whole_ = nullptr;           // handing on: the walk's list
+  DisplayList* whole_ = nullptr;           // the walk's list (counting, handing on)
   PageSink sink_;
   size_t next_ = 0;  // the first page not handed on
 };
