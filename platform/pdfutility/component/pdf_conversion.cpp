@@ -164,6 +164,7 @@ struct PdfConversion::PendingPage {
   // kHandOnParts) has them taken and written while the rest are made, and
   // |done| marks the ones painted (under the lock).
   size_t ready = 0;
+  size_t announced = 0;  // |ready| when the job's thread was last woken for it
   bool handing = false;
   std::vector<char> done;
   size_t taken = 0;  // PDF pages taken (the job's thread)
@@ -852,23 +853,31 @@ void PdfConversion::PaintHandingOn(PendingPage& page, tw::layout::HtmlLayout& la
     page.done.assign(n, 0);
     page.handing = true;
   }
-  // The lists made and not yet being painted. A free layout thread paints
-  // the oldest; when too many wait, this thread paints one itself. Helpers
-  // that come once the page is done find none and touch nothing of it.
+  // The lists made and not yet being painted. Free layout threads paint
+  // them, the oldest first, as helpers (a few at once, each while any
+  // waits); when too many wait, this thread paints one itself. Helpers that
+  // come once the page is done find none and touch nothing of it.
   struct Queue {
     tw::Mutex lock;
     tw::Condition idle;
     std::deque<size_t> waiting;
     int busy = 0;
+    int helpers = 0;  // posted and not yet gone
     bool failed = false;
   };
+  const int mostHelpers = std::max(1, layoutThreads_ - 1);
   auto queue = std::make_shared<Queue>();
   PendingPage* raw = &page;
-  auto paintNext = [this, queue, raw] {
+  // Paints the oldest list waiting; false when none waits (a helper then
+  // goes, in the same step).
+  auto paintNext = [this, queue, raw](bool helper) {
     size_t i;
     {
       std::lock_guard<tw::Mutex> hold(queue->lock);
-      if (queue->waiting.empty()) return false;
+      if (queue->waiting.empty()) {
+        if (helper) --queue->helpers;
+        return false;
+      }
       i = queue->waiting.front();
       queue->waiting.pop_front();
       ++queue->busy;
@@ -900,17 +909,26 @@ void PdfConversion::PaintHandingOn(PendingPage& page, tw::layout::HtmlLayout& la
   layout.PaintPages(slices, [&](size_t p, tw::layout::DisplayList&& list) {
     page.parts[p] = std::move(list);
     size_t waiting;
+    bool post = false;
     {
       std::lock_guard<tw::Mutex> hold(queue->lock);
       queue->waiting.push_back(p);
       waiting = queue->waiting.size();
+      if (layoutPool_ && queue->helpers < mostHelpers) {
+        ++queue->helpers;
+        post = true;
+      }
     }
-    if (layoutPool_) layoutPool_->PostFirst([paintNext] { paintNext(); });
-    if (!layoutPool_ || waiting > kMaxListsWaiting) paintNext();
+    if (post)
+      layoutPool_->PostFirst([paintNext] {
+        while (paintNext(true)) {
+        }
+      });
+    if (!layoutPool_ || waiting > kMaxListsWaiting) paintNext(false);
   });
   listTime.stop();
   release();
-  while (paintNext()) {
+  while (paintNext(false)) {
   }
   std::unique_lock<tw::Mutex> hold(queue->lock);
   queue->idle.wait(hold, [&] { return queue->busy == 0; });
@@ -923,7 +941,10 @@ void PdfConversion::Painted(PendingPage& page, size_t part) {
   const size_t before = page.ready;
   while (page.ready < page.done.size() && page.done[page.ready]) ++page.ready;
   if (page.ready == before) return;
-  if (awaitedPage_ == &page) changed_.notify_all();
+  if (awaitedPage_ == &page && (page.ready - page.announced >= kReadyBatch || page.ready == page.done.size())) {
+    page.announced = page.ready;
+    changed_.notify_all();
+  }
   // One thread: taken and written now, between the lists.
   if (!layoutPool_ && takingJob_) {
     const size_t to = page.ready;

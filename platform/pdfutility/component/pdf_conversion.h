@@ -128,6 +128,9 @@ class PdfConversion {
   // a painter before the thread making them paints one itself.
   static constexpr size_t kHandOnParts = 128;
   static constexpr size_t kMaxListsWaiting = 8;
+  // The job's thread, waiting for such a page, is woken for this many of its
+  // PDF pages painted at a time (and for its last ones).
+  static constexpr size_t kReadyBatch = 8;
 
   // Starts the pages of one loaded document; |url| is the URL it was loaded
   // from. Takes the pages whose turn has come (see above). Returns the PDF
