@@ -941,7 +941,8 @@ void PdfConversion::Painted(PendingPage& page, size_t part) {
   const size_t before = page.ready;
   while (page.ready < page.done.size() && page.done[page.ready]) ++page.ready;
   if (page.ready == before) return;
-  if (awaitedPage_ == &page && (page.ready - page.announced >= kReadyBatch || page.ready == page.done.size())) {
+  if (awaitedPage_ == &page &&
+      (page.ready - page.announced >= kReadyBatch || page.ready == page.done.size())) {
     page.announced = page.ready;
     changed_.notify_all();
   }
