@@ -995,6 +995,96 @@ KeptResult layOutKeptPage(Doc keep) {
   return r;
 }
 
+// Pages handed on as soon as they are complete are the pages cut at the end,
+// given in page order, each once: with boxes painted after the flow (an
+// absolute box at the top, a fixed bar), clips and rows that come back to
+// pages already filled, repeated header rows, links and anchors (one in a
+// dropped margin).
+TEST(Paginate, PagesHandedOnAreThePagesCutAtTheEnd) {
+  std::string flow = "<body style='margin:0'>";
+  for (int i = 0; i < 24; ++i) {
+    flow += "<h2 id='h" + std::to_string(i) + "'>Part " + std::to_string(i) + "</h2>";
+    flow += "<div style='overflow:hidden;height:120px;border:1px solid red'><p>clipped<br>more</p></div>";
+    flow += "<p style='background:#eee'>text <a href='#h" + std::to_string((i + 3) % 24) +
+            "'>link</a> <img src=a.gif> <b>bold</b></p>";
+  }
+  flow += "<table><tr>";
+  for (const char* cell : {"left", "right"}) {
+    flow += "<td>";
+    for (int i = 0; i < 40; ++i) flow += std::string(cell) + " " + std::to_string(i) + "<br>";
+    flow += "</td>";
+  }
+  flow += "</tr></table></body>";
+  std::string table = "<body style='margin:0'>";
+  for (int i = 0; i < 30; ++i) table += "<p style='margin:0'><a href='#t'>line</a> " + std::to_string(i) + "</p>";
+  table += "<table cellspacing=0><thead><tr><th>Head</th></tr></thead><tbody>";
+  for (int i = 0; i < 40; ++i) table += "<tr><td>row" + std::to_string(i) + "</td></tr>";
+  table += "</tbody></table><p style='margin:0 0 10px'>a<br>a<br>a</p><div><span id='t'></span>"
+           "<h2 style='margin:30px 0 0'>Section</h2><p>b</p></div>";
+  // painted once the flow is done: an absolute box on the first page, a
+  // fixed bar on every page
+  const std::string absolute = table + "<div style='position:absolute;top:5px;left:150px'>late</div>";
+  const std::string fixed = table + "<div style='position:fixed;top:0;left:0;width:60px;background:#ddd'>bar</div>";
+  for (const std::string& page : {flow, table, absolute, fixed}) {
+    Laid p(page, 300);
+    const auto slices = p.l->Paginate(250);
+    ASSERT_GT(slices.size(), 5u);
+    const std::vector<DisplayList> cut = p.l->PaintPages(slices);
+    std::vector<std::string> given;
+    p.l->PaintPages(slices, [&](size_t i, DisplayList&& list) {
+      EXPECT_EQ(i, given.size());
+      given.push_back(describe(list));
+    });
+    ASSERT_EQ(given.size(), cut.size());
+    for (size_t i = 0; i < cut.size(); ++i) EXPECT_EQ(given[i], describe(cut[i])) << "page " << i;
+  }
+}
+
+// A page is handed on once nothing more comes to it and the pages before it
+// are given: an item painted late, or a link, holds it back.
+TEST(Paginate, APageIsHandedOnOnceNothingMoreComesToIt) {
+  const std::vector<layout::PageSlice> slices = {{0, 100}, {100, 200}, {200, 300}};
+  auto fill = [](float y) {
+    layout::DisplayItem it;
+    it.kind = ItemKind::Fill;
+    it.rect = layout::RectF{0, y, 10, 10};
+    return it;
+  };
+  // page 0, page 1, page 2, a link on page 0, page 1 again
+  auto walk = [&](layout::PageCutter& cutter, DisplayList& whole, size_t* added) {
+    for (float y : {10.0f, 110.0f, 210.0f, 150.0f}) {
+      if (y == 150.0f) {
+        layout::DisplayLink link;
+        link.rect = layout::RectF{0, 20, 10, 10};
+        whole.links.push_back(link);
+      }
+      cutter.Add(fill(y), std::u16string_view(), whole);
+      ++*added;
+    }
+  };
+  size_t added = 0;
+  DisplayList counted;
+  layout::PageCutter counter(slices, 300, layout::Color::Rgb(255, 255, 255));
+  counter.Count(&counted);
+  walk(counter, counted, &added);
+  counter.Finish(counted);
+
+  DisplayList whole;
+  layout::PageCutter cutter(slices, 300, layout::Color::Rgb(255, 255, 255));
+  std::vector<std::pair<size_t, size_t>> given;  // page, items added when it came
+  std::vector<size_t> links(3);
+  cutter.HandOn(counter.Completions(), &whole, [&](size_t p, DisplayList&& list) {
+    given.emplace_back(p, added);
+    links[p] = list.links.size();
+  });
+  added = 0;
+  walk(cutter, whole, &added);
+  EXPECT_TRUE(cutter.Finish(std::move(whole)).empty());
+  const std::vector<std::pair<size_t, size_t>> expected = {{0, 3}, {1, 4}, {2, 4}};
+  EXPECT_EQ(given, expected);
+  EXPECT_EQ(links, (std::vector<size_t>{1, 0, 0}));
+}
+
 TEST(Paint, SameListsOnceTheDocumentIsGone) {
   const KeptResult alive = layOutKeptPage(Doc::Alive);
   // what the page shows with its document alive

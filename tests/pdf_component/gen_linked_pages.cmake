@@ -5,7 +5,8 @@
 # 0..n-1 (every fifth entry points at a position of its page); page p links
 # to the next page, to a position of the page seven ahead, and to extra page
 # p (not in the contents); extra page p links to extra page p + 1, so the
-# wanted pages come in chains. Every third page runs over several PDF pages.
+# wanted pages come in chains. Every third page runs over several PDF pages;
+# page 30 over about a hundred and sixty, its parts linking to parts further down it.
 if(NOT OUT OR NOT PAGES)
   message(FATAL_ERROR "gen_linked_pages.cmake: OUT and PAGES are required")
 endif()
@@ -24,8 +25,15 @@ foreach(p RANGE ${last})
   if(long EQUAL 0)
     set(parts 9)
   endif()
+  if(p EQUAL 30)
+    set(parts 640)
+  endif()
   foreach(i RANGE 1 ${parts})
     string(APPEND body "<h2 id=\"part${i}\">Part ${i}</h2>\n")
+    math(EXPR further "${i} + 40")
+    if(p EQUAL 30 AND further LESS_EQUAL ${parts})
+      string(APPEND body "<p>On to <a href=\"#part${further}\">part ${further}</a>.</p>\n")
+    endif()
     foreach(j RANGE 1 6)
       string(APPEND body "<p class=\"n\">Paragraph ${j} of part ${i} on page ${p}: the text runs on for a while so that the lines wrap and the parts fill the page.</p>\n")
     endforeach()

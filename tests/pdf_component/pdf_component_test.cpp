@@ -421,14 +421,19 @@ TEST_F(PdfComponentTest, NoPagesStillMakesAValidFile) {
 
 // A cancelled conversion: the pages done so far make a valid file, and a
 // conversion that is started again without its end (the job reset under
-// it) gives up the first file.
+// it) gives up the first file, also while a page of 160 PDF pages,
+// which hands them on as they are painted, is still being laid out.
 TEST_F(PdfComponentTest, CancelledAndRestartedConversions) {
-    Open({{u"Chapter One", "page1.htm", -1}, {u"Two", "page2.htm", -1}});
+    std::string lines = "<html><body>";
+    for (int i = 0; i < 10000; ++i) lines += "line " + std::to_string(i) + " <a href=\"page1.htm\">one</a><br>";
+    WriteAll(s_folder + "\\long.htm", lines + "</body></html>");
+    Open({{u"Chapter One", "page1.htm", -1}, {u"Two", "page2.htm", -1}, {u"Long", "long.htm", -1}});
     JobSetup setup(21 / 2.54, 29.7 / 2.54, 0, 0, 0.5);
     const std::string abandoned = OutDir() + "abandoned.pdf";
     Begin(abandoned, setup);
     ASSERT_TRUE(Load("page1.htm"));
     EXPECT_TRUE(Exists(abandoned));  // streaming: the file grows page by page
+    ASSERT_TRUE(Load("long.htm", true, false));
 
     const std::string pdf = OutDir() + "cancelled.pdf";
     Begin(pdf, setup);

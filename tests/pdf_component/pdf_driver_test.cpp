@@ -185,7 +185,9 @@ public:
 
 // One thread and several write the same file byte for byte: every page,
 // the pages only links want (in chains, a few pages after the link), the
-// links to pages not written yet, the bookmarks. The pages loaded and not
+// links to pages not written yet, the bookmarks, a long page whose PDF
+// pages are written as they are painted (with one thread, before the rest
+// of its lists are made) with its links to positions further down it. The pages loaded and not
 // yet written stay within the bound, and with several threads the pages
 // really are on their way while later ones load.
 TEST(PdfDriver, OneThreadAndSeveralWriteTheSameFile) {
@@ -201,7 +203,9 @@ TEST(PdfDriver, OneThreadAndSeveralWriteTheSameFile) {
     EXPECT_EQ(loadsOne, 120);  // 60 contents pages, 60 extra pages
     const size_t pages = Occurrences(one, "/Type /Page\n") + Occurrences(one, "/Type /Page/");
     EXPECT_GT(Occurrences(one, "/Type /Page"), 150u) << pages;
-    EXPECT_GE(Occurrences(one, "/Subtype /Link/Rect"), 180u);  // next, ahead, extra per page
+    EXPECT_GT(CPdfUtility::LastPagesWrittenEarly(), 40);
+    // next, ahead, extra per page; page 30's 600 links further down itself
+    EXPECT_GE(Occurrences(one, "/Subtype /Link/Rect"), 780u);
     EXPECT_EQ(Occurrences(one, "/Title "), 60u);              // a bookmark per entry
     for (int threads : {2, 5}) {
         SCOPED_TRACE(threads);

@@ -192,7 +192,7 @@ void PageCutter::Place(size_t p, DisplayItem c, std::u16string_view text, const 
 // does not have yet come first.
 void PageCutter::Enter(size_t p, const DisplayList& whole) {
   for (size_t level = depth_[p]; level < open_.size(); ++level) {
-    Place(p, open_[level].item, std::u16string_view(), whole);
+    if (!counting_) Place(p, open_[level].item, std::u16string_view(), whole);
     open_[level].pages.push_back(p);
   }
   depth_[p] = open_.size();
@@ -202,14 +202,90 @@ void PageCutter::CloseClip() {
   DisplayItem end;
   end.kind = ItemKind::ClipEnd;
   for (size_t p : open_.back().pages) {
-    pages_[p].items.push_back(end);
+    if (counting_)
+      Mark(p, finishing_ ? kAtEnd : added_);
+    else
+      pages_[p].items.push_back(end);
     depth_[p] = open_.size() - 1;
   }
   open_.pop_back();
 }
 
+void PageCutter::Put(size_t p, const DisplayItem& it, std::u16string_view text, const DisplayList& whole) {
+  Enter(p, whole);
+  if (counting_)
+    Mark(p, added_);
+  else
+    Place(p, it, text, whole);
+}
+
+void PageCutter::Count(DisplayList* whole) {
+  counting_ = true;
+  whole_ = whole;
+  complete_.assign(slices_.size(), 0);
+  // repeated header and footer rows are added at the end
+  for (const RepeatedBand& h : bands_)
+    for (const auto& [p, at] : h.pages) Mark(p, kAtEnd);
+}
+
+void PageCutter::HandOn(std::vector<size_t> complete, DisplayList* whole, PageSink sink) {
+  complete_ = std::move(complete);
+  complete_.resize(slices_.size(), kAtEnd);
+  whole_ = whole;
+  sink_ = std::move(sink);
+}
+
+void PageCutter::TakeNewLinks(const DisplayList& whole) {
+  if (counting_) {
+    const size_t at = finishing_ ? kAtEnd : added_;
+    for (; linksSeen_ < whole.links.size(); ++linksSeen_) {
+      LinkPages(whole.links[linksSeen_]);
+      for (size_t p : targets_) Mark(p, at);
+    }
+    for (; anchorsSeen_ < whole.anchors.size(); ++anchorsSeen_) {
+      bool margin;
+      AnchorPages(whole.anchors[anchorsSeen_], &margin);
+      for (size_t p : targets_) Mark(p, at);
+    }
+  } else {
+    if (!sink_) return;
+    CutLinks(whole, whole_);
+    CutAnchors(whole, whole_);
+  }
+  // Counted or cut, they leave the walk's list, which keeps room for the
+  // next few only (a long page has tens of thousands).
+  if (whole_) {
+    whole_->links.clear();
+    whole_->anchors.clear();
+    linksSeen_ = anchorsSeen_ = 0;
+  }
+  if (counting_) return;
+  while (next_ < complete_.size() && complete_[next_] <= added_) {
+    DisplayItem end;
+    end.kind = ItemKind::ClipEnd;
+    pages_[next_].items.push_back(end);
+    GiveOn(next_++);
+  }
+}
+
+void PageCutter::GiveOn(size_t p) {
+  DisplayList page = std::move(pages_[p]);
+  pages_[p] = DisplayList();
+  std::vector<int>().swap(fontMap_[p]);
+  std::vector<int>().swap(imageMap_[p]);
+  sink_(p, std::move(page));
+}
+
 void PageCutter::Add(const DisplayItem& it, std::u16string_view text, const DisplayList& whole) {
+  // What the walk painted before this item is in: links and anchors, and
+  // (handing on) the pages complete before it.
+  TakeNewLinks(whole);
+  ++added_;
   if (fixedPage_ < slices_.size() && slices_[fixedPage_].header > 0) {
+    if (counting_) {
+      Mark(fixedPage_, kAtEnd);
+      return;
+    }
     if (fixedOver_.size() < slices_.size()) fixedOver_.resize(slices_.size());
     fixedOver_[fixedPage_].emplace_back(it, std::u16string(text));
     return;
@@ -230,10 +306,7 @@ void PageCutter::Add(const DisplayItem& it, std::u16string_view text, const Disp
     const bool in = it.kind == ItemKind::Text
                         ? it.baseline >= s.top && it.baseline < s.bottom
                         : it.rect.Intersects(RectF{-1e9f, s.top, 2e9f, s.bottom - s.top});
-    if (in) {
-      Enter(fixedPage_, whole);
-      Place(fixedPage_, it, text, whole);
-    }
+    if (in) Put(fixedPage_, it, text, whole);
     return;
   }
   if (it.kind == ItemKind::Text) {
@@ -246,10 +319,8 @@ void PageCutter::Add(const DisplayItem& it, std::u16string_view text, const Disp
       if (it.rect.Intersects(RectF{-1e9f, s.top, 2e9f, s.bottom - s.top})) targets_.push_back(p);
     }
   }
-  for (size_t p : targets_) {
-    Enter(p, whole);
-    Place(p, it, text, whole);
-  }
+  for (size_t p : targets_) Put(p, it, text, whole);
+  if (counting_) return;
   if (!targets_.empty()) TrimBehind(targets_.front());
   if (bands_.empty()) return;
   // the bands that may meet the item, by their tops
@@ -287,14 +358,21 @@ std::vector<DisplayList> PageCutter::Finish(const DisplayList& whole) { return F
 std::vector<DisplayList> PageCutter::Finish(DisplayList&& whole) { return Finish(whole, &whole); }
 
 std::vector<DisplayList> PageCutter::Finish(const DisplayList& whole, DisplayList* givenUp) {
+  finishing_ = true;
   while (!open_.empty()) CloseClip();
+  if (counting_) {
+    TakeNewLinks(whole);
+    return {};
+  }
   const size_t n = slices_.size();
+  const size_t from = next_;  // the pages before it are handed on
   DisplayItem end;
   end.kind = ItemKind::ClipEnd;
-  for (size_t p = 0; p < n; ++p) pages_[p].items.push_back(end);
+  for (size_t p = from; p < n; ++p) pages_[p].items.push_back(end);
   // repeated header and footer rows on their pages, in a clip of their own
   for (const RepeatedBand& h : bands_)
     for (const auto& [p, at] : h.pages) {
+      if (p < from) continue;
       DisplayItem clip;
       clip.kind = ItemKind::ClipBegin;
       clip.rect = RectF{h.left, at, h.right - h.left, h.bottom - h.top};
@@ -303,7 +381,7 @@ std::vector<DisplayList> PageCutter::Finish(const DisplayList& whole, DisplayLis
       pages_[p].items.push_back(end);
     }
   // fixed boxes over the header rows of their pages, clipped to the page
-  for (size_t p = 0; p < fixedOver_.size() && p < n; ++p) {
+  for (size_t p = from; p < fixedOver_.size() && p < n; ++p) {
     if (fixedOver_[p].empty()) continue;
     DisplayItem clip;
     clip.kind = ItemKind::ClipBegin;
@@ -312,44 +390,71 @@ std::vector<DisplayList> PageCutter::Finish(const DisplayList& whole, DisplayLis
     for (const auto& [item, text] : fixedOver_[p]) Place(p, item, text, whole, slices_[p].top);
     pages_[p].items.push_back(end);
   }
-  // Each link and anchor to the pages it is on: copied to all but the last,
-  // moved to that one when `whole` is given up.
-  for (size_t i = 0; i < whole.links.size(); ++i) {
-    const DisplayLink& l = whole.links[i];
-    targets_.clear();
-    for (size_t p = FirstBelow(l.rect.y); p < n && slices_[p].top < l.rect.y + l.rect.h; ++p) {
-      const PageSlice& s = slices_[p];
-      if (l.rect.Intersects(RectF{-1e9f, s.top, 2e9f, s.bottom - s.top})) targets_.push_back(p);
-    }
+  CutLinks(whole, givenUp);
+  CutAnchors(whole, givenUp);
+  if (sink_) {
+    while (next_ < n) GiveOn(next_++);
+    return {};
+  }
+  return std::move(pages_);
+}
+
+void PageCutter::LinkPages(const DisplayLink& l) {
+  const size_t n = slices_.size();
+  targets_.clear();
+  for (size_t p = FirstBelow(l.rect.y); p < n && slices_[p].top < l.rect.y + l.rect.h; ++p) {
+    const PageSlice& s = slices_[p];
+    if (l.rect.Intersects(RectF{-1e9f, s.top, 2e9f, s.bottom - s.top})) targets_.push_back(p);
+  }
+}
+
+void PageCutter::AnchorPages(const DisplayAnchor& a, bool* margin) {
+  const size_t n = slices_.size();
+  const size_t first = FirstBelow(a.y);
+  targets_.clear();
+  *margin = false;
+  if (first < n && a.y < slices_[first].top && (first == 0 || a.y >= slices_[first - 1].bottom)) {
+    // in the margin dropped between two pages: the top of the next
+    targets_.push_back(first);
+    *margin = true;
+  } else {
+    for (size_t p = first; p < n && slices_[p].top <= a.y; ++p)
+      if (a.y >= slices_[p].top && a.y < slices_[p].bottom) targets_.push_back(p);
+  }
+}
+
+// Each link and anchor not yet cut to the pages it is on: copied to all but
+// the last, moved to that one when `whole` is given up.
+void PageCutter::CutLinks(const DisplayList& whole, DisplayList* givenUp) {
+  for (; linksSeen_ < whole.links.size(); ++linksSeen_) {
+    const size_t i = linksSeen_;
+    LinkPages(whole.links[i]);
     for (size_t k = 0; k < targets_.size(); ++k) {
       const size_t p = targets_[k];
+      if (p < next_) continue;  // handed on: the counting walk saw no such link
       const float shift = slices_[p].top - slices_[p].header;
       if (givenUp && k + 1 == targets_.size()) {
         DisplayLink& last = givenUp->links[i];
         last.rect.y -= shift;
         pages_[p].links.push_back(std::move(last));
       } else {
-        DisplayLink c = l;
+        DisplayLink c = whole.links[i];
         c.rect.y -= shift;
         pages_[p].links.push_back(std::move(c));
       }
     }
   }
-  for (size_t i = 0; i < whole.anchors.size(); ++i) {
+}
+
+void PageCutter::CutAnchors(const DisplayList& whole, DisplayList* givenUp) {
+  for (; anchorsSeen_ < whole.anchors.size(); ++anchorsSeen_) {
+    const size_t i = anchorsSeen_;
     const DisplayAnchor& a = whole.anchors[i];
-    const size_t first = FirstBelow(a.y);
-    targets_.clear();
-    bool margin = false;
-    if (first < n && a.y < slices_[first].top && (first == 0 || a.y >= slices_[first - 1].bottom)) {
-      // in the margin dropped between two pages: the top of the next
-      targets_.push_back(first);
-      margin = true;
-    } else {
-      for (size_t p = first; p < n && slices_[p].top <= a.y; ++p)
-        if (a.y >= slices_[p].top && a.y < slices_[p].bottom) targets_.push_back(p);
-    }
+    bool margin;
+    AnchorPages(a, &margin);
     for (size_t k = 0; k < targets_.size(); ++k) {
       const size_t p = targets_[k];
+      if (p < next_) continue;
       const float y = margin ? slices_[p].header : a.y - (slices_[p].top - slices_[p].header);
       if (givenUp && k + 1 == targets_.size()) {
         DisplayAnchor& last = givenUp->anchors[i];
@@ -362,7 +467,6 @@ std::vector<DisplayList> PageCutter::Finish(const DisplayList& whole, DisplayLis
       }
     }
   }
-  return std::move(pages_);
 }
 
 }  // namespace layout

@@ -27,7 +27,9 @@
 // the page out; a display list is painted while that host is alive.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -280,12 +282,35 @@ class PageCutter {
   std::vector<DisplayList> Finish(const DisplayList& whole);
   std::vector<DisplayList> Finish(DisplayList&& whole);
 
+  // Handing each page on as soon as it is complete, so that a long
+  // document's pages need not all be held until its end: a first walk of
+  // the painter with a counting cutter (Count(), then Finish()) finds at
+  // which item each page receives its last item, link or anchor; a second,
+  // identical walk with a cutter given those (HandOn()) gives every page to
+  // `sink` in page order once it and the pages before it are complete, as
+  // Finish() would give it. Finish() then gives the rest and returns none.
+  // The walks must paint the same items, links and anchors in the same
+  // order.
+  using PageSink = std::function<void(size_t page, DisplayList&& list)>;
+  // `whole` is the list the walk paints into, in both walks: its links and
+  // anchors leave it once counted, or once moved to their pages.
+  void Count(DisplayList* whole);
+  // Counting: only where each link is matters, not where it leads.
+  bool Counting() const { return counting_; }
+  // After Finish(): for each page, the number of items added before it is
+  // complete (kAtEnd: complete only at Finish()).
+  std::vector<size_t> Completions() { return std::move(complete_); }
+  static constexpr size_t kAtEnd = size_t(-1);
+  void HandOn(std::vector<size_t> complete, DisplayList* whole, PageSink sink);
+
  private:
   void Place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole);
   std::vector<DisplayList> Finish(const DisplayList& whole, DisplayList* givenUp);
   // ... moved up by `top`
   void Place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole, float top);
   void Enter(size_t p, const DisplayList& whole);
+  // An item to page p, inside the clips open around it (counting: marked).
+  void Put(size_t p, const DisplayItem& it, std::u16string_view text, const DisplayList& whole);
   void CloseClip();
   size_t FirstBelow(float y) const;
   // The pages the walk has left behind (more than a page above the one it
@@ -293,6 +318,19 @@ class PageCutter {
   // of their clip, as a long document's pages would otherwise each keep up
   // to half their room unused until they are painted.
   void TrimBehind(size_t p);
+  // The pages a link or an anchor is on (into targets_; *margin: the anchor
+  // lies in the margin dropped above the page), and the pages it is cut to.
+  void LinkPages(const DisplayLink& l);
+  void AnchorPages(const DisplayAnchor& a, bool* margin);
+  void CutLinks(const DisplayList& whole, DisplayList* givenUp);
+  void CutAnchors(const DisplayList& whole, DisplayList* givenUp);
+  // Counting: page p receives something at the item being added, or (kAtEnd)
+  // at Finish().
+  void Mark(size_t p, size_t at) { complete_[p] = std::max(complete_[p], at); }
+  // The links and anchors painted since the last item: counted, or cut.
+  void TakeNewLinks(const DisplayList& whole);
+  // Handing on: gives page p on (its clips are all closed).
+  void GiveOn(size_t p);
 
   std::vector<PageSlice> slices_;
   std::vector<DisplayList> pages_;
@@ -324,6 +362,15 @@ class PageCutter {
   // The items of fixed boxes on pages with repeated header rows, by page:
   // Finish() puts them over the header rows.
   std::vector<std::vector<std::pair<DisplayItem, std::u16string>>> fixedOver_;
+  // Counting and handing on (see HandOn()).
+  bool counting_ = false;
+  bool finishing_ = false;                 // in Finish()
+  size_t added_ = 0;                       // items added so far
+  size_t linksSeen_ = 0, anchorsSeen_ = 0;  // of the walk's list, counted or cut
+  std::vector<size_t> complete_;           // by page (counting: 0 for pages nothing reaches)
+  DisplayList* whole_ = nullptr;           // the walk's list (counting, handing on)
+  PageSink sink_;
+  size_t next_ = 0;  // the first page not handed on
 };
 
 }  // namespace layout

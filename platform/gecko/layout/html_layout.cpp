@@ -137,6 +137,28 @@ std::vector<DisplayList> HtmlLayout::PaintPages(const std::vector<PageSlice>& sl
   return cutter.Finish(std::move(rest));
 }
 
+void HtmlLayout::PaintPages(const std::vector<PageSlice>& slices, const PageCutter::PageSink& sink) const {
+  if (!PageCutter::InOrder(slices)) {
+    std::vector<DisplayList> pages = PaintPages(slices);
+    for (size_t p = 0; p < pages.size(); ++p) sink(p, std::move(pages[p]));
+    return;
+  }
+  std::vector<size_t> complete;
+  {
+    DisplayList rest;
+    PageCutter counter(slices, docWidth_, canvas_);
+    counter.Count(&rest);
+    PaintInto(&rest, &counter);
+    counter.Finish(rest);
+    complete = counter.Completions();
+  }
+  DisplayList rest;
+  PageCutter cutter(slices, docWidth_, canvas_);
+  cutter.HandOn(std::move(complete), &rest, sink);
+  PaintInto(&rest, &cutter);
+  cutter.Finish(std::move(rest));
+}
+
 void HtmlLayout::PaintInto(DisplayList* out, PageCutter* cutter) const {
   out->width = docWidth_;
   out->height = docHeight_;

@@ -91,6 +91,11 @@ class HtmlLayout {
   // Paint() cut into the given pages (as SliceDisplayListPages cuts), made
   // page by page without the whole document's list of items.
   std::vector<DisplayList> PaintPages(const std::vector<PageSlice>& slices) const;
+  // The same pages given to `sink` in page order, each as soon as it is
+  // complete (see PageCutter::HandOn: the document is painted twice, the
+  // first time only to find where each page ends), so that a long page's
+  // lists are not all held at once.
+  void PaintPages(const std::vector<PageSlice>& slices, const PageCutter::PageSink& sink) const;
 
   // Position of a named anchor (<a name>, or id=) in document px; false
   // when the document has none of that name.

@@ -243,6 +243,10 @@ class Painter {
   void SymbolMarker(ListType type, float contentLeft, float baseline, float ascent, Color c);
   void Link(const ElementInfo* a, RectF r) {
     if (!a || r.empty()) return;
+    if (cutter_ && cutter_->Counting()) {
+      out_->links.push_back(DisplayLink{r, nullptr});
+      return;
+    }
     // A link broken over lines paints a rectangle per line, and pages link
     // the same targets again and again: each href is resolved and kept
     // once, its links share it.

@@ -21,6 +21,7 @@ namespace {
 twpdf::WriterOptions g_options;
 int g_lastMostInFlight = 0;  // of the last conversion finished
 int g_lastLayoutThreads = 0;
+int g_lastWrittenEarly = 0;
 
 nsCOMPtr<IPdfJob> GetJob() {
   static const nsCID kJobCID = PDFJOB_CID;
@@ -146,6 +147,7 @@ NS_IMETHODIMP CPdfUtility::TakeLoadedPages() {
 
 int CPdfUtility::LastMostPagesInFlight() { return g_lastMostInFlight; }
 int CPdfUtility::LastLayoutThreads() { return g_lastLayoutThreads; }
+int CPdfUtility::LastPagesWrittenEarly() { return g_lastWrittenEarly; }
 
 NS_IMETHODIMP CPdfUtility::FinishDocument() {
   nsCOMPtr<IPdfJob> job = GetJob();
@@ -164,6 +166,7 @@ NS_IMETHODIMP CPdfUtility::FinishDocument() {
   if (conversion_) {
     g_lastMostInFlight = conversion_->MostPagesInFlight();
     g_lastLayoutThreads = conversion_->LayoutThreads();
+    g_lastWrittenEarly = conversion_->PagesWrittenEarly();
   }
   conversion_.reset();
   job->SetStringA(kFinishedMark);

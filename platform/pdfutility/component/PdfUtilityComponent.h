@@ -66,10 +66,12 @@ class CPdfUtility final : public IPdfUtility, public nsIWebProgressListener {
   // for reproducible files).
   static void SetWriterOptions(const twpdf::WriterOptions& options);
   // Of the last conversion finished: the most pages that were loaded and
-  // not yet written at one time, and the threads that laid pages out (0:
-  // none besides the driver's).
+  // not yet written at one time, the threads that laid pages out (0:
+  // none besides the driver's), and the PDF pages written while the rest of
+  // their page was still being made.
   static int LastMostPagesInFlight();
   static int LastLayoutThreads();
+  static int LastPagesWrittenEarly();
 
  private:
   ~CPdfUtility();

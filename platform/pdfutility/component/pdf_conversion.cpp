@@ -157,6 +157,17 @@ struct PdfConversion::PendingPage {
   };
   std::vector<std::vector<Anchor>> anchors;
   std::vector<std::vector<Link>> links;
+
+  // The PDF pages painted in page order so far: those before |ready| can be
+  // taken (guarded by the conversion's lock). A page painted whole has it
+  // set when laid out; one handing its PDF pages on (|handing|, see
+  // kHandOnParts) has them taken and written while the rest are made, and
+  // |done| marks the ones painted (under the lock).
+  size_t ready = 0;
+  size_t announced = 0;  // |ready| when the job's thread was last woken for it
+  bool handing = false;
+  std::vector<char> done;
+  size_t taken = 0;  // PDF pages taken (the job's thread)
 };
 
 PageSetup PageSetupFromRecord(const PageSetupRec* r) {
@@ -285,6 +296,11 @@ PdfConversion::~PdfConversion() {
 int PdfConversion::PageCount() const {
   std::lock_guard<tw::Mutex> hold(lock_);
   return pagesWritten_;
+}
+
+int PdfConversion::PagesWrittenEarly() const {
+  std::lock_guard<tw::Mutex> hold(lock_);
+  return writtenEarly_;
 }
 
 int PdfConversion::MostPagesInFlight() const {
@@ -780,6 +796,9 @@ void PdfConversion::LayOut(PendingPage& page) {
     StageTimer paginateTime(Stage::Paginate);
     const std::vector<tw::layout::PageSlice> slices = layout.Paginate(float(contentH / page.scale));
     paginateTime.stop();
+    if (slices.size() >= kHandOnParts) {
+      PaintHandingOn(page, layout, slices, [&release] { release.Now(); });
+    } else {
     // Painted straight into the PDF pages' lists: the whole page's list of
     // items is never made.
     StageTimer listTime(Stage::DisplayList);
@@ -787,20 +806,157 @@ void PdfConversion::LayOut(PendingPage& page) {
     listTime.stop();
     release.Now();
     Paint(page);
+    }
   } catch (const std::exception&) {
     // Out of memory on one page: that page is missing from the PDF, the
     // conversion goes on, as on one thread.
     failed = true;
   }
-  if (failed) {
+  // (A page handing its PDF pages on keeps those painted before the
+  // failure: some may be written already.)
+  if (failed && !page.handing) {
     page.parts.clear();
     page.painted.clear();
     page.image_requests.clear();
   }
   std::lock_guard<tw::Mutex> hold(lock_);
   page.failed = failed;
+  if (!page.handing) page.ready = page.painted.size();
   page.laid_out = true;
   if (awaitedPage_ == &page) changed_.notify_all();
+}
+
+void PdfConversion::PaintPart(PendingPage& page, size_t i) {
+  Page& pdf = page.painted[i];
+  tw::layout::DisplayList& part = page.parts[i];
+  PagePainting resources(*host_, pdf, page.image_requests[i]);
+  PdfPagePainter(resources, *host_, pdf, geometry_, page.scale).Paint(part);
+  pdf.Trim();
+  // It waits for the writer compressed (pages behind a long one wait
+  // long); the work is the same as the writer's.
+  if (options_.compress) pdf.Pack();
+  // Of the list only its links and positions are still wanted, when the
+  // page is taken: the rest goes now, on this thread.
+  std::vector<tw::layout::DisplayItem>().swap(part.items);
+  std::vector<tw::layout::FontDesc>().swap(part.fonts);
+  std::vector<tw::layout::DisplayImage>().swap(part.images);
+  std::u16string().swap(part.text);
+}
+
+void PdfConversion::PaintHandingOn(PendingPage& page, tw::layout::HtmlLayout& layout,
+                                   const std::vector<tw::layout::PageSlice>& slices,
+                                   std::function<void()> release) {
+  const size_t n = slices.size();
+  page.parts.clear();
+  page.parts.resize(n);
+  page.painted.clear();
+  page.painted.reserve(n);
+  for (size_t i = 0; i < n; ++i) page.painted.emplace_back(geometry_.width, geometry_.height);
+  page.image_requests.assign(n, {});
+  {
+    std::lock_guard<tw::Mutex> hold(lock_);
+    page.done.assign(n, 0);
+    page.handing = true;
+  }
+  // The lists made and not yet being painted. Free layout threads paint
+  // them, the oldest first, as helpers (a few at once, each while any
+  // waits); when too many wait, this thread paints one itself. Helpers that
+  // come once the page is done find none and touch nothing of it.
+  struct Queue {
+    tw::Mutex lock;
+    tw::Condition idle;
+    std::deque<size_t> waiting;
+    int busy = 0;
+    int helpers = 0;  // posted and not yet gone
+    bool failed = false;
+  };
+  const int mostHelpers = std::max(1, layoutThreads_ - 1);
+  auto queue = std::make_shared<Queue>();
+  PendingPage* raw = &page;
+  // Paints the oldest list waiting; false when none waits (a helper then
+  // goes, in the same step).
+  auto paintNext = [this, queue, raw](bool helper) {
+    size_t i;
+    {
+      std::lock_guard<tw::Mutex> hold(queue->lock);
+      if (queue->waiting.empty()) {
+        if (helper) --queue->helpers;
+        return false;
+      }
+      i = queue->waiting.front();
+      queue->waiting.pop_front();
+      ++queue->busy;
+    }
+    bool ok = true;
+    try {
+      tw::stats::StageTimer partTime(tw::stats::Stage::PdfPaint);
+      PaintPart(*raw, i);
+    } catch (const std::exception&) {
+      ok = false;
+    }
+    if (ok) Painted(*raw, i);
+    std::lock_guard<tw::Mutex> hold(queue->lock);
+    if (!ok) queue->failed = true;
+    --queue->busy;
+    queue->idle.notify_all();
+    return true;
+  };
+  // Whatever happens, the page is left only once no helper paints it.
+  struct Drain {
+    Queue& q;
+    ~Drain() {
+      std::unique_lock<tw::Mutex> hold(q.lock);
+      q.waiting.clear();
+      q.idle.wait(hold, [this] { return q.busy == 0; });
+    }
+  } drain{*queue};
+  tw::stats::StageTimer listTime(tw::stats::Stage::DisplayList);
+  layout.PaintPages(slices, [&](size_t p, tw::layout::DisplayList&& list) {
+    page.parts[p] = std::move(list);
+    size_t waiting;
+    bool post = false;
+    {
+      std::lock_guard<tw::Mutex> hold(queue->lock);
+      queue->waiting.push_back(p);
+      waiting = queue->waiting.size();
+      if (layoutPool_ && queue->helpers < mostHelpers) {
+        ++queue->helpers;
+        post = true;
+      }
+    }
+    if (post)
+      layoutPool_->PostFirst([paintNext] {
+        while (paintNext(true)) {
+        }
+      });
+    if (!layoutPool_ || waiting > kMaxListsWaiting) paintNext(false);
+  });
+  listTime.stop();
+  release();
+  while (paintNext(false)) {
+  }
+  std::unique_lock<tw::Mutex> hold(queue->lock);
+  queue->idle.wait(hold, [&] { return queue->busy == 0; });
+  if (queue->failed) throw std::bad_alloc();
+}
+
+void PdfConversion::Painted(PendingPage& page, size_t part) {
+  std::unique_lock<tw::Mutex> hold(lock_);
+  page.done[part] = 1;
+  const size_t before = page.ready;
+  while (page.ready < page.done.size() && page.done[page.ready]) ++page.ready;
+  if (page.ready == before) return;
+  if (awaitedPage_ == &page &&
+      (page.ready - page.announced >= kReadyBatch || page.ready == page.done.size())) {
+    page.announced = page.ready;
+    changed_.notify_all();
+  }
+  // One thread: taken and written now, between the lists.
+  if (!layoutPool_ && takingJob_) {
+    const size_t to = page.ready;
+    hold.unlock();
+    TakeParts(takingJob_, page, nullptr, to, false);
+  }
 }
 
 void PdfConversion::Paint(PendingPage& page) {
@@ -810,22 +966,7 @@ void PdfConversion::Paint(PendingPage& page) {
   page.painted.reserve(n);
   for (size_t i = 0; i < n; ++i) page.painted.emplace_back(geometry_.width, geometry_.height);
   page.image_requests.assign(n, {});
-  auto paint = [this, &page](size_t i) {
-    Page& pdf = page.painted[i];
-    tw::layout::DisplayList& part = page.parts[i];
-    PagePainting resources(*host_, pdf, page.image_requests[i]);
-    PdfPagePainter(resources, *host_, pdf, geometry_, page.scale).Paint(part);
-    pdf.Trim();
-    // It waits for the writer compressed (pages behind a long one wait
-    // long); the work is the same as the writer's.
-    if (options_.compress) pdf.Pack();
-    // Of the list only its links and positions are still wanted, when the
-    // page is taken: the rest goes now, on this thread.
-    std::vector<tw::layout::DisplayItem>().swap(part.items);
-    std::vector<tw::layout::FontDesc>().swap(part.fonts);
-    std::vector<tw::layout::DisplayImage>().swap(part.images);
-    std::u16string().swap(part.text);
-  };
+  auto paint = [this, &page](size_t i) { PaintPart(page, i); };
   const int helpers = layoutPool_ ? std::min<int>(layoutThreads_ - 1, int(n / kPartsPerPainter)) : 0;
   if (helpers <= 0) {
     for (size_t i = 0; i < n; ++i) paint(i);
@@ -866,32 +1007,54 @@ void PdfConversion::Paint(PendingPage& page) {
 }
 
 int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
-  if (layoutPool_) {
-    tw::stats::StageTimer waitTime(tw::stats::Stage::WaitLayout);
-    std::unique_lock<tw::Mutex> hold(lock_);
-    awaitedPage_ = page.get();
-    changed_.wait(hold, [&] { return page->laid_out; });
-    awaitedPage_ = nullptr;
-  } else {
+  if (!layoutPool_) {
+    takingJob_ = job;
     LayOut(*page);
+    takingJob_ = nullptr;
+    TakeParts(job, *page, page, page->ready, true);
+    return int(page->taken);
   }
+  for (;;) {
+    size_t to;
+    bool last;
+    {
+      tw::stats::StageTimer waitTime(tw::stats::Stage::WaitLayout);
+      std::unique_lock<tw::Mutex> hold(lock_);
+      awaitedPage_ = page.get();
+      changed_.wait(hold, [&] { return page->laid_out || page->ready > page->taken; });
+      awaitedPage_ = nullptr;
+      last = page->laid_out;
+      to = page->ready;
+    }
+    TakeParts(job, *page, page, to, last);
+    if (last) return int(page->taken);
+  }
+}
+
+int PdfConversion::TakeParts(IPdfJob* job, PendingPage& pending, const PagePtr& keep, size_t to, bool last) {
+  const size_t from = pending.taken;
+  if (to < from) to = from;
+  if (to == from && !last) return 0;
   // The ids of its positions and links, in the order of its pages; named
   // positions first, so that a link to a position of this same page finds
   // the id the position got.
   tw::stats::StageTimer idsTime(tw::stats::Stage::TakeIds);
   const PageGeometry& g = geometry_;
-  const double k = kPointsPerPx * page->scale;
+  const double k = kPointsPerPx * pending.scale;
   auto X = [&](double x) { return g.left + x * k; };
   auto Y = [&](double y) { return g.top - y * k; };
-  page->anchors.resize(page->parts.size());
-  page->links.resize(page->parts.size());
-  for (size_t p = 0; p < page->parts.size(); ++p) {
-    const tw::layout::DisplayList& list = page->parts[p];
+  if (from == 0) {
+    // (before the writer has any of them)
+    pending.anchors.resize(pending.parts.size());
+    pending.links.resize(pending.parts.size());
+  }
+  for (size_t p = from; p < to; ++p) {
+    const tw::layout::DisplayList& list = pending.parts[p];
     for (const tw::layout::DisplayAnchor& a : list.anchors) {
       if (a.name.empty()) continue;
-      int id = IdOf(job, page->page_url, a.name.c_str(), page->use_current);
+      int id = IdOf(job, pending.page_url, a.name.c_str(), pending.use_current);
       if (id <= 0) continue;
-      page->anchors[p].push_back(
+      pending.anchors[p].push_back(
           PendingPage::Anchor{id, std::max(0.0, X(a.x)), std::min(g.height, std::max(0.0, Y(a.y)))});
     }
     std::string target;
@@ -904,11 +1067,11 @@ int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
         case LinkKind::kInternal: {
           int id = TargetId(job, target);
           if (id > 0)
-            page->links[p].push_back(PendingPage::Link{x0, y0, x1, y1, LinkKind::kInternal, {}, id});
+            pending.links[p].push_back(PendingPage::Link{x0, y0, x1, y1, LinkKind::kInternal, {}, id});
           break;
         }
         case LinkKind::kUri:
-          page->links[p].push_back(PendingPage::Link{x0, y0, x1, y1, LinkKind::kUri, target, 0});
+          pending.links[p].push_back(PendingPage::Link{x0, y0, x1, y1, LinkKind::kUri, target, 0});
           break;
         case LinkKind::kNone:
           break;
@@ -916,17 +1079,17 @@ int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
     }
   }
   idsTime.stop();
-  const int pages = int(page->painted.size());
+  pending.taken = to;
   if (writerThread_) {
-    PagePtr keep = page;
-    writerThread_->Post([this, keep] { Write(*keep); });
+    PagePtr page = keep;
+    writerThread_->Post([this, page, from, to, last] { Write(*page, from, to, last); });
   } else {
-    Write(*page);
+    Write(pending, from, to, last);
   }
-  return pages;
+  return int(to - from);
 }
 
-void PdfConversion::Write(PendingPage& pending) {
+void PdfConversion::Write(PendingPage& pending, size_t from, size_t to, bool last) {
   using tw::stats::Stage;
   using tw::stats::StageTimer;
   bool failed;
@@ -936,7 +1099,7 @@ void PdfConversion::Write(PendingPage& pending) {
   }
   int written = 0;
   try {
-    for (size_t p = 0; p < pending.painted.size() && !failed; ++p) {
+    for (size_t p = from; p < to && !failed; ++p) {
       StageTimer writeTime(Stage::PdfWrite);
       Page& page = writer_.BeginPage(std::move(pending.painted[p]));
       Bind(page, pending, p);
@@ -955,6 +1118,23 @@ void PdfConversion::Write(PendingPage& pending) {
     // missing, as on one thread.
   }
   tw::stats::count(tw::stats::Count::PdfPages, uint64_t(written));
+  if (pending.handing)
+    for (size_t p = from; p < to; ++p) {
+      // what is left of these PDF pages goes as they are written
+      pending.parts[p] = tw::layout::DisplayList();
+      pending.painted[p] = Page(0, 0);
+      std::vector<PendingPage::ImageRequest>().swap(pending.image_requests[p]);
+      std::vector<PendingPage::Anchor>().swap(pending.anchors[p]);
+      std::vector<PendingPage::Link>().swap(pending.links[p]);
+    }
+  if (!last) {
+    std::lock_guard<tw::Mutex> hold(lock_);
+    if (failed || writer_.Failed()) writeFailed_ = true;
+    pagesWritten_ += written;
+    if (!pending.laid_out) writtenEarly_ += written;
+    if (awaitingWriter_) changed_.notify_all();
+    return;
+  }
   // What the page held goes now, not when the last reference does; with
   // threads, on a layout thread (freeing a page's lists costs about as much
   // as painting them, and the writer is the one thread all pages pass).

@@ -29,7 +29,10 @@
 // the same calls in the same order whatever the number of threads.
 // Writing (binding the pages' fonts and images to the document's, links,
 // header and footer, compressing, writing the file) runs on one writer
-// thread in page order. With one thread (WriterOptions::threads
+// thread in page order. A page of many PDF pages (kHandOnParts) is not held
+// whole beside its layout: its lists come one PDF page at a time, are
+// painted as they come, and each PDF page painted in turn is taken and
+// written while the rest are made (with one thread as well). With one thread (WriterOptions::threads
 // 1) every step runs on the calling thread at the same points, and the PDF
 // is the same byte for byte. The pages loaded and not yet written are
 // bounded (kMaxPagesInFlight), so memory stays flat however long the help
@@ -62,6 +65,8 @@ namespace layout {
 struct DisplayImage;
 struct DisplayList;
 struct FontDesc;
+class HtmlLayout;
+struct PageSlice;
 }  // namespace layout
 }  // namespace tw
 
@@ -118,6 +123,15 @@ class PdfConversion {
   // A page of many PDF pages has a layout thread help paint them for every
   // this many.
   static constexpr size_t kPartsPerPainter = 8;
+  // A page of at least this many PDF pages hands them on as they are
+  // painted (taken and written while the rest are made: its lists are not
+  // all held beside its layout); at most this many of its lists wait for
+  // a painter before the thread making them paints one itself.
+  static constexpr size_t kHandOnParts = 128;
+  static constexpr size_t kMaxListsWaiting = 8;
+  // The job's thread, waiting for such a page, is woken for this many of its
+  // PDF pages painted at a time (and for its last ones).
+  static constexpr size_t kReadyBatch = 8;
 
   // Starts the pages of one loaded document; |url| is the URL it was loaded
   // from. Takes the pages whose turn has come (see above). Returns the PDF
@@ -153,6 +167,8 @@ class PdfConversion {
   int PageCount() const;
   // The most pages that were loaded and not yet written at one time.
   int MostPagesInFlight() const;
+  // PDF pages written while the rest of their page was still being made.
+  int PagesWrittenEarly() const;
   // Worker threads laying pages out (0: everything on the calling thread).
   int LayoutThreads() const { return layoutThreads_; }
 
@@ -162,9 +178,19 @@ class PdfConversion {
   class PagePainting;
   void LayOut(PendingPage& page);
   void Paint(PendingPage& page);  // on the thread that laid it out
+  void PaintPart(PendingPage& page, size_t part);
+  // A page of kHandOnParts or more: its lists made and painted one by one,
+  // each PDF page ready in turn (see PendingPage::ready).
+  void PaintHandingOn(PendingPage& page, tw::layout::HtmlLayout& layout,
+                      const std::vector<tw::layout::PageSlice>& slices, std::function<void()> release);
+  void Painted(PendingPage& page, size_t part);
   int Take(IPdfJob* job, const PagePtr& page);
+  // Takes the page's PDF pages from the last taken up to |to| and hands
+  // them to the writer (|last|: the page's last ones); |keep| holds the
+  // page for the writer's thread.
+  int TakeParts(IPdfJob* job, PendingPage& page, const PagePtr& keep, size_t to, bool last);
   int TakeFront(IPdfJob* job);  // the oldest page not yet taken
-  void Write(PendingPage& page);
+  void Write(PendingPage& page, size_t from, size_t to, bool last);
   void WaitForWriter(int pagesAtMost, size_t bytesAtMost);
   bool EnsureOpen();
   // The document's fonts and images (the writer's thread).
@@ -263,7 +289,11 @@ class PdfConversion {
   size_t inFlightBytes_ = 0;  // their HTML
   int mostInFlight_ = 0;
   int pagesWritten_ = 0;
+  int writtenEarly_ = 0;
   bool writeFailed_ = false;
+  // One thread: the job whose page is being taken, so that a page handing
+  // its PDF pages on has them taken and written as they are painted.
+  IPdfJob* takingJob_ = nullptr;
   // Declared last: destroyed (their threads joined) before what they use.
   std::unique_ptr<TaskThreads> layoutPool_;
   std::unique_ptr<TaskThreads> readerThread_;  // reads page files ahead (posts their layouts)

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include <zlib.h>
 
@@ -119,17 +121,17 @@ bool Deflater::Pack(const std::string& in, std::string& out) {
     return false;
   }
   // One call into a buffer of the bound's size: the whole input at once.
-  out.resize(deflateBound(zs, static_cast<uLong>(in.size())));
+  // The buffer is not filled first: of a large image's bound (its size,
+  // megabytes) only what the compressed data takes is ever touched.
+  const size_t bound = deflateBound(zs, static_cast<uLong>(in.size()));
+  std::unique_ptr<Bytef[]> buffer(new (std::nothrow) Bytef[bound]);
+  if (!buffer) return false;
   zs->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
   zs->avail_in = static_cast<uInt>(in.size());
-  zs->next_out = reinterpret_cast<Bytef*>(&out[0]);
-  zs->avail_out = static_cast<uInt>(out.size());
-  int rc = deflate(zs, Z_FINISH);
-  if (rc != Z_STREAM_END) {
-    out.clear();
-    return false;
-  }
-  out.resize(zs->total_out);
+  zs->next_out = buffer.get();
+  zs->avail_out = static_cast<uInt>(bound);
+  if (deflate(zs, Z_FINISH) != Z_STREAM_END) return false;
+  out.assign(reinterpret_cast<const char*>(buffer.get()), zs->total_out);
   return true;
 }
 
