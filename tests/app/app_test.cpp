@@ -1329,6 +1329,8 @@ TEST_F(App, OptionsAreStoredOnOKOnly) {
         EXPECT_EQ(ReadRegString(key, "Author"), c.stored) << c.author;
         EXPECT_TRUE(::EqualRect(&firstPlace, &secondPlace));
     }
+    // (the author would go into every PDF made later with this profile)
+    ::RegDeleteKeyValueA(HKEY_CURRENT_USER, key, "Author");
 }
 
 // The menu bar shows the frame's menu; the window keeps no menu of its own.
