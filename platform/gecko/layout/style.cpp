@@ -689,8 +689,13 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
       }
       for (size_t k = added.back().first; k < addedKeys.size(); ++k) ancestors_.Add(addedKeys[k]);
     }
-    for (size_t i = kids.size(); i-- > 0;)
-      stack.push_back({kids[i], st, it.depth + 1, i ? kids[i - 1] : nullptr});
+    for (size_t i = kids.size(); i-- > 0;) {
+      Item& next = stack.emplace_back();  // (in place: see Candidate)
+      next.e = kids[i];
+      next.parent = st;
+      next.depth = it.depth + 1;
+      next.prev = i ? kids[i - 1] : nullptr;
+    }
   }
   filterSubject_ = nullptr;
   // Looked up by element from here on.
@@ -752,7 +757,7 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
   // 3 style attribute, 4 author !important, 5 style attribute !important,
   // 6 UA !important.
   auto push = [&](const Declaration& d, int level, uint32_t spec, uint32_t order) {
-    matches.push_back(Match{&d, (uint64_t(level) << 56) | (uint64_t(spec & 0xFFFFFF) << 32) | order});
+    matches.emplace_back(&d, (uint64_t(level) << 56) | (uint64_t(spec & 0xFFFFFF) << 32) | order);
   };
   for (const Candidate& cand : scratchCandidates_) {
     if (!AncestorsMayMatch(e, cand)) continue;
@@ -907,7 +912,7 @@ void StyleEngine::CollectCandidates(const html::Element* e, bool pseudo) const {
     const std::vector<uint8_t>& neighbours = sheet.index->looksAtNeighbours;
     auto addList = [&](const std::vector<uint32_t>& l) {
       for (uint32_t r : l) {
-        cand.push_back(Candidate{&sheet, r});
+        cand.emplace_back(&sheet, r);
         if (neighbours[r]) candidatesLookAtNeighbours_ = true;
       }
     };
@@ -945,8 +950,8 @@ void StyleEngine::ComputePseudos(const html::Element* e, const ComputedStyle& st
       if (!matched) continue;
       for (const Declaration& d : cand.sheet->sheet->blocks[r.block]) {
         uint64_t level = cand.sheet->origin == 0 ? (d.important ? 6 : 0) : (d.important ? 4 : 2);
-        matches.push_back(Match{&d, (level << 56) | (uint64_t(r.selector.specificity & 0xFFFFFF) << 32) |
-                                        (cand.sheet->firstOrder + cand.rule)});
+        matches.emplace_back(&d, (level << 56) | (uint64_t(r.selector.specificity & 0xFFFFFF) << 32) |
+                                     (cand.sheet->firstOrder + cand.rule));
       }
     }
     if (matches.empty()) continue;

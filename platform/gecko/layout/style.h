@@ -331,7 +331,11 @@ class StyleEngine {
     uint8_t origin;               // 0 user agent, 1 author
     std::vector<int8_t> applies;  // which of its @media blocks apply
   };
+  // (Candidate and Match are made in place in their lists: one made aside
+  // by its fields and copied in whole is read back before the processor has
+  // let its fields' writes through, a stall on each of millions.)
   struct Candidate {
+    Candidate(const IndexedSheet* s, uint32_t r) : sheet(s), rule(r) {}
     const IndexedSheet* sheet;
     uint32_t rule;  // in the sheet's index
   };
@@ -383,6 +387,7 @@ class StyleEngine {
   mutable std::unordered_map<std::string, StylePtr> shared_;
   // ComputeStyle's working lists, kept for the next element.
   struct Match {
+    Match(const Declaration* decl, uint64_t k) : d(decl), key(k) {}
     const Declaration* d;
     uint64_t key;
   };
