@@ -318,11 +318,64 @@ StyleEngine::StyleEngine(LayoutHost* host, std::string docUrl, MediaContext medi
 
 StyleEngine::~StyleEngine() = default;
 
+// Rule lists by a key (an id, a class or a tag), found by the key's hash:
+// an element's keys are looked up in every sheet, plain and ::before/::after
+// rules, and are hashed once for all of them (KeyHash).
+class KeyLists {
+ public:
+  static uint64_t KeyHash(std::string_view key) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
+    return h ^ (h >> 29);
+  }
+  bool empty() const { return entries_.empty(); }
+  const std::vector<uint32_t>* Find(std::string_view key, uint64_t hash) const {
+    if (slots_.empty()) return nullptr;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = size_t(hash) & mask; slots_[i]; i = (i + 1) & mask) {
+      const Entry& e = entries_[slots_[i] - 1];
+      if (e.hash == hash && e.key == key) return &e.rules;
+    }
+    return nullptr;
+  }
+  // The key's list, made empty at its first use (while the index is built).
+  std::vector<uint32_t>& operator[](std::string key) {
+    const uint64_t hash = KeyHash(key);
+    if (const std::vector<uint32_t>* found = Find(key, hash)) return const_cast<std::vector<uint32_t>&>(*found);
+    entries_.push_back(Entry{hash, std::move(key), {}});
+    if (2 * entries_.size() > slots_.size()) {
+      // At most half full: a look-up that misses ends at an empty slot soon.
+      size_t size = 16;
+      while (size < 4 * entries_.size()) size *= 2;
+      slots_.assign(size, 0);
+      for (size_t n = 0; n < entries_.size(); ++n) Place(n);
+    } else {
+      Place(entries_.size() - 1);
+    }
+    return entries_.back().rules;
+  }
+
+ private:
+  struct Entry {
+    uint64_t hash;
+    std::string key;
+    std::vector<uint32_t> rules;
+  };
+  void Place(size_t n) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = size_t(entries_[n].hash) & mask;
+    while (slots_[i]) i = (i + 1) & mask;
+    slots_[i] = uint32_t(n + 1);
+  }
+  std::vector<Entry> entries_;
+  std::vector<uint32_t> slots_;  // entry + 1 (0: empty), a power of two of them
+};
+
 // The rules of one sheet that apply under one medium, indexed by what their
 // subject compound names first: its id, else its first class, else its tag.
 struct RuleIndex {
   struct Buckets {
-    std::unordered_map<std::string, std::vector<uint32_t>> byId, byClass, byTag;
+    KeyLists byId, byClass, byTag;
     std::vector<uint32_t> universal;
   };
   std::vector<const StyleRule*> rules;  // in source order
@@ -887,6 +940,7 @@ void StyleEngine::CollectCandidates(const html::Element* e, bool pseudo) const {
     scratchId_.assign(id.data(), id.size());
     for (char& c : scratchId_)
       if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    scratchIdHash_ = KeyLists::KeyHash(scratchId_);
     size_t nClasses = 0;
     std::string_view cls = e->getAttribute("class");
     for (size_t i = 0; i < cls.size();) {
@@ -899,12 +953,16 @@ void StyleEngine::CollectCandidates(const html::Element* e, bool pseudo) const {
       k.assign(cls.data() + b, i - b);
       for (char& c : k)
         if (c >= 'A' && c <= 'Z') c = char(c + 32);
-      if (std::find(classes.begin(), classes.begin() + long(nClasses), k) == classes.begin() + long(nClasses))
+      if (std::find(classes.begin(), classes.begin() + long(nClasses), k) == classes.begin() + long(nClasses)) {
+        if (nClasses == scratchClassHashes_.size()) scratchClassHashes_.emplace_back();
+        scratchClassHashes_[nClasses] = KeyLists::KeyHash(k);
         ++nClasses;
+      }
     }
     scratchClassCount_ = nClasses;
     std::string_view tag = e->TagName();
     scratchTag_.assign(tag.data(), tag.size());
+    scratchTagHash_ = KeyLists::KeyHash(scratchTag_);
   }
   const size_t nClasses = scratchClassCount_;
   for (const IndexedSheet& sheet : indexed_) {
@@ -916,19 +974,12 @@ void StyleEngine::CollectCandidates(const html::Element* e, bool pseudo) const {
         if (neighbours[r]) candidatesLookAtNeighbours_ = true;
       }
     };
-    if (!scratchId_.empty() && !b.byId.empty()) {
-      auto it = b.byId.find(scratchId_);
-      if (it != b.byId.end()) addList(it->second);
-    }
+    if (!scratchId_.empty())
+      if (const std::vector<uint32_t>* l = b.byId.Find(scratchId_, scratchIdHash_)) addList(*l);
     if (!b.byClass.empty())
-      for (size_t i = 0; i < nClasses; ++i) {
-        auto it = b.byClass.find(classes[i]);
-        if (it != b.byClass.end()) addList(it->second);
-      }
-    if (!b.byTag.empty()) {
-      auto it = b.byTag.find(scratchTag_);
-      if (it != b.byTag.end()) addList(it->second);
-    }
+      for (size_t i = 0; i < nClasses; ++i)
+        if (const std::vector<uint32_t>* l = b.byClass.Find(classes[i], scratchClassHashes_[i])) addList(*l);
+    if (const std::vector<uint32_t>* l = b.byTag.Find(scratchTag_, scratchTagHash_)) addList(*l);
     addList(b.universal);
   }
 }

@@ -394,6 +394,8 @@ class StyleEngine {
   mutable std::vector<Candidate> scratchCandidates_;
   mutable std::vector<std::string> scratchClasses_;
   mutable std::string scratchId_, scratchTag_;
+  mutable uint64_t scratchIdHash_ = 0, scratchTagHash_ = 0;
+  mutable std::vector<uint64_t> scratchClassHashes_;  // of the classes, in their order
   mutable size_t scratchClassCount_ = 0;
   mutable const html::Element* keysOf_ = nullptr;  // whose keys the three above hold
   mutable std::vector<uint16_t> scratchWon_;
