@@ -880,6 +880,11 @@ int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
   auto Y = [&](double y) { return g.top - y * k; };
   page->anchors.resize(page->parts.size());
   page->links.resize(page->parts.size());
+  size_t linkCount = 0;
+  for (const tw::layout::DisplayList& list : page->parts) linkCount += list.links.size();
+  size_t slots = 16;
+  while (slots < 2 * linkCount) slots *= 2;
+  knownTargets_.assign(slots, KnownTarget{});
   for (size_t p = 0; p < page->parts.size(); ++p) {
     const tw::layout::DisplayList& list = page->parts[p];
     for (const tw::layout::DisplayAnchor& a : list.anchors) {
@@ -895,9 +900,25 @@ int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
       double x0 = std::max(g.left, X(l.rect.x)), x1 = std::min(g.right, X(l.rect.Right()));
       double y0 = std::max(g.bottom, Y(l.rect.Bottom())), y1 = std::min(g.top, Y(l.rect.y));
       if (!(x1 > x0) || !(y1 > y0)) continue;
+      // (an id once given to a URL stays its id: the first answer holds
+      // for the target's other links)
+      KnownTarget* known = nullptr;
+      if (const void* key = l.target.get()) {
+        size_t i = size_t((uint64_t(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ull) >> 40) & (slots - 1);
+        while (knownTargets_[i].target && knownTargets_[i].target != key) i = (i + 1) & (slots - 1);
+        known = &knownTargets_[i];
+        if (known->target && known->id >= 0) {
+          if (known->id > 0)
+            page->links[p].push_back(PendingPage::Link{x0, y0, x1, y1, LinkKind::kInternal, {}, known->id});
+          continue;
+        }
+        known->target = key;
+        known->id = -1;
+      }
       switch (ClassifyLink(l.Destination(), &target)) {
         case LinkKind::kInternal: {
           int id = TargetId(job, target);
+          if (known) known->id = std::max(id, 0);
           if (id > 0)
             page->links[p].push_back(PendingPage::Link{x0, y0, x1, y1, LinkKind::kInternal, {}, id});
           break;
@@ -906,6 +927,7 @@ int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
           page->links[p].push_back(PendingPage::Link{x0, y0, x1, y1, LinkKind::kUri, target, 0});
           break;
         case LinkKind::kNone:
+          if (known) known->id = 0;
           break;
       }
     }
