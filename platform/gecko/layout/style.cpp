@@ -597,10 +597,6 @@ void AncestorFilter::Remove(uint32_t key) {
   --counts_[(key >> kShift) & kMask];
 }
 
-bool StyleEngine::AncestorsMayMatch(const html::Element* e, const Candidate& cand) const {
-  return filterSubject_ != e || ancestors_.MayHave(cand.sheet->index->ancestorKeys[cand.rule]);
-}
-
 int StyleEngine::MatchBudget() const { return matchSteps_ >= 4096 ? 4096 : 16; }
 
 void StyleEngine::SpendMatchSteps(int given, int left) const {
@@ -813,7 +809,6 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
     matches.emplace_back(&d, (uint64_t(level) << 56) | (uint64_t(spec & 0xFFFFFF) << 32) | order);
   };
   for (const Candidate& cand : scratchCandidates_) {
-    if (!AncestorsMayMatch(e, cand)) continue;
     const StyleRule& r = *cand.sheet->index->rules[cand.rule];
     const int given = MatchBudget();  // bounds backtracking over long descendant chains
     int budget = given;
@@ -965,13 +960,18 @@ void StyleEngine::CollectCandidates(const html::Element* e, bool pseudo) const {
     scratchTagHash_ = KeyLists::KeyHash(scratchTag_);
   }
   const size_t nClasses = scratchClassCount_;
+  const bool filtered = filterSubject_ == e;  // the ancestor filter holds e's ancestors (ComputeStyles)
   for (const IndexedSheet& sheet : indexed_) {
     const RuleIndex::Buckets& b = pseudo ? sheet.index->pseudo : sheet.index->plain;
     const std::vector<uint8_t>& neighbours = sheet.index->looksAtNeighbours;
+    const std::vector<AncestorFilter::Keys>& ancestorKeys = sheet.index->ancestorKeys;
     auto addList = [&](const std::vector<uint32_t>& l) {
       for (uint32_t r : l) {
-        cand.emplace_back(&sheet, r);
         if (neighbours[r]) candidatesLookAtNeighbours_ = true;
+        // A rule that needs an ancestor the element's ancestors lack cannot
+        // match it: no candidate.
+        if (filtered && !ancestors_.MayHave(ancestorKeys[r])) continue;
+        cand.emplace_back(&sheet, r);
       }
     };
     if (!scratchId_.empty())
@@ -993,7 +993,7 @@ void StyleEngine::ComputePseudos(const html::Element* e, const ComputedStyle& st
     matches.clear();
     for (const Candidate& cand : scratchCandidates_) {
       const StyleRule& r = *cand.sheet->index->rules[cand.rule];
-      if (r.selector.parts[0].pseudo != which || !AncestorsMayMatch(e, cand)) continue;
+      if (r.selector.parts[0].pseudo != which) continue;
       const int given = MatchBudget();
       int budget = given;
       const bool matched = MatchSelector(r.selector, 0, e, budget);

@@ -409,8 +409,6 @@ class StyleEngine {
   // While ComputeStyles runs: the element whose ancestors the filter holds.
   const html::Element* filterSubject_ = nullptr;
   AncestorFilter ancestors_;
-  // Whether the rule may match the element in the light of its ancestors.
-  bool AncestorsMayMatch(const html::Element* e, const Candidate& cand) const;
   // Selector matching walks ancestors and earlier siblings, so thousands of
   // rules such as "q ~ p" over thousands of siblings would take cubic time.
   // One match may take 4096 steps and a document this many in all; past
