@@ -879,9 +879,16 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
     shareKey.append(reinterpret_cast<const char*>(&parentAddress), sizeof parentAddress);
     shareKey += char(isRoot);
     shareKey += char(blockAlign);
-    // The winners in the order of their properties.
-    std::sort(won.begin(), won.end());
-    for (uint16_t p : won) shareKey.append(reinterpret_cast<const char*>(&win[p]), sizeof win[p]);
+    // The winners in the order of their properties (a bit per property
+    // that has one, read from the lowest: no sort of the list).
+    constexpr size_t kWords = (size_t(Prop::Count) + 63) / 64;
+    uint64_t has[kWords] = {};
+    for (uint16_t p : won) has[p >> 6] |= uint64_t(1) << (p & 63);
+    for (size_t w = 0; w < kWords; ++w)
+      for (uint64_t bits = has[w]; bits; bits &= bits - 1) {
+        const size_t p = w * 64 + size_t(__builtin_ctzll(bits));
+        shareKey.append(reinterpret_cast<const char*>(&win[p]), sizeof win[p]);
+      }
     auto found = shared_.find(shareKey);
     if (found != shared_.end()) return found->second;
   }
