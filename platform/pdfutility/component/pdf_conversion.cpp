@@ -884,7 +884,9 @@ int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
   for (const tw::layout::DisplayList& list : page->parts) linkCount += list.links.size();
   size_t slots = 16;
   while (slots < 2 * linkCount) slots *= 2;
-  knownTargets_.assign(slots, KnownTarget{});
+  // (a table of a power of two, probed on; made for the page and gone with
+  // its take: a long page's would otherwise stay as large)
+  std::vector<KnownTarget> knownTargets(slots);
   for (size_t p = 0; p < page->parts.size(); ++p) {
     const tw::layout::DisplayList& list = page->parts[p];
     for (const tw::layout::DisplayAnchor& a : list.anchors) {
@@ -905,8 +907,8 @@ int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
       KnownTarget* known = nullptr;
       if (const void* key = l.target.get()) {
         size_t i = size_t((uint64_t(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ull) >> 40) & (slots - 1);
-        while (knownTargets_[i].target && knownTargets_[i].target != key) i = (i + 1) & (slots - 1);
-        known = &knownTargets_[i];
+        while (knownTargets[i].target && knownTargets[i].target != key) i = (i + 1) & (slots - 1);
+        known = &knownTargets[i];
         if (known->target && known->id >= 0) {
           if (known->id > 0)
             page->links[p].push_back(PendingPage::Link{x0, y0, x1, y1, LinkKind::kInternal, {}, known->id});

@@ -234,13 +234,12 @@ class PdfConversion {
     PositionTable slots_;  // the entries by the first half of their digest
   };
   TargetIds targetIds_;
-  // The ids of the links' targets during one page's take, by the target's
+  // The id of a link's target during one page's take, by the target's
   // address: a page's links to one href share one target, looked up once.
   struct KnownTarget {
     const void* target = nullptr;
     int id = 0;  // > 0: a position in the PDF; 0: no link; -1: not internal
   };
-  std::vector<KnownTarget> knownTargets_;  // a table of a power of two, probed on
   // The job's string A as read by BelongsTo (a buffer kept from call to call).
   class MarkText {
    public:
