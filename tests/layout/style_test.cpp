@@ -120,6 +120,30 @@ TEST(Cascade, Selectors) {
 // tags, ids and classes their selectors ask of ancestors: they must be
 // found in any case, through class lists split on any blank, past earlier
 // siblings' subtrees, and not through siblings.
+TEST(Cascade, ManyRulesFindTheirElementsByIdClassAndTag) {
+  // Hundreds of ids and classes in one sheet, with names alike but for a
+  // character or their case: each element takes its own rules only, through
+  // a rule index that grows while the sheet is read.
+  std::string css = "<style>", body;
+  for (int i = 0; i < 300; ++i) {
+    const std::string n = std::to_string(i);
+    css += ".k" + n + " { margin-left: " + n + "px } #I" + n + " { margin-right: " + n + "px } ";
+    if (i % 37 == 0) body += "<p id=i" + n + " class=\"x K" + n + "\">x</p>";
+  }
+  css += "p { padding-left: 3px } em { padding-left: 4px }</style>";
+  Styled s(css + body + "<em id=em class=k3x>y</em>");
+  s.compute();
+  for (int i = 0; i < 300; i += 37) {
+    const std::string id = "i" + std::to_string(i);
+    const ComputedStyle& p = s.of(id.c_str());
+    EXPECT_EQ(p.margin[3].value, i) << id;  // by class
+    EXPECT_EQ(p.margin[1].value, i) << id;  // by id
+    EXPECT_EQ(p.padding[3].value, 3) << id;  // by tag
+  }
+  EXPECT_EQ(s.of("em").margin[3].value, 0);  // "k3x" is none of them
+  EXPECT_EQ(s.of("em").padding[3].value, 4);
+}
+
 TEST(Cascade, SelectorsOverAncestorsFindThemHoweverNamed) {
   Styled s("<style>"
            ".OUTER p { margin-left: 1px }   #Box p { margin-right: 2px }   .two em { margin-top: 3px }\n"

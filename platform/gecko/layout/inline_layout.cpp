@@ -155,20 +155,23 @@ class LineBuilder {
   void FinishLine(bool forced, bool last = false);
   void SetLineHeight(bool forced, LineBox* line);
   void CollectSpans(LineBox* line);
-  void AddToGroup(Fragment f) {
+  // The fragment is made in its place in the group: one built aside field
+  // by field and copied in whole is read back before its fields' writes
+  // have landed, a stall on each of hundreds of thousands.
+  void AddToGroup(Fragment::Kind kind, uint32_t item, float w, uint32_t start = 0, uint32_t len = 0,
+                  bool space = false) {
+    Fragment& f = group_.emplace_back();
+    f.kind = kind;
+    f.space = space;
+    f.item = item;
+    f.start = start;
+    f.len = len;
     f.x = groupW_;
-    groupW_ += f.w;
-    group_.push_back(f);
+    f.w = w;
+    groupW_ += w;
   }
   void AddText(uint32_t item, size_t b, size_t e, float w, bool space) {
-    Fragment f;
-    f.kind = Fragment::Text;
-    f.item = item;
-    f.start = uint32_t(b);
-    f.len = uint32_t(e - b);
-    f.w = w;
-    f.space = space;
-    AddToGroup(f);
+    AddToGroup(Fragment::Text, item, w, uint32_t(b), uint32_t(e - b), space);
   }
   bool LineHasContent() const {
     for (const Fragment& f : cur_)
@@ -276,9 +279,9 @@ void LineBuilder::PlaceGroup() {
     lineStarted_ = false;
     StartLine();
   }
-  for (Fragment& f : group_) {
-    f.x += x_;
-    cur_.push_back(f);
+  for (const Fragment& f : group_) {
+    cur_.push_back(f);  // (moved, then shifted: see AddToGroup)
+    cur_.back().x += x_;
   }
   x_ += groupW_;
   group_.clear();
@@ -367,27 +370,25 @@ void LineBuilder::CollectSpans(LineBox* line) {
   float lineStartX = cur_.empty() ? left_ : cur_.front().x;
   float lineEndX = cur_.empty() ? left_ : cur_.back().x + cur_.back().w;
   for (uint32_t item : openItems_) {
-    InlineSpan s;
+    InlineSpan& s = stack.emplace_back();  // (in place: see AddToGroup)
     s.item = item;
     s.x0 = lineStartX;
-    stack.push_back(s);
   }
   for (const Fragment& f : cur_) {
     if (f.kind == Fragment::Open) {
-      InlineSpan s;
+      InlineSpan& s = stack.emplace_back();  // (in place: see AddToGroup)
       s.item = f.item;
       s.x0 = f.x;
       s.first = true;
-      stack.push_back(s);
     } else if (f.kind == Fragment::Close) {
       // find the matching open box (normally the innermost)
       const ElementInfo* e = lb_->Items()[f.item].element;
       for (size_t k = stack.size(); k-- > 0;) {
         if (lb_->Items()[stack[k].item].element == e) {
-          InlineSpan s = stack[k];
+          line->spans.push_back(stack[k]);
+          InlineSpan& s = line->spans.back();
           s.x1 = f.x + f.w;
           s.last = true;
-          line->spans.push_back(s);
           stack.erase(stack.begin() + long(k));
           break;
         }
@@ -395,9 +396,9 @@ void LineBuilder::CollectSpans(LineBox* line) {
     }
   }
   openItems_.clear();
-  for (InlineSpan& s : stack) {
-    s.x1 = lineEndX;
+  for (const InlineSpan& s : stack) {
     line->spans.push_back(s);
+    line->spans.back().x1 = lineEndX;
     openItems_.push_back(s.item);
   }
   // in the order the boxes open: an inner box paints over its parent
@@ -546,22 +547,15 @@ void LineBuilder::Run() {
       }
       case InlineItem::Open:
       case InlineItem::Close: {
-        Fragment f;
-        f.kind = it.kind == InlineItem::Open ? Fragment::Open : Fragment::Close;
-        f.item = i;
-        f.w = EdgeOf(*it.style, it.kind == InlineItem::Open ? 3 : 1, width_);
-        AddToGroup(f);
+        AddToGroup(it.kind == InlineItem::Open ? Fragment::Open : Fragment::Close, i,
+                   EdgeOf(*it.style, it.kind == InlineItem::Open ? 3 : 1, width_));
         break;
       }
       case InlineItem::Atomic: {
         LayoutAtomic(it.box, width_, ctx_);
         bool wrap = Wraps(lb_->style->whiteSpace) && Wraps(it.style->whiteSpace);
         if (wrap) PlaceGroup();
-        Fragment f;
-        f.kind = Fragment::Atomic;
-        f.item = i;
-        f.w = it.box->w + it.box->margin[1] + it.box->margin[3];
-        AddToGroup(f);
+        AddToGroup(Fragment::Atomic, i, it.box->w + it.box->margin[1] + it.box->margin[3]);
         if (wrap) PlaceGroup();
         break;
       }

@@ -318,11 +318,64 @@ StyleEngine::StyleEngine(LayoutHost* host, std::string docUrl, MediaContext medi
 
 StyleEngine::~StyleEngine() = default;
 
+// Rule lists by a key (an id, a class or a tag), found by the key's hash:
+// an element's keys are looked up in every sheet, plain and ::before/::after
+// rules, and are hashed once for all of them (KeyHash).
+class KeyLists {
+ public:
+  static uint64_t KeyHash(std::string_view key) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
+    return h ^ (h >> 29);
+  }
+  bool empty() const { return entries_.empty(); }
+  const std::vector<uint32_t>* Find(std::string_view key, uint64_t hash) const {
+    if (slots_.empty()) return nullptr;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = size_t(hash) & mask; slots_[i]; i = (i + 1) & mask) {
+      const Entry& e = entries_[slots_[i] - 1];
+      if (e.hash == hash && e.key == key) return &e.rules;
+    }
+    return nullptr;
+  }
+  // The key's list, made empty at its first use (while the index is built).
+  std::vector<uint32_t>& operator[](std::string key) {
+    const uint64_t hash = KeyHash(key);
+    if (const std::vector<uint32_t>* found = Find(key, hash)) return const_cast<std::vector<uint32_t>&>(*found);
+    entries_.push_back(Entry{hash, std::move(key), {}});
+    if (2 * entries_.size() > slots_.size()) {
+      // At most half full: a look-up that misses ends at an empty slot soon.
+      size_t size = 16;
+      while (size < 4 * entries_.size()) size *= 2;
+      slots_.assign(size, 0);
+      for (size_t n = 0; n < entries_.size(); ++n) Place(n);
+    } else {
+      Place(entries_.size() - 1);
+    }
+    return entries_.back().rules;
+  }
+
+ private:
+  struct Entry {
+    uint64_t hash;
+    std::string key;
+    std::vector<uint32_t> rules;
+  };
+  void Place(size_t n) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = size_t(entries_[n].hash) & mask;
+    while (slots_[i]) i = (i + 1) & mask;
+    slots_[i] = uint32_t(n + 1);
+  }
+  std::vector<Entry> entries_;
+  std::vector<uint32_t> slots_;  // entry + 1 (0: empty), a power of two of them
+};
+
 // The rules of one sheet that apply under one medium, indexed by what their
 // subject compound names first: its id, else its first class, else its tag.
 struct RuleIndex {
   struct Buckets {
-    std::unordered_map<std::string, std::vector<uint32_t>> byId, byClass, byTag;
+    KeyLists byId, byClass, byTag;
     std::vector<uint32_t> universal;
   };
   std::vector<const StyleRule*> rules;  // in source order
@@ -544,10 +597,6 @@ void AncestorFilter::Remove(uint32_t key) {
   --counts_[(key >> kShift) & kMask];
 }
 
-bool StyleEngine::AncestorsMayMatch(const html::Element* e, const Candidate& cand) const {
-  return filterSubject_ != e || ancestors_.MayHave(cand.sheet->index->ancestorKeys[cand.rule]);
-}
-
 int StyleEngine::MatchBudget() const { return matchSteps_ >= 4096 ? 4096 : 16; }
 
 void StyleEngine::SpendMatchSteps(int given, int left) const {
@@ -689,8 +738,13 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
       }
       for (size_t k = added.back().first; k < addedKeys.size(); ++k) ancestors_.Add(addedKeys[k]);
     }
-    for (size_t i = kids.size(); i-- > 0;)
-      stack.push_back({kids[i], st, it.depth + 1, i ? kids[i - 1] : nullptr});
+    for (size_t i = kids.size(); i-- > 0;) {
+      Item& next = stack.emplace_back();  // (in place: see Candidate)
+      next.e = kids[i];
+      next.parent = st;
+      next.depth = it.depth + 1;
+      next.prev = i ? kids[i - 1] : nullptr;
+    }
   }
   filterSubject_ = nullptr;
   // Looked up by element from here on.
@@ -752,10 +806,9 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
   // 3 style attribute, 4 author !important, 5 style attribute !important,
   // 6 UA !important.
   auto push = [&](const Declaration& d, int level, uint32_t spec, uint32_t order) {
-    matches.push_back(Match{&d, (uint64_t(level) << 56) | (uint64_t(spec & 0xFFFFFF) << 32) | order});
+    matches.emplace_back(&d, (uint64_t(level) << 56) | (uint64_t(spec & 0xFFFFFF) << 32) | order);
   };
   for (const Candidate& cand : scratchCandidates_) {
-    if (!AncestorsMayMatch(e, cand)) continue;
     const StyleRule& r = *cand.sheet->index->rules[cand.rule];
     const int given = MatchBudget();  // bounds backtracking over long descendant chains
     int budget = given;
@@ -826,9 +879,16 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
     shareKey.append(reinterpret_cast<const char*>(&parentAddress), sizeof parentAddress);
     shareKey += char(isRoot);
     shareKey += char(blockAlign);
-    // The winners in the order of their properties.
-    std::sort(won.begin(), won.end());
-    for (uint16_t p : won) shareKey.append(reinterpret_cast<const char*>(&win[p]), sizeof win[p]);
+    // The winners in the order of their properties (a bit per property
+    // that has one, read from the lowest: no sort of the list).
+    constexpr size_t kWords = (size_t(Prop::Count) + 63) / 64;
+    uint64_t has[kWords] = {};
+    for (uint16_t p : won) has[p >> 6] |= uint64_t(1) << (p & 63);
+    for (size_t w = 0; w < kWords; ++w)
+      for (uint64_t bits = has[w]; bits; bits &= bits - 1) {
+        const size_t p = w * 64 + size_t(__builtin_ctzll(bits));
+        shareKey.append(reinterpret_cast<const char*>(&win[p]), sizeof win[p]);
+      }
     auto found = shared_.find(shareKey);
     if (found != shared_.end()) return found->second;
   }
@@ -882,6 +942,7 @@ void StyleEngine::CollectCandidates(const html::Element* e, bool pseudo) const {
     scratchId_.assign(id.data(), id.size());
     for (char& c : scratchId_)
       if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    scratchIdHash_ = KeyLists::KeyHash(scratchId_);
     size_t nClasses = 0;
     std::string_view cls = e->getAttribute("class");
     for (size_t i = 0; i < cls.size();) {
@@ -894,36 +955,38 @@ void StyleEngine::CollectCandidates(const html::Element* e, bool pseudo) const {
       k.assign(cls.data() + b, i - b);
       for (char& c : k)
         if (c >= 'A' && c <= 'Z') c = char(c + 32);
-      if (std::find(classes.begin(), classes.begin() + long(nClasses), k) == classes.begin() + long(nClasses))
+      if (std::find(classes.begin(), classes.begin() + long(nClasses), k) == classes.begin() + long(nClasses)) {
+        if (nClasses == scratchClassHashes_.size()) scratchClassHashes_.emplace_back();
+        scratchClassHashes_[nClasses] = KeyLists::KeyHash(k);
         ++nClasses;
+      }
     }
     scratchClassCount_ = nClasses;
     std::string_view tag = e->TagName();
     scratchTag_.assign(tag.data(), tag.size());
+    scratchTagHash_ = KeyLists::KeyHash(scratchTag_);
   }
   const size_t nClasses = scratchClassCount_;
+  const bool filtered = filterSubject_ == e;  // the ancestor filter holds e's ancestors (ComputeStyles)
   for (const IndexedSheet& sheet : indexed_) {
     const RuleIndex::Buckets& b = pseudo ? sheet.index->pseudo : sheet.index->plain;
     const std::vector<uint8_t>& neighbours = sheet.index->looksAtNeighbours;
+    const std::vector<AncestorFilter::Keys>& ancestorKeys = sheet.index->ancestorKeys;
     auto addList = [&](const std::vector<uint32_t>& l) {
       for (uint32_t r : l) {
-        cand.push_back(Candidate{&sheet, r});
         if (neighbours[r]) candidatesLookAtNeighbours_ = true;
+        // A rule that needs an ancestor the element's ancestors lack cannot
+        // match it: no candidate.
+        if (filtered && !ancestors_.MayHave(ancestorKeys[r])) continue;
+        cand.emplace_back(&sheet, r);
       }
     };
-    if (!scratchId_.empty() && !b.byId.empty()) {
-      auto it = b.byId.find(scratchId_);
-      if (it != b.byId.end()) addList(it->second);
-    }
+    if (!scratchId_.empty())
+      if (const std::vector<uint32_t>* l = b.byId.Find(scratchId_, scratchIdHash_)) addList(*l);
     if (!b.byClass.empty())
-      for (size_t i = 0; i < nClasses; ++i) {
-        auto it = b.byClass.find(classes[i]);
-        if (it != b.byClass.end()) addList(it->second);
-      }
-    if (!b.byTag.empty()) {
-      auto it = b.byTag.find(scratchTag_);
-      if (it != b.byTag.end()) addList(it->second);
-    }
+      for (size_t i = 0; i < nClasses; ++i)
+        if (const std::vector<uint32_t>* l = b.byClass.Find(classes[i], scratchClassHashes_[i])) addList(*l);
+    if (const std::vector<uint32_t>* l = b.byTag.Find(scratchTag_, scratchTagHash_)) addList(*l);
     addList(b.universal);
   }
 }
@@ -937,7 +1000,7 @@ void StyleEngine::ComputePseudos(const html::Element* e, const ComputedStyle& st
     matches.clear();
     for (const Candidate& cand : scratchCandidates_) {
       const StyleRule& r = *cand.sheet->index->rules[cand.rule];
-      if (r.selector.parts[0].pseudo != which || !AncestorsMayMatch(e, cand)) continue;
+      if (r.selector.parts[0].pseudo != which) continue;
       const int given = MatchBudget();
       int budget = given;
       const bool matched = MatchSelector(r.selector, 0, e, budget);
@@ -945,8 +1008,8 @@ void StyleEngine::ComputePseudos(const html::Element* e, const ComputedStyle& st
       if (!matched) continue;
       for (const Declaration& d : cand.sheet->sheet->blocks[r.block]) {
         uint64_t level = cand.sheet->origin == 0 ? (d.important ? 6 : 0) : (d.important ? 4 : 2);
-        matches.push_back(Match{&d, (level << 56) | (uint64_t(r.selector.specificity & 0xFFFFFF) << 32) |
-                                        (cand.sheet->firstOrder + cand.rule)});
+        matches.emplace_back(&d, (level << 56) | (uint64_t(r.selector.specificity & 0xFFFFFF) << 32) |
+                                     (cand.sheet->firstOrder + cand.rule));
       }
     }
     if (matches.empty()) continue;

@@ -331,7 +331,11 @@ class StyleEngine {
     uint8_t origin;               // 0 user agent, 1 author
     std::vector<int8_t> applies;  // which of its @media blocks apply
   };
+  // (Candidate and Match are made in place in their lists: one made aside
+  // by its fields and copied in whole is read back before the processor has
+  // let its fields' writes through, a stall on each of millions.)
   struct Candidate {
+    Candidate(const IndexedSheet* s, uint32_t r) : sheet(s), rule(r) {}
     const IndexedSheet* sheet;
     uint32_t rule;  // in the sheet's index
   };
@@ -383,12 +387,15 @@ class StyleEngine {
   mutable std::unordered_map<std::string, StylePtr> shared_;
   // ComputeStyle's working lists, kept for the next element.
   struct Match {
+    Match(const Declaration* decl, uint64_t k) : d(decl), key(k) {}
     const Declaration* d;
     uint64_t key;
   };
   mutable std::vector<Candidate> scratchCandidates_;
   mutable std::vector<std::string> scratchClasses_;
   mutable std::string scratchId_, scratchTag_;
+  mutable uint64_t scratchIdHash_ = 0, scratchTagHash_ = 0;
+  mutable std::vector<uint64_t> scratchClassHashes_;  // of the classes, in their order
   mutable size_t scratchClassCount_ = 0;
   mutable const html::Element* keysOf_ = nullptr;  // whose keys the three above hold
   mutable std::vector<uint16_t> scratchWon_;
@@ -402,8 +409,6 @@ class StyleEngine {
   // While ComputeStyles runs: the element whose ancestors the filter holds.
   const html::Element* filterSubject_ = nullptr;
   AncestorFilter ancestors_;
-  // Whether the rule may match the element in the light of its ancestors.
-  bool AncestorsMayMatch(const html::Element* e, const Candidate& cand) const;
   // Selector matching walks ancestors and earlier siblings, so thousands of
   // rules such as "q ~ p" over thousands of siblings would take cubic time.
   // One match may take 4096 steps and a document this many in all; past

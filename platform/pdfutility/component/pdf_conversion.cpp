@@ -1048,6 +1048,13 @@ int PdfConversion::TakeParts(IPdfJob* job, PendingPage& pending, const PagePtr& 
     pending.anchors.resize(pending.parts.size());
     pending.links.resize(pending.parts.size());
   }
+  size_t linkCount = 0;
+  for (size_t p = from; p < to; ++p) linkCount += pending.parts[p].links.size();
+  size_t slots = 16;
+  while (slots < 2 * linkCount) slots *= 2;
+  // (a table of a power of two, probed on; made for the PDF pages taken and
+  // gone with their take: a long page's would otherwise stay as large)
+  std::vector<KnownTarget> knownTargets(slots);
   for (size_t p = from; p < to; ++p) {
     const tw::layout::DisplayList& list = pending.parts[p];
     for (const tw::layout::DisplayAnchor& a : list.anchors) {
@@ -1063,9 +1070,25 @@ int PdfConversion::TakeParts(IPdfJob* job, PendingPage& pending, const PagePtr& 
       double x0 = std::max(g.left, X(l.rect.x)), x1 = std::min(g.right, X(l.rect.Right()));
       double y0 = std::max(g.bottom, Y(l.rect.Bottom())), y1 = std::min(g.top, Y(l.rect.y));
       if (!(x1 > x0) || !(y1 > y0)) continue;
+      // (an id once given to a URL stays its id: the first answer holds
+      // for the target's other links)
+      KnownTarget* known = nullptr;
+      if (const void* key = l.target.get()) {
+        size_t i = size_t((uint64_t(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ull) >> 40) & (slots - 1);
+        while (knownTargets[i].target && knownTargets[i].target != key) i = (i + 1) & (slots - 1);
+        known = &knownTargets[i];
+        if (known->target && known->id >= 0) {
+          if (known->id > 0)
+            pending.links[p].push_back(PendingPage::Link{x0, y0, x1, y1, LinkKind::kInternal, {}, known->id});
+          continue;
+        }
+        known->target = key;
+        known->id = -1;
+      }
       switch (ClassifyLink(l.Destination(), &target)) {
         case LinkKind::kInternal: {
           int id = TargetId(job, target);
+          if (known) known->id = std::max(id, 0);
           if (id > 0)
             pending.links[p].push_back(PendingPage::Link{x0, y0, x1, y1, LinkKind::kInternal, {}, id});
           break;
@@ -1074,6 +1097,7 @@ int PdfConversion::TakeParts(IPdfJob* job, PendingPage& pending, const PagePtr& 
           pending.links[p].push_back(PendingPage::Link{x0, y0, x1, y1, LinkKind::kUri, target, 0});
           break;
         case LinkKind::kNone:
+          if (known) known->id = 0;
           break;
       }
     }

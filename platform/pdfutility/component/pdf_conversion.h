@@ -261,6 +261,12 @@ class PdfConversion {
     PositionTable slots_;  // the entries by the first half of their digest
   };
   TargetIds targetIds_;
+  // The id of a link's target during one page's take, by the target's
+  // address: a page's links to one href share one target, looked up once.
+  struct KnownTarget {
+    const void* target = nullptr;
+    int id = 0;  // > 0: a position in the PDF; 0: no link; -1: not internal
+  };
   // The job's string A as read by BelongsTo (a buffer kept from call to call).
   class MarkText {
    public:
