@@ -355,6 +355,9 @@ class DocumentWriter {
   bool BeginObject(int number);
   bool WriteObject(int number, const Object& object);
   bool WriteStream(int number, Object dict, const std::string& data, bool compress);
+  // As WriteStream for data given a piece at a time (Deflater::PackPieces).
+  bool WriteStreamPieces(int number, Object dict, size_t size, size_t piece,
+                         const std::function<size_t(char*)>& fill);
   void Fail(const std::string& message);
   void Warn(const std::string& message);
   int FontObject(int font);
@@ -363,6 +366,11 @@ class DocumentWriter {
   bool WriteFont(FontEntry& entry);
   bool WriteOutline(int& outlineRoot);
   static std::string ImageKey(const std::string& kind, const std::string& a, const std::string* b);
+  // The same key from the digests of |a| and |b| (ImageDigests).
+  static std::string ImageKey(const std::string& kind, size_t aSize, size_t bSize, const uint64_t digests[2]);
+  int AddImageStreams(int width, int height, const std::string& key, bool masked,
+                      const std::function<bool(int maskNumber)>& writeMask,
+                      const std::function<bool(int number, Object dict)>& writeImage);
   int WritePageTree();
   int WriteDestinations();
 
