@@ -95,11 +95,12 @@ void AppendColor(std::string& out, double r, double g, double b) {
 // straight away: help files have tens of thousands of links, and an object
 // tree per link costs more than the writing. The text is what the objects
 // would write.
-void AppendLinkAnnotation(std::string& out, const double rect[4], const char* key, const Object& value) {
+// |rect| as ScaledNumber gives it.
+void AppendLinkAnnotation(std::string& out, const long long rect[4], const char* key, const Object& value) {
   out += "<</Type /Annot/Subtype /Link/Rect [";
   for (int i = 0; i < 4; ++i) {
     if (i) out += ' ';
-    FormatNumber(out, rect[i]);
+    FormatScaled(out, rect[i]);
   }
   out += "]/Border [0 0 0]";
   AppendName(out, key);
@@ -849,7 +850,9 @@ int DocumentWriter::WriteUriAnnotation(const Page::PendingUri& uri) {
   Object action = Object::Dictionary();
   action.Set("S", Object::Name("URI")).Set("URI", Object::String(ascii));
   std::string annot;
-  AppendLinkAnnotation(annot, uri.rect, "A", action);
+  const long long rect[4] = {ScaledNumber(uri.rect[0]), ScaledNumber(uri.rect[1]), ScaledNumber(uri.rect[2]),
+                             ScaledNumber(uri.rect[3])};
+  AppendLinkAnnotation(annot, rect, "A", action);
   annot += "\nendobj\n";
   if (BeginObject(number)) Emit(annot);
   return number;
@@ -986,11 +989,25 @@ bool DocumentWriter::EndPage() {
                           deferredLinks_.size() + page->links_.size()};
     for (const Page::PendingLink& link : page->links_) {
       DeferredLink l;
-      std::copy(link.rect, link.rect + 4, l.rect);
-      l.kind = link.target.kind;
-      l.page = link.target.page;
-      l.top = link.target.top;
-      l.name = link.target.kind == LinkTarget::Kind::kNamed ? names_.Intern(link.target.name) : 0;
+      std::array<long long, 4> rect;
+      l.wide = false;
+      for (int i = 0; i < 4; ++i) {
+        rect[i] = ScaledNumber(link.rect[i]);
+        l.rect[i] = static_cast<int32_t>(rect[i]);
+        l.wide = l.wide || l.rect[i] != rect[i];
+      }
+      if (l.wide) {
+        l.rect[0] = static_cast<int32_t>(wideRects_.size());
+        wideRects_.push_back(rect);
+      }
+      l.kind = static_cast<uint8_t>(link.target.kind);
+      l.target = 0;
+      if (link.target.kind == LinkTarget::Kind::kNamed) {
+        l.target = names_.Intern(link.target.name);
+      } else if (link.target.kind == LinkTarget::Kind::kPage) {
+        l.target = static_cast<uint32_t>(pageTargets_.size());
+        pageTargets_.emplace_back(link.target.page, link.target.top);
+      }
       deferredLinks_.push_back(l);
     }
     std::vector<Page::PendingLink>().swap(page->links_);
@@ -1031,27 +1048,18 @@ void DocumentWriter::SetOutlineTarget(int item, const LinkTarget& target) {
 bool DocumentWriter::ResolveTarget(const LinkTarget& target, Object& dest) {
   uint32_t id = 0;
   if (target.kind == LinkTarget::Kind::kNamed && !names_.Find(target.name, &id)) return false;
-  DeferredLink link;
-  link.kind = target.kind;
-  link.name = id;
-  link.page = target.page;
-  link.top = target.top;
-  return ResolveTarget(link, dest);
+  return ResolveTarget(target.kind, id, target.page, target.top, dest);
 }
 
-bool DocumentWriter::ResolveTarget(const DeferredLink& target, Object& dest) {
-  int page;
-  double x = 0, top;
-  if (target.kind == LinkTarget::Kind::kNamed) {
-    if (target.name >= destinations_.size() || destinations_[target.name].page < 0) return false;
+bool DocumentWriter::ResolveTarget(LinkTarget::Kind kind, uint32_t name, int page, double top, Object& dest) {
+  double x = 0;
+  if (kind == LinkTarget::Kind::kNamed) {
+    if (name >= destinations_.size() || destinations_[name].page < 0) return false;
     // Named destinations are listed in the catalog's name tree.
-    const std::string_view name = names_.Name(target.name);
-    dest = Object::String(std::string(name.data(), name.size()));
+    const std::string_view text = names_.Name(name);
+    dest = Object::String(std::string(text.data(), text.size()));
     return true;
-  } else if (target.kind == LinkTarget::Kind::kPage) {
-    page = target.page;
-    top = target.top;
-  } else {
+  } else if (kind != LinkTarget::Kind::kPage) {
     return false;
   }
   if (page < 0 || page >= page_count()) return false;
@@ -1374,12 +1382,17 @@ bool DocumentWriter::Close() {
     Object dest;
     for (size_t i = d.first_link; i < d.end_link; ++i) {
       const DeferredLink& link = deferredLinks_[i];
-      if (!ResolveTarget(link, dest)) {
+      const LinkTarget::Kind kind = static_cast<LinkTarget::Kind>(link.kind);
+      const bool onPage = kind == LinkTarget::Kind::kPage;
+      const int page = onPage ? pageTargets_[link.target].first : 0;
+      const double top = onPage ? pageTargets_[link.target].second : -1;
+      if (!ResolveTarget(kind, link.target, page, top, dest)) {
         Warn("a link on page " + std::to_string(d.page + 1) + " leads nowhere and was left out");
         continue;
       }
       next();
-      AppendLinkAnnotation(annots, link.rect, "Dest", dest);
+      const long long narrow[4] = {link.rect[0], link.rect[1], link.rect[2], link.rect[3]};
+      AppendLinkAnnotation(annots, link.wide ? wideRects_[link.rect[0]].data() : narrow, "Dest", dest);
     }
     annots += "]\nendobj\n";
     if (BeginObject(d.array_object)) Emit(annots);

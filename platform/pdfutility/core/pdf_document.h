@@ -30,6 +30,7 @@
 #pragma once
 
 #include <deque>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -325,13 +326,15 @@ class DocumentWriter {
     int page = -1;  // -1: the name is only a link's target so far
     double x = 0, top = 0;
   };
-  // A link of a written page, its target resolved at Close.
+  // A link of a written page, its target resolved at Close: 24 bytes, for
+  // a help file's tens of thousands of links wait for it.
   struct DeferredLink {
-    double rect[4];
-    double top;     // kPage
-    int page;       // kPage
-    uint32_t name;  // kNamed: in names_
-    LinkTarget::Kind kind;
+    // The rectangle as written (ScaledNumber), or when that does not fit
+    // 32 bits, |rect[0]| is its place in wideRects_.
+    int32_t rect[4];
+    uint32_t target;  // kNamed: in names_; kPage: in pageTargets_
+    uint8_t kind;     // a LinkTarget::Kind
+    bool wide;
   };
   struct OutlineItem {
     int parent = 0, first = 0, last = 0, next = 0, prev = 0, children = 0;
@@ -362,7 +365,7 @@ class DocumentWriter {
   void Warn(const std::string& message);
   int FontObject(int font);
   bool ResolveTarget(const LinkTarget& target, Object& dest);
-  bool ResolveTarget(const DeferredLink& target, Object& dest);
+  bool ResolveTarget(LinkTarget::Kind kind, uint32_t name, int page, double top, Object& dest);
   bool WriteFont(FontEntry& entry);
   bool WriteOutline(int& outlineRoot);
   static std::string ImageKey(const std::string& kind, const std::string& a, const std::string* b);
@@ -399,6 +402,8 @@ class DocumentWriter {
   size_t destinationCount_ = 0;            // names with a position
   std::vector<DeferredAnnotations> deferred_;
   std::vector<DeferredLink> deferredLinks_;
+  std::vector<std::pair<int, double>> pageTargets_;   // page and top of deferred kPage links
+  std::vector<std::array<long long, 4>> wideRects_;  // of deferred links, rarely any
   std::vector<OutlineItem> outline_;  // [0] is the root
   DocumentInfo info_;
 };
