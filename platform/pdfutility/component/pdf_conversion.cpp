@@ -1049,7 +1049,7 @@ int PdfConversion::TakeParts(IPdfJob* job, PendingPage& pending, const PagePtr& 
     pending.links.resize(pending.parts.size());
   }
   for (size_t p = from; p < to; ++p) {
-    const tw::layout::DisplayList& list = pending.parts[p];
+    tw::layout::DisplayList& list = pending.parts[p];
     for (const tw::layout::DisplayAnchor& a : list.anchors) {
       if (a.name.empty()) continue;
       int id = IdOf(job, pending.page_url, a.name.c_str(), pending.use_current);
@@ -1077,6 +1077,9 @@ int PdfConversion::TakeParts(IPdfJob* job, PendingPage& pending, const PagePtr& 
           break;
       }
     }
+    // Taken: the painter may let go of the links' targets.
+    std::vector<tw::layout::DisplayAnchor>().swap(list.anchors);
+    std::vector<tw::layout::DisplayLink>().swap(list.links);
   }
   idsTime.stop();
   pending.taken = to;
