@@ -277,6 +277,42 @@ private:
 };
 LinkTargetList g_links;
 
+// Zeroed records in blocks of Memory (TextBlocks.h), freed together (a
+// heap block of its own for each of thousands of records cost as much
+// again).
+template <class T, class Memory>
+class RecordBlocks {
+public:
+    RecordBlocks() = default;
+    RecordBlocks(const RecordBlocks&) = delete;
+    RecordBlocks& operator=(const RecordBlocks&) = delete;
+    ~RecordBlocks() { Free(); }
+
+    // Null when memory runs out.
+    T* New() {
+        if (m_used == kPerBlock) {
+            if (!m_blocks.Reserve(m_blocks.Size() + 1)) return nullptr;
+            T* block = static_cast<T*>(Memory::Allocate(kPerBlock * sizeof(T)));
+            if (!block) return nullptr;
+            m_blocks.Append(block);
+            m_used = 0;
+        }
+        T* rec = m_blocks[m_blocks.Size() - 1] + m_used++;
+        std::memset(static_cast<void*>(rec), 0, sizeof(T));
+        return rec;
+    }
+    void Free() {
+        for (T* block : m_blocks) Memory::Release(block);
+        m_blocks.Free();
+        m_used = kPerBlock;
+    }
+
+private:
+    static constexpr size_t kPerBlock = 1024;
+    BlockArray<T*, Memory> m_blocks;
+    size_t m_used = kPerBlock;  // records given of the last block
+};
+
 // The contents records and their pages, freed together: records in blocks
 // of the job's memory, and each page's text once. A large reference names
 // a page, with the fragment of a member, for every entry (46,000 entries,
@@ -291,18 +327,7 @@ public:
     ~TocStore() { Free(); }
 
     // A zeroed record; null when memory runs out.
-    TocRecord* NewRecord() {
-        if (m_used == kPerBlock) {
-            if (!m_blocks.Reserve(m_blocks.Size() + 1)) return nullptr;
-            TocRecord* block = static_cast<TocRecord*>(AllocateBlock(kPerBlock * sizeof(TocRecord)));
-            if (!block) return nullptr;
-            m_blocks.Append(block);
-            m_used = 0;
-        }
-        TocRecord* rec = m_blocks[m_blocks.Size() - 1] + m_used++;
-        std::memset(static_cast<void*>(rec), 0, sizeof(TocRecord));
-        return rec;
-    }
+    TocRecord* NewRecord() { return m_records.New(); }
     // The page's text, kept until Free; null when memory runs out.
     char* Page(const char* path) {
         const size_t length = std::strlen(path);
@@ -323,23 +348,29 @@ public:
         return const_cast<char*>(m_texts.At(found));
     }
     void Free() {
-        for (TocRecord* block : m_blocks) ReleaseBlock(block);
-        m_blocks.Free();
-        m_used = kPerBlock;
+        m_records.Free();
         m_index.Free();
         m_pages.Free();
         m_texts.Free();
     }
 
 private:
-    static constexpr size_t kPerBlock = 1024;
-    PlainArray<TocRecord*> m_blocks;
-    size_t m_used = kPerBlock;  // records given of the last block
+    RecordBlocks<TocRecord, JobMemory> m_records;
     PlainArray<uint32_t> m_pages;  // the texts' names, in the order added
     HashSlots m_index;             // positions in m_pages by their text's hash
     JobTexts m_texts;
 };
 TocStore g_toc;
+
+// The folder files' records and their URLs, freed together (a large
+// reference lists thousands of files, each URL most of a hundred bytes),
+// in blocks of malloc's: the tests' allocator counts the link targets'.
+struct FolderMemory {
+    static void* Allocate(size_t bytes) { return std::malloc(bytes); }
+    static void Release(void* block) { std::free(block); }
+};
+RecordBlocks<FolderFileRec, FolderMemory> g_folderRecords;
+TextBlocks<FolderMemory> g_folderUrls;
 
 // The folder files' URLs, as the searches read a list.
 struct FolderFileList {
@@ -447,14 +478,11 @@ void FreeLinkTargets() {
 
 void FreeFolderFiles() {
     if (g_job.folderFiles) {
-        for (PRInt32 i = 0; i < g_job.folderFiles->Count(); ++i) {
-            FolderFileRec* rec = static_cast<FolderFileRec*>(g_job.folderFiles->ElementAt(i));
-            std::free(rec->url);
-            std::free(rec);
-        }
         g_job.folderFiles->Clear();
         g_folderIndex.Invalidate();
     }
+    g_folderRecords.Free();
+    g_folderUrls.Free();
 }
 
 void FreeContentsAndFiles() {
@@ -691,13 +719,12 @@ nsresult ScanFolder(const std::string& folder) {
             if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) rv = ScanFolder(path);
             continue;
         }
-        FolderFileRec* rec = static_cast<FolderFileRec*>(std::calloc(1, sizeof(FolderFileRec)));
-        if (rec) rec->url = CopyString(NS_BuildFileURL(path.c_str()).c_str());
-        if (!rec || !rec->url || !g_job.folderFiles->AppendElement(rec)) {
-            if (rec) std::free(rec->url);
-            std::free(rec);
-            rv = NS_ERROR_OUT_OF_MEMORY;
-        }
+        // A record the list cannot take stays unused until the list is freed.
+        FolderFileRec* rec = g_folderRecords.New();
+        const std::string url = NS_BuildFileURL(path.c_str());
+        const uint32_t name = rec ? g_folderUrls.Add(url.data(), url.size()) : JobTexts::kNone;
+        if (name != JobTexts::kNone) rec->url = const_cast<char*>(g_folderUrls.At(name));
+        if (name == JobTexts::kNone || !g_job.folderFiles->AppendElement(rec)) rv = NS_ERROR_OUT_OF_MEMORY;
     } while (NS_SUCCEEDED(rv) && FindNextFileA(h, &fd));
     FindClose(h);
     return rv;
