@@ -6,7 +6,8 @@ BEGIN_MESSAGE_MAP(CContentsTree, CTreeCtrl)
     ON_WM_SYSKEYDOWN()
 END_MESSAGE_MAP()
 
-CContentsTree::CContentsTree() : m_pContents(NULL), m_nBatchDepth(0), m_nFirstHeld(-1) {}
+CContentsTree::CContentsTree()
+    : m_pContents(NULL), m_bItemsDropped(false), m_nBatchDepth(0), m_nFirstHeld(-1) {}
 
 CContentsTree::~CContentsTree() {
     if (m_pContents != NULL && m_pContents->GetView() == this) m_pContents->SetView(NULL);
@@ -48,6 +49,7 @@ void CContentsTree::Clear() {
 void CContentsTree::OnContentsCleared() {
     if (m_hWnd) ::SendMessageA(m_hWnd, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     m_items.clear();
+    m_bItemsDropped = false;
     m_nFirstHeld = -1;
 }
 
@@ -64,6 +66,7 @@ bool CContentsTree::OnContentsEntryAdded(const CContentsModel& contents, int nIn
 }
 
 bool CContentsTree::InsertEntryItem(const CContentsModel& contents, int nIndex, HTREEITEM hInsertAfter) {
+    RestoreItems();
     const int nParent = contents.GetParent(nIndex);
     TVINSERTSTRUCTA ins = {};
     ins.hParent = nParent >= 0 && static_cast<size_t>(nParent) < m_items.size() ? m_items[nParent] : TVI_ROOT;
@@ -98,6 +101,7 @@ void CContentsTree::InsertHeldEntries() {
     const CContentsModel& contents = *m_pContents;
     const int nCount = contents.GetCount();
     if (nFirst >= nCount) return;
+    RestoreItems();
     m_items.resize(static_cast<size_t>(nCount), NULL);
 
     // The first held child of each entry (at parent + 1; at 0 the first
@@ -157,6 +161,40 @@ void CContentsTree::InsertHeldEntries() {
     }
 }
 
+void CContentsTree::RestoreItems() {
+    if (!m_bItemsDropped) return;
+    m_bItemsDropped = false;
+    if (m_pContents == NULL || !m_hWnd) return;
+    m_items.assign(static_cast<size_t>(m_pContents->GetCount()), NULL);
+    // Every item, depth first: the parents of the items still to visit
+    // after the current one's subtree.
+    std::vector<HTREEITEM> parents;
+    HTREEITEM hItem = reinterpret_cast<HTREEITEM>(::SendMessageA(m_hWnd, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    while (hItem != NULL || !parents.empty()) {
+        if (hItem == NULL) {
+            hItem = reinterpret_cast<HTREEITEM>(
+                ::SendMessageA(m_hWnd, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(parents.back())));
+            parents.pop_back();
+            continue;
+        }
+        TVITEMA item = {};
+        item.mask = TVIF_PARAM | TVIF_HANDLE;
+        item.hItem = hItem;
+        if (::SendMessageA(m_hWnd, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)) && item.lParam >= 0 &&
+            item.lParam < static_cast<LPARAM>(m_items.size()))
+            m_items[static_cast<size_t>(item.lParam)] = hItem;
+        const HTREEITEM hChild = reinterpret_cast<HTREEITEM>(
+            ::SendMessageA(m_hWnd, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(hItem)));
+        if (hChild != NULL) {
+            parents.push_back(hItem);
+            hItem = hChild;
+        } else {
+            hItem = reinterpret_cast<HTREEITEM>(
+                ::SendMessageA(m_hWnd, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(hItem)));
+        }
+    }
+}
+
 void CContentsTree::OnContentsBatch(bool bBegin) {
     if (!m_hWnd) return;
     // A tree control that redraws at each insertion takes quadratic time
@@ -167,6 +205,10 @@ void CContentsTree::OnContentsBatch(bool bBegin) {
     }
     if (m_nBatchDepth == 0 || --m_nBatchDepth > 0) return;
     InsertHeldEntries();
+    if (!m_items.empty()) {
+        std::vector<HTREEITEM>().swap(m_items);
+        m_bItemsDropped = true;
+    }
     ::SendMessageA(m_hWnd, WM_SETREDRAW, TRUE, 0);
     ::InvalidateRect(m_hWnd, NULL, TRUE);
 }

@@ -52,6 +52,9 @@ protected:
     bool InsertEntryItem(const CContentsModel& contents, int nIndex, HTREEITEM hInsertAfter);
     // Makes the items of the entries held since the run began.
     void InsertHeldEntries();
+    // Finds the item of each entry again in the control, when m_items was
+    // dropped.
+    void RestoreItems();
 
     // A new selection asks the parent (the contents pane) to open its page.
     afx_msg void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
@@ -61,7 +64,12 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     CContentsModel* m_pContents;
-    std::vector<HTREEITEM> m_items;  // the item of each entry, by index
+    // The item of each entry, by index: needed while items are inserted,
+    // so dropped when a run of additions ends (tens of thousands of
+    // handles for as long as the help file is open) and made again from
+    // the control's items at the next insertion.
+    std::vector<HTREEITEM> m_items;
+    bool m_bItemsDropped;
     int m_nBatchDepth;               // runs of additions begun and not ended
     int m_nFirstHeld;                // the first entry added in the run, or -1
 };
