@@ -662,3 +662,20 @@ TEST(AnsiToUnicodeTest, ConvertsWithTheAnsiCodePage) {
 }
 
 }  // namespace
+
+// A page parsed on a worker for the conversion: taken, its document goes
+// with the taker's last reference, though the browser (or the load) still
+// holds the unparsed page; the conversion frees a long page's document
+// while building its boxes only when it holds the document alone.
+TEST(UnparsedDocumentTest, ATakenDocumentIsNotKeptByThePage) {
+  const std::string narrow = FixtureDir() + "page1252.htm";
+  const std::wstring path(narrow.begin(), narrow.end());
+  for (bool take : {true, false}) {
+    auto unparsed = std::make_shared<UnparsedDocument>(path, size_t(0), tw::html::ParseOptions());
+    std::shared_ptr<tw::html::Document> doc = take ? unparsed->TakeParsed() : unparsed->Parse();
+    ASSERT_TRUE(doc);
+    std::weak_ptr<tw::html::Document> watch = doc;
+    doc.reset();
+    EXPECT_EQ(watch.expired(), take) << take;
+  }
+}

@@ -217,6 +217,36 @@ TEST(Paint, LinksToOneHrefShareTheirTarget) {
   EXPECT_EQ(toB, 1u);
 }
 
+// A long page handed on as it is painted: the painter lets go of the
+// targets whose links are all gone, and keeps those a link still holds (a
+// later link to the same href shares it), over more targets than it keeps
+// before its first sweep.
+TEST(Paint, HandedOnPagesKeepTheTargetsTheirLinksHold) {
+  std::string page = "<body style='margin:0'><p style='margin:0'><a href='same.htm'>first</a></p>";
+  for (int i = 0; i < 3000; ++i)
+    page += "<p style='margin:0'><a href='p" + std::to_string(i) + ".htm'>" + std::to_string(i) + "</a></p>";
+  page += "<p style='margin:0'><a href='same.htm'>last</a></p></body>";
+  Laid p(page, 300);
+  const auto slices = p.l->Paginate(250);
+  ASSERT_GT(slices.size(), 20u);
+  for (bool keep : {true, false}) {
+    std::vector<DisplayList> kept;
+    std::vector<const layout::LinkTarget*> same;
+    size_t links = 0;
+    p.l->PaintPages(slices, [&](size_t, DisplayList&& list) {
+      for (const layout::DisplayLink& l : list.links) {
+        ++links;
+        EXPECT_EQ(l.Url(), "file:///C:/t/" + l.Href());
+        if (l.Href() == "same.htm") same.push_back(l.target.get());
+      }
+      if (keep) kept.push_back(std::move(list));
+    });
+    EXPECT_EQ(links, 3002u);
+    ASSERT_EQ(same.size(), 2u);
+    if (keep) EXPECT_EQ(same[0], same[1]);  // held by the first page all along
+  }
+}
+
 // Disc, circle and square markers are shapes left of the item's content,
 // a little above its baseline, never text: a bullet in the text layer
 // splits the words a reader copies or searches.

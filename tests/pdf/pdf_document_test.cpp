@@ -188,6 +188,70 @@ TEST_F(Document, ManyPagesAndDestinationsFormBalancedTrees) {
   EXPECT_TRUE(w.Close()) << w.Error();
 }
 
+// Decoder pixels are written a few rows at a time: a large image with some
+// transparency gives the PDF its RGB and alpha give, packed or not, and
+// either form finds the image the other added.
+TEST_F(Document, LargeDecodedImagesWriteTheirRgbAndAlpha) {
+  const int w = 333, h = 200;  // rows of odd lengths, several pieces
+  const size_t stride = w * 4 + 4;
+  std::vector<unsigned char> bgra(stride * h);
+  std::string rgb, alpha;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      unsigned char* px = &bgra[y * stride + x * 4];
+      const unsigned char a = (x + y) % 5 ? 255 : static_cast<unsigned char>(x % 200);
+      const unsigned char r = static_cast<unsigned char>(x), g = static_cast<unsigned char>(y),
+                          b = static_cast<unsigned char>(x ^ y);
+      // premultiplied, as the decoder gives it; what it stands for
+      px[0] = static_cast<unsigned char>(b * a / 255);
+      px[1] = static_cast<unsigned char>(g * a / 255);
+      px[2] = static_cast<unsigned char>(r * a / 255);
+      px[3] = a;
+      const unsigned a1 = a;
+      for (int c = 2; c >= 0; --c) rgb += static_cast<char>(a1 ? std::min(255u, (px[c] * 255 + a1 / 2) / a1) : 0);
+      alpha += static_cast<char>(a);
+    }
+  for (bool compress : {true, false}) {
+    WriterOptions options;
+    options.compress = compress;
+    options.reproducible = true;
+    std::string pdf[2];
+    for (int form = 0; form < 2; ++form) {
+      DocumentWriter writer(options);
+      MemoryOutput out;
+      ASSERT_TRUE(writer.Open(out));
+      const int first = form ? writer.AddRgbImage(w, h, rgb, &alpha)
+                             : writer.AddBgraImage(w, h, bgra.data(), stride, true);
+      ASSERT_GE(first, 0);
+      EXPECT_EQ(form ? writer.AddBgraImage(w, h, bgra.data(), stride, true) : writer.AddRgbImage(w, h, rgb, &alpha),
+                first);
+      writer.BeginPage(300, 300).DrawImage(first, 0, 0, 100, 60);
+      ASSERT_TRUE(writer.Close()) << writer.Error();
+      pdf[form] = out.data();
+    }
+    EXPECT_EQ(pdf[0], pdf[1]) << compress;
+    EXPECT_NE(pdf[0].find("/SMask"), std::string::npos);
+  }
+}
+
+// A link's rectangle waits for the document's end as it will be written;
+// one too large for that form keeps its numbers all the same.
+TEST_F(Document, LinksKeepTheirRectanglesUntilWritten) {
+  WriterOptions plain;
+  plain.compress = false;
+  DocumentWriter w(plain);
+  MemoryOutput out;
+  ASSERT_TRUE(w.Open(out));
+  Page& p = w.BeginPage(200, 200);
+  p.DefineDestination("here", 0, 100);
+  p.AddLink(0.12346, -3, 20.5, 14400.99995, LinkTarget::Named("here"));
+  p.AddLink(-5e8, 10, 3e8, 20, LinkTarget::PageAt(0, 50));
+  ASSERT_TRUE(w.Close()) << w.Error();
+  const std::string& pdf = out.data();
+  EXPECT_NE(pdf.find("/Rect [0.1235 -3 20.5 14401]/Border [0 0 0]/Dest (here)"), std::string::npos);
+  EXPECT_NE(pdf.find("/Rect [-500000000 10 300000000 20]/Border [0 0 0]/Dest ["), std::string::npos);
+}
+
 // Named positions: the first definition of a name counts, the name tree
 // lists the names once each in byte order, and a link finds a name defined
 // on a later page; a link to a name no page defines is left out.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <cmath>
@@ -63,6 +64,50 @@ TEST(PdfFormat, NumbersRoundHalvesAwayFromZero) {
   }
   for (double v : values)
     for (int decimals : {0, 2, 4}) EXPECT_EQ(FormatNumber(v, decimals), reference(v, decimals)) << v;
+}
+
+// Kept as its last digit's whole number and written later, a number is
+// written as it would have been at once.
+TEST(PdfFormat, ScaledNumbersAreWrittenAsTheNumbers) {
+  for (double v : {0.0, -0.0, 0.00004999, 0.00005, -0.00005, 1.23456789, -14400.99995, 2147483.6475, 1e9, -2e9,
+                   std::nan("")})
+    for (int decimals : {-1, 0, 2, 4, 6, 9}) {
+      std::string later;
+      FormatScaled(later, ScaledNumber(v, decimals), decimals);
+      EXPECT_EQ(later, FormatNumber(v, decimals)) << v << " " << decimals;
+    }
+}
+
+// Input given a piece at a time packs to the bytes of the whole input at
+// once, whatever the pieces' size: images are packed so, and the PDF must
+// not change with it.
+TEST(PdfOutput, PiecesPackAsTheWholeInput) {
+  std::string whole;
+  uint32_t seed = 7;
+  for (int i = 0; i < 300000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    // runs and repeats, as in pixels, with noise between them
+    whole += (i / 997) % 3 ? char('a' + (i % 61) / 7) : char(seed >> 24);
+  }
+  std::string once;
+  Deflater deflater;
+  ASSERT_TRUE(deflater.Pack(whole, once));
+  for (size_t piece : {size_t(1), size_t(7), size_t(4096), size_t(65536), whole.size()}) {
+    size_t at = 0;
+    std::string pieces;
+    ASSERT_TRUE(deflater.PackPieces(whole.size(), piece,
+                                    [&](char* to) {
+                                      const size_t n = std::min(piece, whole.size() - at);
+                                      std::memcpy(to, whole.data() + at, n);
+                                      at += n;
+                                      return n;
+                                    },
+                                    pieces));
+    EXPECT_EQ(pieces, once) << piece;
+  }
+  // A source that ends early fails rather than packing less.
+  std::string out;
+  EXPECT_FALSE(deflater.PackPieces(10, 4, [](char*) { return size_t(0); }, out));
 }
 
 TEST(PdfFormat, TokensAreEscaped) {

@@ -35,6 +35,9 @@ class UnparsedDocument {
   UnparsedDocument(std::wstring path, size_t size, tw::html::ParseOptions options)
       : size_(size), path_(std::move(path)), options_(std::move(options)) {}
   std::shared_ptr<tw::html::Document> Parse();
+  // As Parse, but the document is handed over and not kept here: it goes
+  // with the caller's last reference, whoever else still holds this.
+  std::shared_ptr<tw::html::Document> TakeParsed();
   // Reads the file now, on this thread, for a Parse to come (which then
   // reads nothing); once, like Parse. Without it Parse reads.
   void Read();

@@ -522,6 +522,13 @@ std::shared_ptr<tw::html::Document> UnparsedDocument::Parse() {
   return doc_;
 }
 
+std::shared_ptr<tw::html::Document> UnparsedDocument::TakeParsed() {
+  std::shared_ptr<tw::html::Document> doc = Parse();
+  SlimHold hold(&parseLock_);
+  doc_.reset();
+  return doc;
+}
+
 namespace {
 
 // The browser behind the interface, when it is one of these; not

@@ -253,6 +253,7 @@ class Painter {
     const std::string_view href = a->Href();
     auto known = resolved_.find(href);
     if (known == resolved_.end()) {
+      if (cutter_ && resolved_.size() >= sweepAt_) Sweep();
       auto target = std::make_shared<LinkTarget>();
       target->href = std::string(href);
       target->url = links_.Resolve(target->href);
@@ -260,6 +261,15 @@ class Painter {
       known = resolved_.emplace(key, std::move(target)).first;
     }
     out_->links.push_back(DisplayLink{r, known->second});
+  }
+  // A long page handed on as it is painted: the targets whose links are all
+  // gone with their pages go too (made again if a link comes back to one),
+  // each time the targets kept have doubled. Only this thread copies a
+  // target out of the map, so one held by the map alone stays so.
+  void Sweep() {
+    for (auto it = resolved_.begin(); it != resolved_.end();)
+      it = it->second.use_count() == 1 ? resolved_.erase(it) : std::next(it);
+    sweepAt_ = std::max(kFirstSweep, resolved_.size() * 2);
   }
   // An element found by a fragment (by its id, or an <a>'s name) marks its
   // position.
@@ -298,6 +308,8 @@ class Painter {
   nsLinkResolver links_;                                   // against baseUrl_
   // The targets by their href (a view of the target's own).
   std::unordered_map<std::string_view, std::shared_ptr<const LinkTarget>> resolved_;
+  static constexpr size_t kFirstSweep = 1024;
+  size_t sweepAt_ = kFirstSweep;  // resolved_'s size at the next Sweep()
   const std::function<const DisplayImage*(const std::string&)>& bgImage_;
 };
 

@@ -112,8 +112,12 @@ NS_IMETHODIMP CPdfUtility::OnLoadFinished(nsIWebBrowser* browser, const PRUnicha
       takenPages_ = conversion_->AddPage(job, doc, Utf8Of(uri));
     } else if (unparsed) {
       const size_t bytes = unparsed->size();
+      // The parsed page is the conversion's alone: a long page's document
+      // goes while its boxes are built only when nothing else holds it, and
+      // the browser and this call (which may wait for earlier pages) still
+      // hold the unparsed page.
       takenPages_ = conversion_->AddPage(
-          job, [unparsed]() -> std::shared_ptr<const tw::html::Document> { return unparsed->Parse(); }, bytes,
+          job, [unparsed]() -> std::shared_ptr<const tw::html::Document> { return unparsed->TakeParsed(); }, bytes,
           Utf8Of(uri), [unparsed] { unparsed->Read(); });
     }
     takeTime.stop();

@@ -1056,7 +1056,7 @@ int PdfConversion::TakeParts(IPdfJob* job, PendingPage& pending, const PagePtr& 
   // gone with their take: a long page's would otherwise stay as large)
   std::vector<KnownTarget> knownTargets(slots);
   for (size_t p = from; p < to; ++p) {
-    const tw::layout::DisplayList& list = pending.parts[p];
+    tw::layout::DisplayList& list = pending.parts[p];
     for (const tw::layout::DisplayAnchor& a : list.anchors) {
       if (a.name.empty()) continue;
       int id = IdOf(job, pending.page_url, a.name.c_str(), pending.use_current);
@@ -1101,6 +1101,9 @@ int PdfConversion::TakeParts(IPdfJob* job, PendingPage& pending, const PagePtr& 
           break;
       }
     }
+    // Taken: the painter may let go of the links' targets.
+    std::vector<tw::layout::DisplayAnchor>().swap(list.anchors);
+    std::vector<tw::layout::DisplayLink>().swap(list.links);
   }
   idsTime.stop();
   pending.taken = to;

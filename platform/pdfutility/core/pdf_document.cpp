@@ -38,20 +38,47 @@ uint64_t Hash(uint64_t h, const std::string& bytes) {
 }
 const uint64_t kHashSeed = 14695981039346656037ull;
 
-// A digest of large data (an image's pixels) eight bytes at a time: only
-// compared within one document, never written into it.
-uint64_t WordHash(uint64_t h, uint64_t multiplier, const std::string& bytes) {
-  const char* p = bytes.data();
-  size_t n = bytes.size(), i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, p + i, sizeof w);
-    h = (h ^ w) * multiplier;
-    h ^= h >> 29;
+// A digest of large data (an image's pixels) eight bytes at a time, taken
+// a piece at a time: only compared within one document, never written
+// into it.
+class WordDigest {
+ public:
+  WordDigest(uint64_t h, uint64_t multiplier) : h_(h), multiplier_(multiplier) {}
+  void Add(const char* p, size_t n) {
+    while (held_ && n) {
+      carry_[held_++] = *p++;
+      --n;
+      if (held_ == 8) {
+        Step(carry_);
+        held_ = 0;
+      }
+    }
+    for (; n >= 8; p += 8, n -= 8) Step(p);
+    std::memcpy(carry_, p, n);
+    held_ = n;
   }
-  for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * multiplier;
-  return h ^ (h >> 32);
-}
+  uint64_t Done() const {
+    uint64_t h = h_;
+    for (size_t i = 0; i < held_; ++i) h = (h ^ static_cast<unsigned char>(carry_[i])) * multiplier_;
+    return h ^ (h >> 32);
+  }
+
+ private:
+  void Step(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    h_ = (h_ ^ w) * multiplier_;
+    h_ ^= h_ >> 29;
+  }
+  uint64_t h_, multiplier_;
+  char carry_[8];
+  size_t held_ = 0;
+};
+
+// The two independent digests of an image key's kinds.
+const struct {
+  uint64_t seed, multiplier;
+} kDigestKinds[2] = {{kHashSeed, 0x100000001B3ull}, {0x9E3779B97F4A7C15ull, 0xFF51AFD7ED558CCDull}};
 
 // A colour's operands, "r g b ", appended.
 void AppendColor(std::string& out, double r, double g, double b) {
@@ -68,11 +95,12 @@ void AppendColor(std::string& out, double r, double g, double b) {
 // straight away: help files have tens of thousands of links, and an object
 // tree per link costs more than the writing. The text is what the objects
 // would write.
-void AppendLinkAnnotation(std::string& out, const double rect[4], const char* key, const Object& value) {
+// |rect| as ScaledNumber gives it.
+void AppendLinkAnnotation(std::string& out, const long long rect[4], const char* key, const Object& value) {
   out += "<</Type /Annot/Subtype /Link/Rect [";
   for (int i = 0; i < 4; ++i) {
     if (i) out += ' ';
-    FormatNumber(out, rect[i]);
+    FormatScaled(out, rect[i]);
   }
   out += "]/Border [0 0 0]";
   AppendName(out, key);
@@ -500,6 +528,23 @@ bool DocumentWriter::WriteStream(int number, Object dict, const std::string& dat
   return Emit(head) && Emit(*body) && Emit("\nendstream\nendobj\n");
 }
 
+bool DocumentWriter::WriteStreamPieces(int number, Object dict, size_t size, size_t piece,
+                                       const std::function<size_t(char*)>& fill) {
+  std::string body;
+  if (!options_.compress) {
+    body.resize(size);
+    for (size_t at = 0, n; at < size; at += n)
+      if (!(n = fill(&body[at]))) break;
+    return WriteStream(number, std::move(dict), body, false);
+  }
+  if (!deflater_.PackPieces(size, piece, fill, body)) {
+    Fail("compression failed (out of memory?)");
+    return false;
+  }
+  dict.Set("Filter", Object::Name("FlateDecode"));
+  return WriteStream(number, std::move(dict), body, false);
+}
+
 SyntheticStyle SyntheticStyle::For(const TrueTypeFont& font, int weight, bool italic) {
   SyntheticStyle style;
   style.bold = weight >= 600 && font.Weight() < 600;
@@ -566,17 +611,25 @@ int DocumentWriter::FontObject(int font) {
 }
 
 std::string DocumentWriter::ImageKey(const std::string& kind, const std::string& a, const std::string* b) {
+  uint64_t digests[2];
+  for (int i = 0; i < 2; ++i) {
+    WordDigest d(kDigestKinds[i].seed, kDigestKinds[i].multiplier);
+    d.Add(a.data(), a.size());
+    digests[i] = d.Done();
+    if (b) {
+      WordDigest then(digests[i], kDigestKinds[i].multiplier);
+      then.Add(b->data(), b->size());
+      digests[i] = then.Done();
+    }
+  }
+  return ImageKey(kind, a.size(), b ? b->size() : 0, digests);
+}
+
+std::string DocumentWriter::ImageKey(const std::string& kind, size_t aSize, size_t bSize, const uint64_t digests[2]) {
   // Two independent 64-bit digests and the sizes: a false match would need
   // a 128-bit collision between two images of one document.
-  std::string key = kind + ':' + std::to_string(a.size()) + ':' + std::to_string(b ? b->size() : 0) + ':';
-  const struct {
-    uint64_t seed, multiplier;
-  } kinds[] = {{kHashSeed, 0x100000001B3ull}, {0x9E3779B97F4A7C15ull, 0xFF51AFD7ED558CCDull}};
-  for (const auto& k : kinds) {
-    uint64_t h = WordHash(k.seed, k.multiplier, a);
-    if (b) h = WordHash(h, k.multiplier, *b);
-    key += std::to_string(h) + ':';
-  }
+  std::string key = kind + ':' + std::to_string(aSize) + ':' + std::to_string(bSize) + ':';
+  for (int i = 0; i < 2; ++i) key += std::to_string(digests[i]) + ':';
   return key;
 }
 
@@ -609,16 +662,9 @@ int DocumentWriter::AddJpeg(const std::string& jpeg, std::string* error) {
   return static_cast<int>(images_.size() - 1);
 }
 
-int DocumentWriter::AddRgbImage(int width, int height, const std::string& rgb, const std::string* alpha,
-                                std::string* error) {
-  if (width <= 0 || height <= 0 || width > 65535 || height > 65535 ||
-      rgb.size() != static_cast<size_t>(width) * height * 3 ||
-      (alpha && alpha->size() != static_cast<size_t>(width) * height)) {
-    if (error) *error = "image data does not match its size";
-    return -1;
-  }
-  if (failed_) return -1;
-  std::string key = ImageKey("rgb" + std::to_string(width), rgb, alpha);
+int DocumentWriter::AddImageStreams(int width, int height, const std::string& key, bool masked,
+                                    const std::function<bool(int maskNumber)>& writeMask,
+                                    const std::function<bool(int number, Object dict)>& writeImage) {
   auto known = imageKeys_.find(key);
   if (known != imageKeys_.end()) return known->second;
   Object dict = Object::Dictionary();
@@ -628,23 +674,47 @@ int DocumentWriter::AddRgbImage(int width, int height, const std::string& rgb, c
       .Set("Height", Object::Integer(height))
       .Set("ColorSpace", Object::Name("DeviceRGB"))
       .Set("BitsPerComponent", Object::Integer(8));
-  if (alpha && alpha->find_first_not_of('\xFF') != std::string::npos) {
-    Object mask = Object::Dictionary();
-    mask.Set("Type", Object::Name("XObject"))
-        .Set("Subtype", Object::Name("Image"))
-        .Set("Width", Object::Integer(width))
-        .Set("Height", Object::Integer(height))
-        .Set("ColorSpace", Object::Name("DeviceGray"))
-        .Set("BitsPerComponent", Object::Integer(8));
+  if (masked) {
     int maskNumber = Allocate();
-    if (!WriteStream(maskNumber, mask, *alpha, true)) return -1;
+    if (!writeMask(maskNumber)) return -1;
     dict.Set("SMask", Object::Ref(maskNumber));
   }
   int number = Allocate();
-  if (!WriteStream(number, dict, rgb, true)) return -1;
+  if (!writeImage(number, dict)) return -1;
   images_.push_back(number);
   imageKeys_[key] = static_cast<int>(images_.size() - 1);
   return static_cast<int>(images_.size() - 1);
+}
+
+namespace {
+
+Object MaskDictionary(int width, int height) {
+  Object mask = Object::Dictionary();
+  mask.Set("Type", Object::Name("XObject"))
+      .Set("Subtype", Object::Name("Image"))
+      .Set("Width", Object::Integer(width))
+      .Set("Height", Object::Integer(height))
+      .Set("ColorSpace", Object::Name("DeviceGray"))
+      .Set("BitsPerComponent", Object::Integer(8));
+  return mask;
+}
+
+}  // namespace
+
+int DocumentWriter::AddRgbImage(int width, int height, const std::string& rgb, const std::string* alpha,
+                                std::string* error) {
+  if (width <= 0 || height <= 0 || width > 65535 || height > 65535 ||
+      rgb.size() != static_cast<size_t>(width) * height * 3 ||
+      (alpha && alpha->size() != static_cast<size_t>(width) * height)) {
+    if (error) *error = "image data does not match its size";
+    return -1;
+  }
+  if (failed_) return -1;
+  return AddImageStreams(
+      width, height, ImageKey("rgb" + std::to_string(width), rgb, alpha),
+      alpha && alpha->find_first_not_of('\xFF') != std::string::npos,
+      [&](int maskNumber) { return WriteStream(maskNumber, MaskDictionary(width, height), *alpha, true); },
+      [&](int number, Object dict) { return WriteStream(number, std::move(dict), rgb, true); });
 }
 
 int DocumentWriter::AddBgraImage(int width, int height, const void* pixels, size_t stride, bool premultiplied,
@@ -654,14 +724,15 @@ int DocumentWriter::AddBgraImage(int width, int height, const void* pixels, size
     if (error) *error = "image data does not match its size";
     return -1;
   }
-  std::string rgb(static_cast<size_t>(width) * height * 3, '\0'), alpha(static_cast<size_t>(width) * height, '\0');
-  char* to = &rgb[0];
-  char* toAlpha = &alpha[0];
-  for (int y = 0; y < height; ++y) {
-    const unsigned char* row = static_cast<const unsigned char*>(pixels) + y * stride;
+  if (failed_) return -1;
+  // The colours and the opacity are made a few rows at a time, for the key
+  // and again for the streams, and never held whole: a large diagram's
+  // copies would otherwise lie beside its pixels (1.9 M pixels: 7.6 MB).
+  const unsigned char* bits = static_cast<const unsigned char*>(pixels);
+  auto rgbRow = [&](int y, char* to) {
+    const unsigned char* row = bits + y * stride;
     for (int x = 0; x < width; ++x, row += 4) {
       const unsigned a = row[3];
-      *toAlpha++ = static_cast<char>(a);
       if (!premultiplied || a == 255) {  // (an opaque pixel is its own)
         *to++ = static_cast<char>(row[2]);
         *to++ = static_cast<char>(row[1]);
@@ -673,8 +744,56 @@ int DocumentWriter::AddBgraImage(int width, int height, const void* pixels, size
         *to++ = static_cast<char>(a ? std::min(255u, (v * 255 + a / 2) / a) : 0);
       }
     }
+  };
+  auto alphaRow = [&](int y, char* to) {
+    const unsigned char* row = bits + y * stride + 3;
+    for (int x = 0; x < width; ++x, row += 4) *to++ = static_cast<char>(*row);
+  };
+  const size_t rgbBytes = static_cast<size_t>(width) * 3, alphaBytes = static_cast<size_t>(width);
+  const size_t rows = std::max<size_t>(1, 65536 / rgbBytes);
+  // |rows| rows at a time from row |y| on through |make|, each |bytes| long.
+  auto pieces = [rows, height](int& y, size_t bytes, const std::function<void(int, char*)>& make) {
+    int* at = &y;
+    return [at, rows, height, bytes, make](char* to) {
+      size_t n = 0;
+      for (size_t i = 0; i < rows && *at < height; ++i, ++*at, n += bytes) make(*at, to + n);
+      return n;
+    };
+  };
+  std::unique_ptr<char[]> piece(new char[rows * rgbBytes]);
+  uint64_t digests[2];
+  bool opaque = true;
+  {
+    WordDigest colours[2] = {{kDigestKinds[0].seed, kDigestKinds[0].multiplier},
+                             {kDigestKinds[1].seed, kDigestKinds[1].multiplier}};
+    int y = 0;
+    auto next = pieces(y, rgbBytes, rgbRow);
+    for (size_t n; (n = next(piece.get())) != 0;)
+      for (WordDigest& d : colours) d.Add(piece.get(), n);
+    WordDigest masks[2] = {{colours[0].Done(), kDigestKinds[0].multiplier},
+                           {colours[1].Done(), kDigestKinds[1].multiplier}};
+    y = 0;
+    auto nextMask = pieces(y, alphaBytes, alphaRow);
+    for (size_t n; (n = nextMask(piece.get())) != 0;) {
+      for (WordDigest& d : masks) d.Add(piece.get(), n);
+      for (size_t i = 0; i < n && opaque; ++i) opaque = piece[i] == '\xFF';
+    }
+    for (int i = 0; i < 2; ++i) digests[i] = masks[i].Done();
   }
-  return AddRgbImage(width, height, rgb, &alpha, error);
+  piece.reset();
+  const size_t count = static_cast<size_t>(width) * height;
+  return AddImageStreams(
+      width, height, ImageKey("rgb" + std::to_string(width), count * 3, count, digests), !opaque,
+      [&](int maskNumber) {
+        int y = 0;
+        return WriteStreamPieces(maskNumber, MaskDictionary(width, height), count, rows * alphaBytes,
+                                 pieces(y, alphaBytes, alphaRow));
+      },
+      [&](int number, Object dict) {
+        int y = 0;
+        return WriteStreamPieces(number, std::move(dict), count * 3, rows * rgbBytes,
+                                 pieces(y, rgbBytes, rgbRow));
+      });
 }
 
 Page& DocumentWriter::BeginPage(double width, double height) {
@@ -731,7 +850,9 @@ int DocumentWriter::WriteUriAnnotation(const Page::PendingUri& uri) {
   Object action = Object::Dictionary();
   action.Set("S", Object::Name("URI")).Set("URI", Object::String(ascii));
   std::string annot;
-  AppendLinkAnnotation(annot, uri.rect, "A", action);
+  const long long rect[4] = {ScaledNumber(uri.rect[0]), ScaledNumber(uri.rect[1]), ScaledNumber(uri.rect[2]),
+                             ScaledNumber(uri.rect[3])};
+  AppendLinkAnnotation(annot, rect, "A", action);
   annot += "\nendobj\n";
   if (BeginObject(number)) Emit(annot);
   return number;
@@ -868,11 +989,25 @@ bool DocumentWriter::EndPage() {
                           deferredLinks_.size() + page->links_.size()};
     for (const Page::PendingLink& link : page->links_) {
       DeferredLink l;
-      std::copy(link.rect, link.rect + 4, l.rect);
-      l.kind = link.target.kind;
-      l.page = link.target.page;
-      l.top = link.target.top;
-      l.name = link.target.kind == LinkTarget::Kind::kNamed ? names_.Intern(link.target.name) : 0;
+      std::array<long long, 4> rect;
+      l.wide = false;
+      for (int i = 0; i < 4; ++i) {
+        rect[i] = ScaledNumber(link.rect[i]);
+        l.rect[i] = static_cast<int32_t>(rect[i]);
+        l.wide = l.wide || l.rect[i] != rect[i];
+      }
+      if (l.wide) {
+        l.rect[0] = static_cast<int32_t>(wideRects_.size());
+        wideRects_.push_back(rect);
+      }
+      l.kind = static_cast<uint8_t>(link.target.kind);
+      l.target = 0;
+      if (link.target.kind == LinkTarget::Kind::kNamed) {
+        l.target = names_.Intern(link.target.name);
+      } else if (link.target.kind == LinkTarget::Kind::kPage) {
+        l.target = static_cast<uint32_t>(pageTargets_.size());
+        pageTargets_.emplace_back(link.target.page, link.target.top);
+      }
       deferredLinks_.push_back(l);
     }
     std::vector<Page::PendingLink>().swap(page->links_);
@@ -913,27 +1048,18 @@ void DocumentWriter::SetOutlineTarget(int item, const LinkTarget& target) {
 bool DocumentWriter::ResolveTarget(const LinkTarget& target, Object& dest) {
   uint32_t id = 0;
   if (target.kind == LinkTarget::Kind::kNamed && !names_.Find(target.name, &id)) return false;
-  DeferredLink link;
-  link.kind = target.kind;
-  link.name = id;
-  link.page = target.page;
-  link.top = target.top;
-  return ResolveTarget(link, dest);
+  return ResolveTarget(target.kind, id, target.page, target.top, dest);
 }
 
-bool DocumentWriter::ResolveTarget(const DeferredLink& target, Object& dest) {
-  int page;
-  double x = 0, top;
-  if (target.kind == LinkTarget::Kind::kNamed) {
-    if (target.name >= destinations_.size() || destinations_[target.name].page < 0) return false;
+bool DocumentWriter::ResolveTarget(LinkTarget::Kind kind, uint32_t name, int page, double top, Object& dest) {
+  double x = 0;
+  if (kind == LinkTarget::Kind::kNamed) {
+    if (name >= destinations_.size() || destinations_[name].page < 0) return false;
     // Named destinations are listed in the catalog's name tree.
-    const std::string_view name = names_.Name(target.name);
-    dest = Object::String(std::string(name.data(), name.size()));
+    const std::string_view text = names_.Name(name);
+    dest = Object::String(std::string(text.data(), text.size()));
     return true;
-  } else if (target.kind == LinkTarget::Kind::kPage) {
-    page = target.page;
-    top = target.top;
-  } else {
+  } else if (kind != LinkTarget::Kind::kPage) {
     return false;
   }
   if (page < 0 || page >= page_count()) return false;
@@ -1256,12 +1382,17 @@ bool DocumentWriter::Close() {
     Object dest;
     for (size_t i = d.first_link; i < d.end_link; ++i) {
       const DeferredLink& link = deferredLinks_[i];
-      if (!ResolveTarget(link, dest)) {
+      const LinkTarget::Kind kind = static_cast<LinkTarget::Kind>(link.kind);
+      const bool onPage = kind == LinkTarget::Kind::kPage;
+      const int page = onPage ? pageTargets_[link.target].first : 0;
+      const double top = onPage ? pageTargets_[link.target].second : -1;
+      if (!ResolveTarget(kind, link.target, page, top, dest)) {
         Warn("a link on page " + std::to_string(d.page + 1) + " leads nowhere and was left out");
         continue;
       }
       next();
-      AppendLinkAnnotation(annots, link.rect, "Dest", dest);
+      const long long narrow[4] = {link.rect[0], link.rect[1], link.rect[2], link.rect[3]};
+      AppendLinkAnnotation(annots, link.wide ? wideRects_[link.rect[0]].data() : narrow, "Dest", dest);
     }
     annots += "]\nendobj\n";
     if (BeginObject(d.array_object)) Emit(annots);

@@ -30,6 +30,7 @@
 #pragma once
 
 #include <deque>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -325,13 +326,15 @@ class DocumentWriter {
     int page = -1;  // -1: the name is only a link's target so far
     double x = 0, top = 0;
   };
-  // A link of a written page, its target resolved at Close.
+  // A link of a written page, its target resolved at Close: 24 bytes, for
+  // a help file's tens of thousands of links wait for it.
   struct DeferredLink {
-    double rect[4];
-    double top;     // kPage
-    int page;       // kPage
-    uint32_t name;  // kNamed: in names_
-    LinkTarget::Kind kind;
+    // The rectangle as written (ScaledNumber), or when that does not fit
+    // 32 bits, |rect[0]| is its place in wideRects_.
+    int32_t rect[4];
+    uint32_t target;  // kNamed: in names_; kPage: in pageTargets_
+    uint8_t kind;     // a LinkTarget::Kind
+    bool wide;
   };
   struct OutlineItem {
     int parent = 0, first = 0, last = 0, next = 0, prev = 0, children = 0;
@@ -355,14 +358,22 @@ class DocumentWriter {
   bool BeginObject(int number);
   bool WriteObject(int number, const Object& object);
   bool WriteStream(int number, Object dict, const std::string& data, bool compress);
+  // As WriteStream for data given a piece at a time (Deflater::PackPieces).
+  bool WriteStreamPieces(int number, Object dict, size_t size, size_t piece,
+                         const std::function<size_t(char*)>& fill);
   void Fail(const std::string& message);
   void Warn(const std::string& message);
   int FontObject(int font);
   bool ResolveTarget(const LinkTarget& target, Object& dest);
-  bool ResolveTarget(const DeferredLink& target, Object& dest);
+  bool ResolveTarget(LinkTarget::Kind kind, uint32_t name, int page, double top, Object& dest);
   bool WriteFont(FontEntry& entry);
   bool WriteOutline(int& outlineRoot);
   static std::string ImageKey(const std::string& kind, const std::string& a, const std::string* b);
+  // The same key from the digests of |a| and |b| (ImageDigests).
+  static std::string ImageKey(const std::string& kind, size_t aSize, size_t bSize, const uint64_t digests[2]);
+  int AddImageStreams(int width, int height, const std::string& key, bool masked,
+                      const std::function<bool(int maskNumber)>& writeMask,
+                      const std::function<bool(int number, Object dict)>& writeImage);
   int WritePageTree();
   int WriteDestinations();
 
@@ -391,6 +402,8 @@ class DocumentWriter {
   size_t destinationCount_ = 0;            // names with a position
   std::vector<DeferredAnnotations> deferred_;
   std::vector<DeferredLink> deferredLinks_;
+  std::vector<std::pair<int, double>> pageTargets_;   // page and top of deferred kPage links
+  std::vector<std::array<long long, 4>> wideRects_;  // of deferred links, rarely any
   std::vector<OutlineItem> outline_;  // [0] is the root
   DocumentInfo info_;
 };

@@ -7,9 +7,7 @@
 
 namespace twpdf {
 
-void FormatNumber(std::string& out, double value, int decimals) {
-  // Pages hold hundreds of thousands of numbers: no library calls and no
-  // temporary strings here.
+long long ScaledNumber(double value, int decimals) {
   if (decimals < 0) decimals = 0;
   if (decimals > 6) decimals = 6;
   if (value != value) value = 0;  // NaN
@@ -26,6 +24,18 @@ void FormatNumber(std::string& out, double value, int decimals) {
     ++scaled;
   else if (rest <= -0.5)
     --scaled;
+  return scaled;
+}
+
+void FormatNumber(std::string& out, double value, int decimals) {
+  // Pages hold hundreds of thousands of numbers: no library calls and no
+  // temporary strings here.
+  FormatScaled(out, ScaledNumber(value, decimals), decimals);
+}
+
+void FormatScaled(std::string& out, long long scaled, int decimals) {
+  if (decimals < 0) decimals = 0;
+  if (decimals > 6) decimals = 6;
   if (scaled == 0) {
     out += '0';
     return;

@@ -25,6 +25,12 @@ namespace twpdf {
 // 1e9 are clamped (readers' implementation limits are far below that).
 void FormatNumber(std::string& out, double value, int decimals = 4);
 std::string FormatNumber(double value, int decimals = 4);
+// FormatNumber in two steps, for numbers kept until they are written:
+// |value| as the whole number of its last kept digit (|decimals| clamped
+// and the value rounded as FormatNumber does), and that number written
+// with the same |decimals| as FormatNumber would have written |value|.
+long long ScaledNumber(double value, int decimals = 4);
+void FormatScaled(std::string& out, long long scaled, int decimals = 4);
 
 void AppendName(std::string& out, const std::string& name);
 void AppendLiteral(std::string& out, const std::string& bytes);

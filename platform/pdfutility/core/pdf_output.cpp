@@ -105,21 +105,27 @@ Deflater::~Deflater() {
   delete zs;
 }
 
-bool Deflater::Pack(const std::string& in, std::string& out) {
-  out.clear();
-  if (in.size() > 0x7FFFFFFFu) return false;  // beyond what one zlib call takes
+void* Deflater::Ready() {
   z_stream* zs = static_cast<z_stream*>(stream_);
   if (!zs) {
     zs = new z_stream();
     std::memset(zs, 0, sizeof *zs);
     if (deflateInit(zs, level_) != Z_OK) {
       delete zs;
-      return false;
+      return nullptr;
     }
     stream_ = zs;
   } else if (deflateReset(zs) != Z_OK) {
-    return false;
+    return nullptr;
   }
+  return zs;
+}
+
+bool Deflater::Pack(const std::string& in, std::string& out) {
+  out.clear();
+  if (in.size() > 0x7FFFFFFFu) return false;  // beyond what one zlib call takes
+  z_stream* zs = static_cast<z_stream*>(Ready());
+  if (!zs) return false;
   // One call into a buffer of the bound's size: the whole input at once.
   // The buffer is not filled first: of a large image's bound (its size,
   // megabytes) only what the compressed data takes is ever touched.
@@ -131,6 +137,35 @@ bool Deflater::Pack(const std::string& in, std::string& out) {
   zs->next_out = buffer.get();
   zs->avail_out = static_cast<uInt>(bound);
   if (deflate(zs, Z_FINISH) != Z_STREAM_END) return false;
+  out.assign(reinterpret_cast<const char*>(buffer.get()), zs->total_out);
+  return true;
+}
+
+bool Deflater::PackPieces(size_t size, size_t piece, const std::function<size_t(char*)>& fill, std::string& out) {
+  out.clear();
+  if (size > 0x7FFFFFFFu || !piece) return false;
+  z_stream* zs = static_cast<z_stream*>(Ready());
+  if (!zs) return false;
+  // zlib holds back what it cannot yet decide on (Z_NO_FLUSH), so the
+  // pieces give the bytes the whole input gives at once.
+  const size_t bound = deflateBound(zs, static_cast<uLong>(size));
+  std::unique_ptr<Bytef[]> buffer(new (std::nothrow) Bytef[bound]);
+  std::unique_ptr<char[]> in(new (std::nothrow) char[piece]);
+  if (!buffer || !in) return false;
+  zs->next_out = buffer.get();
+  zs->avail_out = static_cast<uInt>(bound);
+  size_t given = 0;
+  int result = Z_OK;
+  while (result == Z_OK) {
+    size_t n = given < size ? fill(in.get()) : 0;
+    if (n > piece || n > size - given || (!n && given < size)) return false;
+    given += n;
+    zs->next_in = reinterpret_cast<Bytef*>(in.get());
+    zs->avail_in = static_cast<uInt>(n);
+    result = deflate(zs, given == size ? Z_FINISH : Z_NO_FLUSH);
+    if (result == Z_OK && zs->avail_in) return false;  // the bound is always enough
+  }
+  if (result != Z_STREAM_END) return false;
   out.assign(reinterpret_cast<const char*>(buffer.get()), zs->total_out);
   return true;
 }

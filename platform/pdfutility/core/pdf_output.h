@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace twpdf {
@@ -103,8 +104,14 @@ class Deflater {
   Deflater& operator=(const Deflater&) = delete;
   // As Deflate: the same bytes for the same input and level.
   bool Pack(const std::string& in, std::string& out);
+  // As Pack for |size| bytes of input that are never whole in memory:
+  // |fill| writes the next piece (at most |piece| bytes) into its argument
+  // and answers its length. The pieces joined are the input, and the
+  // output is Pack's for that input.
+  bool PackPieces(size_t size, size_t piece, const std::function<size_t(char*)>& fill, std::string& out);
 
  private:
+  void* Ready();  // the z_stream, reset for a new input; null on failure
   int level_;
   void* stream_ = nullptr;  // z_stream, made at the first Pack
 };
