@@ -133,7 +133,7 @@ class PdfConversion {
   // only when fewer than this many before it wait to be written: behind a
   // busy writer the painted pages would pile up (a list waits instead, and
   // the lists waiting are bounded above). At least kReadyBatch.
-  static constexpr size_t kMostAheadOfWriter = 8;
+  static constexpr size_t kMostAheadOfWriter = 16;
   // The job's thread, waiting for such a page, is woken for this many of its
   // PDF pages painted at a time (and for its last ones).
   static constexpr size_t kReadyBatch = 8;
