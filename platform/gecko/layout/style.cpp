@@ -607,11 +607,14 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
   matchSteps_ = kDocumentMatchSteps;
   const html::Element* root = doc.DocumentElement();
   if (IsQuirksMode(doc)) IndexSheet(QuirksSheet(), 0);
-  // <base href>, then the sheets in document order.
+  // <base href>, then the sheets in document order; and which nodes are
+  // the tree's elements.
+  std::vector<uint64_t> elementBits((doc.NodeCount() + 63) / 64);
   if (root) {
     for (const html::Node* n = root; n; n = n->NextInTree(root)) {
       const html::Element* e = n->AsElement();
       if (!e) continue;
+      elementBits[e->Index() >> 6] |= uint64_t(1) << (e->Index() & 63);
       if (e->is(html::Tag::Base) && e->hasAttribute("href")) {
         baseUrl_ = ResolveUrl(docUrl_, std::string(e->getAttribute("href")));
         break;
@@ -637,8 +640,15 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
   after_.clear();
   shared_.clear();
   styledDoc_ = &doc;
+  elementBits_ = std::move(elementBits);
+  elementsBefore_.resize(elementBits_.size());
+  uint32_t elements = 0;
+  for (size_t w = 0; w < elementBits_.size(); ++w) {
+    elementsBefore_[w] = elements;
+    elements += uint32_t(__builtin_popcountll(elementBits_[w]));
+  }
   if (!root) return;
-  styles_.resize(doc.NodeCount());
+  styles_.resize(elements);
   // Iterative pre-order walk with a stack of (element, depth).
   struct Item {
     const html::Element* e;
@@ -692,7 +702,7 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
       // children) and its attributes give the same hints: the same style,
       // without matching again.
       twin = it.prev;
-      st = styles_[twin->Index()];
+      st = styles_[SlotOf(twin)];
     } else {
       StylePtr computed = ComputeStyle(it.e, *it.parent, true);
       // A style shared_ holds is held there (and kept by KeepStylesOnly()
@@ -701,7 +711,7 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
       if (it.e == root) rootStyle = computed;
       st = computed.get();
     }
-    styles_[it.e->Index()] = st;
+    styles_[SlotOf(it.e)] = st;
     if (it.depth <= maxDepth) {
       if (lastAt.size() <= size_t(it.depth)) lastAt.resize(size_t(it.depth) + 1);
       Last& last = lastAt[size_t(it.depth)];
@@ -768,6 +778,8 @@ void StyleEngine::KeepStylesOnly() {
   all.shrink_to_fit();
   kept_ = std::move(all);
   styles_ = std::vector<const ComputedStyle*>();
+  elementBits_ = std::vector<uint64_t>();
+  elementsBefore_ = std::vector<uint32_t>();
   std::vector<PseudoEntry>().swap(before_);
   std::vector<PseudoEntry>().swap(after_);
   // Styles shared by parent style and declarations, and the parsed style=
@@ -1046,9 +1058,19 @@ const std::vector<Declaration>& StyleEngine::CachedDeclarations(const std::strin
   return declCache_.emplace(text, ParseDeclarations(text)).first->second;
 }
 
+size_t StyleEngine::SlotOf(const html::Element* e) const {
+  const uint32_t i = e->Index();
+  if ((i >> 6) >= elementBits_.size()) return SIZE_MAX;
+  const uint64_t word = elementBits_[i >> 6];
+  const uint64_t bit = uint64_t(1) << (i & 63);
+  if (!(word & bit)) return SIZE_MAX;
+  return elementsBefore_[i >> 6] + size_t(__builtin_popcountll(word & (bit - 1)));
+}
+
 const ComputedStyle* StyleEngine::StoredStyle(const html::Element* e) const {
-  if (!e || !styledDoc_ || e->OwnerDocument() != styledDoc_ || e->Index() >= styles_.size()) return nullptr;
-  return styles_[e->Index()];
+  if (!e || !styledDoc_ || e->OwnerDocument() != styledDoc_) return nullptr;
+  const size_t slot = SlotOf(e);
+  return slot < styles_.size() ? styles_[slot] : nullptr;
 }
 
 const ComputedStyle& StyleEngine::StyleOf(const html::Element* e) const {

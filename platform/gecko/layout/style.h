@@ -371,10 +371,17 @@ class StyleEngine {
   // once ComputeStyles has made them all (a list: no node made for each).
   using PseudoEntry = std::pair<const html::Element*, StylePtr>;
   std::vector<PseudoEntry> before_, after_;
-  // Styles by the element's index in its document (null: none computed),
-  // held by owned_, shared_, before_/after_ or root_ (a long page has a
-  // hundred thousand nodes: a pointer each, not a shared one).
+  // Styles by element, in the order of the elements' indices in their
+  // document (null: none computed), held by owned_, shared_, before_/after_
+  // or root_ (a long page has a hundred thousand elements: a pointer each,
+  // not a shared one; its text nodes, as many again, get no slot).
   std::vector<const ComputedStyle*> styles_;
+  // Which node indices are elements of the styled tree, 64 to a word, and
+  // the elements before each word: an element's slot in styles_.
+  std::vector<uint64_t> elementBits_;
+  std::vector<uint32_t> elementsBefore_;
+  // The slot of e in styles_, or SIZE_MAX when it has none.
+  size_t SlotOf(const html::Element* e) const;
   // The styles of the document being styled that no map holds.
   mutable std::vector<StylePtr> owned_;
   const html::Document* styledDoc_ = nullptr;

@@ -168,6 +168,10 @@ struct PdfConversion::PendingPage {
   bool handing = false;
   std::vector<char> done;
   size_t taken = 0;  // PDF pages taken (the job's thread)
+  // Set once the job's thread takes the page (every page before it taken),
+  // and the PDF pages the writer is done with (both under the lock).
+  bool taking = false;
+  size_t written = 0;
 };
 
 PageSetup PageSetupFromRecord(const PageSetupRec* r) {
@@ -279,6 +283,11 @@ PdfConversion::PdfConversion(IPdfJob* job, const WriterOptions& options)
 }
 
 PdfConversion::~PdfConversion() {
+  {
+    std::lock_guard<tw::Mutex> hold(lock_);
+    discarding_ = true;
+    written_.notify_all();
+  }
   // Pages still on their way are given up; no thread outlives this. The
   // writer ends first: the page it may be writing hands its contents to the
   // layout threads for compressing, and waits for the contents of earlier
@@ -796,6 +805,8 @@ void PdfConversion::LayOut(PendingPage& page) {
     StageTimer paginateTime(Stage::Paginate);
     const std::vector<tw::layout::PageSlice> slices = layout.Paginate(float(contentH / page.scale));
     paginateTime.stop();
+    // So do the layout's working blocks, which the lists do not ask for.
+    if (page.bytes >= kReleaseKeptBytes) tw::heap::ReleaseKeptBlocks();
     if (slices.size() >= kHandOnParts) {
       PaintHandingOn(page, layout, slices, [&release] { release.Now(); });
     } else {
@@ -886,6 +897,14 @@ void PdfConversion::PaintHandingOn(PendingPage& page, tw::layout::HtmlLayout& la
       i = queue->waiting.front();
       queue->waiting.pop_front();
       ++queue->busy;
+    }
+    if (layoutPool_) {
+      // Only behind the job's thread taking this page: every page before
+      // it is taken then, and the lowest PDF page not painted never waits,
+      // so the writer always has the next ones coming.
+      tw::stats::StageTimer waitTime(tw::stats::Stage::WaitWriter);
+      std::unique_lock<tw::Mutex> hold(lock_);
+      written_.wait(hold, [&] { return !raw->taking || i < raw->written + kMostAheadOfWriter || discarding_; });
     }
     bool ok = true;
     try {
@@ -1020,6 +1039,7 @@ int PdfConversion::Take(IPdfJob* job, const PagePtr& page) {
     {
       tw::stats::StageTimer waitTime(tw::stats::Stage::WaitLayout);
       std::unique_lock<tw::Mutex> hold(lock_);
+      page->taking = true;
       awaitedPage_ = page.get();
       changed_.wait(hold, [&] { return page->laid_out || page->ready > page->taken; });
       awaitedPage_ = nullptr;
@@ -1156,6 +1176,8 @@ void PdfConversion::Write(PendingPage& pending, size_t from, size_t to, bool las
     }
   if (!last) {
     std::lock_guard<tw::Mutex> hold(lock_);
+    pending.written = to;
+    written_.notify_all();
     if (failed || writer_.Failed()) writeFailed_ = true;
     pagesWritten_ += written;
     if (!pending.laid_out) writtenEarly_ += written;

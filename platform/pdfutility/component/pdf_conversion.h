@@ -129,6 +129,11 @@ class PdfConversion {
   // a painter before the thread making them paints one itself.
   static constexpr size_t kHandOnParts = 128;
   static constexpr size_t kMaxListsWaiting = 8;
+  // Once the job's thread takes such a page, a PDF page of it is painted
+  // only when fewer than this many before it wait to be written: behind a
+  // busy writer the painted pages would pile up (a list waits instead, and
+  // the lists waiting are bounded above). At least kReadyBatch.
+  static constexpr size_t kMostAheadOfWriter = 16;
   // The job's thread, waiting for such a page, is woken for this many of its
   // PDF pages painted at a time (and for its last ones).
   static constexpr size_t kReadyBatch = 8;
@@ -297,6 +302,8 @@ class PdfConversion {
   int pagesWritten_ = 0;
   int writtenEarly_ = 0;
   bool writeFailed_ = false;
+  bool discarding_ = false;  // painters wait for the writer no longer
+  tw::Condition written_;    // PDF pages of a page handing them on written
   // One thread: the job whose page is being taken, so that a page handing
   // its PDF pages on has them taken and written as they are painted.
   IPdfJob* takingJob_ = nullptr;
