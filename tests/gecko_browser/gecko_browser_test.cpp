@@ -677,5 +677,7 @@ TEST(UnparsedDocumentTest, ATakenDocumentIsNotKeptByThePage) {
     std::weak_ptr<tw::html::Document> watch = doc;
     doc.reset();
     EXPECT_EQ(watch.expired(), take) << take;
+    // (the page had one reader: it is not parsed again)
+    EXPECT_EQ(unparsed->Parse() == nullptr, take) << take;
   }
 }

@@ -229,7 +229,9 @@ TEST(Boxes, LinksToOneHrefShareOneRecordOfIt) {
   for (size_t i = 6; i < 306; ++i) {
     EXPECT_EQ(links[i]->Href(), "p" + std::to_string((i - 6) % 100) + ".htm") << i;
     EXPECT_EQ(links[i]->extras, links[6 + (i - 6) % 100]->extras) << i;
-    if (i < 106 && i > 6) EXPECT_NE(links[i]->extras, links[i - 1]->extras) << i;
+    if (i < 106 && i > 6) {
+      EXPECT_NE(links[i]->extras, links[i - 1]->extras) << i;
+    }
   }
   const char* hrefs[] = {"a.htm#x", "b.htm", "a.htm#x", "a.htm#x", "a.htm#x", ""};
   for (size_t i = 0; i < 6; ++i) {

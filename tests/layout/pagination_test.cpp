@@ -243,7 +243,9 @@ TEST(Paint, HandedOnPagesKeepTheTargetsTheirLinksHold) {
     });
     EXPECT_EQ(links, 3002u);
     ASSERT_EQ(same.size(), 2u);
-    if (keep) EXPECT_EQ(same[0], same[1]);  // held by the first page all along
+    if (keep) {
+      EXPECT_EQ(same[0], same[1]);  // held by the first page all along
+    }
   }
 }
 

@@ -36,7 +36,8 @@ class UnparsedDocument {
       : size_(size), path_(std::move(path)), options_(std::move(options)) {}
   std::shared_ptr<tw::html::Document> Parse();
   // As Parse, but the document is handed over and not kept here: it goes
-  // with the caller's last reference, whoever else still holds this.
+  // with the caller's last reference, whoever else still holds this. For
+  // the page's one reader: a later Parse or TakeParsed gives null.
   std::shared_ptr<tw::html::Document> TakeParsed();
   // Reads the file now, on this thread, for a Parse to come (which then
   // reads nothing); once, like Parse. Without it Parse reads.
