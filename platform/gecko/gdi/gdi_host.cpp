@@ -662,7 +662,8 @@ bool GdiHost::DecodesApart(const std::string& url) {
   return !EndsWithSvg(PathFromUrl(url)) && !IsSvgDataUrl(url);
 }
 
-void* GdiHost::KnownDecoder(void* streamPtr) {
+void* GdiHost::KnownDecoder(void* streamPtr, bool* notJpeg) {
+  *notJpeg = false;
   auto* stream = static_cast<IWICStream*>(streamPtr);
   std::call_once(decodersTaken_, [this] {
     // The library is loaded with the imaging factory; its class objects are
@@ -683,11 +684,13 @@ void* GdiHost::KnownDecoder(void* streamPtr) {
   if (FAILED(stream->Read(head, sizeof head, &got))) return nullptr;
   LARGE_INTEGER start = {};
   if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return nullptr;
+  const bool jpeg = got >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff;
+  *notJpeg = got >= 3 && !jpeg;
   static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
   int format = -1;
   if (got >= 8 && memcmp(head, kPngSignature, 8) == 0)
     format = kPng;
-  else if (got >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff)
+  else if (jpeg)
     format = kJpeg;
   else if (got >= 6 && (memcmp(head, "GIF87a", 6) == 0 || memcmp(head, "GIF89a", 6) == 0))
     format = kGif;
@@ -716,6 +719,7 @@ ImageHandle GdiHost::OpenImage(const std::string& url, int* width, int* height) 
   IWICFormatConverter* conv = nullptr;
   GdiImage* img = nullptr;
   UINT w = 0, h = 0;
+  bool notJpeg = false;
   do {
     // The file is opened once: a format the first bytes do not name (or
     // a file its decoder refuses) goes through the factory's search on the
@@ -723,7 +727,7 @@ ImageHandle GdiHost::OpenImage(const std::string& url, int* width, int* height) 
     IWICStream* stream = nullptr;
     if (FAILED(wic->CreateStream(&stream))) break;
     if (SUCCEEDED(stream->InitializeFromFilename(wpath.c_str(), GENERIC_READ))) {
-      dec = static_cast<IWICBitmapDecoder*>(KnownDecoder(stream));
+      dec = static_cast<IWICBitmapDecoder*>(KnownDecoder(stream, &notJpeg));
       LARGE_INTEGER start = {};
       if (!dec && (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr)) ||
                    FAILED(wic->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand, &dec))))
@@ -759,6 +763,7 @@ ImageHandle GdiHost::OpenImage(const std::string& url, int* width, int* height) 
     img->width = int(w);
     img->height = int(h);
     img->hasAlpha = alpha;
+    img->notJpegFile = notJpeg;
   } while (false);
   if (conv) conv->Release();
   if (frame) frame->Release();
