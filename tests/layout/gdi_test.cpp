@@ -401,8 +401,8 @@ TEST(GdiHost, ImagesDecodeByTheirContent) {
 }
 
 // An .svg image is drawn into a bitmap of its size in CSS px (viewBox
-// mapped onto width/height), transparent where nothing is drawn; one that
-// is not SVG fails like a broken image.
+// mapped onto width/height), transparent where nothing is drawn, and its
+// file is no JPEG; one that is not SVG fails like a broken image.
 TEST(GdiHost, SvgImagesAreDrawnAndBadOnesFail) {
   layout::GdiHost host;
   std::string dir = tempDir();
@@ -419,6 +419,7 @@ TEST(GdiHost, SvgImagesAreDrawnAndBadOnesFail) {
   const layout::GdiImage* g = layout::GdiHost::Image(img);
   ASSERT_TRUE(g && g->bitmap);
   EXPECT_TRUE(g->hasAlpha);
+  EXPECT_TRUE(g->notJpegFile);
   DIBSECTION ds = {};
   ASSERT_EQ(GetObject(g->bitmap, sizeof ds, &ds), int(sizeof ds));
   const uint8_t* bits = static_cast<const uint8_t*>(ds.dsBm.bmBits);

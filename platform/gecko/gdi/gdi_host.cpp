@@ -39,6 +39,11 @@ int CALLBACK FaceProc(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) 
   return 0;
 }
 
+// A JPEG file's first bytes (of n, read from its start).
+bool JpegSignature(const unsigned char* head, size_t n) {
+  return n >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff;
+}
+
 }  // namespace
 
 GdiHost::GdiHost() {
@@ -647,6 +652,8 @@ ImageHandle GdiHost::LoadSvgImage(const std::string& url, int* width, int* heigh
     img->width = w;
     img->height = h;
     img->hasAlpha = alpha;
+    img->notJpegFile = bytes.size() >= 3 &&
+                       !JpegSignature(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     black = nullptr;
   }
   if (dc) DeleteDC(dc);
@@ -684,7 +691,7 @@ void* GdiHost::KnownDecoder(void* streamPtr, bool* notJpeg) {
   if (FAILED(stream->Read(head, sizeof head, &got))) return nullptr;
   LARGE_INTEGER start = {};
   if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return nullptr;
-  const bool jpeg = got >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff;
+  const bool jpeg = JpegSignature(head, got);
   *notJpeg = got >= 3 && !jpeg;
   static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
   int format = -1;
