@@ -27,6 +27,7 @@
 #include "pdf_layout_host.h"
 #include "pdf_output.h"
 #include "pdf_test_util.h"
+#include "stage_clock.h"
 
 namespace {
 
@@ -714,24 +715,30 @@ TEST(PdfLayoutHostImages, ThreadsMeetingOneNewImageShareOneDecode) {
 }
 
 // A file a page asks for and the folder lacks is looked for once in a
-// conversion (under Wine each look reads the whole folder): it stays
-// missing for the host's life. A file that is there but no image or sheet
-// still reads as text.
+// conversion (under Wine each look reads the whole folder): an image's
+// decode does not look again after its stamp found nothing, and the name
+// stays missing for the host's life. A file that is there but no image or
+// sheet still reads as text.
 TEST(PdfLayoutHostFiles, MissingFilesAreLookedForOnceAndOthersStillRead) {
     const std::string missing = ExeDir() + "missing-" + std::to_string(GetCurrentProcessId()) + ".png";
     const std::string sheet = ExeDir() + "missing-" + std::to_string(GetCurrentProcessId()) + ".css";
     twpdf::PdfLayoutHost host;
+    tw::stats::reset();
+    tw::stats::enable(true);
     int w = -1, h = -1;
     EXPECT_EQ(host.OpenImage(missing, &w, &h), tw::layout::ImageHandle(0));
     EXPECT_EQ(host.LoadStyleSheet(sheet), nullptr);
     std::string text;
     EXPECT_FALSE(host.LoadText(sheet, &text));
+    EXPECT_EQ(tw::stats::number(tw::stats::Count::FileMisses), 2u);
     // Made after the first look: the conversion does not see it.
     WriteAll(missing, TinyBmp(4, 4));
     WriteAll(sheet, "p { color: red }");
     EXPECT_EQ(host.OpenImage(missing, &w, &h), tw::layout::ImageHandle(0));
     EXPECT_EQ(host.LoadStyleSheet(sheet), nullptr);
     EXPECT_FALSE(host.LoadText(sheet, &text));
+    EXPECT_EQ(tw::stats::number(tw::stats::Count::FileMisses), 2u);
+    tw::stats::enable(false);
     // A new host (the next conversion) finds them.
     twpdf::PdfLayoutHost next;
     const tw::layout::ImageHandle image = next.OpenImage(missing, &w, &h);

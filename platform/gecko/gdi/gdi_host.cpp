@@ -18,6 +18,7 @@
 #include "layout/svg.h"
 
 #include "nsURLParser.h"
+#include "stage_clock.h"
 #include "text/code_page.h"
 #include "text/link_bytes.h"
 
@@ -733,7 +734,9 @@ ImageHandle GdiHost::OpenImage(const std::string& url, int* width, int* height) 
     // same stream, as the factory's own open by name would.
     IWICStream* stream = nullptr;
     if (FAILED(wic->CreateStream(&stream))) break;
-    if (SUCCEEDED(stream->InitializeFromFilename(wpath.c_str(), GENERIC_READ))) {
+    if (FAILED(stream->InitializeFromFilename(wpath.c_str(), GENERIC_READ))) {
+      stats::count(stats::Count::FileMisses);
+    } else {
       dec = static_cast<IWICBitmapDecoder*>(KnownDecoder(stream, &notJpeg));
       LARGE_INTEGER start = {};
       if (!dec && (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr)) ||
@@ -795,7 +798,10 @@ bool GdiHost::ReadText(const std::string& url, std::string* bytes) {
   if (path.empty()) return false;
   HANDLE f = CreateFileW(WidenUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return false;
+  if (f == INVALID_HANDLE_VALUE) {
+    stats::count(stats::Count::FileMisses);
+    return false;
+  }
   LARGE_INTEGER size;
   bool ok = GetFileSizeEx(f, &size) && size.QuadPart >= 0 && size.QuadPart <= LONGLONG(kMaxTextBytes);
   if (ok) {
@@ -813,7 +819,11 @@ bool GdiHost::FileStamp(const std::string& url, uint64_t* time, uint64_t* size) 
   if (path.empty()) return false;
   const std::wstring wide = WidenUtf8(path);
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (wide.empty() || !GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) return false;
+  if (wide.empty()) return false;
+  if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
+    stats::count(stats::Count::FileMisses);
+    return false;
+  }
   if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
   *time = (uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
   *size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;

@@ -216,7 +216,10 @@ tw::layout::ImageHandle PdfLayoutHost::OpenImage(const std::string& url, int* wi
   if (!apart) hold.lock();
   FileStamp stamp;
   if (!StampOf(url, &stamp)) {
-    const tw::layout::ImageHandle handle = gdi_.OpenImage(url, width, height);
+    // A file the stamp's look did not find is not looked for again by a
+    // decode; a URL that names no file (data:) decodes without one.
+    const tw::layout::ImageHandle handle =
+        PathFromUrl(url).empty() ? gdi_.OpenImage(url, width, height) : tw::layout::ImageHandle(0);
     if (!handle) {
       if (hold.owns_lock()) hold.unlock();
       NoteMissing(url);
