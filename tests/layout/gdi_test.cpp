@@ -341,7 +341,9 @@ TEST(GdiHost, ImagesDecodeThroughWicAndBadOnesFail) {
 // PNG, JPEG, GIF and BMP files are known by their first bytes, whatever
 // their name, and decode to their size and colours; other formats (TIFF
 // here) are found by the imaging factory; a file that only begins like one
-// of them gives no image, as a file of no known format does.
+// of them gives no image, as a file of no known format does. Every image
+// but the JPEG says that its file is none (the PDF writer then leaves the
+// file unread: a JPEG taken for another format would lose its own bytes).
 TEST(GdiHost, ImagesDecodeByTheirContent) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   std::string dir = tempDir();
@@ -362,11 +364,12 @@ TEST(GdiHost, ImagesDecodeByTheirContent) {
     const char* name;
     int w, h;
     uint8_t r, g, b;
+    bool notJpeg;
   };
   const Case kCases[] = {
-      {"green.png", 6, 3, 0, 255, 0}, {"blue.jpg", 9, 4, 0, 0, 255},
-      {"red.gif", 2, 1, 255, 0, 0},   {"red-gif.png", 2, 1, 255, 0, 0},
-      {"magenta.bmp", 3, 7, 255, 0, 255}, {"yellow.tif", 5, 2, 255, 255, 0},
+      {"green.png", 6, 3, 0, 255, 0, true},     {"blue.jpg", 9, 4, 0, 0, 255, false},
+      {"red.gif", 2, 1, 255, 0, 0, true},       {"red-gif.png", 2, 1, 255, 0, 0, true},
+      {"magenta.bmp", 3, 7, 255, 0, 255, true}, {"yellow.tif", 5, 2, 255, 255, 0, true},
   };
   {
     layout::GdiHost host;
@@ -380,6 +383,7 @@ TEST(GdiHost, ImagesDecodeByTheirContent) {
       const layout::GdiImage* g = layout::GdiHost::Image(img);
       ASSERT_TRUE(g && g->bitmap);
       EXPECT_FALSE(g->hasAlpha);
+      EXPECT_EQ(g->notJpegFile, c.notJpeg);
       DIBSECTION ds = {};
       ASSERT_EQ(GetObject(g->bitmap, sizeof ds, &ds), int(sizeof ds));
       const uint8_t* px = static_cast<const uint8_t*>(ds.dsBm.bmBits) + (size_t(c.h / 2) * size_t(c.w) + size_t(c.w / 2)) * 4;
@@ -397,8 +401,8 @@ TEST(GdiHost, ImagesDecodeByTheirContent) {
 }
 
 // An .svg image is drawn into a bitmap of its size in CSS px (viewBox
-// mapped onto width/height), transparent where nothing is drawn; one that
-// is not SVG fails like a broken image.
+// mapped onto width/height), transparent where nothing is drawn, and its
+// file is no JPEG; one that is not SVG fails like a broken image.
 TEST(GdiHost, SvgImagesAreDrawnAndBadOnesFail) {
   layout::GdiHost host;
   std::string dir = tempDir();
@@ -415,6 +419,7 @@ TEST(GdiHost, SvgImagesAreDrawnAndBadOnesFail) {
   const layout::GdiImage* g = layout::GdiHost::Image(img);
   ASSERT_TRUE(g && g->bitmap);
   EXPECT_TRUE(g->hasAlpha);
+  EXPECT_TRUE(g->notJpegFile);
   DIBSECTION ds = {};
   ASSERT_EQ(GetObject(g->bitmap, sizeof ds, &ds), int(sizeof ds));
   const uint8_t* bits = static_cast<const uint8_t*>(ds.dsBm.bmBits);

@@ -27,6 +27,7 @@
 #include "pdf_layout_host.h"
 #include "pdf_output.h"
 #include "pdf_test_util.h"
+#include "stage_clock.h"
 
 namespace {
 
@@ -714,24 +715,31 @@ TEST(PdfLayoutHostImages, ThreadsMeetingOneNewImageShareOneDecode) {
 }
 
 // A file a page asks for and the folder lacks is looked for once in a
-// conversion (under Wine each look reads the whole folder): it stays
-// missing for the host's life. A file that is there but no image or sheet
-// still reads as text.
+// conversion (under Wine each look reads the whole folder): an image's
+// decode does not look again after its stamp found nothing, the name
+// stays missing for the host's life, and the folder's listing made at that
+// look answers for the sheet beside it. A file that is there but no image
+// or sheet still reads as text.
 TEST(PdfLayoutHostFiles, MissingFilesAreLookedForOnceAndOthersStillRead) {
     const std::string missing = ExeDir() + "missing-" + std::to_string(GetCurrentProcessId()) + ".png";
     const std::string sheet = ExeDir() + "missing-" + std::to_string(GetCurrentProcessId()) + ".css";
     twpdf::PdfLayoutHost host;
+    tw::stats::reset();
+    tw::stats::enable(true);
     int w = -1, h = -1;
     EXPECT_EQ(host.OpenImage(missing, &w, &h), tw::layout::ImageHandle(0));
     EXPECT_EQ(host.LoadStyleSheet(sheet), nullptr);
     std::string text;
     EXPECT_FALSE(host.LoadText(sheet, &text));
+    EXPECT_EQ(tw::stats::number(tw::stats::Count::FileMisses), 1u);
     // Made after the first look: the conversion does not see it.
     WriteAll(missing, TinyBmp(4, 4));
     WriteAll(sheet, "p { color: red }");
     EXPECT_EQ(host.OpenImage(missing, &w, &h), tw::layout::ImageHandle(0));
     EXPECT_EQ(host.LoadStyleSheet(sheet), nullptr);
     EXPECT_FALSE(host.LoadText(sheet, &text));
+    EXPECT_EQ(tw::stats::number(tw::stats::Count::FileMisses), 1u);
+    tw::stats::enable(false);
     // A new host (the next conversion) finds them.
     twpdf::PdfLayoutHost next;
     const tw::layout::ImageHandle image = next.OpenImage(missing, &w, &h);
@@ -746,6 +754,38 @@ TEST(PdfLayoutHostFiles, MissingFilesAreLookedForOnceAndOthersStillRead) {
     EXPECT_FALSE(text.empty());
     DeleteFileA(missing.c_str());
     DeleteFileA(sheet.c_str());
+}
+
+// After a look found a file missing, the folder's listing answers for the
+// other names of that folder: one missing too is not looked for again, one
+// that is there (in another case) is found; a name the listing cannot
+// answer for (not ASCII) is looked for.
+TEST(PdfLayoutHostFiles, AFolderListedAtAMissAnswersForItsOtherNames) {
+    const std::string dir = ExeDir() + "listing-" + std::to_string(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
+    WriteAll(dir + "\\Present.PNG", TinyBmp(4, 4));
+    WriteAll(dir + "\\sheet.css", "p { color: red }");
+    twpdf::PdfLayoutHost host;
+    tw::stats::reset();
+    tw::stats::enable(true);
+    auto misses = [] { return tw::stats::number(tw::stats::Count::FileMisses); };
+    int w = -1, h = -1;
+    EXPECT_EQ(host.OpenImage(dir + "\\absent-1.png", &w, &h), tw::layout::ImageHandle(0));
+    EXPECT_EQ(misses(), 1u);
+    EXPECT_EQ(host.OpenImage(dir + "\\absent-2.png", &w, &h), tw::layout::ImageHandle(0));
+    EXPECT_EQ(host.LoadStyleSheet(dir + "\\absent.css"), nullptr);
+    EXPECT_EQ(misses(), 1u);
+    const tw::layout::ImageHandle present = host.OpenImage(dir + "\\present.png", &w, &h);
+    EXPECT_NE(present, tw::layout::ImageHandle(0));
+    EXPECT_EQ(w, 4);
+    host.ReleaseImage(present);
+    EXPECT_NE(host.LoadStyleSheet(dir + "\\SHEET.CSS"), nullptr);
+    EXPECT_EQ(host.OpenImage(dir + "\\caf\xC3\xA9.png", &w, &h), tw::layout::ImageHandle(0));
+    EXPECT_EQ(misses(), 2u);
+    tw::stats::enable(false);
+    DeleteFileA((dir + "\\Present.PNG").c_str());
+    DeleteFileA((dir + "\\sheet.css").c_str());
+    RemoveDirectoryA(dir.c_str());
 }
 
 // A file's stamp read once page N had been given serves the layouts of the

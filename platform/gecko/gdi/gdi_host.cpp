@@ -18,6 +18,7 @@
 #include "layout/svg.h"
 
 #include "nsURLParser.h"
+#include "stage_clock.h"
 #include "text/code_page.h"
 #include "text/link_bytes.h"
 
@@ -37,6 +38,11 @@ std::string LowerAscii(std::string s) {
 int CALLBACK FaceProc(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
   *reinterpret_cast<bool*>(found) = true;
   return 0;
+}
+
+// A JPEG file's first bytes (of n, read from its start).
+bool JpegSignature(const unsigned char* head, size_t n) {
+  return n >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff;
 }
 
 }  // namespace
@@ -647,6 +653,8 @@ ImageHandle GdiHost::LoadSvgImage(const std::string& url, int* width, int* heigh
     img->width = w;
     img->height = h;
     img->hasAlpha = alpha;
+    img->notJpegFile = bytes.size() >= 3 &&
+                       !JpegSignature(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     black = nullptr;
   }
   if (dc) DeleteDC(dc);
@@ -662,7 +670,8 @@ bool GdiHost::DecodesApart(const std::string& url) {
   return !EndsWithSvg(PathFromUrl(url)) && !IsSvgDataUrl(url);
 }
 
-void* GdiHost::KnownDecoder(void* streamPtr) {
+void* GdiHost::KnownDecoder(void* streamPtr, bool* notJpeg) {
+  *notJpeg = false;
   auto* stream = static_cast<IWICStream*>(streamPtr);
   std::call_once(decodersTaken_, [this] {
     // The library is loaded with the imaging factory; its class objects are
@@ -683,11 +692,13 @@ void* GdiHost::KnownDecoder(void* streamPtr) {
   if (FAILED(stream->Read(head, sizeof head, &got))) return nullptr;
   LARGE_INTEGER start = {};
   if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return nullptr;
+  const bool jpeg = JpegSignature(head, got);
+  *notJpeg = got >= 3 && !jpeg;
   static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
   int format = -1;
   if (got >= 8 && memcmp(head, kPngSignature, 8) == 0)
     format = kPng;
-  else if (got >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff)
+  else if (jpeg)
     format = kJpeg;
   else if (got >= 6 && (memcmp(head, "GIF87a", 6) == 0 || memcmp(head, "GIF89a", 6) == 0))
     format = kGif;
@@ -716,14 +727,17 @@ ImageHandle GdiHost::OpenImage(const std::string& url, int* width, int* height) 
   IWICFormatConverter* conv = nullptr;
   GdiImage* img = nullptr;
   UINT w = 0, h = 0;
+  bool notJpeg = false;
   do {
     // The file is opened once: a format the first bytes do not name (or
     // a file its decoder refuses) goes through the factory's search on the
     // same stream, as the factory's own open by name would.
     IWICStream* stream = nullptr;
     if (FAILED(wic->CreateStream(&stream))) break;
-    if (SUCCEEDED(stream->InitializeFromFilename(wpath.c_str(), GENERIC_READ))) {
-      dec = static_cast<IWICBitmapDecoder*>(KnownDecoder(stream));
+    if (FAILED(stream->InitializeFromFilename(wpath.c_str(), GENERIC_READ))) {
+      stats::count(stats::Count::FileMisses);
+    } else {
+      dec = static_cast<IWICBitmapDecoder*>(KnownDecoder(stream, &notJpeg));
       LARGE_INTEGER start = {};
       if (!dec && (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr)) ||
                    FAILED(wic->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand, &dec))))
@@ -759,6 +773,7 @@ ImageHandle GdiHost::OpenImage(const std::string& url, int* width, int* height) 
     img->width = int(w);
     img->height = int(h);
     img->hasAlpha = alpha;
+    img->notJpegFile = notJpeg;
   } while (false);
   if (conv) conv->Release();
   if (frame) frame->Release();
@@ -783,7 +798,10 @@ bool GdiHost::ReadText(const std::string& url, std::string* bytes) {
   if (path.empty()) return false;
   HANDLE f = CreateFileW(WidenUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return false;
+  if (f == INVALID_HANDLE_VALUE) {
+    stats::count(stats::Count::FileMisses);
+    return false;
+  }
   LARGE_INTEGER size;
   bool ok = GetFileSizeEx(f, &size) && size.QuadPart >= 0 && size.QuadPart <= LONGLONG(kMaxTextBytes);
   if (ok) {
@@ -801,7 +819,11 @@ bool GdiHost::FileStamp(const std::string& url, uint64_t* time, uint64_t* size) 
   if (path.empty()) return false;
   const std::wstring wide = WidenUtf8(path);
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (wide.empty() || !GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) return false;
+  if (wide.empty()) return false;
+  if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
+    stats::count(stats::Count::FileMisses);
+    return false;
+  }
   if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
   *time = (uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
   *size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;

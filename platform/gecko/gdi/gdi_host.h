@@ -75,6 +75,10 @@ struct GdiImage {
   HBITMAP bitmap = nullptr;
   int width = 0, height = 0;
   bool hasAlpha = false;
+  // Decoded from a file whose first bytes were seen not to be a JPEG's
+  // (FF D8 FF): a reader that takes JPEG files as they are (the PDF
+  // writer) need not open this one again.
+  bool notJpegFile = false;
 };
 
 class GdiHost : public LayoutHost {
@@ -156,8 +160,9 @@ class GdiHost : public LayoutHost {
 
   // A decoder for the file behind the stream (an IWICStream*) made by the
   // class factory of its format, when its first bytes name one of the
-  // formats kept below; null otherwise.
-  void* KnownDecoder(void* stream);
+  // formats kept below; null otherwise. *notJpeg: the first bytes were
+  // read and are not a JPEG's.
+  void* KnownDecoder(void* stream, bool* notJpeg);
 
   HDC dc_ = nullptr;
   HGDIOBJ oldFont_ = nullptr;

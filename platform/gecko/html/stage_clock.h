@@ -46,6 +46,9 @@ enum class Count {
   FontOpens,    // fonts the host had to create (not found in its cache)
   LinkIds,      // ids of link targets and positions the PDF Utility needed
   JobLinkIds,   // of those, the ones it had to ask the job for
+  FileMisses,   // looks on disk for a file a page names that found none to
+                // read (under Wine a look for a name its folder lacks reads
+                // the whole folder)
   kCount
 };
 
@@ -58,8 +61,8 @@ inline const char* StageName(Stage s) {
 }
 
 inline const char* CountName(Count c) {
-  static const char* const names[] = {"pages",      "pdf_pages", "text_runs",   "font_lookups",
-                                      "font_opens", "link_ids",  "job_link_ids"};
+  static const char* const names[] = {"pages",      "pdf_pages", "text_runs",    "font_lookups",
+                                      "font_opens", "link_ids",  "job_link_ids", "file_misses"};
   return names[static_cast<int>(c)];
 }
 

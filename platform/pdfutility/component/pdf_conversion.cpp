@@ -461,8 +461,12 @@ int PdfConversion::WriterImage(const tw::layout::DisplayImage& di) {
   if (it != images_.end()) return it->second;
   int id = -1;
   std::string bytes;
-  // A JPEG file goes in as it is; everything else as decoded pixels.
-  if (ReadSmallFile(PdfLayoutHost::PathFromUrl(di.url), &bytes) && IsJpeg(bytes)) id = writer_.AddJpeg(bytes);
+  // A JPEG file goes in as it is; everything else as decoded pixels. A
+  // file its decoder saw begin otherwise is not opened again.
+  const tw::layout::GdiImage* decoded = PdfLayoutHost::Image(di.handle);
+  if (!(decoded && decoded->notJpegFile) && ReadSmallFile(PdfLayoutHost::PathFromUrl(di.url), &bytes) &&
+      IsJpeg(bytes))
+    id = writer_.AddJpeg(bytes);
   DIBSECTION ds = {};
   if (id < 0 && PagePainting::PixelsOf(di, &ds)) {
     const tw::layout::GdiImage* img = PdfLayoutHost::Image(di.handle);

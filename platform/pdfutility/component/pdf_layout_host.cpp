@@ -38,6 +38,76 @@ PdfLayoutHost::~PdfLayoutHost() {
 
 namespace {
 thread_local uint64_t t_page = 0;
+
+// The upper-cased folder and name of a path that a folder's listing can
+// answer for: ASCII, with a folder, without "." or ".." components, short
+// names ('~'), wildcards, streams (':' past the drive) or a name the
+// system would trim (a trailing dot or blank). Anything else is looked
+// for on disk.
+bool ListingKey(const std::string& path, std::wstring* folder, std::wstring* name) {
+  const size_t slash = path.find_last_of('\\');
+  if (slash == std::string::npos || slash == 0 || slash + 1 >= path.size()) return false;
+  if (path.back() == '.' || path.back() == ' ') return false;
+  size_t start = 0;
+  for (size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size()) {
+      const unsigned char c = static_cast<unsigned char>(path[i]);
+      if (c >= 0x80 || c < 0x20 || c == '~' || c == '*' || c == '?' || c == '/' || c == '"' || c == '<' ||
+          c == '>' || c == '|' || (c == ':' && i != 1))
+        return false;
+      if (c != '\\') continue;
+    }
+    const std::string part = path.substr(start, i - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = i + 1;
+  }
+  auto upper = [](const std::string& text) {
+    std::wstring out(text.begin(), text.end());
+    for (wchar_t& c : out)
+      if (c >= L'a' && c <= L'z') c = wchar_t(c - L'a' + L'A');
+    return out;
+  };
+  *folder = upper(path.substr(0, slash));
+  *name = upper(path.substr(slash + 1));
+  return true;
+}
+
+}  // namespace
+
+bool PdfLayoutHost::ListingLacks(const std::string& path) {
+  if (!listed_.load()) return false;
+  std::wstring folder, name;
+  if (!ListingKey(path, &folder, &name)) return false;
+  std::lock_guard<tw::Mutex> hold(listingLock_);
+  auto it = listings_.find(folder);
+  return it != listings_.end() && !it->second.count(name);
+}
+
+void PdfLayoutHost::ListFolderOf(const std::string& path) {
+  std::wstring folder, name;
+  if (!ListingKey(path, &folder, &name)) return;
+  std::lock_guard<tw::Mutex> hold(listingLock_);
+  if (listings_.count(folder) || listings_.size() >= kMaxListings) return;
+  const std::wstring pattern = std::wstring(path.begin(), path.begin() + path.find_last_of('\\')) + L"\\*";
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                                 FIND_FIRST_EX_LARGE_FETCH);
+  if (find == INVALID_HANDLE_VALUE) return;  // not listed: its names are looked for
+  std::unordered_set<std::wstring> names;
+  bool whole = true;
+  do {
+    std::wstring listed = found.cFileName;
+    // (as the system compares names: a character may have an upper case
+    // in ASCII without being ASCII itself)
+    if (!listed.empty()) CharUpperBuffW(&listed[0], DWORD(listed.size()));
+    names.insert(std::move(listed));
+    if (names.size() > kMaxListedNames) whole = false;
+  } while (whole && FindNextFileW(find, &found));
+  if (whole && GetLastError() != ERROR_NO_MORE_FILES) whole = false;
+  FindClose(find);
+  if (!whole) return;
+  listings_.emplace(folder, std::move(names));
+  listed_.store(true);
 }
 
 void PdfLayoutHost::LayingOutPageOnThisThread(uint64_t page) { t_page = page; }
@@ -55,7 +125,12 @@ bool PdfLayoutHost::StampOf(const std::string& url, FileStamp* stamp) {
   // The pages given before the file is asked: a change made before the
   // last of them is seen.
   const uint64_t given = pagesGiven_.load();
-  if (!tw::layout::GdiHost::FileStamp(url, &stamp->time, &stamp->size)) return false;
+  const std::string path = listed_.load() ? PathFromUrl(url) : std::string();
+  if (!path.empty() && ListingLacks(path)) return false;
+  if (!tw::layout::GdiHost::FileStamp(url, &stamp->time, &stamp->size)) {
+    ListFolderOf(path.empty() ? PathFromUrl(url) : path);
+    return false;
+  }
   if (page) {
     std::lock_guard<tw::Mutex> hold(stampLock_);
     auto it = stamps_.find(url);
@@ -216,7 +291,10 @@ tw::layout::ImageHandle PdfLayoutHost::OpenImage(const std::string& url, int* wi
   if (!apart) hold.lock();
   FileStamp stamp;
   if (!StampOf(url, &stamp)) {
-    const tw::layout::ImageHandle handle = gdi_.OpenImage(url, width, height);
+    // A file the stamp's look did not find is not looked for again by a
+    // decode; a URL that names no file (data:) decodes without one.
+    const tw::layout::ImageHandle handle =
+        PathFromUrl(url).empty() ? gdi_.OpenImage(url, width, height) : tw::layout::ImageHandle(0);
     if (!handle) {
       if (hold.owns_lock()) hold.unlock();
       NoteMissing(url);

@@ -22,7 +22,9 @@
 //                  where the system is emulated, looking for a file that
 //                  is not there reads the whole folder, and doxygen's
 //                  pages ask for the same missing formula images again
-//                  and again.
+//                  and again. The folder of a file found missing is
+//                  listed then, once: its other missing names (a
+//                  reference's hundreds of formula images) need no look.
 //                  Pages are numbered as the conversion is given them
 //                  (GivePage), and a layout names its page to the host
 //                  (LayingOutPageOnThisThread): a file's time and size read
@@ -199,6 +201,19 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   static constexpr size_t kMaxMissing = 4096;
   bool KnownMissing(const std::string& url) const;
   void NoteMissing(const std::string& url);
+  // The names of each folder where a look found a file missing, listed
+  // at that look and upper-cased, by the folder's upper-cased path: a name
+  // of the folder that its listing lacks is missing without a look (which,
+  // where the system is emulated, reads the whole folder each time; the
+  // listing reads it once). Only plain ASCII paths are answered from a
+  // listing. Its own lock, taken with the host's held or not.
+  bool ListingLacks(const std::string& path);
+  void ListFolderOf(const std::string& path);
+  tw::Mutex listingLock_;
+  std::unordered_map<std::wstring, std::unordered_set<std::wstring>> listings_;
+  std::atomic<bool> listed_{false};
+  static constexpr size_t kMaxListings = 64;
+  static constexpr size_t kMaxListedNames = 200000;
 };
 
 }  // namespace twpdf
