@@ -108,6 +108,10 @@ float FontCache::Width(FontEntry* f, const char16_t* s, size_t n) {
   float w = 0;
   for (size_t i = 0; i < n; ++i) {
     char16_t c = s[i];
+    if (c < 128 && f->ascii[c] >= 0) {  // (most text, once the font's ASCII is measured)
+      w += f->ascii[c];
+      continue;
+    }
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n) {
       float adv[2] = {0, 0};
       host_->MeasureChars(f->handle, s + i, 2, adv);
