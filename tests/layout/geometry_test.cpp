@@ -247,6 +247,48 @@ TEST(Boxes, LinksToOneHrefShareOneRecordOfIt) {
   EXPECT_EQ(links[5]->extras, nullptr);
 }
 
+// A text's characters go into its line container's text as the white-space
+// and text-transform rules say; the texts of one element and style make one
+// item, however long.
+TEST(Boxes, TextItemsKeepEveryCharacterAsTheirStyleSays) {
+  struct Case {
+    std::string page;
+    std::u16string text;
+    std::vector<uint32_t> lengths;
+  } cases[] = {
+      {"<p>" + std::string(70000, 'a') + "</p>", std::u16string(70000, u'a'), {70000}},
+      {"<pre>\tx" + std::string(70000, 'b') + "</pre>", std::u16string(8, u' ') + u'x' + std::u16string(70000, u'b'),
+       {70009}},
+      {"<p> ab  cd</p>", u"ab cd", {5}},
+      {"<p>a\xC3\xA9" "b \n\t c~d</p>", u"a\u00E9b c~d", {7}},
+      {"<p style='text-transform:uppercase'>ab <b>cd</b></p>", u"AB CD", {3, 2}},
+      {"<p style='text-transform:capitalize'>ab cd<b>ef</b> gh</p>", u"Ab Cdef Gh", {5, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    layout::FixedHost host;
+    auto doc = html::ParseHtmlUtf8(c.page);
+    layout::StyleEngine styles(&host, "file:///C:/t/page.htm");
+    styles.ComputeStyles(*doc, 100);
+    layout::BoxArena arena;
+    const layout::Box* root = layout::BuildBoxes(*doc, styles, arena, host, 100, nullptr);
+    std::u16string text;
+    std::vector<uint32_t> lengths;
+    std::vector<const layout::Box*> todo{root};
+    while (!todo.empty()) {
+      const layout::Box* b = todo.back();
+      todo.pop_back();
+      for (const layout::InlineItem& it : b->Items())
+        if (it.kind == layout::InlineItem::Text) {
+          text += b->TextOf(it);
+          lengths.push_back(it.textLen);
+        }
+      for (size_t k = b->children.size(); k-- > 0;) todo.push_back(b->children[k]);
+    }
+    EXPECT_TRUE(text == c.text) << c.page.substr(0, 60);
+    EXPECT_EQ(lengths, c.lengths) << c.page.substr(0, 60);
+  }
+}
+
 // A vector of pointers holds its one element in its own place: the element
 // stays through growing out of it, trimming back into it, moves and pushes
 // of the element itself.
