@@ -236,9 +236,16 @@ void Text::AppendData(std::string_view more) {
 // ---------------------------------------------------------------- Element
 
 const Attribute* Element::FindAttribute(std::string_view name) const {
-  // (asked for a few names of every element: the lengths sort out most)
-  for (const Attribute& a : attributes())
-    if (a.name().size() == name.size() && EqualsIgnoreCase(a.name(), name)) return &a;
+  // Asked for a few names of every element: the names kept are in lower
+  // case, and only the one asked for is folded, character by character
+  // until the first that differs.
+  for (const Attribute& a : attributes()) {
+    const std::string_view kept = a.name();
+    if (kept.size() != name.size()) continue;
+    size_t i = 0;
+    while (i < kept.size() && kept[i] == lowerAscii(name[i])) ++i;
+    if (i == kept.size()) return &a;
+  }
   return nullptr;
 }
 
