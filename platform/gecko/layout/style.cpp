@@ -952,7 +952,10 @@ void StyleEngine::CollectCandidates(const html::Element* e, bool pseudo) const {
   if (!pseudo || keysOf_ != e) {
     keysOf_ = e;
     std::string_view id = e->Id();
-    scratchId_.assign(id.data(), id.size());
+    if (id.empty())
+      scratchId_.clear();  // (most elements: no copy)
+    else
+      scratchId_.assign(id.data(), id.size());
     for (char& c : scratchId_)
       if (c >= 'A' && c <= 'Z') c = char(c + 32);
     scratchIdHash_ = KeyLists::KeyHash(scratchId_);
@@ -975,8 +978,7 @@ void StyleEngine::CollectCandidates(const html::Element* e, bool pseudo) const {
       }
     }
     scratchClassCount_ = nClasses;
-    std::string_view tag = e->TagName();
-    scratchTag_.assign(tag.data(), tag.size());
+    scratchTag_ = e->TagName();
     scratchTagHash_ = KeyLists::KeyHash(scratchTag_);
   }
   const size_t nClasses = scratchClassCount_;
