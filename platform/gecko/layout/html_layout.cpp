@@ -183,7 +183,7 @@ void HtmlLayout::PaintInto(DisplayList* out, PageCutter* cutter) const {
     auto ins = bgImages_.emplace(url, img).first;
     return ins->second.handle ? &ins->second : nullptr;
   };
-  PaintDocument(root_, out, cutter, *fonts_, styles_->BaseUrl(), bg);
+  PaintDocument(root_, out, cutter, *fonts_, styles_->BaseUrl(), bg, arena_->MayHaveLayers());
 }
 
 namespace {

@@ -147,10 +147,13 @@ float LineHeightOf(const ComputedStyle& s, FontEntry* f);
 
 // bgImage resolves a background image url to a decoded image (or null).
 // With a cutter, the items go to it as they are made, and out gets the
-// rest (fonts, images, links, anchors).
+// rest (fonts, images, links, anchors). Without mayHaveLayers (no box of
+// the tree can be a layer: BoxArena::MayHaveLayers) the tree is not
+// searched for layers.
 void PaintDocument(const Box* root, DisplayList* out, PageCutter* cutter, FontCache& fonts,
                    const std::string& baseUrl,
-                   const std::function<const DisplayImage*(const std::string&)>& bgImage);
+                   const std::function<const DisplayImage*(const std::string&)>& bgImage,
+                   bool mayHaveLayers);
 
 struct BreakCandidate {
   float y;
