@@ -247,6 +247,24 @@ TEST(Boxes, LinksToOneHrefShareOneRecordOfIt) {
   EXPECT_EQ(links[5]->extras, nullptr);
 }
 
+// The pairs told without the rules are pairs the rules never break, and
+// the rules still break where a letter or digit is not the first.
+TEST(Boxes, PairsThatNeverBreakAgreeWithTheBreakRules) {
+  int told = 0;
+  for (char16_t a = 0; a < 0x3100; ++a)
+    for (char16_t b : {u' ', u'!', u'(', u'-', u'0', u'?', u'A', u'z', u'~', u'\u00E9', u'\u3042', u'\u4E00'}) {
+      if (!layout::NeverBreaksBetween(a, b)) continue;
+      ++told;
+      for (char16_t before : {u'\0', u'a', u'1', u'-', u'('})
+        EXPECT_FALSE(layout::BreakBetween(before, a, b)) << int(a) << " " << int(b);
+    }
+  EXPECT_EQ(told, 62 * 8);  // the letters and digits, before the printable ones of the list
+  EXPECT_FALSE(layout::NeverBreaksBetween(u'a', u'\u4E00'));
+  EXPECT_TRUE(layout::BreakBetween(u'a', u'a', u'\u4E00'));
+  EXPECT_TRUE(layout::BreakBetween(u'a', u'-', u'b'));
+  EXPECT_TRUE(layout::BreakBetween(u'a', u')', u'('));
+}
+
 // A text's characters go into its line container's text as the white-space
 // and text-transform rules say; the texts of one element and style make one
 // item, however long.

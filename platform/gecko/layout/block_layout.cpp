@@ -453,7 +453,9 @@ void IntrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
           } else {
             size_t a = i;
             for (size_t k = i + 1; k <= j; ++k) {
-              if (k < j && !(wrap && BreakBetween(k >= 2 ? t[k - 2] : 0, t[k - 1], t[k]))) continue;
+              if (k < j && !(wrap && !NeverBreaksBetween(t[k - 1], t[k]) &&
+                             BreakBetween(k >= 2 ? t[k - 2] : 0, t[k - 1], t[k])))
+                continue;
               float w = ctx.fonts->Width(f, t.data() + a, k - a);
               line += w;
               word += w;

@@ -95,6 +95,12 @@ struct LayoutContext {
 // closing and after opening punctuation. Printable ASCII breaks as browsers
 // do: after a hyphen, and before an opening bracket after punctuation.
 bool BreakBetween(char16_t before, char16_t a, char16_t b);
+// True for a letter or digit followed by printable ASCII, between which
+// BreakBetween never breaks: most pairs of a text, told without the call.
+inline bool NeverBreaksBetween(char16_t a, char16_t b) {
+  const bool alnum = (a >= u'0' && a <= u'9') || ((a | 0x20) >= u'a' && (a | 0x20) <= u'z');
+  return alnum && b > 0x20 && b < 0x7F;
+}
 
 // Lays out a box tree at a width; returns the document height.
 float LayoutDocument(Box* root, float width, LayoutContext& ctx);
@@ -152,8 +158,7 @@ float LineHeightOf(const ComputedStyle& s, FontEntry* f);
 // searched for layers.
 void PaintDocument(const Box* root, DisplayList* out, PageCutter* cutter, FontCache& fonts,
                    const std::string& baseUrl,
-                   const std::function<const DisplayImage*(const std::string&)>& bgImage,
-                   bool mayHaveLayers);
+                   const std::function<const DisplayImage*(const std::string&)>& bgImage, bool mayHaveLayers);
 
 struct BreakCandidate {
   float y;
