@@ -247,6 +247,66 @@ TEST(Boxes, LinksToOneHrefShareOneRecordOfIt) {
   EXPECT_EQ(links[5]->extras, nullptr);
 }
 
+// The pairs told without the rules are pairs the rules never break, and
+// the rules still break where a letter or digit is not the first.
+TEST(Boxes, PairsThatNeverBreakAgreeWithTheBreakRules) {
+  int told = 0;
+  for (char16_t a = 0; a < 0x3100; ++a)
+    for (char16_t b : {u' ', u'!', u'(', u'-', u'0', u'?', u'A', u'z', u'~', u'\u00E9', u'\u3042', u'\u4E00'}) {
+      if (!layout::NeverBreaksBetween(a, b)) continue;
+      ++told;
+      for (char16_t before : {u'\0', u'a', u'1', u'-', u'('})
+        EXPECT_FALSE(layout::BreakBetween(before, a, b)) << int(a) << " " << int(b);
+    }
+  EXPECT_EQ(told, 62 * 8);  // the letters and digits, before the printable ones of the list
+  EXPECT_FALSE(layout::NeverBreaksBetween(u'a', u'\u4E00'));
+  EXPECT_TRUE(layout::BreakBetween(u'a', u'a', u'\u4E00'));
+  EXPECT_TRUE(layout::BreakBetween(u'a', u'-', u'b'));
+  EXPECT_TRUE(layout::BreakBetween(u'a', u')', u'('));
+}
+
+// A text's characters go into its line container's text as the white-space
+// and text-transform rules say; the texts of one element and style make one
+// item, however long.
+TEST(Boxes, TextItemsKeepEveryCharacterAsTheirStyleSays) {
+  struct Case {
+    std::string page;
+    std::u16string text;
+    std::vector<uint32_t> lengths;
+  } cases[] = {
+      {"<p>" + std::string(70000, 'a') + "</p>", std::u16string(70000, u'a'), {70000}},
+      {"<pre>\tx" + std::string(70000, 'b') + "</pre>", std::u16string(8, u' ') + u'x' + std::u16string(70000, u'b'),
+       {70009}},
+      {"<p> ab  cd</p>", u"ab cd", {5}},
+      {"<p>a\xC3\xA9" "b \n\t c~d</p>", u"a\u00E9b c~d", {7}},
+      {"<p style='text-transform:uppercase'>ab <b>cd</b></p>", u"AB CD", {3, 2}},
+      {"<p style='text-transform:capitalize'>ab cd<b>ef</b> gh</p>", u"Ab Cdef Gh", {5, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    layout::FixedHost host;
+    auto doc = html::ParseHtmlUtf8(c.page);
+    layout::StyleEngine styles(&host, "file:///C:/t/page.htm");
+    styles.ComputeStyles(*doc, 100);
+    layout::BoxArena arena;
+    const layout::Box* root = layout::BuildBoxes(*doc, styles, arena, host, 100, nullptr);
+    std::u16string text;
+    std::vector<uint32_t> lengths;
+    std::vector<const layout::Box*> todo{root};
+    while (!todo.empty()) {
+      const layout::Box* b = todo.back();
+      todo.pop_back();
+      for (const layout::InlineItem& it : b->Items())
+        if (it.kind == layout::InlineItem::Text) {
+          text += b->TextOf(it);
+          lengths.push_back(it.textLen);
+        }
+      for (size_t k = b->children.size(); k-- > 0;) todo.push_back(b->children[k]);
+    }
+    EXPECT_TRUE(text == c.text) << c.page.substr(0, 60);
+    EXPECT_EQ(lengths, c.lengths) << c.page.substr(0, 60);
+  }
+}
+
 // A vector of pointers holds its one element in its own place: the element
 // stays through growing out of it, trimming back into it, moves and pushes
 // of the element itself.

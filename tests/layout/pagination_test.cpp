@@ -59,6 +59,32 @@ TEST(Paint, NestedInlineBackgroundsPaintOuterFirst) {
   EXPECT_LT(outer, inner);
 }
 
+// A page whose only layer is a flex item with a z-index, or an absolute box
+// in a line of text, paints it over what follows it in the flow (the pages
+// without any positioned box or z-index are not searched for layers).
+TEST(Paint, TheOnlyLayerOfAPageIsPaintedOverTheFlow) {
+  const char* pages[] = {
+      "<body style='margin:0'><div style='display:flex'><div style='z-index:1;background:#111111;"
+      "margin-right:-20px'>one</div><div style='background:#222222'>two</div></div>",
+      "<body style='margin:0'><p>a <span style='position:absolute;left:0;top:0;background:#111111'>one</span>"
+      "</p><div style='background:#222222;height:20px'>two</div>",
+  };
+  for (const char* page : pages) {
+    SCOPED_TRACE(page);
+    Laid p(page, 300);
+    DisplayList d = p.l->Paint();
+    int layer = -1, flow = -1;
+    for (size_t i = 0; i < d.items.size(); ++i) {
+      if (d.items[i].kind != ItemKind::Fill) continue;
+      if (d.items[i].color == layout::Color::Rgb(0x11, 0x11, 0x11)) layer = int(i);
+      if (d.items[i].color == layout::Color::Rgb(0x22, 0x22, 0x22)) flow = int(i);
+    }
+    ASSERT_GE(layer, 0);
+    ASSERT_GE(flow, 0);
+    EXPECT_GT(layer, flow);
+  }
+}
+
 // box-shadow: the first outer shadow is painted outside the border box, in
 // its colour mixed over white; inset shadows and none paint nothing.
 TEST(Paint, BoxShadowOutsideTheBox) {

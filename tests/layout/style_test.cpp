@@ -439,6 +439,19 @@ TEST(Cascade, LinkedAndImportedSheetsResolveAgainstTheirOwnUrl) {
   EXPECT_TRUE(same(s.of("b").color, 0, 255, 0));  // the alternate sheet is not used
 }
 
+// The first <base href> sets the URL sheets resolve against; every element,
+// those after it too, takes its style.
+TEST(Cascade, BaseHrefResolvesSheetsAndLeavesElementsAfterItStyled) {
+  Styled s(R"(<head><base href="css/"><base href="other/"><link rel="stylesheet" href="main.css">
+    <style>p { font-size: 19px }</style></head><body><p id=a>x</p><div><p id=b>y</p></div></body>)");
+  s.host.texts["file:///C:/t/css/main.css"] = "#a { color: red } #b { color: lime }";
+  s.compute();
+  EXPECT_TRUE(same(s.of("a").color, 255, 0, 0));
+  EXPECT_TRUE(same(s.of("b").color, 0, 255, 0));
+  EXPECT_EQ(s.of("a").fontSize, 19);
+  EXPECT_EQ(s.of("b").fontSize, 19);
+}
+
 // Images a sheet names are found beside the sheet, not beside the page;
 // a ::before or ::after keeps the display, position and size it is given.
 TEST(Cascade, UrlsOfALinkedSheetAndGeneratedBoxes) {

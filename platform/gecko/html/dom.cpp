@@ -149,21 +149,6 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 // ---------------------------------------------------------------- Node
 
-Element* Node::ParentElement() const {
-  return parent_ && parent_->IsElement() ? static_cast<Element*>(parent_) : nullptr;
-}
-Element* Node::AsElement() { return IsElement() ? static_cast<Element*>(this) : nullptr; }
-const Element* Node::AsElement() const { return IsElement() ? static_cast<const Element*>(this) : nullptr; }
-Text* Node::AsText() { return IsText() ? static_cast<Text*>(this) : nullptr; }
-const Text* Node::AsText() const { return IsText() ? static_cast<const Text*>(this) : nullptr; }
-Comment* Node::AsComment() { return IsComment() ? static_cast<Comment*>(this) : nullptr; }
-const Comment* Node::AsComment() const { return IsComment() ? static_cast<const Comment*>(this) : nullptr; }
-
-Node* Node::NextInTree(const Node* root) const {
-  if (first_) return first_;
-  return NextSkippingChildren(root);
-}
-
 Node* Node::NextSkippingChildren(const Node* root) const {
   const Node* n = this;
   while (n && n != root) {
@@ -251,14 +236,17 @@ void Text::AppendData(std::string_view more) {
 // ---------------------------------------------------------------- Element
 
 const Attribute* Element::FindAttribute(std::string_view name) const {
-  for (const Attribute& a : attributes())
-    if (EqualsIgnoreCase(a.name(), name)) return &a;
+  // Asked for a few names of every element: the names kept are in lower
+  // case, and only the one asked for is folded, character by character
+  // until the first that differs.
+  for (const Attribute& a : attributes()) {
+    const std::string_view kept = a.name();
+    if (kept.size() != name.size()) continue;
+    size_t i = 0;
+    while (i < kept.size() && kept[i] == lowerAscii(name[i])) ++i;
+    if (i == kept.size()) return &a;
+  }
   return nullptr;
-}
-
-std::string_view Element::getAttribute(std::string_view name) const {
-  const Attribute* a = FindAttribute(name);
-  return a ? a->value() : std::string_view();
 }
 
 void Element::SetAttribute(std::string_view name, std::string_view value) {

@@ -207,7 +207,8 @@ class Node {
   // The parent when it is an element, else null.
   Element* ParentElement() const;
 
-  // Checked casts: null when the node is of another kind.
+  // Checked casts: null when the node is of another kind (inline, below:
+  // tree walks ask them of every node).
   Element* AsElement();
   const Element* AsElement() const;
   Text* AsText();
@@ -219,7 +220,7 @@ class Node {
   // this node or an ancestor of it: the next node after this one, or null
   // when the subtree is done. NextSkippingChildren() steps over this node's
   // children.
-  Node* NextInTree(const Node* root) const;
+  Node* NextInTree(const Node* root) const { return first_ ? first_ : NextSkippingChildren(root); }
   Node* NextSkippingChildren(const Node* root) const;
 
   // Concatenated data of every Text node in this subtree, in order.
@@ -292,7 +293,10 @@ class Element : public Node {
   const Attribute* FindAttribute(std::string_view name) const;
   bool hasAttribute(std::string_view name) const { return FindAttribute(name) != nullptr; }
   // The value, or "" when the attribute is missing.
-  std::string_view getAttribute(std::string_view name) const;
+  std::string_view getAttribute(std::string_view name) const {
+    const Attribute* a = FindAttribute(name);
+    return a ? a->value() : std::string_view();
+  }
   // Sets the value, adding the attribute at the end when it is missing.
   void SetAttribute(std::string_view name, std::string_view value);
 
@@ -337,6 +341,20 @@ class Comment : public Node {
   Comment(Document* doc, std::string data) : Node(NodeType::Comment, doc), data_(std::move(data)) {}
   std::string data_;
 };
+
+inline Element* Node::ParentElement() const {
+  return parent_ && parent_->IsElement() ? static_cast<Element*>(parent_) : nullptr;
+}
+inline Element* Node::AsElement() { return IsElement() ? static_cast<Element*>(this) : nullptr; }
+inline const Element* Node::AsElement() const {
+  return IsElement() ? static_cast<const Element*>(this) : nullptr;
+}
+inline Text* Node::AsText() { return IsText() ? static_cast<Text*>(this) : nullptr; }
+inline const Text* Node::AsText() const { return IsText() ? static_cast<const Text*>(this) : nullptr; }
+inline Comment* Node::AsComment() { return IsComment() ? static_cast<Comment*>(this) : nullptr; }
+inline const Comment* Node::AsComment() const {
+  return IsComment() ? static_cast<const Comment*>(this) : nullptr;
+}
 
 class DocumentType : public Node {
  public:

@@ -108,6 +108,10 @@ float FontCache::Width(FontEntry* f, const char16_t* s, size_t n) {
   float w = 0;
   for (size_t i = 0; i < n; ++i) {
     char16_t c = s[i];
+    if (c < 128 && f->ascii[c] >= 0) {  // (most text, once the font's ASCII is measured)
+      w += f->ascii[c];
+      continue;
+    }
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n) {
       float adv[2] = {0, 0};
       host_->MeasureChars(f->handle, s + i, 2, adv);
@@ -449,7 +453,9 @@ void IntrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
           } else {
             size_t a = i;
             for (size_t k = i + 1; k <= j; ++k) {
-              if (k < j && !(wrap && BreakBetween(k >= 2 ? t[k - 2] : 0, t[k - 1], t[k]))) continue;
+              if (k < j && !(wrap && !NeverBreaksBetween(t[k - 1], t[k]) &&
+                             BreakBetween(k >= 2 ? t[k - 2] : 0, t[k - 1], t[k])))
+                continue;
               float w = ctx.fonts->Width(f, t.data() + a, k - a);
               line += w;
               word += w;

@@ -431,8 +431,18 @@ class BoxArena {
     }
     b->style = style;
     b->element = e;
+    // (what painting takes for a layer: a positioned box, or a flex or grid
+    // item with a z-index)
+    if (style) {
+      positioned_ |= style->position != Position::Static;
+      zIndexed_ |= !style->zAuto;
+      flexOrGrid_ |= style->flex || style->grid;
+    }
     return b;
   }
+  // False when no box is positioned and none has a z-index in a flex or
+  // grid container: painting then has no layers to look for.
+  bool MayHaveLayers() const { return positioned_ || (zIndexed_ && flexOrGrid_); }
   // Room that lives as long as the boxes, for records of elements (and
   // their strings): objects made here must not need destructors.
   void* allocate(size_t bytes) { return memory_.allocate(bytes); }
@@ -448,6 +458,7 @@ class BoxArena {
   Arena boxes_;   // the boxes alone, side by side (see ~BoxArena)
   Arena memory_;  // records of elements
   size_t count_ = 0;
+  bool positioned_ = false, zIndexed_ = false, flexOrGrid_ = false;  // some box is (see Make)
   std::vector<std::shared_ptr<const ComputedStyle>> styles_;
 };
 

@@ -804,8 +804,27 @@ class Builder {
       AddItem(lines, it);
     };
     if (colLines_ != lines) colLines_ = lines, col_ = 0;
+    const bool asItIs = st->textTransform == TextTransform::None;
     size_t i = 0;
     while (i < s.size()) {
+      if (asItIs) {
+        // A run of printable ASCII but the space goes in as it is, at once
+        // (up to the bound of an item, as one character at a time would).
+        const size_t most = i + std::min(s.size() - i, 65536 - std::min<size_t>(out.size(), 65536));
+        size_t j = i;
+        while (j < most && (unsigned char)s[j] > ' ' && (unsigned char)s[j] < 0x7F) ++j;
+        if (j > i) {
+          const size_t at = out.size();
+          out.resize(at + (j - i));
+          for (size_t k = i; k < j; ++k) out[at + (k - i)] = char16_t(s[k]);
+          col_ += j - i;
+          space = false;
+          capNext = false;
+          i = j;
+          if (out.size() >= 65536) flush();
+          continue;
+        }
+      }
       uint32_t cp = NextCodePoint(s, i);
       if (cp == '\r') continue;
       if (cp == '\n' && keepNewlines) {

@@ -183,7 +183,7 @@ void HtmlLayout::PaintInto(DisplayList* out, PageCutter* cutter) const {
     auto ins = bgImages_.emplace(url, img).first;
     return ins->second.handle ? &ins->second : nullptr;
   };
-  PaintDocument(root_, out, cutter, *fonts_, styles_->BaseUrl(), bg);
+  PaintDocument(root_, out, cutter, *fonts_, styles_->BaseUrl(), bg, arena_->MayHaveLayers());
 }
 
 namespace {
@@ -258,6 +258,19 @@ std::vector<PageSlice> HtmlLayout::Paginate(float pageHeight) const {
   std::sort(cands.begin(), cands.end(), [](const BreakCandidate& a, const BreakCandidate& b) {
     return a.y < b.y || (a.y == b.y && a.forced > b.forced);
   });
+  // Which candidates lie inside a band that must not or should not be cut
+  // (Inside() of each), in one pass over the sorted lists: the search of
+  // the pages below goes over most candidates more than once.
+  enum : uint8_t { kInHard = 1, kInSoft = 2 };
+  std::vector<uint8_t> within(cands.size());
+  for (size_t i = 0, h = 0, s = 0; i < cands.size(); ++i) {
+    const float y = cands[i].y;
+    if (i && !(y >= cands[i - 1].y)) h = s = 0;  // (out of order only where y is not a number)
+    while (h < hard.size() && !(y < hard[h].first)) ++h;
+    while (s < soft.size() && !(y < soft[s].first)) ++s;
+    if (h && y > hard[h - 1].first + 0.01f && y < hard[h - 1].second - 0.01f) within[i] |= kInHard;
+    if (s && y > soft[s - 1].first + 0.01f && y < soft[s - 1].second - 0.01f) within[i] |= kInSoft;
+  }
   // The header rows a page starting at `top` repeats: those of the
   // innermost table going on past top whose header ends above it (at most
   // half a page of them).
@@ -316,9 +329,9 @@ std::vector<PageSlice> HtmlLayout::Paginate(float pageHeight) const {
         forced = true;
         break;
       }
-      if (Inside(hard, c.y)) continue;
+      if (within[i] & kInHard) continue;
       bestHard = c.y;
-      if (!Inside(soft, c.y)) bestSoft = c.y;
+      if (!(within[i] & kInSoft)) bestSoft = c.y;
     }
     if (brk < 0) {
       brk = bestSoft > top + 0.5f ? bestSoft : bestHard > 0 ? bestHard : limit;

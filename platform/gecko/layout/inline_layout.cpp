@@ -533,7 +533,9 @@ void LineBuilder::Run() {
             // break opportunities inside the word (ideographs, kana)
             size_t a = p;
             for (size_t k = p + 1; k <= q; ++k) {
-              if (k < q && !BreakBetween(k >= 2 ? t[k - 2] : 0, t[k - 1], t[k])) continue;
+              if (k < q && (NeverBreaksBetween(t[k - 1], t[k]) ||
+                            !BreakBetween(k >= 2 ? t[k - 2] : 0, t[k - 1], t[k])))
+                continue;
               AddText(i, a, k, ctx_.fonts->Width(f, t.data() + a, k - a), false);
               if (k < q) PlaceGroup();
               a = k;

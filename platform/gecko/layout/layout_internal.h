@@ -95,6 +95,12 @@ struct LayoutContext {
 // closing and after opening punctuation. Printable ASCII breaks as browsers
 // do: after a hyphen, and before an opening bracket after punctuation.
 bool BreakBetween(char16_t before, char16_t a, char16_t b);
+// True for a letter or digit followed by printable ASCII, between which
+// BreakBetween never breaks: most pairs of a text, told without the call.
+inline bool NeverBreaksBetween(char16_t a, char16_t b) {
+  const bool alnum = (a >= u'0' && a <= u'9') || ((a | 0x20) >= u'a' && (a | 0x20) <= u'z');
+  return alnum && b > 0x20 && b < 0x7F;
+}
 
 // Lays out a box tree at a width; returns the document height.
 float LayoutDocument(Box* root, float width, LayoutContext& ctx);
@@ -147,10 +153,12 @@ float LineHeightOf(const ComputedStyle& s, FontEntry* f);
 
 // bgImage resolves a background image url to a decoded image (or null).
 // With a cutter, the items go to it as they are made, and out gets the
-// rest (fonts, images, links, anchors).
+// rest (fonts, images, links, anchors). Without mayHaveLayers (no box of
+// the tree can be a layer: BoxArena::MayHaveLayers) the tree is not
+// searched for layers.
 void PaintDocument(const Box* root, DisplayList* out, PageCutter* cutter, FontCache& fonts,
                    const std::string& baseUrl,
-                   const std::function<const DisplayImage*(const std::string&)>& bgImage);
+                   const std::function<const DisplayImage*(const std::string&)>& bgImage, bool mayHaveLayers);
 
 struct BreakCandidate {
   float y;

@@ -26,8 +26,14 @@ Color Shade(Color c, float f) {
 class Painter {
  public:
   Painter(DisplayList* out, PageCutter* cutter, FontCache& fonts, const std::string& baseUrl,
-          const std::function<const DisplayImage*(const std::string&)>& bgImage)
-      : out_(out), cutter_(cutter), fonts_(fonts), baseUrl_(baseUrl), links_(baseUrl), bgImage_(bgImage) {}
+          const std::function<const DisplayImage*(const std::string&)>& bgImage, bool mayHaveLayers)
+      : out_(out),
+        cutter_(cutter),
+        fonts_(fonts),
+        baseUrl_(baseUrl),
+        links_(baseUrl),
+        bgImage_(bgImage),
+        mayHaveLayers_(mayHaveLayers) {}
 
   void PaintBox(const Box* b, float X, float Y, const ElementInfo* parentLink);
   // A box that starts a stacking context (the root, a positioned box or a
@@ -311,6 +317,7 @@ class Painter {
   static constexpr size_t kFirstSweep = 1024;
   size_t sweepAt_ = kFirstSweep;  // resolved_'s size at the next Sweep()
   const std::function<const DisplayImage*(const std::string&)>& bgImage_;
+  const bool mayHaveLayers_;  // else no box of the tree can be a layer
 };
 
 void Painter::Borders(const float bw[4], const BorderStyle* bs, const Color* bc, RectF r) {
@@ -665,9 +672,11 @@ void Painter::CollectLayers(const Box* b, float X, float Y, std::vector<Layer>& 
 
 void Painter::PaintContext(const Box* b, float X, float Y, const ElementInfo* parentLink) {
   std::vector<Layer> layers;
-  ClipState clip;
-  CollectLayers(b, X, Y, layers, clip);
-  std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& c) { return a.z < c.z; });
+  if (mayHaveLayers_) {
+    ClipState clip;
+    CollectLayers(b, X, Y, layers, clip);
+    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& c) { return a.z < c.z; });
+  }
   const Box* outerRoot = contextRoot_;
   const std::vector<Layer>* outerLayers = layers_;
   contextRoot_ = b;
@@ -753,9 +762,10 @@ void Painter::PaintBox(const Box* b, float X, float Y, const ElementInfo* parent
 
 void PaintDocument(const Box* root, DisplayList* out, PageCutter* cutter, FontCache& fonts,
                    const std::string& baseUrl,
-                   const std::function<const DisplayImage*(const std::string&)>& bgImage) {
+                   const std::function<const DisplayImage*(const std::string&)>& bgImage,
+                   bool mayHaveLayers) {
   fonts.ResetDisplayIndexes();
-  Painter p(out, cutter, fonts, baseUrl, bgImage);
+  Painter p(out, cutter, fonts, baseUrl, bgImage, mayHaveLayers);
   p.PaintContext(root, root->x, root->y, nullptr);
 }
 

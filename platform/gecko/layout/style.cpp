@@ -607,17 +607,18 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
   matchSteps_ = kDocumentMatchSteps;
   const html::Element* root = doc.DocumentElement();
   if (IsQuirksMode(doc)) IndexSheet(QuirksSheet(), 0);
-  // <base href>, then the sheets in document order; and which nodes are
-  // the tree's elements.
+  // Which nodes are the tree's elements, and the first <base href>; then
+  // the sheets in document order.
   std::vector<uint64_t> elementBits((doc.NodeCount() + 63) / 64);
   if (root) {
+    bool baseFound = false;
     for (const html::Node* n = root; n; n = n->NextInTree(root)) {
       const html::Element* e = n->AsElement();
       if (!e) continue;
       elementBits[e->Index() >> 6] |= uint64_t(1) << (e->Index() & 63);
-      if (e->is(html::Tag::Base) && e->hasAttribute("href")) {
+      if (!baseFound && e->is(html::Tag::Base) && e->hasAttribute("href")) {
         baseUrl_ = ResolveUrl(docUrl_, std::string(e->getAttribute("href")));
-        break;
+        baseFound = true;
       }
     }
     for (const html::Node* n = root; n; n = n->NextInTree(root)) {
@@ -951,7 +952,10 @@ void StyleEngine::CollectCandidates(const html::Element* e, bool pseudo) const {
   if (!pseudo || keysOf_ != e) {
     keysOf_ = e;
     std::string_view id = e->Id();
-    scratchId_.assign(id.data(), id.size());
+    if (id.empty())
+      scratchId_.clear();  // (most elements: no copy)
+    else
+      scratchId_.assign(id.data(), id.size());
     for (char& c : scratchId_)
       if (c >= 'A' && c <= 'Z') c = char(c + 32);
     scratchIdHash_ = KeyLists::KeyHash(scratchId_);
@@ -974,8 +978,7 @@ void StyleEngine::CollectCandidates(const html::Element* e, bool pseudo) const {
       }
     }
     scratchClassCount_ = nClasses;
-    std::string_view tag = e->TagName();
-    scratchTag_.assign(tag.data(), tag.size());
+    scratchTag_ = e->TagName();
     scratchTagHash_ = KeyLists::KeyHash(scratchTag_);
   }
   const size_t nClasses = scratchClassCount_;

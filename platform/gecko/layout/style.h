@@ -400,7 +400,8 @@ class StyleEngine {
   };
   mutable std::vector<Candidate> scratchCandidates_;
   mutable std::vector<std::string> scratchClasses_;
-  mutable std::string scratchId_, scratchTag_;
+  mutable std::string scratchId_;
+  mutable std::string_view scratchTag_;  // the element's own name (lower case already)
   mutable uint64_t scratchIdHash_ = 0, scratchTagHash_ = 0;
   mutable std::vector<uint64_t> scratchClassHashes_;  // of the classes, in their order
   mutable size_t scratchClassCount_ = 0;

@@ -1,10 +1,12 @@
 // position_table.h - the positions of a list's entries, found by a hash of
 // each (the writer's names, the conversion's link targets).
 //
-// Open addressing with linear probing, a slot of 4 bytes (an entry's
-// position plus one, 0 empty), grown at half full: the lists hold tens of
-// thousands of entries, and a hash map's node would be a heap block for
-// each.
+// Open addressing with linear probing, a slot of 8 bytes (an entry's
+// position plus one, 0 empty, and the high half of its hash), grown at half
+// full: the lists hold tens of thousands of entries, and a hash map's node
+// would be a heap block for each. A look-up reads an entry only where the
+// halves agree: most look-ups of names not yet added pass over a few slots
+// and touch no entry at all.
 #pragma once
 
 #include <algorithm>
@@ -20,9 +22,10 @@ class PositionTable {
   template <class Is>
   bool Find(size_t hash, Is is, uint32_t* position) const {
     if (slots_.empty()) return false;
-    for (size_t at = hash & Mask(); slots_[at]; at = (at + 1) & Mask())
-      if (is(slots_[at] - 1)) {
-        *position = slots_[at] - 1;
+    const uint32_t tag = Tag(hash);
+    for (size_t at = hash & Mask(); slots_[at].position; at = (at + 1) & Mask())
+      if (slots_[at].tag == tag && is(slots_[at].position - 1)) {
+        *position = slots_[at].position - 1;
         return true;
       }
     return false;
@@ -33,7 +36,7 @@ class PositionTable {
   template <class HashOf>
   void Add(size_t count, HashOf hashOf) {
     if (count * 2 > slots_.size()) {
-      std::vector<uint32_t>(std::max<size_t>(64, slots_.size() * 2), 0).swap(slots_);
+      std::vector<Slot>(std::max<size_t>(64, slots_.size() * 2)).swap(slots_);
       for (uint32_t i = 0; i < count; ++i) Place(hashOf(i), i);
       return;
     }
@@ -41,13 +44,19 @@ class PositionTable {
   }
 
  private:
+  struct Slot {
+    uint32_t position = 0;  // plus one; 0: empty
+    uint32_t tag = 0;
+  };
+  // (the slot is picked by the low bits of the hash)
+  static uint32_t Tag(size_t hash) { return uint32_t(uint64_t(hash) >> 32); }
   size_t Mask() const { return slots_.size() - 1; }
   void Place(size_t hash, uint32_t position) {
     size_t at = hash & Mask();
-    while (slots_[at]) at = (at + 1) & Mask();
-    slots_[at] = position + 1;
+    while (slots_[at].position) at = (at + 1) & Mask();
+    slots_[at] = Slot{position + 1, Tag(hash)};
   }
-  std::vector<uint32_t> slots_;
+  std::vector<Slot> slots_;
 };
 
 }  // namespace twpdf
