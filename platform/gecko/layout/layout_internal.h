@@ -147,10 +147,15 @@ float LineHeightOf(const ComputedStyle& s, FontEntry* f);
 
 // bgImage resolves a background image url to a decoded image (or null).
 // With a cutter, the items go to it as they are made, and out gets the
-// rest (fonts, images, links, anchors).
+// rest (fonts, images, links, anchors). With dropLines, each line
+// container's content (its items, lines and text) is freed as soon as the
+// container is painted, unless it is painted again (in a fixed box, once
+// for every page): for a last walk, after which the boxes are only
+// destroyed.
 void PaintDocument(const Box* root, DisplayList* out, PageCutter* cutter, FontCache& fonts,
                    const std::string& baseUrl,
-                   const std::function<const DisplayImage*(const std::string&)>& bgImage);
+                   const std::function<const DisplayImage*(const std::string&)>& bgImage,
+                   bool dropLines = false);
 
 struct BreakCandidate {
   float y;
