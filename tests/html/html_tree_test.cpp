@@ -1,10 +1,14 @@
 // The tree the parser builds from well-formed and malformed pages.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "heap_hooks.h"
+#include "internal.h"
 #include "parser.h"
 
 using namespace tw::html;
@@ -389,6 +393,80 @@ TEST(HtmlDom, TreeWalkReleaseFreesOnlyWhatTheWalkPassed) {
   for (const Node* n : order) stillHeld += doc->HoldsMemory(n);
   EXPECT_LT(stillHeld, order.size() / 10);
   EXPECT_GT(release.ReleasedBytes(), size_t(500000));
+}
+
+// The chunks a long document's walk gives up go back to the system as it
+// walks, not into the heap's keeping for blocks of their size: nothing
+// made meanwhile would take them all. A shorter one's stay kept.
+TEST(HtmlDom, TreeWalkReleaseGivesALongDocumentsChunksBackToTheSystem) {
+  const std::string text(200, 'w');
+  for (int paragraphs : {8000, 50000}) {
+    std::string html = "<body>";
+    for (int i = 0; i < paragraphs; ++i) html += "<p title=\"p" + std::to_string(i) + "\">" + text + "</p>";
+    auto doc = ParseHtmlUtf8(html);
+    tw::heap::ReleaseKeptBlocks();  // (what was kept before)
+    size_t released = 0;
+    {
+      TreeWalkRelease release(*doc);
+      for (const Node* n = doc->FirstChild(); n; n = n->NextInTree(doc.get())) release.Reached(n);
+      released = release.ReleasedBytes();
+    }
+    const unsigned long long kept = tw::heap::ReleaseKeptBlocks();
+    if (paragraphs > 10000) {
+      EXPECT_GT(released, size_t(10) << 20);
+      // what the walk gave since its last give-back, and its own list
+      EXPECT_LT(kept, 3u << 20);
+    } else {
+      EXPECT_GT(released, size_t(1) << 20);
+      EXPECT_LT(released, size_t(8) << 20);
+      EXPECT_GT(kept, released / 2);
+    }
+  }
+}
+
+size_t WorkingSet() {
+  PROCESS_MEMORY_COUNTERS pmc{};
+  pmc.cb = sizeof pmc;
+  K32GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
+  return pmc.WorkingSetSize;
+}
+
+// A long input's memory goes, in whole pages, as the parse reads it: the
+// part read leaves the working set, the rest stays as it was; a short
+// input keeps its memory.
+TEST(HtmlParse, ReadInputGoesAsALongPageIsParsed) {
+  std::string input(8u << 20, 'x');
+  for (size_t i = 0; i < input.size(); i += 4096) input[i] = char('a' + i / 4096 % 26);
+  detail::ReadInputRelease release(input);
+  const size_t before = WorkingSet();
+  release.Reached(1000);  // less than a step: nothing yet
+  EXPECT_EQ(release.ReleasedBytes(), 0u);
+  release.Reached(6u << 20);
+  EXPECT_GT(release.ReleasedBytes(), (6u << 20) - 8192);
+  EXPECT_LE(release.ReleasedBytes(), 6u << 20);
+  EXPECT_LT(WorkingSet() + (4u << 20), before);
+  const size_t kept = (6u << 20) + 4096;  // past the last page given
+  for (size_t i = kept - kept % 4096; i < input.size(); i += 4096) ASSERT_EQ(input[i], char('a' + i / 4096 % 26));
+  EXPECT_EQ(input.back(), 'x');
+
+  std::string shortInput(900u << 10, 'y');
+  detail::ReadInputRelease none(shortInput);
+  none.Reached(shortInput.size());
+  EXPECT_EQ(none.ReleasedBytes(), 0u);
+
+  // A long page parsed so reads whole to its end.
+  std::string html = "<body>";
+  for (int i = 0; i < 20000; ++i)
+    html += "<p title=\"t" + std::to_string(i) + "\">text " + std::to_string(i) + std::string(60, '.') + "</p>";
+  auto doc = ParseHtmlUtf8(html);
+  int i = 0;
+  for (Node* n = doc->body()->FirstChild(); n; n = n->NextSibling(), ++i) {
+    const Element* p = n->AsElement();
+    ASSERT_TRUE(p && p->is(Tag::P)) << i;
+    ASSERT_EQ(p->getAttribute("title"), "t" + std::to_string(i));
+    ASSERT_EQ(p->FirstChild()->AsText()->data(), "text " + std::to_string(i) + std::string(60, '.'));
+  }
+  EXPECT_EQ(i, 20000);
 }
 
 }  // namespace

@@ -1053,6 +1053,18 @@ KeptResult layOutKeptPage(Doc keep) {
   return r;
 }
 
+// The lines of a layout's dump (DumpBoxes).
+size_t lineCount(const std::string& dump) {
+  size_t n = 0;
+  for (size_t at = 0; at < dump.size();) {
+    const size_t end = std::min(dump.find('\n', at), dump.size());
+    const size_t first = dump.find_first_not_of(' ', at);
+    if (first < end && dump.compare(first, 5, "line ") == 0) ++n;
+    at = end + 1;
+  }
+  return n;
+}
+
 // Pages handed on as soon as they are complete are the pages cut at the end,
 // given in page order, each once: with boxes painted after the flow (an
 // absolute box at the top, a fixed bar), clips and rows that come back to
@@ -1095,6 +1107,18 @@ TEST(Paginate, PagesHandedOnAreThePagesCutAtTheEnd) {
     });
     ASSERT_EQ(given.size(), cut.size());
     for (size_t i = 0; i < cut.size(); ++i) EXPECT_EQ(given[i], describe(cut[i])) << "page " << i;
+    // The same pages from a layout that lets each line container's
+    // content go once painted: none is read again, and none is left but
+    // the fixed bar's, painted for every page.
+    Laid dropping(page, 300);
+    EXPECT_GT(lineCount(dropping.l->DumpBoxes()), 10u);
+    std::vector<std::string> droppingGiven;
+    dropping.l->PaintPagesDroppingLines(slices, [&](size_t i, DisplayList&& list) {
+      EXPECT_EQ(i, droppingGiven.size());
+      droppingGiven.push_back(describe(list));
+    });
+    EXPECT_EQ(droppingGiven, given);
+    EXPECT_EQ(lineCount(dropping.l->DumpBoxes()), page == fixed ? 1u : 0u) << dropping.l->DumpBoxes();
   }
 }
 

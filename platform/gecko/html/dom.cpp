@@ -7,6 +7,10 @@
 #include <new>
 #include <type_traits>
 
+#if defined(_WIN32)
+#include "heap_hooks.h"
+#endif
+
 namespace tw {
 namespace html {
 
@@ -570,6 +574,18 @@ void TreeWalkRelease::Reached(const Node* n) {
       }
     doc_.nodeArena_.ReleaseChunk(c.first);
     released_ += std::size_t(c.end - c.first);
+  }
+  // The heap keeps the chunks for blocks of their size, but the boxes built
+  // meanwhile ask for less than the walk gives: they would pile up idle
+  // beside the boxes until the document's end (a long page's end of its
+  // box building is one of its highest points). A shorter document's
+  // chunks stay kept: the blocks kept from other pages go with them, and
+  // asking the system for fresh ones costs more than the memory saved.
+  if (released_ >= givenBackAt_ + kGiveBackEvery) {
+    givenBackAt_ = released_;
+#if defined(_WIN32)
+    tw::heap::ReleaseKeptBlocks();
+#endif
   }
 }
 

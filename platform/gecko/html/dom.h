@@ -493,6 +493,11 @@ class TreeWalkRelease {
   std::vector<Chunk> chunks_;       // by `last`
   std::size_t next_ = 0;            // in chunks_: the first still held
   std::size_t released_ = 0;
+  // A long document's walk has the heap give its kept blocks back to the
+  // system once kGiveBackFrom bytes are released, then every
+  // kGiveBackEvery bytes (see Reached).
+  static constexpr std::size_t kGiveBackFrom = 8u << 20, kGiveBackEvery = 2u << 20;
+  std::size_t givenBackAt_ = kGiveBackFrom - kGiveBackEvery;
 };
 
 // A readable dump of a subtree, one node a line, indented two spaces per

@@ -72,6 +72,8 @@ class Tokenizer {
   // Fills `t` with the next token; Text tokens are never empty. Returns
   // false (and an EndOfFile token) at the end.
   bool Next(Token& t);
+  // The input before this is not read again.
+  size_t Consumed() const { return pos_; }
 
  private:
   enum class Mode { Data, RawText, RcData, PlainText };
@@ -84,6 +86,28 @@ class Tokenizer {
   size_t pos_ = 0;
   Mode mode_ = Mode::Data;
   std::string rawEnd_;  // end tag name that ends the raw text
+};
+
+// Gives the system the memory of the part of a long input a parse has
+// read, in whole pages, as it goes: a long page's text need not live
+// beside all of the document made from it. The input's bytes before the
+// point reached may not be read again (they read as anything); the input
+// is freed as usual afterwards.
+class ReadInputRelease {
+ public:
+  explicit ReadInputRelease(std::string_view input) : input_(input) {}
+  // The parse has read the input up to `consumed`.
+  void Reached(size_t consumed);
+  size_t ReleasedBytes() const { return released_; }
+
+  // Inputs shorter than kLongInput keep their memory; a longer one gives
+  // it every kStep bytes read.
+  static constexpr size_t kLongInput = 1u << 20, kStep = 256u << 10;
+
+ private:
+  std::string_view input_;
+  size_t reached_ = 0;   // the point read at the last give-back
+  size_t released_ = 0;  // bytes given, in the whole pages from the input's first
 };
 
 }  // namespace detail

@@ -1,8 +1,14 @@
 // The tokenizer: tags, attributes, text, comments, doctype, raw text.
+#include <algorithm>
+#include <cstdint>
 #include <unordered_set>
 
 #include "dom.h"
 #include "internal.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 namespace tw {
 namespace html {
@@ -283,6 +289,22 @@ bool Tokenizer::rawText(Token& t) {
   else
     t.data.assign(text);
   return true;
+}
+
+void ReadInputRelease::Reached(size_t consumed) {
+  if (input_.size() < kLongInput || consumed < reached_ + kStep) return;
+  reached_ = consumed;
+  // The whole pages read since the last time: their contents go, the pages
+  // stay the input's (MEM_RESET).
+  constexpr uintptr_t kPage = 4096;
+  const uintptr_t base = reinterpret_cast<uintptr_t>(input_.data());
+  const uintptr_t from = (base + kPage - 1) / kPage * kPage + released_;
+  const uintptr_t to = (base + std::min(consumed, input_.size())) / kPage * kPage;
+  if (to <= from) return;
+#if defined(_WIN32)
+  if (VirtualAlloc(reinterpret_cast<void*>(from), to - from, MEM_RESET, PAGE_READWRITE)) released_ += to - from;
+#endif
+  // (built natively, as the fuzz targets build the parser, the pages stay)
 }
 
 }  // namespace detail

@@ -143,11 +143,17 @@ class TreeBuilder {
  public:
   explicit TreeBuilder(Document& doc) : doc_(doc), tagPos_(kTags) {}
 
+  // The input is the parse's own copy: the memory of what is read goes as
+  // the parse goes (see ReadInputRelease).
   void Run(std::string_view utf8) {
     cloneBudget_ = 100000 + utf8.size() / 8;
     detail::Tokenizer tok(utf8);
+    detail::ReadInputRelease release(utf8);
     Token t;
-    while (tok.Next(t)) Process(t);
+    while (tok.Next(t)) {
+      Process(t);
+      release.Reached(tok.Consumed());
+    }
     if (!doc_.frameset()) EnsureBody();
   }
 

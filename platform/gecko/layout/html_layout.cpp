@@ -138,6 +138,15 @@ std::vector<DisplayList> HtmlLayout::PaintPages(const std::vector<PageSlice>& sl
 }
 
 void HtmlLayout::PaintPages(const std::vector<PageSlice>& slices, const PageCutter::PageSink& sink) const {
+  PaintHandingOn(slices, sink, false);
+}
+
+void HtmlLayout::PaintPagesDroppingLines(const std::vector<PageSlice>& slices, const PageCutter::PageSink& sink) {
+  PaintHandingOn(slices, sink, true);
+}
+
+void HtmlLayout::PaintHandingOn(const std::vector<PageSlice>& slices, const PageCutter::PageSink& sink,
+                                bool dropLines) const {
   if (!PageCutter::InOrder(slices)) {
     std::vector<DisplayList> pages = PaintPages(slices);
     for (size_t p = 0; p < pages.size(); ++p) sink(p, std::move(pages[p]));
@@ -155,11 +164,12 @@ void HtmlLayout::PaintPages(const std::vector<PageSlice>& slices, const PageCutt
   DisplayList rest;
   PageCutter cutter(slices, docWidth_, canvas_);
   cutter.HandOn(std::move(complete), &rest, sink);
-  PaintInto(&rest, &cutter);
+  // (the counting walk has read the lines: this one is the last)
+  PaintInto(&rest, &cutter, dropLines);
   cutter.Finish(std::move(rest));
 }
 
-void HtmlLayout::PaintInto(DisplayList* out, PageCutter* cutter) const {
+void HtmlLayout::PaintInto(DisplayList* out, PageCutter* cutter, bool dropLines) const {
   out->width = docWidth_;
   out->height = docHeight_;
   out->background = canvas_;
@@ -183,27 +193,30 @@ void HtmlLayout::PaintInto(DisplayList* out, PageCutter* cutter) const {
     auto ins = bgImages_.emplace(url, img).first;
     return ins->second.handle ? &ins->second : nullptr;
   };
-  PaintDocument(root_, out, cutter, *fonts_, styles_->BaseUrl(), bg, arena_->MayHaveLayers());
+  PaintDocument(root_, out, cutter, *fonts_, styles_->BaseUrl(), bg, arena_->MayHaveLayers(), dropLines);
 }
 
 namespace {
 
 using Interval = std::pair<float, float>;
 
+// (in place: a long page has tens of thousands of bands)
 std::vector<Interval> MergeIntervals(std::vector<Interval> v) {
   std::sort(v.begin(), v.end());
-  std::vector<Interval> out;
-  for (const Interval& i : v) {
+  size_t merged = 0;
+  for (size_t k = 0; k < v.size(); ++k) {
+    const Interval i = v[k];
     if (!(i.second > i.first)) continue;
     // bands that only touch stay apart, also where rounding makes the
     // bottom of one a hair below the top of the next: the point between
     // them is a place to break
-    if (!out.empty() && i.first < out.back().second - 0.02f)
-      out.back().second = std::max(out.back().second, i.second);
+    if (merged > 0 && i.first < v[merged - 1].second - 0.02f)
+      v[merged - 1].second = std::max(v[merged - 1].second, i.second);
     else
-      out.push_back(i);
+      v[merged++] = i;
   }
-  return out;
+  v.resize(merged);
+  return v;
 }
 
 // True when y lies strictly inside one of the merged intervals.

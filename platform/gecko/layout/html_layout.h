@@ -96,6 +96,12 @@ class HtmlLayout {
   // first time only to find where each page ends), so that a long page's
   // lists are not all held at once.
   void PaintPages(const std::vector<PageSlice>& slices, const PageCutter::PageSink& sink) const;
+  // The same for a layout that is done with once its pages are given: the
+  // content of each line container (items, lines, text) goes as soon as
+  // it is painted, so that a long page's lines do not all live beside the
+  // lists of its last pages. Afterwards the layout may only be destroyed
+  // (or dumped: it has no lines left to show).
+  void PaintPagesDroppingLines(const std::vector<PageSlice>& slices, const PageCutter::PageSink& sink);
 
   // Position of a named anchor (<a name>, or id=) in document px; false
   // when the document has none of that name.
@@ -121,7 +127,8 @@ class HtmlLayout {
  private:
   void Load(const html::Document& doc, const std::string& docUrl, html::TreeWalkRelease* release);
   void ReleaseImages();
-  void PaintInto(DisplayList* out, PageCutter* cutter) const;
+  void PaintInto(DisplayList* out, PageCutter* cutter, bool dropLines = false) const;
+  void PaintHandingOn(const std::vector<PageSlice>& slices, const PageCutter::PageSink& sink, bool dropLines) const;
 
   LayoutHost& host_;
   LayoutOptions options_;

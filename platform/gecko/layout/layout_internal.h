@@ -155,10 +155,14 @@ float LineHeightOf(const ComputedStyle& s, FontEntry* f);
 // With a cutter, the items go to it as they are made, and out gets the
 // rest (fonts, images, links, anchors). Without mayHaveLayers (no box of
 // the tree can be a layer: BoxArena::MayHaveLayers) the tree is not
-// searched for layers.
+// searched for layers. With dropLines, each line container's content (its
+// items, lines and text) is freed as soon as the container is painted,
+// unless it is painted again (in a fixed box, once for every page): for a
+// last walk, after which the boxes are only destroyed.
 void PaintDocument(const Box* root, DisplayList* out, PageCutter* cutter, FontCache& fonts,
                    const std::string& baseUrl,
-                   const std::function<const DisplayImage*(const std::string&)>& bgImage, bool mayHaveLayers);
+                   const std::function<const DisplayImage*(const std::string&)>& bgImage, bool mayHaveLayers,
+                   bool dropLines = false);
 
 struct BreakCandidate {
   float y;

@@ -26,10 +26,12 @@ Color Shade(Color c, float f) {
 class Painter {
  public:
   Painter(DisplayList* out, PageCutter* cutter, FontCache& fonts, const std::string& baseUrl,
-          const std::function<const DisplayImage*(const std::string&)>& bgImage, bool mayHaveLayers)
+          const std::function<const DisplayImage*(const std::string&)>& bgImage, bool mayHaveLayers,
+          bool dropLines)
       : out_(out),
         cutter_(cutter),
         fonts_(fonts),
+        dropLines_(dropLines),
         baseUrl_(baseUrl),
         links_(baseUrl),
         bgImage_(bgImage),
@@ -310,6 +312,7 @@ class Painter {
   FontCache& fonts_;
   const ComputedStyle* lastStyle_ = nullptr;  // FontOf()'s last answer
   FontEntry* lastFont_ = nullptr;
+  const bool dropLines_;  // see PaintDocument
   const std::string& baseUrl_;
   nsLinkResolver links_;                                   // against baseUrl_
   // The targets by their href (a view of the target's own).
@@ -591,6 +594,10 @@ void Painter::PaintLines(const Box* lb, float X, float Y) {
       }
     }
   }
+  // Nothing reads a line container once it is painted: its floats and
+  // atomic inlines are boxes of their own, and the layers met in its text
+  // were collected before (the walk's boxes are its own to empty).
+  if (dropLines_ && !inFixed_) const_cast<Box*>(lb)->content.reset();
 }
 
 // A positioned box, painted as a layer. One wholly left of or above the
@@ -763,9 +770,9 @@ void Painter::PaintBox(const Box* b, float X, float Y, const ElementInfo* parent
 void PaintDocument(const Box* root, DisplayList* out, PageCutter* cutter, FontCache& fonts,
                    const std::string& baseUrl,
                    const std::function<const DisplayImage*(const std::string&)>& bgImage,
-                   bool mayHaveLayers) {
+                   bool mayHaveLayers, bool dropLines) {
   fonts.ResetDisplayIndexes();
-  Painter p(out, cutter, fonts, baseUrl, bgImage, mayHaveLayers);
+  Painter p(out, cutter, fonts, baseUrl, bgImage, mayHaveLayers, dropLines);
   p.PaintContext(root, root->x, root->y, nullptr);
 }
 
@@ -881,6 +888,29 @@ bool IsHeading(const Box* b) {
 }
 
 using Band = std::pair<float, float>;
+
+// The boxes and lines (an image counts as one) under b that give break
+// candidates: Walk below makes at most two candidates of each, and a band
+// of each line.
+void CountBreakSources(const Box* b, size_t* boxes, size_t* lines) {
+  if (b->kind == BoxKind::Lines) {
+    *lines += b->Lines().size();
+    for (const InlineItem& it : b->Items())
+      if (it.kind == InlineItem::Float && it.box) {
+        ++*boxes;
+        CountBreakSources(it.box, boxes, lines);
+      }
+    return;
+  }
+  if (b->kind == BoxKind::Image) {
+    ++*lines;
+    return;
+  }
+  for (const Box* c : b->children) {
+    ++*boxes;
+    CountBreakSources(c, boxes, lines);
+  }
+}
 
 struct BreakCollector {
   std::vector<BreakCandidate>* out;
@@ -1031,10 +1061,11 @@ struct BreakCollector {
     keepTopWithLine.push_back({top, y + f->h});
   }
 
-  // Turns the kept bands into soft ones, now that every line is known.
+  // Turns the kept bands into soft ones, now that every line is known
+  // (the hard bands sorted: their order does not matter to the caller).
   void ResolveKeeps() {
-    std::vector<Band> lines(*hard);
-    std::sort(lines.begin(), lines.end());
+    std::sort(hard->begin(), hard->end());
+    const std::vector<Band>& lines = *hard;
     // the bottom of the first line starting at or below y; -1 when none
     auto lineAfter = [&](float y) {
       auto it = std::lower_bound(lines.begin(), lines.end(), Band{y - 0.5f, -1e30f});
@@ -1084,6 +1115,13 @@ void CollectBreaks(const Box* root, std::vector<BreakCandidate>* out,
                    std::vector<std::pair<float, float>>* open) {
   BreakCollector c{out, hard, soft, headers, footers, open, {}, {}, {}, {}};
   if (!root) return;
+  // Room for them all at once: grown step by step, a long page's lists
+  // would leave each of their earlier blocks behind in the heap.
+  size_t boxes = 0, lines = 0;
+  CountBreakSources(root, &boxes, &lines);
+  out->reserve(out->size() + 2 * (boxes + lines));
+  hard->reserve(hard->size() + lines);
+  c.keepTopWithLine.reserve(boxes);
   c.Walk(root, root->x, root->y);
   c.ResolveKeeps();
 }

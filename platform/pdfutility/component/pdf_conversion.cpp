@@ -934,7 +934,13 @@ void PdfConversion::PaintHandingOn(PendingPage& page, tw::layout::HtmlLayout& la
     }
   } drain{*queue};
   tw::stats::StageTimer listTime(tw::stats::Stage::DisplayList);
-  layout.PaintPages(slices, [&](size_t p, tw::layout::DisplayList&& list) {
+  // The layout's lines go as they are painted, in the order they were
+  // made: the runs of the heap they filled come free one after another,
+  // and a long page's go back to the system, for the writer's growing
+  // state and the PDF pages in flight not to come on top of them.
+  const bool trim = page.bytes >= kReleaseKeptBytes;
+  layout.PaintPagesDroppingLines(slices, [&](size_t p, tw::layout::DisplayList&& list) {
+    if (trim && p % kTrimEveryParts == kTrimEveryParts - 1) tw::heap::TrimFreeRuns();
     page.parts[p] = std::move(list);
     size_t waiting;
     bool post = false;

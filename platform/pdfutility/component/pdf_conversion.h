@@ -134,6 +134,10 @@ class PdfConversion {
   // busy writer the painted pages would pile up (a list waits instead, and
   // the lists waiting are bounded above). At least kReadyBatch.
   static constexpr size_t kMostAheadOfWriter = 16;
+  // A page of kReleaseKeptBytes or more handing its PDF pages on has the
+  // heap give back its wholly free runs every this many of them: its
+  // lines go as they are painted (see PaintHandingOn).
+  static constexpr size_t kTrimEveryParts = 32;
   // The job's thread, waiting for such a page, is woken for this many of its
   // PDF pages painted at a time (and for its last ones).
   static constexpr size_t kReadyBatch = 8;
