@@ -333,11 +333,18 @@ static_assert(std::is_trivially_destructible<BoxImage>::value, "records are free
 // share their words, and what only an image has is kept without a string
 // of its own.
 struct Box {
+  Box() : collapsedBorders(false), intrinsicDone(false), emptyCollapsible(false) {}
+
   BoxKind kind = BoxKind::Block;
-  bool collapsedBorders = false;  // cell in a border-collapse table: cborder
-  bool intrinsicDone = false;     // minW and maxW are computed
-  bool emptyCollapsible = false;  // no lines, no height: margins collapse through
-  int colspan = 1;                // table parts (see below)
+  bool collapsedBorders : 1;  // cell in a border-collapse table: cborder
+  bool intrinsicDone : 1;     // minW and maxW are computed
+  bool emptyCollapsible : 1;  // no lines, no height: margins collapse through
+  // Cell: its spans as the attributes give them (colspan 1 to 1000, rowspan
+  // 0, to the end of its group, to 65534) and its first column, -1 beyond
+  // the column limit (kMaxColumns): they share the flags' word.
+  uint16_t colspan = 1;
+  uint16_t rowspan = 1;
+  int16_t col = 0;
   const ComputedStyle* style = nullptr;
   const ElementInfo* element = nullptr;  // null for anonymous boxes
   const ElementInfo* link = nullptr;     // nearest <a href> around it
@@ -359,26 +366,23 @@ struct Box {
   union {
     // Image: the decoded image (null when it cannot be shown)
     const BoxImage* image;
-    // Cell
-    struct {
-      int rowspan;
-      int col;           // first column
-      float cborder[4];  // replaces the style's border widths
-    };
+    // Cell: replaces the style's border widths
+    float cborder[4];
     // Table: the part of the box below/above captions that holds the rows
     // (its border is drawn there)
     struct {
       float gridY, gridH;
     };
+    // Block: margin collapsing: the bottom margin that leaves this box (its
+    // own combined with its last child's when they adjoin), positive and
+    // negative parts (set by its layout)
+    struct {
+      float collapsedBottomPos, collapsedBottomNeg;
+    };
   };
 
   // intrinsic widths of the border box, computed once
   float minW = 0, maxW = 0;
-
-  // margin collapsing: the bottom margin that leaves this box (its own
-  // combined with its last child's when they adjoin), positive and
-  // negative parts
-  float collapsedBottomPos = 0, collapsedBottomNeg = 0;
 
   bool IsFloat() const { return style && style->floating != FloatKind::None && kind != BoxKind::Lines; }
   bool IsOutOfFlow() const { return style && style->IsOutOfFlow() && kind != BoxKind::Lines; }
@@ -401,7 +405,7 @@ struct Box {
   }
 };
 
-static_assert(sizeof(Box) <= 168, "a box of a long page packs into 168 bytes");
+static_assert(sizeof(Box) <= 152, "a box of a long page packs into 152 bytes");
 
 // Owns every box of a layout, and the records of elements they refer to.
 class BoxArena {
@@ -421,11 +425,11 @@ class BoxArena {
     ++count_;
     b->kind = kind;
     if (kind == BoxKind::Cell) {
-      b->rowspan = 1;
-      b->col = 0;
       for (float& w : b->cborder) w = 0;
     } else if (kind == BoxKind::Table) {
       b->gridY = b->gridH = 0;
+    } else if (kind == BoxKind::Block) {
+      b->collapsedBottomPos = b->collapsedBottomNeg = 0;
     } else {
       b->image = nullptr;
     }
