@@ -316,8 +316,8 @@ struct LineContent {
   PackedVector<InlineItem> items;
   PackedVector<LineBox> lines;
   std::u16string text;
-  Box* markerBox = nullptr;  // a list item's list-style-image
 };
+static_assert(sizeof(LineContent) <= 64, "a long page has one per line container: 64 bytes");
 inline const LineContent kNoLineContent{};
 
 // The decoded image of an image box, in the box arena (with its url's
@@ -375,9 +375,11 @@ struct Box {
     };
     // Block: margin collapsing: the bottom margin that leaves this box (its
     // own combined with its last child's when they adjoin), positive and
-    // negative parts (set by its layout)
+    // negative parts (set by its layout); a list item's list-style-image
+    // (see MarkerBox)
     struct {
       float collapsedBottomPos, collapsedBottomNeg;
+      Box* markerBox;
     };
   };
 
@@ -397,7 +399,7 @@ struct Box {
   const PackedVector<InlineItem>& Items() const { return content ? content->items : kNoLineContent.items; }
   const PackedVector<LineBox>& Lines() const { return content ? content->lines : kNoLineContent.lines; }
   const std::u16string& Text() const { return content ? content->text : kNoLineContent.text; }
-  Box* MarkerBox() const { return content ? content->markerBox : nullptr; }
+  Box* MarkerBox() const { return kind == BoxKind::Block ? markerBox : nullptr; }
   // Its content, made on first need.
   LineContent& Content() {
     if (!content) content.reset(new LineContent());
@@ -430,6 +432,7 @@ class BoxArena {
       b->gridY = b->gridH = 0;
     } else if (kind == BoxKind::Block) {
       b->collapsedBottomPos = b->collapsedBottomNeg = 0;
+      b->markerBox = nullptr;
     } else {
       b->image = nullptr;
     }

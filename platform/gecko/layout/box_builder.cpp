@@ -1046,8 +1046,8 @@ class Builder {
     if (!s.listImage.empty()) {
       // list-style-image: a small replaced box used as the marker
       Box* m = arena_.Make(BoxKind::Image, AnonStyle(s, Display::Inline), nullptr);
-      if (LoadImageInto(m, ResolveUrl(styles_.BaseUrl(), s.listImage), 1000)) {
-        li->Content().markerBox = m;
+      if (li->kind == BoxKind::Block && LoadImageInto(m, ResolveUrl(styles_.BaseUrl(), s.listImage), 1000)) {
+        li->markerBox = m;
         return;
       }
     }
