@@ -1029,16 +1029,14 @@ void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
   }
   contentH = Clampf(contentH, 0, 100.0f * kMaxLength);
   b->h = contentH + top + b->padding[2] + b->border[2];
+  // (only a block's is read, and only a block keeps one: see Box)
+  if (b->kind != BoxKind::Block) return;
+  b->emptyCollapsible = first && b->h == 0 && CollapsesTop(b) && throughBottom && b->Text().empty() &&
+                        !b->MarkerBox();
+  // top and bottom margins collapse into one
+  if (b->emptyCollapsible) out.Add(b->margin[0]);
   b->collapsedBottomPos = out.pos;
   b->collapsedBottomNeg = out.neg;
-  b->emptyCollapsible = b->kind == BoxKind::Block && first && b->h == 0 && CollapsesTop(b) && throughBottom &&
-                        b->Text().empty() && !b->MarkerBox();
-  if (b->emptyCollapsible) {
-    // top and bottom margins collapse into one
-    out.Add(b->margin[0]);
-    b->collapsedBottomPos = out.pos;
-    b->collapsedBottomNeg = out.neg;
-  }
 }
 
 float LayoutDocument(Box* root, float width, LayoutContext& ctx) {

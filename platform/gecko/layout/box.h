@@ -316,8 +316,8 @@ struct LineContent {
   PackedVector<InlineItem> items;
   PackedVector<LineBox> lines;
   std::u16string text;
-  Box* markerBox = nullptr;  // a list item's list-style-image
 };
+static_assert(sizeof(LineContent) <= 64, "a long page has one per line container: 64 bytes");
 inline const LineContent kNoLineContent{};
 
 // The decoded image of an image box, in the box arena (with its url's
@@ -333,11 +333,18 @@ static_assert(std::is_trivially_destructible<BoxImage>::value, "records are free
 // share their words, and what only an image has is kept without a string
 // of its own.
 struct Box {
+  Box() : collapsedBorders(false), intrinsicDone(false), emptyCollapsible(false) {}
+
   BoxKind kind = BoxKind::Block;
-  bool collapsedBorders = false;  // cell in a border-collapse table: cborder
-  bool intrinsicDone = false;     // minW and maxW are computed
-  bool emptyCollapsible = false;  // no lines, no height: margins collapse through
-  int colspan = 1;                // table parts (see below)
+  bool collapsedBorders : 1;  // cell in a border-collapse table: cborder
+  bool intrinsicDone : 1;     // minW and maxW are computed
+  bool emptyCollapsible : 1;  // no lines, no height: margins collapse through
+  // Cell: its spans as the attributes give them (colspan 1 to 1000, rowspan
+  // 0, to the end of its group, to 65534) and its first column, -1 beyond
+  // the column limit (kMaxColumns): they share the flags' word.
+  uint16_t colspan = 1;
+  uint16_t rowspan = 1;
+  int16_t col = 0;
   const ComputedStyle* style = nullptr;
   const ElementInfo* element = nullptr;  // null for anonymous boxes
   const ElementInfo* link = nullptr;     // nearest <a href> around it
@@ -359,26 +366,25 @@ struct Box {
   union {
     // Image: the decoded image (null when it cannot be shown)
     const BoxImage* image;
-    // Cell
-    struct {
-      int rowspan;
-      int col;           // first column
-      float cborder[4];  // replaces the style's border widths
-    };
+    // Cell: replaces the style's border widths
+    float cborder[4];
     // Table: the part of the box below/above captions that holds the rows
     // (its border is drawn there)
     struct {
       float gridY, gridH;
     };
+    // Block: margin collapsing: the bottom margin that leaves this box (its
+    // own combined with its last child's when they adjoin), positive and
+    // negative parts (set by its layout); a list item's list-style-image
+    // (see MarkerBox)
+    struct {
+      float collapsedBottomPos, collapsedBottomNeg;
+      Box* markerBox;
+    };
   };
 
   // intrinsic widths of the border box, computed once
   float minW = 0, maxW = 0;
-
-  // margin collapsing: the bottom margin that leaves this box (its own
-  // combined with its last child's when they adjoin), positive and
-  // negative parts
-  float collapsedBottomPos = 0, collapsedBottomNeg = 0;
 
   bool IsFloat() const { return style && style->floating != FloatKind::None && kind != BoxKind::Lines; }
   bool IsOutOfFlow() const { return style && style->IsOutOfFlow() && kind != BoxKind::Lines; }
@@ -393,7 +399,7 @@ struct Box {
   const PackedVector<InlineItem>& Items() const { return content ? content->items : kNoLineContent.items; }
   const PackedVector<LineBox>& Lines() const { return content ? content->lines : kNoLineContent.lines; }
   const std::u16string& Text() const { return content ? content->text : kNoLineContent.text; }
-  Box* MarkerBox() const { return content ? content->markerBox : nullptr; }
+  Box* MarkerBox() const { return kind == BoxKind::Block ? markerBox : nullptr; }
   // Its content, made on first need.
   LineContent& Content() {
     if (!content) content.reset(new LineContent());
@@ -401,7 +407,7 @@ struct Box {
   }
 };
 
-static_assert(sizeof(Box) <= 168, "a box of a long page packs into 168 bytes");
+static_assert(sizeof(Box) <= 152, "a box of a long page packs into 152 bytes");
 
 // Owns every box of a layout, and the records of elements they refer to.
 class BoxArena {
@@ -421,11 +427,12 @@ class BoxArena {
     ++count_;
     b->kind = kind;
     if (kind == BoxKind::Cell) {
-      b->rowspan = 1;
-      b->col = 0;
       for (float& w : b->cborder) w = 0;
     } else if (kind == BoxKind::Table) {
       b->gridY = b->gridH = 0;
+    } else if (kind == BoxKind::Block) {
+      b->collapsedBottomPos = b->collapsedBottomNeg = 0;
+      b->markerBox = nullptr;
     } else {
       b->image = nullptr;
     }

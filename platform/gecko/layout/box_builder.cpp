@@ -1046,8 +1046,8 @@ class Builder {
     if (!s.listImage.empty()) {
       // list-style-image: a small replaced box used as the marker
       Box* m = arena_.Make(BoxKind::Image, AnonStyle(s, Display::Inline), nullptr);
-      if (LoadImageInto(m, ResolveUrl(styles_.BaseUrl(), s.listImage), 1000)) {
-        li->Content().markerBox = m;
+      if (li->kind == BoxKind::Block && LoadImageInto(m, ResolveUrl(styles_.BaseUrl(), s.listImage), 1000)) {
+        li->markerBox = m;
         return;
       }
     }
@@ -1202,8 +1202,8 @@ Box* Builder::Build(const html::Document& doc) {
     Box* b = arena_.Make(kind, st, info());
     b->link = link;
     if (kind == BoxKind::Cell) {
-      b->colspan = int(ParseIntAttr(e->getAttribute("colspan"), 1, 1, 1000));
-      b->rowspan = int(ParseIntAttr(e->getAttribute("rowspan"), 1, 0, 65534));
+      b->colspan = uint16_t(ParseIntAttr(e->getAttribute("colspan"), 1, 1, 1000));
+      b->rowspan = uint16_t(ParseIntAttr(e->getAttribute("rowspan"), 1, 0, 65534));
     }
     if (d == Display::ListItem) SetMarker(b, e);
     if (kind == BoxKind::Cell || kind == BoxKind::Row || kind == BoxKind::RowGroup) {

@@ -70,12 +70,12 @@ void BuildGrid(Box* t, Grid& g) {
           c->col = -1;  // beyond the column limit: not laid out
           continue;
         }
-        int cs = std::max(1, std::min(c->colspan, kMaxColumns - col));
-        int rs = c->rowspan <= 0 ? rowsLeft : std::min(c->rowspan, rowsLeft);
+        int cs = std::max(1, std::min(int(c->colspan), kMaxColumns - col));
+        int rs = c->rowspan == 0 ? rowsLeft : std::min(int(c->rowspan), rowsLeft);
         rs = std::max(1, rs);
         if (int(busy.size()) < col + cs) busy.resize(col + cs, 0);
         for (int k = col; k < col + cs; ++k) busy[k] = ri + rs;
-        c->col = col;
+        c->col = int16_t(col);
         g.cells.push_back(Slot{c, ri, col, rs, cs});
         col += cs;
       }
