@@ -72,6 +72,18 @@ bool ListingKey(const std::string& path, std::wstring* folder, std::wstring* nam
   return true;
 }
 
+// A listed name's hash (FNV-1a over its UTF-16 units). A folder's listing
+// keeps only these: two names of one hash make a missing name look
+// listed, which costs a look on disk and nothing else.
+uint64_t NameHash(const std::wstring& name) {
+  uint64_t h = 1469598103934665603ull;
+  for (wchar_t c : name) {
+    h ^= static_cast<uint16_t>(c);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
 }  // namespace
 
 bool PdfLayoutHost::ListingLacks(const std::string& path) {
@@ -80,7 +92,7 @@ bool PdfLayoutHost::ListingLacks(const std::string& path) {
   if (!ListingKey(path, &folder, &name)) return false;
   std::lock_guard<tw::Mutex> hold(listingLock_);
   auto it = listings_.find(folder);
-  return it != listings_.end() && !it->second.count(name);
+  return it != listings_.end() && !std::binary_search(it->second.begin(), it->second.end(), NameHash(name));
 }
 
 void PdfLayoutHost::ListFolderOf(const std::string& path) {
@@ -93,19 +105,21 @@ void PdfLayoutHost::ListFolderOf(const std::string& path) {
   HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
                                  FIND_FIRST_EX_LARGE_FETCH);
   if (find == INVALID_HANDLE_VALUE) return;  // not listed: its names are looked for
-  std::unordered_set<std::wstring> names;
+  std::vector<uint64_t> names;
   bool whole = true;
   do {
     std::wstring listed = found.cFileName;
     // (as the system compares names: a character may have an upper case
     // in ASCII without being ASCII itself)
     if (!listed.empty()) CharUpperBuffW(&listed[0], DWORD(listed.size()));
-    names.insert(std::move(listed));
+    names.push_back(NameHash(listed));
     if (names.size() > kMaxListedNames) whole = false;
   } while (whole && FindNextFileW(find, &found));
   if (whole && GetLastError() != ERROR_NO_MORE_FILES) whole = false;
   FindClose(find);
   if (!whole) return;
+  std::sort(names.begin(), names.end());
+  names.shrink_to_fit();
   listings_.emplace(folder, std::move(names));
   listed_.store(true);
 }

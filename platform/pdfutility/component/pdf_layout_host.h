@@ -210,7 +210,7 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   bool ListingLacks(const std::string& path);
   void ListFolderOf(const std::string& path);
   tw::Mutex listingLock_;
-  std::unordered_map<std::wstring, std::unordered_set<std::wstring>> listings_;
+  std::unordered_map<std::wstring, std::vector<uint64_t>> listings_;  // sorted hashes of the names
   std::atomic<bool> listed_{false};
   static constexpr size_t kMaxListings = 64;
   static constexpr size_t kMaxListedNames = 200000;
