@@ -19,7 +19,7 @@ if(NOT PARAGRAPHS)
   set(PARAGRAPHS 100)
 endif()
 if(NOT RULES)
-  set(RULES 3000)
+  set(RULES 5000)
 endif()
 
 file(REMOVE_RECURSE ${OUT})
