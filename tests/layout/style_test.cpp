@@ -210,13 +210,14 @@ TEST(Cascade, AlikeSiblingsShareAStyleUnlessARuleLooksAtNeighbours) {
   Styled s(R"(<style>
     .a:first-child { color: red }   .b { color: blue }   .b::after { content: "x" }
     .c + .c { color: green }   .d:empty { color: olive }   .e:not(:last-child) { color: lime }
+    .f { color: blue }   .f { margin-left: 1px }   .f:first-child { color: red }
     </style>
     <div><p class=a>1</p><p class=a>2</p></div> <div><p class=b>1</p><p class=b>2</p></div>
     <div><p class=c>1</p><p class=c>2</p></div> <div><p class=d></p><p class=d>x</p></div>
-    <div><p class=e>1</p><p class=e>2</p></div>)");
+    <div><p class=e>1</p><p class=e>2</p></div> <div><p class=f>1</p><p class=f>2</p></div>)");
   s.compute();
   std::vector<html::Element*> p = s.doc->getElementsByTagName("p");
-  ASSERT_EQ(p.size(), 10u);
+  ASSERT_EQ(p.size(), 12u);
   const layout::StyleEngine& e = *s.engine;
   struct Case {
     size_t first;
@@ -229,6 +230,7 @@ TEST(Cascade, AlikeSiblingsShareAStyleUnlessARuleLooksAtNeighbours) {
       {4, {black, Color::Rgb(0, 128, 0)}},
       {6, {Color::Rgb(128, 128, 0), black}},
       {8, {Color::Rgb(0, 255, 0), black}},
+      {10, {Color::Rgb(255, 0, 0), Color::Rgb(0, 0, 255)}},  // not the first rule of its class
   };
   for (const Case& c : cases) {
     EXPECT_EQ(e.StyleOf(p[c.first]).color, c.colours[0]) << c.first;

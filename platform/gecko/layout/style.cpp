@@ -318,6 +318,25 @@ StyleEngine::StyleEngine(LayoutHost* host, std::string docUrl, MediaContext medi
 
 StyleEngine::~StyleEngine() = default;
 
+// The rules of one key of an index (see RuleIndex), each with the keys its
+// element's ancestors need, read beside it while candidates are collected.
+struct RuleList {
+  struct Rule {
+    uint32_t rule;  // in the index
+    // Keys (AncestorKey) of tags, ids and classes that some ancestor of a
+    // matching element must have, those of the rule's compounds that stand
+    // left of a descendant or child combinator.
+    AncestorFilter::Keys ancestorKeys;
+  };
+  std::vector<Rule> rules;
+  // Some rule of the list looks at its subject's siblings or children.
+  bool looksAtNeighbours = false;
+  void Add(uint32_t rule, const AncestorFilter::Keys& keys, bool neighbours) {
+    rules.push_back(Rule{rule, keys});
+    looksAtNeighbours = looksAtNeighbours || neighbours;
+  }
+};
+
 // Rule lists by a key (an id, a class or a tag), found by the key's hash:
 // an element's keys are looked up in every sheet, plain and ::before/::after
 // rules, and are hashed once for all of them (KeyHash).
@@ -329,7 +348,7 @@ class KeyLists {
     return h ^ (h >> 29);
   }
   bool empty() const { return entries_.empty(); }
-  const std::vector<uint32_t>* Find(std::string_view key, uint64_t hash) const {
+  const RuleList* Find(std::string_view key, uint64_t hash) const {
     if (slots_.empty()) return nullptr;
     const size_t mask = slots_.size() - 1;
     for (size_t i = size_t(hash) & mask; slots_[i]; i = (i + 1) & mask) {
@@ -339,9 +358,9 @@ class KeyLists {
     return nullptr;
   }
   // The key's list, made empty at its first use (while the index is built).
-  std::vector<uint32_t>& operator[](std::string key) {
+  RuleList& operator[](std::string key) {
     const uint64_t hash = KeyHash(key);
-    if (const std::vector<uint32_t>* found = Find(key, hash)) return const_cast<std::vector<uint32_t>&>(*found);
+    if (const RuleList* found = Find(key, hash)) return const_cast<RuleList&>(*found);
     entries_.push_back(Entry{hash, std::move(key), {}});
     if (2 * entries_.size() > slots_.size()) {
       // At most half full: a look-up that misses ends at an empty slot soon.
@@ -359,7 +378,7 @@ class KeyLists {
   struct Entry {
     uint64_t hash;
     std::string key;
-    std::vector<uint32_t> rules;
+    RuleList rules;
   };
   void Place(size_t n) {
     const size_t mask = slots_.size() - 1;
@@ -376,18 +395,10 @@ class KeyLists {
 struct RuleIndex {
   struct Buckets {
     KeyLists byId, byClass, byTag;
-    std::vector<uint32_t> universal;
+    RuleList universal;
   };
   std::vector<const StyleRule*> rules;  // in source order
   Buckets plain, pseudo;                // pseudo: ::before / ::after rules
-  // Per rule: its subject looks at its siblings or its children
-  // (:first-child, :empty, a + b, a ~ b), so elements alike in all else may
-  // differ in whether it matches.
-  std::vector<uint8_t> looksAtNeighbours;
-  // Per rule: keys (AncestorKey) of tags, ids and classes that some
-  // ancestor of a matching element must have (0: none), those of its
-  // compounds that stand left of a descendant or child combinator.
-  std::vector<AncestorFilter::Keys> ancestorKeys;
 };
 
 // A sheet's indexes by the @media blocks that apply (few: one per medium the
@@ -439,8 +450,6 @@ AncestorFilter::Keys AncestorKeysOf(const Selector& s) {
 std::shared_ptr<const RuleIndex> MakeRuleIndex(const StyleSheet& sheet, const std::vector<int8_t>& applies) {
   auto index = std::make_shared<RuleIndex>();
   index->rules.reserve(sheet.rules.size());
-  index->looksAtNeighbours.reserve(sheet.rules.size());
-  index->ancestorKeys.reserve(sheet.rules.size());
   for (const StyleRule& r : sheet.rules) {
     if (r.media >= 0 && size_t(r.media) < applies.size() && !applies[size_t(r.media)]) continue;
     uint32_t idx = uint32_t(index->rules.size());
@@ -448,18 +457,18 @@ std::shared_ptr<const RuleIndex> MakeRuleIndex(const StyleSheet& sheet, const st
     const Compound& subj = r.selector.parts[0];
     const Combinator first =
         r.selector.combinators.empty() ? Combinator::Descendant : r.selector.combinators[0];
-    index->looksAtNeighbours.push_back(LooksAtNeighbours(subj) || first == Combinator::Adjacent ||
-                                       first == Combinator::Sibling);
-    index->ancestorKeys.push_back(AncestorKeysOf(r.selector));
+    // Its subject looks at its siblings or its children (:first-child,
+    // :empty, a + b, a ~ b): elements alike in all else may differ in
+    // whether it matches.
+    const bool neighbours =
+        LooksAtNeighbours(subj) || first == Combinator::Adjacent || first == Combinator::Sibling;
+    const AncestorFilter::Keys keys = AncestorKeysOf(r.selector);
     RuleIndex::Buckets& b = subj.pseudo != PseudoElement::None ? index->pseudo : index->plain;
-    if (!subj.id.empty())
-      b.byId[Lower(subj.id)].push_back(idx);
-    else if (!subj.classes.empty())
-      b.byClass[Lower(subj.classes[0])].push_back(idx);
-    else if (!subj.tag.empty())
-      b.byTag[subj.tag].push_back(idx);
-    else
-      b.universal.push_back(idx);
+    RuleList& list = !subj.id.empty()        ? b.byId[Lower(subj.id)]
+                     : !subj.classes.empty() ? b.byClass[Lower(subj.classes[0])]
+                     : !subj.tag.empty()     ? b.byTag[subj.tag]
+                                             : b.universal;
+    list.Add(idx, keys, neighbours);
   }
   return index;
 }
@@ -531,7 +540,7 @@ void StyleEngine::IndexSheet(const StyleSheet& sheet, uint8_t origin) {
     byMedia.emplace_back(applies, index);
   }
   const RuleIndex::Buckets& p = index->pseudo;
-  if (!p.byId.empty() || !p.byClass.empty() || !p.byTag.empty() || !p.universal.empty()) anyPseudo_ = true;
+  if (!p.byId.empty() || !p.byClass.empty() || !p.byTag.empty() || !p.universal.rules.empty()) anyPseudo_ = true;
   indexed_.push_back(IndexedSheet{&sheet, index, ruleCount_, origin, std::move(applies)});
   ruleCount_ += uint32_t(index->rules.size());
 }
@@ -985,23 +994,23 @@ void StyleEngine::CollectCandidates(const html::Element* e, bool pseudo) const {
   const bool filtered = filterSubject_ == e;  // the ancestor filter holds e's ancestors (ComputeStyles)
   for (const IndexedSheet& sheet : indexed_) {
     const RuleIndex::Buckets& b = pseudo ? sheet.index->pseudo : sheet.index->plain;
-    const std::vector<uint8_t>& neighbours = sheet.index->looksAtNeighbours;
-    const std::vector<AncestorFilter::Keys>& ancestorKeys = sheet.index->ancestorKeys;
-    auto addList = [&](const std::vector<uint32_t>& l) {
-      for (uint32_t r : l) {
-        if (neighbours[r]) candidatesLookAtNeighbours_ = true;
-        // A rule that needs an ancestor the element's ancestors lack cannot
-        // match it: no candidate.
-        if (filtered && !ancestors_.MayHave(ancestorKeys[r])) continue;
-        cand.emplace_back(&sheet, r);
+    auto addList = [&](const RuleList& l) {
+      if (l.looksAtNeighbours) candidatesLookAtNeighbours_ = true;
+      if (!filtered) {
+        for (const RuleList::Rule& r : l.rules) cand.emplace_back(&sheet, r.rule);
+        return;
       }
+      // A rule that needs an ancestor the element's ancestors lack cannot
+      // match it: no candidate.
+      for (const RuleList::Rule& r : l.rules)
+        if (ancestors_.MayHave(r.ancestorKeys)) cand.emplace_back(&sheet, r.rule);
     };
     if (!scratchId_.empty())
-      if (const std::vector<uint32_t>* l = b.byId.Find(scratchId_, scratchIdHash_)) addList(*l);
+      if (const RuleList* l = b.byId.Find(scratchId_, scratchIdHash_)) addList(*l);
     if (!b.byClass.empty())
       for (size_t i = 0; i < nClasses; ++i)
-        if (const std::vector<uint32_t>* l = b.byClass.Find(classes[i], scratchClassHashes_[i])) addList(*l);
-    if (const std::vector<uint32_t>* l = b.byTag.Find(scratchTag_, scratchTagHash_)) addList(*l);
+        if (const RuleList* l = b.byClass.Find(classes[i], scratchClassHashes_[i])) addList(*l);
+    if (const RuleList* l = b.byTag.Find(scratchTag_, scratchTagHash_)) addList(*l);
     addList(b.universal);
   }
 }

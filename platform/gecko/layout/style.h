@@ -257,7 +257,7 @@ struct RuleIndex;
 // for (".contents a" against every <a> of a page of source listing).
 class AncestorFilter {
  public:
-  // The keys a selector's ancestors need (0: none).
+  // The keys a selector's ancestors need, those in use first (0: none).
   using Keys = std::array<uint32_t, 4>;
   // The key of a tag ('<'), an id ('#') or a class ('.'), named in any
   // ASCII case; never 0.
@@ -267,8 +267,10 @@ class AncestorFilter {
   void Remove(uint32_t key);  // of a key added before
   // False when some key is certainly missing.
   bool MayHave(const Keys& keys) const {
-    for (uint32_t k : keys)
-      if (k && (!counts_[k & kMask] || !counts_[(k >> kShift) & kMask])) return false;
+    for (uint32_t k : keys) {
+      if (!k) return true;
+      if (!counts_[k & kMask] || !counts_[(k >> kShift) & kMask]) return false;
+    }
     return true;
   }
 
