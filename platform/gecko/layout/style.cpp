@@ -1011,7 +1011,7 @@ void StyleEngine::CollectCandidates(const html::Element* e, bool pseudo) const {
       for (size_t i = 0; i < nClasses; ++i)
         if (const RuleList* l = b.byClass.Find(classes[i], scratchClassHashes_[i])) addList(*l);
     if (const RuleList* l = b.byTag.Find(scratchTag_, scratchTagHash_)) addList(*l);
-    addList(b.universal);
+    if (!b.universal.rules.empty()) addList(b.universal);  // (most sheets have none)
   }
 }
 
