@@ -897,10 +897,15 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
   std::string& shareKey = scratchKey_;
   shareKey.clear();
   if (share) {
+    // The parent's address, isRoot, blockAlign and the winners, written in
+    // place (each property in `won` once: it is as long as that).
     const ComputedStyle* parentAddress = &parent;
-    shareKey.append(reinterpret_cast<const char*>(&parentAddress), sizeof parentAddress);
-    shareKey += char(isRoot);
-    shareKey += char(blockAlign);
+    shareKey.resize(sizeof parentAddress + 2 + won.size() * sizeof win[0]);
+    char* out = &shareKey[0];
+    std::memcpy(out, &parentAddress, sizeof parentAddress);
+    out += sizeof parentAddress;
+    *out++ = char(isRoot);
+    *out++ = char(blockAlign);
     // The winners in the order of their properties (a bit per property
     // that has one, read from the lowest: no sort of the list).
     constexpr size_t kWords = (size_t(Prop::Count) + 63) / 64;
@@ -909,7 +914,8 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
     for (size_t w = 0; w < kWords; ++w)
       for (uint64_t bits = has[w]; bits; bits &= bits - 1) {
         const size_t p = w * 64 + size_t(__builtin_ctzll(bits));
-        shareKey.append(reinterpret_cast<const char*>(&win[p]), sizeof win[p]);
+        std::memcpy(out, &win[p], sizeof win[p]);
+        out += sizeof win[p];
       }
     auto found = shared_.find(shareKey);
     if (found != shared_.end()) return found->second;
