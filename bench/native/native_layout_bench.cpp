@@ -1,14 +1,17 @@
 // native_layout_bench: the platform-free stages of a conversion (parse,
 // style, boxes, layout, display list, pagination) natively, for a profiler:
 // every .htm/.html file of a folder (an extracted CHM) in name order, laid
-// out at a page's content width with the print medium, linked sheets read
+// out for print as a conversion lays it out (HtmlLayout::LayoutForPrint on
+// the content width of an A4 page with half-inch margins, pages cut at its
+// content height over the scale), with the print medium, linked sheets read
 // from the folder and parsed once (as the hosts of the application do);
 // text is measured with the fixed metrics of the layout tests.
 //
 //   bench/native/run <folder> [passes] [--perf]
 //
-// Prints pages=, total_s=, cpu_s=, the time of each stage, and the calls of
-// operator new in each step of a page (new_<step>=).
+// Prints pages=, total_s=, cpu_s=, the time of each stage, the pages scaled
+// down to the page's width (scaled=), and the calls of operator new in each
+// step of a page (new_<step>=).
 #include <algorithm>
 #include <chrono>
 #include <sys/resource.h>
@@ -73,6 +76,9 @@ int main(int argc, char** argv) {
   }
   std::sort(pages.begin(), pages.end());
   CachingHost host; host.dir = dir;
+  // A4 less half an inch on each side, in px (as the PDF Utility's geometry).
+  const float contentW = float((21.0 / 2.54 - 1.0) * 96.0), contentH = float((29.7 / 2.54 - 1.0) * 96.0);
+  size_t scaled = 0;
   stats::enable(true);
   auto t0 = std::chrono::steady_clock::now();
   size_t items = 0;
@@ -82,12 +88,14 @@ int main(int argc, char** argv) {
     { StepCount n(kParse); stats::StageTimer t(stats::Stage::Parse); doc = html::ParseHtml(pg.second); }
     layout::LayoutOptions opt;
     opt.media.type = layout::MediaContext::Type::Print;
-    opt.media.width = 700; opt.media.height = 950;
+    opt.media.width = contentW; opt.media.height = contentH;
     auto l = std::make_unique<layout::HtmlLayout>(host, opt);
     { StepCount n(kLoad); l->Load(*doc, "file:///C:/t/" + pg.first); doc.reset(); }
-    { StepCount n(kLayout); stats::StageTimer t(stats::Stage::Layout); l->Layout(700); }
+    float scale = 1;
+    { StepCount n(kLayout); stats::StageTimer t(stats::Stage::Layout); scale = l->LayoutForPrint(contentW); }
+    if (scale < 1) ++scaled;
     std::vector<layout::PageSlice> sl;
-    { StepCount n(kPaginate); stats::StageTimer t(stats::Stage::Paginate); sl = l->Paginate(950); }
+    { StepCount n(kPaginate); stats::StageTimer t(stats::Stage::Paginate); sl = l->Paginate(contentH / scale); }
     { StepCount n(kPaint); stats::StageTimer t(stats::Stage::DisplayList);
       for (const auto& page : l->PaintPages(sl)) items += page.items.size(); }
     StepCount n(kFree);
@@ -96,7 +104,8 @@ int main(int argc, char** argv) {
   }
   double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   rusage ru; getrusage(RUSAGE_SELF, &ru);
-  printf("pages=%zu total_s=%.3f cpu_s=%.3f items=%zu\n", pages.size() * passes, s, ru.ru_utime.tv_sec + ru.ru_utime.tv_usec * 1e-6, items);
+  printf("pages=%zu total_s=%.3f cpu_s=%.3f items=%zu scaled=%zu\n", pages.size() * passes, s,
+         ru.ru_utime.tv_sec + ru.ru_utime.tv_usec * 1e-6, items, scaled);
   for (int i = 0; i < int(stats::Stage::kCount); ++i)
     if (stats::Seconds(stats::Stage(i)) > 0) printf(" %s=%.3f", stats::StageName(stats::Stage(i)), stats::Seconds(stats::Stage(i)));
   printf(" font_lookups=%llu\n", (unsigned long long)stats::number(stats::Count::FontLookups));

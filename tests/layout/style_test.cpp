@@ -40,11 +40,13 @@ TEST(Cascade, SpecificityOrderImportanceAndStyleAttribute) {
     p.c { font-size: 20px }      p { font-size: 30px }
     p { margin-left: 5px }       p { margin-left: 7px }
     .imp { color: olive !important }
+    .m { margin-right: 1px; margin-right: 2px; color: red !important; color: blue }
     </style>
     <p id=a class=c>x</p>
     <p id=b class="C">x</p>
     <p id=c class=imp style="color: maroon">x</p>
-    <p id=d style="color: navy">x</p>)");
+    <p id=d style="color: navy">x</p>
+    <p id=e class=m>x</p>)");
   s.compute();
   EXPECT_TRUE(same(s.of("a").color, 255, 0, 0));  // id beats class beats type
   EXPECT_TRUE(same(s.of("b").color, 0, 128, 0));  // class names match in any case
@@ -52,6 +54,8 @@ TEST(Cascade, SpecificityOrderImportanceAndStyleAttribute) {
   EXPECT_EQ(s.of("a").margin[3].value, 7);        // equal specificity: the later wins
   EXPECT_TRUE(same(s.of("c").color, 128, 128, 0));  // !important beats style=
   EXPECT_TRUE(same(s.of("d").color, 0, 0, 128));    // style= beats #id-less rules
+  EXPECT_EQ(s.of("e").margin[1].value, 2);          // in one rule the later wins,
+  EXPECT_TRUE(same(s.of("e").color, 255, 0, 0));    // unless the earlier is !important
 }
 
 TEST(Cascade, InheritanceAndInheritKeyword) {

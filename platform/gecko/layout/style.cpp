@@ -828,7 +828,7 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
   // 3 style attribute, 4 author !important, 5 style attribute !important,
   // 6 UA !important.
   auto push = [&](const Declaration& d, int level, uint32_t spec, uint32_t order) {
-    matches.emplace_back(&d, (uint64_t(level) << 56) | (uint64_t(spec & 0xFFFFFF) << 32) | order);
+    matches.emplace_back(&d, MatchKey(level, spec, order));
   };
   for (const Candidate& cand : scratchCandidates_) {
     const StyleRule& r = *cand.sheet->index->rules[cand.rule];
@@ -837,9 +837,17 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
     const bool matched = MatchSelector(r.selector, 0, e, budget);
     SpendMatchSteps(given, budget);
     if (!matched) continue;
-    for (const Declaration& d : cand.sheet->sheet->blocks[r.block]) {
-      int level = cand.sheet->origin == 0 ? (d.important ? 6 : 0) : (d.important ? 4 : 2);
-      push(d, level, r.selector.specificity, cand.sheet->firstOrder + cand.rule);
+    // (the rule's declarations written in place: one growth of the list a
+    // rule rather than a call for each of them)
+    const auto& block = cand.sheet->sheet->blocks[r.block];
+    const size_t from = matches.size();
+    matches.resize(from + block.size());
+    Match* out = matches.data() + from;
+    const bool userAgent = cand.sheet->origin == 0;
+    const uint32_t order = cand.sheet->firstOrder + cand.rule;
+    for (const Declaration& d : block) {
+      const int level = userAgent ? (d.important ? 6 : 0) : (d.important ? 4 : 2);
+      *out++ = Match(&d, MatchKey(level, r.selector.specificity, order));
     }
   }
   const html::Element* table = nullptr;
@@ -1037,9 +1045,8 @@ void StyleEngine::ComputePseudos(const html::Element* e, const ComputedStyle& st
       SpendMatchSteps(given, budget);
       if (!matched) continue;
       for (const Declaration& d : cand.sheet->sheet->blocks[r.block]) {
-        uint64_t level = cand.sheet->origin == 0 ? (d.important ? 6 : 0) : (d.important ? 4 : 2);
-        matches.emplace_back(&d, (level << 56) | (uint64_t(r.selector.specificity & 0xFFFFFF) << 32) |
-                                     (cand.sheet->firstOrder + cand.rule));
+        const int level = cand.sheet->origin == 0 ? (d.important ? 6 : 0) : (d.important ? 4 : 2);
+        matches.emplace_back(&d, MatchKey(level, r.selector.specificity, cand.sheet->firstOrder + cand.rule));
       }
     }
     if (matches.empty()) continue;

@@ -396,10 +396,16 @@ class StyleEngine {
   mutable std::unordered_map<std::string, StylePtr> shared_;
   // ComputeStyle's working lists, kept for the next element.
   struct Match {
+    Match() = default;
     Match(const Declaration* decl, uint64_t k) : d(decl), key(k) {}
     const Declaration* d;
     uint64_t key;
   };
+  // A match's place in the cascade: its level (see ComputeStyle), then its
+  // selector's specificity, then the rule's order.
+  static uint64_t MatchKey(int level, uint32_t specificity, uint32_t order) {
+    return (uint64_t(level) << 56) | (uint64_t(specificity & 0xFFFFFF) << 32) | order;
+  }
   mutable std::vector<Candidate> scratchCandidates_;
   mutable std::vector<std::string> scratchClasses_;
   mutable std::string scratchId_;
