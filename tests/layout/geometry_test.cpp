@@ -10,10 +10,12 @@
 // change (and review the diff).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "fixed_host.h"
@@ -341,4 +343,82 @@ TEST(Boxes, PackedVectorOfPointersKeepsOneElementInPlace) {
   int n = 0;
   for (int* p : assigned) n += *p;
   EXPECT_EQ(n, 1);
+}
+
+// The boxes of a layout share one record of each value of their margins,
+// borders and padding, kept bit for bit (-0 is not 0) through the table's
+// growth.
+TEST(Boxes, EdgesTableKeepsOneRecordOfEachValue) {
+  layout::EdgesTable table;
+  EXPECT_EQ(table.Find(layout::BoxEdges()), table.Zero());
+  std::vector<const layout::SharedEdges*> records;
+  for (int i = 0; i < 500; ++i) {
+    layout::BoxEdges e;
+    e.margin[i % 4] = float(i) / 7;
+    e.border[2] = float(i % 3);
+    e.padding[3] = i == 0 ? -0.0f : float(i % 5);
+    const layout::SharedEdges* r = table.Find(e);
+    ASSERT_NE(r, table.Zero()) << i;
+    EXPECT_TRUE(r->values.Same(e)) << i;
+    EXPECT_EQ(r->table, &table);
+    records.push_back(r);
+  }
+  for (int i = 0; i < 500; ++i) {
+    layout::BoxEdges e = records[size_t(i)]->values;
+    EXPECT_EQ(table.Find(e), records[size_t(i)]) << i;
+    EXPECT_EQ(e.margin[i % 4], float(i) / 7) << i;
+  }
+  EXPECT_TRUE(std::signbit(records[0]->values.padding[3]));
+  for (float v : table.Zero()->values.margin) EXPECT_EQ(v, 0.0f);
+}
+
+// Margins a box gets while it is laid out (a block aligned by its parent,
+// auto margins resolved, a cell's margins dropped) are its own: the boxes
+// that had the same edges before, laid out earlier, keep theirs.
+TEST(Boxes, EdgesSetInLayoutAreTheBoxsOwn) {
+  const char* page =
+      "<body style='margin:0'>"
+      "<div align=center><div id=b>B</div><div id=a style='width:100px'>A</div></div>"
+      "<div id=d style='padding:4px'>D</div><div id=c style='width:100px;margin:0 auto;padding:4px'>C</div>"
+      "<div id=h style='margin:7px;padding:4px'>H</div>"
+      "<table><tr><td id=g style='margin:7px;padding:4px'>G</td></tr></table>"
+      "<div style='display:flex;flex-direction:column;align-items:flex-start;width:200px'>"
+      "<div id=i style='margin:auto;width:50px;padding:4px'>I</div>"
+      "<div id=j style='margin:0 5px 0 9px'>J</div></div>";
+  const struct {
+    const char* id;
+    float left, right, top;
+  } cases[] = {
+      {"b", 0, 0, 0}, {"a", 150, 0, 0}, {"d", 0, 0, 0}, {"c", 146, 146, 0},
+      {"h", 7, 7, 7}, {"g", 0, 0, 0},   {"i", 71, 71, 0}, {"j", 9, 5, 0},
+  };
+  layout::FixedHost host;
+  auto doc = html::ParseHtmlUtf8(page);
+  layout::StyleEngine styles(&host, "file:///C:/t/page.htm");
+  styles.ComputeStyles(*doc, 100);
+  layout::BoxArena arena;
+  layout::Box* root = layout::BuildBoxes(*doc, styles, arena, host, 100, nullptr);
+  layout::FontCache fonts(&host);
+  layout::LayoutContext ctx;
+  ctx.fonts = &fonts;
+  ctx.host = &host;
+  layout::LayoutDocument(root, 400, ctx);
+  std::map<std::string, const layout::Box*> byId;
+  std::vector<const layout::Box*> todo{root};
+  while (!todo.empty()) {
+    const layout::Box* b = todo.back();
+    todo.pop_back();
+    if (b->element && !b->element->Anchor().empty()) byId[std::string(b->element->Anchor())] = b;
+    for (const layout::Box* c : b->children) todo.push_back(c);
+  }
+  for (const auto& c : cases) {
+    ASSERT_TRUE(byId.count(c.id)) << c.id;
+    const layout::Box* b = byId[c.id];
+    EXPECT_EQ(b->Margin(3), c.left) << c.id;
+    EXPECT_EQ(b->Margin(1), c.right) << c.id;
+    EXPECT_EQ(b->Margin(0), c.top) << c.id;
+    EXPECT_EQ(b->Margin(2), c.top) << c.id;
+  }
+  for (const char* id : {"d", "c", "h", "g", "i"}) EXPECT_EQ(byId[id]->Padding(3), 4.0f) << id;
+  EXPECT_EQ(byId["b"]->edges, byId["b"]->children[0]->edges) << "B and its line container have no edges";
 }

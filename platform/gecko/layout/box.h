@@ -8,6 +8,8 @@
 //                replaced image. Coordinates of a box are relative to its
 //                parent box's border-box origin, so moving a subtree moves
 //                one number.
+//   BoxEdges     a box's margins, borders and padding; the boxes of a
+//                layout share one record of each value (EdgesTable)
 //   InlineItem   the flattened inline content of a line container: text,
 //                the start and end of inline boxes, atomic inlines (images,
 //                inline-blocks, inline-tables), forced breaks and floats
@@ -20,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -329,6 +332,78 @@ struct BoxImage {
 };
 static_assert(std::is_trivially_destructible<BoxImage>::value, "records are freed with their arena");
 
+// A box's margins, borders and padding, px, resolved (sides: top, right,
+// bottom, left).
+struct BoxEdges {
+  float margin[4] = {0, 0, 0, 0};
+  float border[4] = {0, 0, 0, 0};
+  float padding[4] = {0, 0, 0, 0};
+  // Bit for bit: a record keeps the values exactly as they were resolved.
+  bool Same(const BoxEdges& o) const { return std::memcmp(this, &o, sizeof(BoxEdges)) == 0; }
+};
+
+class EdgesTable;
+
+// One value of BoxEdges, shared by every box of a layout that has it (and
+// never changed), with the table that holds it.
+struct SharedEdges {
+  BoxEdges values;
+  EdgesTable* table;
+};
+
+// The edges of a layout's boxes, one record per value: the hundred
+// thousand boxes of a long page have a few dozen values between them, two
+// in three none at all (anonymous line containers never have any).
+class EdgesTable {
+ public:
+  EdgesTable() { zero_.table = this; }
+  EdgesTable(const EdgesTable&) = delete;
+  EdgesTable& operator=(const EdgesTable&) = delete;
+  // The record of all zeros, which every box starts with.
+  const SharedEdges* Zero() const { return &zero_; }
+  // The record of e, made on first need.
+  const SharedEdges* Find(const BoxEdges& e) {
+    if (e.Same(zero_.values)) return &zero_;
+    if (2 * (count_ + 1) > slots_.size()) Rehash(slots_.empty() ? 64 : 2 * slots_.size());
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Hash(e) & mask;; i = (i + 1) & mask) {
+      if (!slots_[i]) {
+        SharedEdges* r = records_.Make<SharedEdges>(SharedEdges{e, this});
+        slots_[i] = r;
+        ++count_;
+        return r;
+      }
+      if (slots_[i]->values.Same(e)) return slots_[i];
+    }
+  }
+
+ private:
+  static size_t Hash(const BoxEdges& e) {
+    uint32_t words[sizeof(BoxEdges) / 4];
+    std::memcpy(words, &e, sizeof(BoxEdges));
+    uint32_t h = 2166136261u;
+    for (uint32_t w : words) h = (h ^ w) * 16777619u;
+    return h ^ (h >> 15);
+  }
+  void Rehash(size_t n) {
+    std::vector<const SharedEdges*> grown(n, nullptr);
+    for (const SharedEdges* r : slots_)
+      if (r)
+        for (size_t i = Hash(r->values) & (n - 1);; i = (i + 1) & (n - 1))
+          if (!grown[i]) {
+            grown[i] = r;
+            break;
+          }
+    slots_.swap(grown);
+  }
+
+  SharedEdges zero_{};
+  Arena records_;
+  std::vector<const SharedEdges*> slots_;  // open addressing, at most half full
+  size_t count_ = 0;
+};
+static_assert(std::is_trivially_destructible<SharedEdges>::value, "records are freed with their arena");
+
 // A long page has a hundred thousand boxes: the flags and small numbers
 // share their words, and what only an image has is kept without a string
 // of its own.
@@ -353,9 +428,10 @@ struct Box {
 
   // geometry, px: border box relative to the parent's border box
   float x = 0, y = 0, w = 0, h = 0;
-  float margin[4] = {0, 0, 0, 0};
-  float border[4] = {0, 0, 0, 0};
-  float padding[4] = {0, 0, 0, 0};
+  // Its margins, borders and padding, shared with the boxes that have the
+  // same (set by BoxArena::Make; read through Margin, Border, Padding and
+  // changed only through SetEdges and SetMargin).
+  const SharedEdges* edges = nullptr;
 
   // Lines: its items, lines and text (also a list item's marker text),
   // kept apart as two boxes in three have none.
@@ -388,10 +464,25 @@ struct Box {
 
   bool IsFloat() const { return style && style->floating != FloatKind::None && kind != BoxKind::Lines; }
   bool IsOutOfFlow() const { return style && style->IsOutOfFlow() && kind != BoxKind::Lines; }
-  float ContentX() const { return border[3] + padding[3]; }
-  float ContentY() const { return border[0] + padding[0]; }
-  float ContentW() const { return w - border[1] - border[3] - padding[1] - padding[3]; }
-  float ContentH() const { return h - border[0] - border[2] - padding[0] - padding[2]; }
+  // (sides: top, right, bottom, left)
+  float Margin(int side) const { return edges->values.margin[side]; }
+  float Border(int side) const { return edges->values.border[side]; }
+  float Padding(int side) const { return edges->values.padding[side]; }
+  const float* Borders() const { return edges->values.border; }
+  // A box whose edges change takes the record of its new values: the old
+  // one stays as it is for the boxes that share it.
+  void SetEdges(const BoxEdges& e) {
+    if (!e.Same(edges->values)) edges = edges->table->Find(e);
+  }
+  void SetMargin(int side, float v) {
+    BoxEdges e = edges->values;
+    e.margin[side] = v;
+    SetEdges(e);
+  }
+  float ContentX() const { return Border(3) + Padding(3); }
+  float ContentY() const { return Border(0) + Padding(0); }
+  float ContentW() const { return w - Border(1) - Border(3) - Padding(1) - Padding(3); }
+  float ContentH() const { return h - Border(0) - Border(2) - Padding(0) - Padding(2); }
   // The text of one of its items (Lines).
   std::u16string_view TextOf(const InlineItem& it) const {
     return std::u16string_view(Text().data() + it.textStart, it.textLen);
@@ -407,7 +498,7 @@ struct Box {
   }
 };
 
-static_assert(sizeof(Box) <= 152, "a box of a long page packs into 152 bytes");
+static_assert(sizeof(Box) <= 112, "a box of a long page packs into 112 bytes");
 
 // Owns every box of a layout, and the records of elements they refer to.
 class BoxArena {
@@ -438,6 +529,7 @@ class BoxArena {
     }
     b->style = style;
     b->element = e;
+    b->edges = edges_.Zero();
     // (what painting takes for a layer: a positioned box, or a flex or grid
     // item with a z-index)
     if (style) {
@@ -464,6 +556,7 @@ class BoxArena {
   static_assert(sizeof(Box) % alignof(Box) == 0 && alignof(Box) <= 16, "boxes lie side by side in their arena");
   Arena boxes_;   // the boxes alone, side by side (see ~BoxArena)
   Arena memory_;  // records of elements
+  EdgesTable edges_;
   size_t count_ = 0;
   bool positioned_ = false, zIndexed_ = false, flexOrGrid_ = false;  // some box is (see Make)
   std::vector<std::shared_ptr<const ComputedStyle>> styles_;
