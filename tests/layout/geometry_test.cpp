@@ -422,3 +422,37 @@ TEST(Boxes, EdgesSetInLayoutAreTheBoxsOwn) {
   for (const char* id : {"d", "c", "h", "g", "i"}) EXPECT_EQ(byId[id]->Padding(3), 4.0f) << id;
   EXPECT_EQ(byId["b"]->edges, byId["b"]->children[0]->edges) << "B and its line container have no edges";
 }
+
+// A layout at another width resolves percentages anew: the records of the
+// edges no box holds any more go once they outnumber those in use, and
+// every box keeps its values through it.
+TEST(Boxes, EdgesOfEarlierWidthsGo) {
+  std::string page;
+  for (int i = 0; i < 60; ++i) page += "<div style='padding:1%;margin:0 2%'>";
+  page += "x";
+  layout::FixedHost host;
+  auto doc = html::ParseHtmlUtf8(page);
+  layout::StyleEngine styles(&host, "file:///C:/t/page.htm");
+  styles.ComputeStyles(*doc, 100);
+  auto layOut = [&](layout::BoxArena& arena, layout::Box* root, float width) {
+    layout::FontCache fonts(&host);
+    layout::LayoutContext ctx;
+    ctx.fonts = &fonts;
+    ctx.host = &host;
+    layout::LayoutDocument(root, width, ctx);
+    return layout::DumpBoxTree(root);
+  };
+  layout::BoxArena arena;
+  layout::Box* root = layout::BuildBoxes(*doc, styles, arena, host, 100, nullptr);
+  size_t most = 0;
+  for (int width = 2000; width < 2100; ++width) {
+    arena.DropUnusedEdges();
+    layOut(arena, root, float(width));
+    most = std::max(most, arena.EdgeRecords());
+  }
+  EXPECT_GT(most, 1024u);
+  EXPECT_LT(most, 1500u) << "60 boxes at 100 widths: the records of 6000 values";
+  layout::BoxArena fresh;
+  layout::Box* freshRoot = layout::BuildBoxes(*doc, styles, fresh, host, 100, nullptr);
+  EXPECT_EQ(layOut(arena, root, 2099), layOut(fresh, freshRoot, 2099));
+}

@@ -368,13 +368,24 @@ class EdgesTable {
     const size_t mask = slots_.size() - 1;
     for (size_t i = Hash(e) & mask;; i = (i + 1) & mask) {
       if (!slots_[i]) {
-        SharedEdges* r = records_.Make<SharedEdges>(SharedEdges{e, this});
+        SharedEdges* r = records_->Make<SharedEdges>(SharedEdges{e, this});
         slots_[i] = r;
         ++count_;
         return r;
       }
       if (slots_[i]->values.Same(e)) return slots_[i];
     }
+  }
+  size_t size() const { return count_; }
+  // Empties the table and hands over the records it made, for the caller
+  // to find the record of every box again before they go (the zero record
+  // stays).
+  std::unique_ptr<Arena> Restart() {
+    std::unique_ptr<Arena> old = std::move(records_);
+    records_.reset(new Arena());
+    slots_.assign(slots_.size(), nullptr);
+    count_ = 0;
+    return old;
   }
 
  private:
@@ -398,7 +409,7 @@ class EdgesTable {
   }
 
   SharedEdges zero_{};
-  Arena records_;
+  std::unique_ptr<Arena> records_{new Arena()};
   std::vector<const SharedEdges*> slots_;  // open addressing, at most half full
   size_t count_ = 0;
 };
@@ -539,6 +550,22 @@ class BoxArena {
     }
     return b;
   }
+  // Lets the records of edges that no box holds any more go, once they
+  // outnumber those in use: each layout at another width resolves
+  // percentages anew, and a view laid out again at every width it is
+  // resized to would keep them all.
+  void DropUnusedEdges() {
+    if (edges_.size() <= 2 * edgesInUse_ + kEdgesSlack) return;
+    std::unique_ptr<Arena> old = edges_.Restart();
+    boxes_.ForEachRun([this](const char* first, const char* last) {
+      for (; first + sizeof(Box) <= last; first += sizeof(Box)) {
+        Box* b = reinterpret_cast<Box*>(const_cast<char*>(first));
+        b->edges = edges_.Find(b->edges->values);
+      }
+    });
+    edgesInUse_ = edges_.size();
+  }
+  size_t EdgeRecords() const { return edges_.size(); }
   // False when no box is positioned and none has a z-index in a flex or
   // grid container: painting then has no layers to look for.
   bool MayHaveLayers() const { return positioned_ || (zIndexed_ && flexOrGrid_); }
@@ -557,6 +584,8 @@ class BoxArena {
   Arena boxes_;   // the boxes alone, side by side (see ~BoxArena)
   Arena memory_;  // records of elements
   EdgesTable edges_;
+  static constexpr size_t kEdgesSlack = 1024;  // records of edges let go no sooner
+  size_t edgesInUse_ = 0;                      // at the last DropUnusedEdges
   size_t count_ = 0;
   bool positioned_ = false, zIndexed_ = false, flexOrGrid_ = false;  // some box is (see Make)
   std::vector<std::shared_ptr<const ComputedStyle>> styles_;
