@@ -346,41 +346,49 @@ TEST(Boxes, PackedVectorOfPointersKeepsOneElementInPlace) {
 }
 
 // The boxes of a layout share one record of each value of their margins,
-// borders and padding, kept bit for bit (-0 is not 0) through the table's
-// growth.
-TEST(Boxes, EdgesTableKeepsOneRecordOfEachValue) {
-  layout::EdgesTable table;
-  EXPECT_EQ(table.Find(layout::BoxEdges()), table.Zero());
-  std::vector<const layout::SharedEdges*> records;
+// borders and padding and their link, kept bit for bit (-0 is not 0)
+// through the table's growth.
+TEST(Boxes, SharedPartsKeepOneRecordOfEachValue) {
+  layout::SharedParts table;
+  const layout::ElementInfo links[2];
+  EXPECT_EQ(table.Find(layout::BoxEdges(), nullptr), table.None());
+  std::vector<const layout::SharedPart*> records;
   for (int i = 0; i < 500; ++i) {
     layout::BoxEdges e;
-    e.margin[i % 4] = float(i) / 7;
+    e.margin[i % 4] = float(i / 2) / 7;
     e.border[2] = float(i % 3);
-    e.padding[3] = i == 0 ? -0.0f : float(i % 5);
-    const layout::SharedEdges* r = table.Find(e);
-    ASSERT_NE(r, table.Zero()) << i;
-    EXPECT_TRUE(r->values.Same(e)) << i;
+    e.padding[3] = i < 2 ? -0.0f : float(i % 5);
+    const layout::ElementInfo* link = i % 2 ? &links[i % 4 / 2] : nullptr;
+    const layout::SharedPart* r = table.Find(e, link);
+    ASSERT_NE(r, table.None()) << i;
+    EXPECT_TRUE(r->edges.Same(e)) << i;
+    EXPECT_EQ(r->link, link) << i;
     EXPECT_EQ(r->table, &table);
     records.push_back(r);
   }
+  EXPECT_EQ(table.size(), 500u);
   for (int i = 0; i < 500; ++i) {
-    layout::BoxEdges e = records[size_t(i)]->values;
-    EXPECT_EQ(table.Find(e), records[size_t(i)]) << i;
-    EXPECT_EQ(e.margin[i % 4], float(i) / 7) << i;
+    const layout::SharedPart* r = records[size_t(i)];
+    EXPECT_EQ(table.Find(r->edges, r->link), r) << i;
+    EXPECT_EQ(r->edges.margin[i % 4], float(i / 2) / 7) << i;
   }
-  EXPECT_TRUE(std::signbit(records[0]->values.padding[3]));
-  for (float v : table.Zero()->values.margin) EXPECT_EQ(v, 0.0f);
+  EXPECT_TRUE(std::signbit(records[0]->edges.padding[3]));
+  EXPECT_NE(table.Find(layout::BoxEdges(), &links[0]), table.None()) << "a link alone is a part of its own";
+  for (float v : table.None()->edges.margin) EXPECT_EQ(v, 0.0f);
+  EXPECT_EQ(table.None()->link, nullptr);
 }
 
 // Margins a box gets while it is laid out (a block aligned by its parent,
 // auto margins resolved, a cell's margins dropped) are its own: the boxes
-// that had the same edges before, laid out earlier, keep theirs.
+// that had the same edges before, laid out earlier, keep theirs, and the
+// box keeps its link.
 TEST(Boxes, EdgesSetInLayoutAreTheBoxsOwn) {
   const char* page =
       "<body style='margin:0'>"
       "<div align=center><div id=b>B</div><div id=a style='width:100px'>A</div></div>"
       "<div id=d style='padding:4px'>D</div><div id=c style='width:100px;margin:0 auto;padding:4px'>C</div>"
       "<div id=h style='margin:7px;padding:4px'>H</div>"
+      "<a href=x.htm><div id=k style='width:100px;margin:0 auto;padding:4px'>K</div></a>"
       "<table><tr><td id=g style='margin:7px;padding:4px'>G</td></tr></table>"
       "<div style='display:flex;flex-direction:column;align-items:flex-start;width:200px'>"
       "<div id=i style='margin:auto;width:50px;padding:4px'>I</div>"
@@ -389,8 +397,8 @@ TEST(Boxes, EdgesSetInLayoutAreTheBoxsOwn) {
     const char* id;
     float left, right, top;
   } cases[] = {
-      {"b", 0, 0, 0}, {"a", 150, 0, 0}, {"d", 0, 0, 0}, {"c", 146, 146, 0},
-      {"h", 7, 7, 7}, {"g", 0, 0, 0},   {"i", 71, 71, 0}, {"j", 9, 5, 0},
+      {"b", 0, 0, 0},     {"a", 150, 0, 0}, {"d", 0, 0, 0},   {"c", 146, 146, 0}, {"h", 7, 7, 7},
+      {"k", 146, 146, 0}, {"g", 0, 0, 0},   {"i", 71, 71, 0}, {"j", 9, 5, 0},
   };
   layout::FixedHost host;
   auto doc = html::ParseHtmlUtf8(page);
@@ -420,13 +428,17 @@ TEST(Boxes, EdgesSetInLayoutAreTheBoxsOwn) {
     EXPECT_EQ(b->Margin(2), c.top) << c.id;
   }
   for (const char* id : {"d", "c", "h", "g", "i"}) EXPECT_EQ(byId[id]->Padding(3), 4.0f) << id;
-  EXPECT_EQ(byId["b"]->edges, byId["b"]->children[0]->edges) << "B and its line container have no edges";
+  EXPECT_EQ(byId["b"]->shared, byId["b"]->children[0]->shared) << "B and its line container have no edges";
+  ASSERT_TRUE(byId["k"]->Link());
+  EXPECT_EQ(byId["k"]->Link()->Href(), "x.htm") << "a box keeps its link through its margins' change";
+  EXPECT_EQ(byId["k"]->children[0]->Link(), byId["k"]->Link());
+  EXPECT_EQ(byId["d"]->Link(), nullptr);
 }
 
-// A layout at another width resolves percentages anew: the records of the
-// edges no box holds any more go once they outnumber those in use, and
-// every box keeps its values through it.
-TEST(Boxes, EdgesOfEarlierWidthsGo) {
+// A layout at another width resolves percentages anew: the shared parts no
+// box holds any more go once they outnumber those in use, and every box
+// keeps its values through it.
+TEST(Boxes, SharedPartsOfEarlierWidthsGo) {
   std::string page;
   for (int i = 0; i < 60; ++i) page += "<div style='padding:1%;margin:0 2%'>";
   page += "x";
@@ -446,9 +458,9 @@ TEST(Boxes, EdgesOfEarlierWidthsGo) {
   layout::Box* root = layout::BuildBoxes(*doc, styles, arena, host, 100, nullptr);
   size_t most = 0;
   for (int width = 2000; width < 2100; ++width) {
-    arena.DropUnusedEdges();
+    arena.DropUnusedParts();
     layOut(arena, root, float(width));
-    most = std::max(most, arena.EdgeRecords());
+    most = std::max(most, arena.SharedPartCount());
   }
   EXPECT_GT(most, 1024u);
   EXPECT_LT(most, 1500u) << "60 boxes at 100 widths: the records of 6000 values";

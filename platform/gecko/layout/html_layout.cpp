@@ -99,7 +99,7 @@ void HtmlLayout::Layout(float width) {
   if (!root_) return;
   if (!(width > 0)) width = 1;
   width = std::min(width, kMaxLength);
-  arena_->DropUnusedEdges();
+  arena_->DropUnusedParts();
   LayoutContext ctx;
   ctx.fonts = fonts_.get();
   ctx.host = &host_;

@@ -519,7 +519,7 @@ void Painter::Marker(const Box* li, float X, float Y) {
 void Painter::PaintLines(const Box* lb, float X, float Y) {
   // floats met in the text
   for (const InlineItem& it : lb->Items())
-    if (it.kind == InlineItem::Float && it.box) PaintBox(it.box, X + it.box->x, Y + it.box->y, lb->link);
+    if (it.kind == InlineItem::Float && it.box) PaintBox(it.box, X + it.box->x, Y + it.box->y, lb->Link());
   for (const LineBox& line : lb->Lines()) {
     float ly = Y + line.y;
     float base = ly + line.baseline;
@@ -551,8 +551,8 @@ void Painter::PaintLines(const Box* lb, float X, float Y) {
     for (const Fragment& fr : line.frags) {
       const InlineItem& it = lb->Items()[fr.item];
       if (fr.kind == Fragment::Atomic) {
-        PaintBox(it.box, X + it.box->x, Y + it.box->y, lb->link);
-        if (it.link && it.link != lb->link) {
+        PaintBox(it.box, X + it.box->x, Y + it.box->y, lb->Link());
+        if (it.link && it.link != lb->Link()) {
           const Box* b = it.box;
           Link(it.link, RectF{X + b->x, Y + b->y, b->w, b->h});
         }
@@ -656,7 +656,7 @@ void Painter::CollectLayers(const Box* b, float X, float Y, std::vector<Layer>& 
   for (const Box* c : b->children) {
     if (c->kind == BoxKind::Cell && c->col < 0) continue;  // a cell not laid out is not painted
     if (IsLayer(c)) {
-      AddLayer(c, X + c->x, Y + c->y, b->link, out, clip);
+      AddLayer(c, X + c->x, Y + c->y, b->Link(), out, clip);
       if (IsContext(c)) continue;  // its own layers go with it
     }
     enter(c, X + c->x, Y + c->y);
@@ -668,7 +668,7 @@ void Painter::CollectLayers(const Box* b, float X, float Y, std::vector<Layer>& 
       const Box* c = it.box;
       if (!c) continue;
       if (it.kind == InlineItem::Positioned) {
-        AddLayer(c, X + c->x, Y + c->y, b->link, out, clip);
+        AddLayer(c, X + c->x, Y + c->y, b->Link(), out, clip);
         if (IsContext(c)) continue;
       } else if (it.kind != InlineItem::Float && it.kind != InlineItem::Atomic) {
         continue;
@@ -729,7 +729,8 @@ void Painter::PaintBox(const Box* b, float X, float Y, const ElementInfo* parent
     Borders(b->Borders(), s.borderStyle, s.borderColor, border);
   }
   if (b->element) Anchor(b->element, X, Y);
-  if (b->link && b->link != parentLink && b->kind != BoxKind::Lines) Link(b->link, RectF{X, Y, b->w, b->h});
+  if (b->Link() && b->Link() != parentLink && b->kind != BoxKind::Lines)
+    Link(b->Link(), RectF{X, Y, b->w, b->h});
   if (b->kind == BoxKind::Image) {
     if (s.visible) ImageBox(b, X, Y);
     return;
@@ -751,10 +752,10 @@ void Painter::PaintBox(const Box* b, float X, float Y, const ElementInfo* parent
       if (l.z < 0) PaintClipped(l);
   for (const Box* c : b->children) {
     if (c->IsFloat() || IsLayer(c)) continue;
-    PaintBox(c, X + c->x, Y + c->y, b->link);
+    PaintBox(c, X + c->x, Y + c->y, b->Link());
   }
   for (const Box* c : b->children)
-    if (c->IsFloat() && !IsLayer(c)) PaintBox(c, X + c->x, Y + c->y, b->link);
+    if (c->IsFloat() && !IsLayer(c)) PaintBox(c, X + c->x, Y + c->y, b->Link());
   if (layers)
     for (const Layer& l : *layers)
       if (l.z >= 0) PaintClipped(l);

@@ -332,7 +332,7 @@ void LayoutTable(Box* t, float cb, LayoutContext& ctx) {
   Grid g;
   BuildGrid(t, g);
   if (g.collapse) {
-    BoxEdges e = t->edges->values;
+    BoxEdges e = t->Edges();
     for (float& p : e.padding) p = 0;
     t->SetEdges(e);
   }
@@ -383,7 +383,7 @@ void LayoutTable(Box* t, float cb, LayoutContext& ctx) {
     const Slot& s = g.cells[i];
     Box* c = s.cell;
     ResolveBoxEdges(c, W);
-    BoxEdges e = c->edges->values;
+    BoxEdges e = c->Edges();
     for (float& m : e.margin) m = 0;
     c->SetEdges(e);
     c->w = colX[s.col + s.colspan] - g.spacingH - colX[s.col];
