@@ -421,8 +421,9 @@ class SharedParts {
 static_assert(std::is_trivially_destructible<SharedPart>::value, "records are freed with their arena");
 
 // A long page has a hundred thousand boxes: the flags and small numbers
-// share their words, and what only an image has is kept without a string
-// of its own.
+// share their words, what only an image has is kept without a string of
+// its own, and the edges and link a box has like many others are one
+// pointer to a shared record.
 struct Box {
   Box() : collapsedBorders(false), intrinsicDone(false), emptyCollapsible(false) {}
 
@@ -566,14 +567,15 @@ class BoxArena {
   // percentages anew, and a view laid out again at every width it is
   // resized to would keep them all.
   void DropUnusedParts() {
-    if (shared_.size() <= 2 * partsInUse_ + kPartsSlack) return;
-    std::unique_ptr<Arena> old = shared_.Restart();
+    if (oldParts_ || shared_.size() <= 2 * partsInUse_ + kPartsSlack) return;
+    oldParts_ = shared_.Restart();
     boxes_.ForEachRun([this](const char* first, const char* last) {
       for (; first + sizeof(Box) <= last; first += sizeof(Box)) {
         Box* b = reinterpret_cast<Box*>(const_cast<char*>(first));
         b->shared = shared_.Find(b->shared->edges, b->shared->link);
       }
     });
+    oldParts_.reset();
     partsInUse_ = shared_.size();
   }
   size_t SharedPartCount() const { return shared_.size(); }
@@ -597,6 +599,9 @@ class BoxArena {
   SharedParts shared_;
   static constexpr size_t kPartsSlack = 1024;  // shared parts let go no sooner
   size_t partsInUse_ = 0;                      // at the last DropUnusedParts
+  // The records boxes hold while DropUnusedParts finds their new ones:
+  // kept, and no more dropped, when an exception cut that short.
+  std::unique_ptr<Arena> oldParts_;
   size_t count_ = 0;
   bool positioned_ = false, zIndexed_ = false, flexOrGrid_ = false;  // some box is (see Make)
   std::vector<std::shared_ptr<const ComputedStyle>> styles_;
