@@ -10,10 +10,12 @@
 // change (and review the diff).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "fixed_host.h"
@@ -341,4 +343,128 @@ TEST(Boxes, PackedVectorOfPointersKeepsOneElementInPlace) {
   int n = 0;
   for (int* p : assigned) n += *p;
   EXPECT_EQ(n, 1);
+}
+
+// The boxes of a layout share one record of each value of their margins,
+// borders and padding and their link, kept bit for bit (-0 is not 0)
+// through the table's growth.
+TEST(Boxes, SharedPartsKeepOneRecordOfEachValue) {
+  layout::SharedParts table;
+  const layout::ElementInfo links[2];
+  EXPECT_EQ(table.Find(layout::BoxEdges(), nullptr), table.None());
+  std::vector<const layout::SharedPart*> records;
+  for (int i = 0; i < 500; ++i) {
+    layout::BoxEdges e;
+    e.margin[i % 4] = float(i / 2) / 7;
+    e.border[2] = float(i % 3);
+    e.padding[3] = i < 2 ? -0.0f : float(i % 5);
+    const layout::ElementInfo* link = i % 2 ? &links[i % 4 / 2] : nullptr;
+    const layout::SharedPart* r = table.Find(e, link);
+    ASSERT_NE(r, table.None()) << i;
+    EXPECT_TRUE(r->edges.Same(e)) << i;
+    EXPECT_EQ(r->link, link) << i;
+    EXPECT_EQ(r->table, &table);
+    records.push_back(r);
+  }
+  EXPECT_EQ(table.size(), 500u);
+  for (int i = 0; i < 500; ++i) {
+    const layout::SharedPart* r = records[size_t(i)];
+    EXPECT_EQ(table.Find(r->edges, r->link), r) << i;
+    EXPECT_EQ(r->edges.margin[i % 4], float(i / 2) / 7) << i;
+  }
+  EXPECT_TRUE(std::signbit(records[0]->edges.padding[3]));
+  EXPECT_NE(table.Find(layout::BoxEdges(), &links[0]), table.None()) << "a link alone is a part of its own";
+  for (float v : table.None()->edges.margin) EXPECT_EQ(v, 0.0f);
+  EXPECT_EQ(table.None()->link, nullptr);
+}
+
+// Margins a box gets while it is laid out (a block aligned by its parent,
+// auto margins resolved, a cell's margins dropped) are its own: the boxes
+// that had the same edges before, laid out earlier, keep theirs, and the
+// box keeps its link.
+TEST(Boxes, EdgesSetInLayoutAreTheBoxsOwn) {
+  const char* page =
+      "<body style='margin:0'>"
+      "<div align=center><div id=b>B</div><div id=a style='width:100px'>A</div></div>"
+      "<div id=d style='padding:4px'>D</div><div id=c style='width:100px;margin:0 auto;padding:4px'>C</div>"
+      "<div id=h style='margin:7px;padding:4px'>H</div>"
+      "<a href=x.htm><div id=k style='width:100px;margin:0 auto;padding:4px'>K</div></a>"
+      "<table><tr><td id=g style='margin:7px;padding:4px'>G</td></tr></table>"
+      "<div style='display:flex;flex-direction:column;align-items:flex-start;width:200px'>"
+      "<div id=i style='margin:auto;width:50px;padding:4px'>I</div>"
+      "<div id=j style='margin:0 5px 0 9px'>J</div></div>";
+  const struct {
+    const char* id;
+    float left, right, top;
+  } cases[] = {
+      {"b", 0, 0, 0},     {"a", 150, 0, 0}, {"d", 0, 0, 0},   {"c", 146, 146, 0}, {"h", 7, 7, 7},
+      {"k", 146, 146, 0}, {"g", 0, 0, 0},   {"i", 71, 71, 0}, {"j", 9, 5, 0},
+  };
+  layout::FixedHost host;
+  auto doc = html::ParseHtmlUtf8(page);
+  layout::StyleEngine styles(&host, "file:///C:/t/page.htm");
+  styles.ComputeStyles(*doc, 100);
+  layout::BoxArena arena;
+  layout::Box* root = layout::BuildBoxes(*doc, styles, arena, host, 100, nullptr);
+  layout::FontCache fonts(&host);
+  layout::LayoutContext ctx;
+  ctx.fonts = &fonts;
+  ctx.host = &host;
+  layout::LayoutDocument(root, 400, ctx);
+  std::map<std::string, const layout::Box*> byId;
+  std::vector<const layout::Box*> todo{root};
+  while (!todo.empty()) {
+    const layout::Box* b = todo.back();
+    todo.pop_back();
+    if (b->element && !b->element->Anchor().empty()) byId[std::string(b->element->Anchor())] = b;
+    for (const layout::Box* c : b->children) todo.push_back(c);
+  }
+  for (const auto& c : cases) {
+    ASSERT_TRUE(byId.count(c.id)) << c.id;
+    const layout::Box* b = byId[c.id];
+    EXPECT_EQ(b->Margin(3), c.left) << c.id;
+    EXPECT_EQ(b->Margin(1), c.right) << c.id;
+    EXPECT_EQ(b->Margin(0), c.top) << c.id;
+    EXPECT_EQ(b->Margin(2), c.top) << c.id;
+  }
+  for (const char* id : {"d", "c", "h", "g", "i"}) EXPECT_EQ(byId[id]->Padding(3), 4.0f) << id;
+  EXPECT_EQ(byId["b"]->shared, byId["b"]->children[0]->shared) << "B and its line container have no edges";
+  ASSERT_TRUE(byId["k"]->Link());
+  EXPECT_EQ(byId["k"]->Link()->Href(), "x.htm") << "a box keeps its link through its margins' change";
+  EXPECT_EQ(byId["k"]->children[0]->Link(), byId["k"]->Link());
+  EXPECT_EQ(byId["d"]->Link(), nullptr);
+}
+
+// A layout at another width resolves percentages anew: the shared parts no
+// box holds any more go once they outnumber those in use, and every box
+// keeps its values through it.
+TEST(Boxes, SharedPartsOfEarlierWidthsGo) {
+  std::string page;
+  for (int i = 0; i < 60; ++i) page += "<div style='padding:1%;margin:0 2%'>";
+  page += "x";
+  layout::FixedHost host;
+  auto doc = html::ParseHtmlUtf8(page);
+  layout::StyleEngine styles(&host, "file:///C:/t/page.htm");
+  styles.ComputeStyles(*doc, 100);
+  auto layOut = [&](layout::BoxArena& arena, layout::Box* root, float width) {
+    layout::FontCache fonts(&host);
+    layout::LayoutContext ctx;
+    ctx.fonts = &fonts;
+    ctx.host = &host;
+    layout::LayoutDocument(root, width, ctx);
+    return layout::DumpBoxTree(root);
+  };
+  layout::BoxArena arena;
+  layout::Box* root = layout::BuildBoxes(*doc, styles, arena, host, 100, nullptr);
+  size_t most = 0;
+  for (int width = 2000; width < 2100; ++width) {
+    arena.DropUnusedParts();
+    layOut(arena, root, float(width));
+    most = std::max(most, arena.SharedPartCount());
+  }
+  EXPECT_GT(most, 1024u);
+  EXPECT_LT(most, 1500u) << "60 boxes at 100 widths: the records of 6000 values";
+  layout::BoxArena fresh;
+  layout::Box* freshRoot = layout::BuildBoxes(*doc, styles, fresh, host, 100, nullptr);
+  EXPECT_EQ(layOut(arena, root, 2099), layOut(fresh, freshRoot, 2099));
 }

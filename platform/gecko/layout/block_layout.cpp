@@ -253,10 +253,10 @@ struct MarginPair {
 };
 
 bool CollapsesTop(const Box* b) {
-  return b->kind == BoxKind::Block && !EstablishesBfc(b) && b->border[0] == 0 && b->padding[0] == 0;
+  return b->kind == BoxKind::Block && !EstablishesBfc(b) && b->Border(0) == 0 && b->Padding(0) == 0;
 }
 bool CollapsesBottom(const Box* b) {
-  return b->kind == BoxKind::Block && !EstablishesBfc(b) && b->border[2] == 0 && b->padding[2] == 0 &&
+  return b->kind == BoxKind::Block && !EstablishesBfc(b) && b->Border(2) == 0 && b->Padding(2) == 0 &&
          b->style->height.IsAuto() && b->style->minHeight.value == 0;
 }
 
@@ -298,7 +298,7 @@ bool IsBody(const Box* b) { return b->element && b->element->Is(html::Tag::Body)
 
 MarginPair TopChain(Box* b, bool quirks) {
   MarginPair m;
-  m.Add(b->margin[0]);
+  m.Add(b->Margin(0));
   if (b->kind == BoxKind::Lines || !CollapsesTop(b) || (quirks && IsBody(b))) return m;
   Box* c = FirstInFlow(b);
   if (!c || c->kind == BoxKind::Lines) return m;
@@ -318,8 +318,8 @@ MarginPair TopChain(Box* b, bool quirks) {
 float ContentSize(const Box* b, const Length& l, float cb, bool horizontal) {
   float v = l.Resolve(cb);
   if (!b->style->borderBox) return v;
-  float edges = horizontal ? b->border[1] + b->border[3] + b->padding[1] + b->padding[3]
-                           : b->border[0] + b->border[2] + b->padding[0] + b->padding[2];
+  float edges = horizontal ? b->Border(1) + b->Border(3) + b->Padding(1) + b->Padding(3)
+                           : b->Border(0) + b->Border(2) + b->Padding(0) + b->Padding(2);
   return std::max(0.0f, v - edges);
 }
 
@@ -328,13 +328,13 @@ float ContentSize(const Box* b, const Length& l, float cb, bool horizontal) {
 void WidthBlock(Box* b, float cb) {
   ResolveBoxEdges(b, cb);
   const ComputedStyle& s = *b->style;
-  float mbpH = b->border[1] + b->border[3] + b->padding[1] + b->padding[3];
+  float mbpH = b->Border(1) + b->Border(3) + b->Padding(1) + b->Padding(3);
   bool autoL = s.margin[3].IsAuto(), autoR = s.margin[1].IsAuto();
   float content;
   if (s.width.IsAuto()) {
-    if (autoL) b->margin[3] = 0;
-    if (autoR) b->margin[1] = 0;
-    content = cb - b->margin[1] - b->margin[3] - mbpH;
+    if (autoL) b->SetMargin(3, 0);
+    if (autoR) b->SetMargin(1, 0);
+    content = cb - b->Margin(1) - b->Margin(3) - mbpH;
   } else {
     content = ContentSize(b, s.width, cb, true);
   }
@@ -345,29 +345,31 @@ void WidthBlock(Box* b, float cb) {
   if (!s.width.IsAuto() || !s.maxWidth.IsAuto()) {
     float rest = cb - b->w;
     if (autoL && autoR) {
-      b->margin[3] = b->margin[1] = std::max(0.0f, rest / 2);
+      b->SetMargin(1, std::max(0.0f, rest / 2));
+      b->SetMargin(3, b->Margin(1));
     } else if (autoL) {
-      b->margin[3] = rest - b->margin[1];
+      b->SetMargin(3, rest - b->Margin(1));
     } else if (autoR) {
-      b->margin[1] = rest - b->margin[3];
+      b->SetMargin(1, rest - b->Margin(3));
     } else if (b->parent && b->parent->style->blockAlign && s.margin[1].value == 0 &&
                s.margin[3].value == 0) {
       // <center> / align=center|right on the parent aligns narrower blocks too
-      b->margin[3] = std::max(0.0f, b->parent->style->blockAlign == 1 ? rest / 2 : rest);
+      b->SetMargin(3, std::max(0.0f, b->parent->style->blockAlign == 1 ? rest / 2 : rest));
     }
   }
 }
 
 void ResolveBoxEdges(Box* b, float cb) {
-  const ComputedStyle& s = *b->style;
-  for (int i = 0; i < 4; ++i) {
-    b->margin[i] = s.margin[i].Resolve(cb, 0);
-    b->padding[i] = Clampf(s.padding[i].Resolve(cb, 0), 0, kMaxLength);
-    b->border[i] = b->collapsedBorders ? b->cborder[i] : s.borderWidth[i];
+  BoxEdges e;
+  if (b->kind != BoxKind::Lines) {
+    const ComputedStyle& s = *b->style;
+    for (int i = 0; i < 4; ++i) {
+      e.margin[i] = s.margin[i].Resolve(cb, 0);
+      e.padding[i] = Clampf(s.padding[i].Resolve(cb, 0), 0, kMaxLength);
+      e.border[i] = b->collapsedBorders ? b->cborder[i] : s.borderWidth[i];
+    }
   }
-  if (b->kind == BoxKind::Lines) {
-    for (int i = 0; i < 4; ++i) b->margin[i] = b->padding[i] = b->border[i] = 0;
-  }
+  b->SetEdges(e);
 }
 
 // ---------------------------------------------------------------------------
@@ -597,10 +599,10 @@ void ComputeIntrinsic(Box* b, LayoutContext& ctx) {
 void LayoutAtomic(Box* b, float cb, LayoutContext& ctx) {
   ResolveBoxEdges(b, cb);
   const ComputedStyle& s = *b->style;
-  float mbpH = b->border[1] + b->border[3] + b->padding[1] + b->padding[3];
-  float mbpV = b->border[0] + b->border[2] + b->padding[0] + b->padding[2];
+  float mbpH = b->Border(1) + b->Border(3) + b->Padding(1) + b->Padding(3);
+  float mbpV = b->Border(0) + b->Border(2) + b->Padding(0) + b->Padding(2);
   for (int i = 0; i < 4; ++i)
-    if (s.margin[i].IsAuto()) b->margin[i] = 0;
+    if (s.margin[i].IsAuto()) b->SetMargin(i, 0);
   if (b->kind == BoxKind::Image) {
     float w, h;
     ImageSize(b, cb, &w, &h);
@@ -617,7 +619,7 @@ void LayoutAtomic(Box* b, float cb, LayoutContext& ctx) {
     content = ContentSize(b, s.width, cb, true);
   } else {
     ComputeIntrinsic(b, ctx);
-    float avail = cb - b->margin[1] - b->margin[3];
+    float avail = cb - b->Margin(1) - b->Margin(3);
     content = std::min(std::max(b->minW, avail), b->maxW) - mbpH;
   }
   if (!s.maxWidth.IsAuto()) content = std::min(content, ContentSize(b, s.maxWidth, cb, true));
@@ -645,7 +647,7 @@ const Box* ContainingBlockOf(const Box* b) {
 
 float PaddingBoxWidth(const Box* cb, float layoutWidth) {
   if (!cb || !cb->parent) return layoutWidth;  // the initial containing block
-  return std::max(0.0f, cb->w - cb->border[1] - cb->border[3]);
+  return std::max(0.0f, cb->w - cb->Border(1) - cb->Border(3));
 }
 
 }  // namespace
@@ -664,18 +666,18 @@ void LayoutOutOfFlow(Box* b, float staticX, float staticY, LayoutContext& ctx) {
     // left and right given: the width is what they leave
     ResolveBoxEdges(b, cbw);
     for (int i = 0; i < 4; ++i)
-      if (s.margin[i].IsAuto()) b->margin[i] = 0;
-    float mbpH = b->border[1] + b->border[3] + b->padding[1] + b->padding[3];
+      if (s.margin[i].IsAuto()) b->SetMargin(i, 0);
+    float mbpH = b->Border(1) + b->Border(3) + b->Padding(1) + b->Padding(3);
     float content =
-        cbw - s.inset[1].Resolve(cbw) - s.inset[3].Resolve(cbw) - b->margin[1] - b->margin[3] - mbpH;
+        cbw - s.inset[1].Resolve(cbw) - s.inset[3].Resolve(cbw) - b->Margin(1) - b->Margin(3) - mbpH;
     if (!s.maxWidth.IsAuto()) content = std::min(content, ContentSize(b, s.maxWidth, cbw, true));
     content = std::max(content, ContentSize(b, s.minWidth, cbw, true));
     b->w = Clampf(content, 0, kMaxLength) + mbpH;
     FloatManager fm;
     LayoutBlock(b, cbw, 0, 0, &fm, ctx);
   }
-  b->x = staticX + b->margin[3];
-  b->y = staticY + b->margin[0];
+  b->x = staticX + b->Margin(3);
+  b->y = staticY + b->Margin(0);
 }
 
 namespace {
@@ -693,13 +695,13 @@ void PlaceOutOfFlow(Box* c, float X, float Y, const Area& cb, const Area& page) 
   const Area& a = s.position == Position::Fixed ? page : cb;
   float x = X + c->x, y = Y + c->y;  // the static position
   if (!s.inset[3].IsAuto())
-    x = a.x + s.inset[3].Resolve(a.w) + c->margin[3];
+    x = a.x + s.inset[3].Resolve(a.w) + c->Margin(3);
   else if (!s.inset[1].IsAuto())
-    x = a.x + a.w - s.inset[1].Resolve(a.w) - c->w - c->margin[1];
+    x = a.x + a.w - s.inset[1].Resolve(a.w) - c->w - c->Margin(1);
   if (!s.inset[0].IsAuto())
-    y = a.y + s.inset[0].Resolve(a.h) + c->margin[0];
+    y = a.y + s.inset[0].Resolve(a.h) + c->Margin(0);
   else if (!s.inset[2].IsAuto())
-    y = a.y + a.h - s.inset[2].Resolve(a.h) - c->h - c->margin[2];
+    y = a.y + a.h - s.inset[2].Resolve(a.h) - c->h - c->Margin(2);
   c->x = Clampf(x - X, -kMaxLength, kMaxLength);
   c->y = Clampf(y - Y, -kMaxLength, kMaxLength);
 }
@@ -707,8 +709,8 @@ void PlaceOutOfFlow(Box* c, float X, float Y, const Area& cb, const Area& page) 
 // The padding box of a positioned box at (X, Y): the containing block of
 // the boxes it holds.
 Area PaddingArea(const Box* c, float X, float Y) {
-  return Area{X + c->border[3], Y + c->border[0], std::max(0.0f, c->w - c->border[1] - c->border[3]),
-              std::max(0.0f, c->h - c->border[0] - c->border[2])};
+  return Area{X + c->Border(3), Y + c->Border(0), std::max(0.0f, c->w - c->Border(1) - c->Border(3)),
+              std::max(0.0f, c->h - c->Border(0) - c->Border(2))};
 }
 
 // A relative box moved by its offsets against its containing block.
@@ -856,18 +858,18 @@ void PlaceTableBesideFloats(Box* c, const Box* parent, float y, const FloatManag
   if (autoWidth) ComputeIntrinsic(c, ctx);
   float l, r;
   y = BesideFloats(fm, y, std::max(c->h, 1.0f), fox + cx, foy, cw, &l, &r, [&](float room) {
-    float m = c->margin[1] + c->margin[3];
+    float m = c->Margin(1) + c->Margin(3);
     return (autoWidth ? c->minW : c->w) + m <= room;
   });
   float room = r - l;
   if (autoWidth && room < cw) LayoutTable(c, room, ctx);
   const ComputedStyle& ts = *c->style;
-  float mx = l + c->margin[3];
-  float rest = room - c->w - c->margin[1] - c->margin[3];
+  float mx = l + c->Margin(3);
+  float rest = room - c->w - c->Margin(1) - c->Margin(3);
   if (ts.margin[3].IsAuto() && ts.margin[1].IsAuto())
     mx = l + std::max(0.0f, (room - c->w) / 2);
   else if (ts.margin[3].IsAuto())
-    mx = l + std::max(0.0f, room - c->w - c->margin[1]);
+    mx = l + std::max(0.0f, room - c->w - c->Margin(1));
   else if (parent->style->blockAlign && rest > 0)
     mx += parent->style->blockAlign == 1 ? rest / 2 : rest;
   c->x = cx + mx;
@@ -879,13 +881,13 @@ void PlaceTableBesideFloats(Box* c, const Box* parent, float y, const FloatManag
 // given width that does not fit moves below them. Returns its y.
 float NarrowBesideFloats(Box* c, float y, const FloatManager& fm, float fox, float foy, float cx, float cw) {
   float l, r;
-  const float need = c->style->width.IsAuto() ? 0 : c->w + c->margin[1] + c->margin[3];
+  const float need = c->style->width.IsAuto() ? 0 : c->w + c->Margin(1) + c->Margin(3);
   y = BesideFloats(fm, y, 1, fox + cx, foy, cw, &l, &r, [&](float room) { return need <= room; });
   c->y = y;
   if (l > 0 || r < cw) {
     float room = std::max(0.0f, r - l);
     WidthBlock(c, room);
-    c->x = cx + l + c->margin[3];
+    c->x = cx + l + c->Margin(3);
   }
   return y;
 }
@@ -931,12 +933,12 @@ void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
     }
     if (c->IsFloat()) {
       LayoutAtomic(c, cw, ctx);
-      float mw = c->w + c->margin[1] + c->margin[3], mh = c->h + c->margin[0] + c->margin[2];
+      float mw = c->w + c->Margin(1) + c->Margin(3), mh = c->h + c->Margin(0) + c->Margin(2);
       float px, py;
       fm->Place(mw, mh, c->style->floating == FloatKind::Left, foy + cursor + ms.Value(), fox + cx,
                 fox + cx + cw, &px, &py, c->style->clear);
-      c->x = px - fox + c->margin[3];
-      c->y = py - foy + c->margin[0];
+      c->x = px - fox + c->Margin(3);
+      c->y = py - foy + c->Margin(0);
       continue;
     }
     if (c->kind == BoxKind::Lines) {
@@ -961,10 +963,10 @@ void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
     MarginPair top;
     if (c->kind == BoxKind::Table) {
       ResolveBoxEdges(c, cw);
-      top.Add(c->margin[0]);
+      top.Add(c->Margin(0));
     } else if (c->kind == BoxKind::Image) {
       LayoutAtomic(c, cw, ctx);
-      top.Add(c->margin[0]);
+      top.Add(c->Margin(0));
     } else {
       WidthBlock(c, cw);
       top = TopChain(c, ctx.quirks);
@@ -979,10 +981,10 @@ void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
     if (c->kind == BoxKind::Table) {
       PlaceTableBesideFloats(c, b, y, *fm, fox, foy, cx, cw, ctx);
     } else if (c->kind == BoxKind::Image) {
-      c->x = cx + c->margin[3];
+      c->x = cx + c->Margin(3);
       c->y = y;
     } else {
-      c->x = cx + c->margin[3];
+      c->x = cx + c->Margin(3);
       c->y = y;
       if (c->style->overflowHidden || c->style->flex || c->style->grid)
         y = NarrowBesideFloats(c, y, *fm, fox, foy, cx, cw);
@@ -1004,14 +1006,14 @@ void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
       ms.pos = c->collapsedBottomPos;
       ms.neg = c->collapsedBottomNeg;
     } else {
-      ms.Add(c->margin[2]);
+      ms.Add(c->Margin(2));
     }
     first = false;
   }
 
   // height
   MarginPair out;
-  out.Add(b->margin[2]);
+  out.Add(b->Margin(2));
   float contentH = cursor - top;
   bool throughBottom = CollapsesBottom(b) && b->parent;
   if (quirkEdges) ms = MarginPair();  // the last child's bottom margin is dropped
@@ -1028,13 +1030,13 @@ void LayoutBlock(Box* b, float cb, float ox, float oy, FloatManager* outerFm, La
     if (s.minHeight.unit == Length::Px) contentH = std::max(contentH, ContentSize(b, s.minHeight, 0, false));
   }
   contentH = Clampf(contentH, 0, 100.0f * kMaxLength);
-  b->h = contentH + top + b->padding[2] + b->border[2];
+  b->h = contentH + top + b->Padding(2) + b->Border(2);
   // (only a block's is read, and only a block keeps one: see Box)
   if (b->kind != BoxKind::Block) return;
   b->emptyCollapsible = first && b->h == 0 && CollapsesTop(b) && throughBottom && b->Text().empty() &&
                         !b->MarkerBox();
   // top and bottom margins collapse into one
-  if (b->emptyCollapsible) out.Add(b->margin[0]);
+  if (b->emptyCollapsible) out.Add(b->Margin(0));
   b->collapsedBottomPos = out.pos;
   b->collapsedBottomNeg = out.neg;
 }
@@ -1043,12 +1045,12 @@ float LayoutDocument(Box* root, float width, LayoutContext& ctx) {
   width = Clampf(width, 1, kMaxLength);
   ctx.layoutWidth = width;
   WidthBlock(root, width);
-  root->x = root->margin[3];
-  root->y = root->margin[0];
+  root->x = root->Margin(3);
+  root->y = root->Margin(0);
   FloatManager fm;
   LayoutBlock(root, width, root->x, root->y, &fm, ctx);
   PlacePositioned(root, ctx.viewportHeight, ctx);
-  return std::max(root->y + root->h + root->margin[2], fm.Bottom());
+  return std::max(root->y + root->h + root->Margin(2), fm.Bottom());
 }
 
 }  // namespace layout

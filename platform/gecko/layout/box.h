@@ -8,6 +8,9 @@
 //                replaced image. Coordinates of a box are relative to its
 //                parent box's border-box origin, so moving a subtree moves
 //                one number.
+//   SharedPart   a box's margins, borders and padding (BoxEdges) and its
+//                link: the boxes of a layout share one record of each value
+//                (SharedParts)
 //   InlineItem   the flattened inline content of a line container: text,
 //                the start and end of inline boxes, atomic inlines (images,
 //                inline-blocks, inline-tables), forced breaks and floats
@@ -20,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -329,9 +333,97 @@ struct BoxImage {
 };
 static_assert(std::is_trivially_destructible<BoxImage>::value, "records are freed with their arena");
 
+// A box's margins, borders and padding, px, resolved (sides: top, right,
+// bottom, left).
+struct BoxEdges {
+  float margin[4] = {0, 0, 0, 0};
+  float border[4] = {0, 0, 0, 0};
+  float padding[4] = {0, 0, 0, 0};
+  // Bit for bit: a record keeps the values exactly as they were resolved.
+  bool Same(const BoxEdges& o) const { return std::memcmp(this, &o, sizeof(BoxEdges)) == 0; }
+};
+
+class SharedParts;
+
+// What a box shares with the boxes of its layout that have the same: its
+// edges and the nearest <a href> around it (never changed once made), with
+// the table that holds it.
+struct SharedPart {
+  BoxEdges edges;
+  const ElementInfo* link;
+  SharedParts* table;
+};
+
+// The shared parts of a layout's boxes, one record per value: the hundred
+// thousand boxes of a long page have a few dozen values between them, two
+// in three neither edges nor a link (anonymous line containers never have
+// edges).
+class SharedParts {
+ public:
+  SharedParts() { none_.table = this; }
+  SharedParts(const SharedParts&) = delete;
+  SharedParts& operator=(const SharedParts&) = delete;
+  // The record of no edges and no link, which every box starts with.
+  const SharedPart* None() const { return &none_; }
+  // The record of e and link, made on first need.
+  const SharedPart* Find(const BoxEdges& e, const ElementInfo* link) {
+    if (!link && e.Same(none_.edges)) return &none_;
+    if (2 * (count_ + 1) > slots_.size()) Rehash(slots_.empty() ? 64 : 2 * slots_.size());
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Hash(e, link) & mask;; i = (i + 1) & mask) {
+      if (!slots_[i]) {
+        SharedPart* r = records_->Make<SharedPart>(SharedPart{e, link, this});
+        slots_[i] = r;
+        ++count_;
+        return r;
+      }
+      if (slots_[i]->link == link && slots_[i]->edges.Same(e)) return slots_[i];
+    }
+  }
+  size_t size() const { return count_; }
+  // Empties the table and hands over the records it made, for the caller
+  // to find the record of every box again before they go (the record of
+  // none stays).
+  std::unique_ptr<Arena> Restart() {
+    std::unique_ptr<Arena> old = std::move(records_);
+    records_.reset(new Arena());
+    slots_.assign(slots_.size(), nullptr);
+    count_ = 0;
+    return old;
+  }
+
+ private:
+  static size_t Hash(const BoxEdges& e, const ElementInfo* link) {
+    uint32_t words[sizeof(BoxEdges) / 4];
+    std::memcpy(words, &e, sizeof(BoxEdges));
+    const uint64_t at = uint64_t(reinterpret_cast<uintptr_t>(link));
+    uint32_t h = (2166136261u ^ uint32_t(at) ^ uint32_t(at >> 32)) * 16777619u;
+    for (uint32_t w : words) h = (h ^ w) * 16777619u;
+    return h ^ (h >> 15);
+  }
+  void Rehash(size_t n) {
+    std::vector<const SharedPart*> grown(n, nullptr);
+    for (const SharedPart* r : slots_)
+      if (r)
+        for (size_t i = Hash(r->edges, r->link) & (n - 1);; i = (i + 1) & (n - 1))
+          if (!grown[i]) {
+            grown[i] = r;
+            break;
+          }
+    slots_.swap(grown);
+  }
+
+  SharedPart none_{};
+  std::unique_ptr<Arena> records_{new Arena()};
+  std::vector<const SharedPart*> slots_;  // open addressing, at most half full
+  size_t count_ = 0;
+};
+static_assert(std::is_trivially_destructible<SharedPart>::value, "records are freed with their arena");
+
 // A long page has a hundred thousand boxes: the flags and small numbers
-// share their words, and what only an image has is kept without a string
-// of its own.
+// share their words, what only an image has is kept without a string of
+// its own, and the edges and link a box has like many others are one
+// pointer to a shared record.
 struct Box {
   Box() : collapsedBorders(false), intrinsicDone(false), emptyCollapsible(false) {}
 
@@ -347,15 +439,16 @@ struct Box {
   int16_t col = 0;
   const ComputedStyle* style = nullptr;
   const ElementInfo* element = nullptr;  // null for anonymous boxes
-  const ElementInfo* link = nullptr;     // nearest <a href> around it
   Box* parent = nullptr;
   PackedVector<Box*> children;
 
   // geometry, px: border box relative to the parent's border box
   float x = 0, y = 0, w = 0, h = 0;
-  float margin[4] = {0, 0, 0, 0};
-  float border[4] = {0, 0, 0, 0};
-  float padding[4] = {0, 0, 0, 0};
+  // Its margins, borders and padding and its link, shared with the boxes
+  // that have the same (set by BoxArena::Make; read through Margin, Border,
+  // Padding and Link, changed only through SetEdges, SetMargin and
+  // SetLink).
+  const SharedPart* shared = nullptr;
 
   // Lines: its items, lines and text (also a list item's marker text),
   // kept apart as two boxes in three have none.
@@ -388,10 +481,31 @@ struct Box {
 
   bool IsFloat() const { return style && style->floating != FloatKind::None && kind != BoxKind::Lines; }
   bool IsOutOfFlow() const { return style && style->IsOutOfFlow() && kind != BoxKind::Lines; }
-  float ContentX() const { return border[3] + padding[3]; }
-  float ContentY() const { return border[0] + padding[0]; }
-  float ContentW() const { return w - border[1] - border[3] - padding[1] - padding[3]; }
-  float ContentH() const { return h - border[0] - border[2] - padding[0] - padding[2]; }
+  // (sides: top, right, bottom, left)
+  float Margin(int side) const { return shared->edges.margin[side]; }
+  float Border(int side) const { return shared->edges.border[side]; }
+  float Padding(int side) const { return shared->edges.padding[side]; }
+  const float* Borders() const { return shared->edges.border; }
+  const BoxEdges& Edges() const { return shared->edges; }
+  // The nearest <a href> around it.
+  const ElementInfo* Link() const { return shared->link; }
+  // A box whose edges or link change takes the record of its new values:
+  // the old one stays as it is for the boxes that share it.
+  void SetEdges(const BoxEdges& e) {
+    if (!e.Same(shared->edges)) shared = shared->table->Find(e, shared->link);
+  }
+  void SetMargin(int side, float v) {
+    BoxEdges e = shared->edges;
+    e.margin[side] = v;
+    SetEdges(e);
+  }
+  void SetLink(const ElementInfo* link) {
+    if (link != shared->link) shared = shared->table->Find(shared->edges, link);
+  }
+  float ContentX() const { return Border(3) + Padding(3); }
+  float ContentY() const { return Border(0) + Padding(0); }
+  float ContentW() const { return w - Border(1) - Border(3) - Padding(1) - Padding(3); }
+  float ContentH() const { return h - Border(0) - Border(2) - Padding(0) - Padding(2); }
   // The text of one of its items (Lines).
   std::u16string_view TextOf(const InlineItem& it) const {
     return std::u16string_view(Text().data() + it.textStart, it.textLen);
@@ -407,7 +521,7 @@ struct Box {
   }
 };
 
-static_assert(sizeof(Box) <= 152, "a box of a long page packs into 152 bytes");
+static_assert(sizeof(Box) <= 104, "a box of a long page packs into 104 bytes");
 
 // Owns every box of a layout, and the records of elements they refer to.
 class BoxArena {
@@ -438,6 +552,7 @@ class BoxArena {
     }
     b->style = style;
     b->element = e;
+    b->shared = shared_.None();
     // (what painting takes for a layer: a positioned box, or a flex or grid
     // item with a z-index)
     if (style) {
@@ -447,6 +562,23 @@ class BoxArena {
     }
     return b;
   }
+  // Lets the shared parts that no box holds any more go, once they
+  // outnumber those in use: each layout at another width resolves
+  // percentages anew, and a view laid out again at every width it is
+  // resized to would keep them all.
+  void DropUnusedParts() {
+    if (oldParts_ || shared_.size() <= 2 * partsInUse_ + kPartsSlack) return;
+    oldParts_ = shared_.Restart();
+    boxes_.ForEachRun([this](const char* first, const char* last) {
+      for (; first + sizeof(Box) <= last; first += sizeof(Box)) {
+        Box* b = reinterpret_cast<Box*>(const_cast<char*>(first));
+        b->shared = shared_.Find(b->shared->edges, b->shared->link);
+      }
+    });
+    oldParts_.reset();
+    partsInUse_ = shared_.size();
+  }
+  size_t SharedPartCount() const { return shared_.size(); }
   // False when no box is positioned and none has a z-index in a flex or
   // grid container: painting then has no layers to look for.
   bool MayHaveLayers() const { return positioned_ || (zIndexed_ && flexOrGrid_); }
@@ -464,6 +596,12 @@ class BoxArena {
   static_assert(sizeof(Box) % alignof(Box) == 0 && alignof(Box) <= 16, "boxes lie side by side in their arena");
   Arena boxes_;   // the boxes alone, side by side (see ~BoxArena)
   Arena memory_;  // records of elements
+  SharedParts shared_;
+  static constexpr size_t kPartsSlack = 1024;  // shared parts let go no sooner
+  size_t partsInUse_ = 0;                      // at the last DropUnusedParts
+  // The records boxes hold while DropUnusedParts finds their new ones:
+  // kept, and no more dropped, when an exception cut that short.
+  std::unique_ptr<Arena> oldParts_;
   size_t count_ = 0;
   bool positioned_ = false, zIndexed_ = false, flexOrGrid_ = false;  // some box is (see Make)
   std::vector<std::shared_ptr<const ComputedStyle>> styles_;

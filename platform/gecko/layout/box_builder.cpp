@@ -553,7 +553,7 @@ class Builder {
       if (!g->children.empty() && g->children.back()->kind == BoxKind::Row && !g->children.back()->element)
         return g->children.back();
       Box* r = arena_.Make(BoxKind::Row, AnonStyle(*g->style, Display::TableRow), nullptr);
-      r->link = g->link;
+      r->SetLink(g->Link());
       AddChild(g, r);
       return r;
     }
@@ -566,7 +566,7 @@ class Builder {
           !t->children.back()->element)
         return t->children.back();
       Box* g = arena_.Make(BoxKind::RowGroup, AnonStyle(*t->style, Display::TableRowGroup), nullptr);
-      g->link = t->link;
+      g->SetLink(t->Link());
       AddChild(t, g);
       return g;
     }
@@ -575,7 +575,7 @@ class Builder {
       if ((c->kind == BoxKind::Row || c->kind == BoxKind::RowGroup) && c->parent)
         return ContainerFor(c->parent, k);
       Box* t = arena_.Make(BoxKind::Table, AnonStyle(*c->style, Display::Table), nullptr);
-      t->link = c->link;
+      t->SetLink(c->Link());
       AppendBlockLevel(c, t);
       return t;
     }
@@ -586,7 +586,7 @@ class Builder {
       if (!r->children.empty() && r->children.back()->kind == BoxKind::Cell && !r->children.back()->element)
         return r->children.back();
       Box* cell = arena_.Make(BoxKind::Cell, AnonStyle(*r->style, Display::TableCell), nullptr);
-      cell->link = r->link;
+      cell->SetLink(r->Link());
       AddChild(r, cell);
       return cell;
     }
@@ -630,7 +630,7 @@ class Builder {
     c = ContainerFor(c, BoxKind::Block);
     if (!c->children.empty() && c->children.back()->kind == BoxKind::Lines) return c->children.back();
     Box* l = arena_.Make(BoxKind::Lines, c->style, nullptr);
-    l->link = c->link;
+    l->SetLink(c->Link());
     // Room for a line container's usual number of items at once, not grown
     // from one by doubling: TrimLines gives back what is left over.
     l->Content().items.reserve(8);
@@ -662,7 +662,7 @@ class Builder {
       // content that is one image makes the box itself a replaced one: its
       // width and height size the image
       Box* img = arena_.Make(BoxKind::Image, st, nullptr);
-      img->link = link;
+      img->SetLink(link);
       if (!LoadImageInto(img, ResolveUrl(styles_.BaseUrl(), st->contentImage), 1000000) && !GeneratesBox(*st))
         return;
       if (GeneratesBox(*st))
@@ -673,7 +673,7 @@ class Builder {
     }
     if (GeneratesBox(*st)) {
       Box* b = arena_.Make(BoxKind::Block, st, nullptr);
-      b->link = link;
+      b->SetLink(link);
       PlaceBox(c, b, st, nullptr, link, shift);
       c = b;
       shift = 0;
@@ -681,7 +681,7 @@ class Builder {
     if (!st->contentImage.empty()) {
       Box* img = arena_.Make(BoxKind::Image, AnonStyle(*st, Display::Inline), nullptr);
       if (LoadImageInto(img, ResolveUrl(styles_.BaseUrl(), st->contentImage), 1000000)) {
-        img->link = link;
+        img->SetLink(link);
         AppendAtomic(c, img, img->style, nullptr, link, shift);
       }
     }
@@ -1142,7 +1142,7 @@ Box* Builder::Build(const html::Document& doc) {
     const bool svg = e->tag() == Tag::Unknown && e->TagName() == "svg";
     if (e->is(Tag::Img) || control == Control::Image || svg) {
       Box* img = svg ? MakeInlineSvg(e, info(), st) : MakeImage(e, info(), st);
-      img->link = link;
+      img->SetLink(link);
       std::string_view alt = e->getAttribute("alt");
       if (!img->image && !alt.empty()) {
         // an image that cannot be shown gives way to its text, as in browsers
@@ -1200,7 +1200,7 @@ Box* Builder::Build(const html::Document& doc) {
     }
     const BoxKind kind = BoxKindOf(d);
     Box* b = arena_.Make(kind, st, info());
-    b->link = link;
+    b->SetLink(link);
     if (kind == BoxKind::Cell) {
       b->colspan = uint16_t(ParseIntAttr(e->getAttribute("colspan"), 1, 1, 1000));
       b->rowspan = uint16_t(ParseIntAttr(e->getAttribute("rowspan"), 1, 0, 65534));

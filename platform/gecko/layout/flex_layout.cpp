@@ -56,10 +56,10 @@ float FlexBasisOf(Box* c, float cw, LayoutContext& ctx, float* minOut, float* ed
   *edges = *margins = 0;
   if (c->kind == BoxKind::Lines) return c->maxW;
   ResolveBoxEdges(c, cw);
-  const float m = c->margin[1] + c->margin[3];
+  const float m = c->Margin(1) + c->Margin(3);
   *minOut += m;
   *margins = m;
-  const float e = c->border[1] + c->border[3] + c->padding[1] + c->padding[3];
+  const float e = c->Border(1) + c->Border(3) + c->Padding(1) + c->Padding(3);
   *edges = m + e;
   const Length& basis = !s.flexBasis.IsAuto() ? s.flexBasis : s.width;
   if (!basis.IsAuto() && c->kind != BoxKind::Image) {
@@ -96,22 +96,24 @@ FlexColumnItem FlexColumnItemOf(Box* c, const ComputedStyle& s, float cw, float 
       WidthBlock(c, cw);
       if (cs.width.IsAuto())
         for (int k = 1; k < 4; k += 2)
-          if (cs.margin[k].IsAuto()) c->margin[k] = 0;
+          if (cs.margin[k].IsAuto()) c->SetMargin(k, 0);
       for (int k = 0; k < 4; k += 2)
-        if (cs.margin[k].IsAuto()) c->margin[k] = 0;
+        if (cs.margin[k].IsAuto()) c->SetMargin(k, 0);
       LayoutBlock(c, cw, 0, 0, &fm, ctx);
     } else {
       LayoutAtomic(c, cw, ctx);
-      if (cs.margin[1].IsAuto() && cs.margin[3].IsAuto())
-        c->margin[1] = c->margin[3] = std::max(0.0f, (cw - c->w) / 2);
+      if (cs.margin[1].IsAuto() && cs.margin[3].IsAuto()) {
+        c->SetMargin(3, std::max(0.0f, (cw - c->w) / 2));
+        c->SetMargin(1, c->Margin(3));
+      }
     }
   }
   const bool lines = c->kind == BoxKind::Lines;
-  const float mv = lines ? 0 : c->margin[0] + c->margin[2];
-  FlexColumnItem it{c, c->h + mv, c->h + mv, 0, c->w + (lines ? 0 : c->margin[1] + c->margin[3])};
+  const float mv = lines ? 0 : c->Margin(0) + c->Margin(2);
+  FlexColumnItem it{c, c->h + mv, c->h + mv, 0, c->w + (lines ? 0 : c->Margin(1) + c->Margin(3))};
   if (!lines) {
     const ComputedStyle& cs = *c->style;
-    const float ev = c->border[0] + c->border[2] + c->padding[0] + c->padding[2];
+    const float ev = c->Border(0) + c->Border(2) + c->Padding(0) + c->Padding(2);
     const bool ownBasis = !cs.flexBasis.IsAuto() && (cs.flexBasis.unit == Length::Px || H >= 0);
     const Length& basis = ownBasis ? cs.flexBasis : cs.height;
     if (!basis.IsAuto() && (basis.unit == Length::Px || H >= 0) && c->kind == BoxKind::Block) {
@@ -138,11 +140,11 @@ float LayoutFlexItem(Box* c, float w, float cw, LayoutContext& ctx) {
   } else {
     ResolveBoxEdges(c, cw);
     for (int k = 0; k < 4; ++k)
-      if (c->style->margin[k].IsAuto()) c->margin[k] = 0;
+      if (c->style->margin[k].IsAuto()) c->SetMargin(k, 0);
     c->w = w;
     LayoutBlock(c, cw, 0, 0, &fm, ctx);
   }
-  return c->h + (c->kind == BoxKind::Lines ? 0 : c->margin[0] + c->margin[2]);
+  return c->h + (c->kind == BoxKind::Lines ? 0 : c->Margin(0) + c->Margin(2));
 }
 
 // The items [first, end) of one line of a row.
@@ -259,8 +261,8 @@ float LayoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
     for (size_t i = first; i < end; ++i) {
       Box* c = items[i].box;
       const bool lines = c->kind == BoxKind::Lines;
-      const float mt = lines ? 0 : c->margin[0], mb = lines ? 0 : c->margin[2];
-      const float ml = lines ? 0 : c->margin[3], mr = lines ? 0 : c->margin[1];
+      const float mt = lines ? 0 : c->Margin(0), mb = lines ? 0 : c->Margin(2);
+      const float ml = lines ? 0 : c->Margin(3), mr = lines ? 0 : c->Margin(1);
       if (!lines) c->h = std::max(0.0f, items[i].size - mt - mb);
       const uint8_t align = AlignOf(c, s);
       if (align == 0 && wrap && c->kind == BoxKind::Block && c->style->width.IsAuto())
@@ -283,7 +285,7 @@ float LayoutFlexColumn(Box* b, float top, LayoutContext& ctx) {
       // the lines from the right
       Box* c = it.box;
       const bool text = c->kind == BoxKind::Lines;
-      const float ml = text ? 0 : c->margin[3], mr = text ? 0 : c->margin[1];
+      const float ml = text ? 0 : c->Margin(3), mr = text ? 0 : c->Margin(1);
       c->x = 2 * cx + cw - (c->x - ml) - (c->w + ml + mr) + ml;
     }
   for (Box* c : b->children)
@@ -358,7 +360,7 @@ float LayoutFlex(Box* b, float top, LayoutContext& ctx) {
       Box* c = items[i].box;
       if (AlignOf(c, s) != 4) continue;
       const bool lines = c->kind == BoxKind::Lines;
-      const float mt = lines ? 0 : c->margin[0], outer = c->h + (lines ? 0 : c->margin[0] + c->margin[2]);
+      const float mt = lines ? 0 : c->Margin(0), outer = c->h + (lines ? 0 : c->Margin(0) + c->Margin(2));
       const float b0 = FirstBaseline(c);
       baseline[i - first] = mt + (b0 >= 0 ? b0 : c->h);
       maxAbove = std::max(maxAbove, baseline[i - first]);
@@ -373,7 +375,7 @@ float LayoutFlex(Box* b, float top, LayoutContext& ctx) {
     for (size_t i = first; i < end; ++i) {
       Box* c = items[i].box;
       const bool lines = c->kind == BoxKind::Lines;
-      const float mt = lines ? 0 : c->margin[0], mb = lines ? 0 : c->margin[2];
+      const float mt = lines ? 0 : c->Margin(0), mb = lines ? 0 : c->Margin(2);
       const uint8_t align = AlignOf(c, s);
       const bool autoTop = !lines && c->style->margin[0].IsAuto(),
                  autoBottom = !lines && c->style->margin[2].IsAuto();
@@ -387,13 +389,13 @@ float LayoutFlex(Box* b, float top, LayoutContext& ctx) {
         dy = autoTop && autoBottom ? room / 2 : autoTop ? room : 0;
       }
       if (!lines && c->style->margin[3].IsAuto()) x += autoMargin;
-      c->x = x + (lines ? 0 : c->margin[3]);
+      c->x = x + (lines ? 0 : c->Margin(3));
       c->y = y + mt + std::max(0.0f, dy);
       x += items[i].size + between;
       if (!lines && c->style->margin[1].IsAuto()) x += autoMargin;
       if (s.flexReverse) {
         // from the right edge: the line mirrored
-        const float ml = lines ? 0 : c->margin[3], mr = lines ? 0 : c->margin[1];
+        const float ml = lines ? 0 : c->Margin(3), mr = lines ? 0 : c->Margin(1);
         c->x = 2 * cx + cw - (c->x - ml) - (c->w + ml + mr) + ml;
       }
     }
@@ -413,7 +415,7 @@ float LayoutFlex(Box* b, float top, LayoutContext& ctx) {
     for (const FlexItem& it : items) {
       Box* c = it.box;
       const bool text = c->kind == BoxKind::Lines;
-      const float mt = text ? 0 : c->margin[0], mb = text ? 0 : c->margin[2];
+      const float mt = text ? 0 : c->Margin(0), mb = text ? 0 : c->Margin(2);
       c->y = 2 * top + cross - (c->y - mt) - (c->h + mt + mb) + mt;
     }
   }

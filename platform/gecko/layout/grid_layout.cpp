@@ -553,16 +553,16 @@ float LayoutGrid(Box* b, float top, LayoutContext& ctx) {
       } else {
         WidthBlock(c, w);
         for (int k = 0; k < 4; k += 2)
-          if (cs.margin[k].IsAuto()) c->margin[k] = 0;
+          if (cs.margin[k].IsAuto()) c->SetMargin(k, 0);
         LayoutBlock(c, w, 0, 0, &fm, ctx);
       }
-      c->x = x + c->margin[3];
+      c->x = x + c->Margin(3);
       if (justify == 2 || justify == 3) {
-        const float outer = c->w + c->margin[3] + cs.margin[1].Resolve(w, 0);
+        const float outer = c->w + c->Margin(3) + cs.margin[1].Resolve(w, 0);
         c->x += std::max(0.0f, justify == 2 ? (w - outer) / 2 : w - outer);
       }
     }
-    outerH[i] = c->h + (c->kind == BoxKind::Lines ? 0 : c->margin[0] + c->margin[2]);
+    outerH[i] = c->h + (c->kind == BoxKind::Lines ? 0 : c->Margin(0) + c->Margin(2));
   }
   std::vector<GridTrack> rowTracks = s.gridRows ? s.gridRows->tracks : std::vector<GridTrack>();
   AddImplicitTracks(rowTracks, size_t(rows), s.gridAutoRows.get());
@@ -584,10 +584,10 @@ float LayoutGrid(Box* b, float top, LayoutContext& ctx) {
     const float areaH = rowTop[size_t(g.row1)] - rowGap - rowBetween - rowTop[size_t(g.row0)];
     const uint8_t align = AlignOf(c, s);
     if (align == 0 && c->kind == BoxKind::Block && c->style->height.IsAuto())
-      c->h = std::max(c->h, areaH - c->margin[0] - c->margin[2]);
-    const float outer = c->h + (c->kind == BoxKind::Lines ? 0 : c->margin[0] + c->margin[2]);
+      c->h = std::max(c->h, areaH - c->Margin(0) - c->Margin(2));
+    const float outer = c->h + (c->kind == BoxKind::Lines ? 0 : c->Margin(0) + c->Margin(2));
     const float dy = align == 2 ? (areaH - outer) / 2 : align == 3 ? areaH - outer : 0;
-    c->y = rowTop[size_t(g.row0)] + std::max(0.0f, dy) + (c->kind == BoxKind::Lines ? 0 : c->margin[0]);
+    c->y = rowTop[size_t(g.row0)] + std::max(0.0f, dy) + (c->kind == BoxKind::Lines ? 0 : c->Margin(0));
   }
   for (Box* c : b->children)
     if (c->IsOutOfFlow()) LayoutOutOfFlow(c, cx, top, ctx);

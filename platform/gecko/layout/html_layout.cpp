@@ -99,6 +99,7 @@ void HtmlLayout::Layout(float width) {
   if (!root_) return;
   if (!(width > 0)) width = 1;
   width = std::min(width, kMaxLength);
+  arena_->DropUnusedParts();
   LayoutContext ctx;
   ctx.fonts = fonts_.get();
   ctx.host = &host_;
@@ -107,7 +108,7 @@ void HtmlLayout::Layout(float width) {
   ctx.viewportHeight = options_.media.height;
   docHeight_ = LayoutDocument(root_, width, ctx);
   // wide tables, long words and nowrap text widen the document (scrolling)
-  docWidth_ = std::min(std::max({width, root_->x + root_->w + root_->margin[1], ContentRight(root_)}),
+  docWidth_ = std::min(std::max({width, root_->x + root_->w + root_->Margin(1), ContentRight(root_)}),
                        10 * kMaxLength);
 }
 

@@ -214,12 +214,12 @@ void LineBuilder::StartLine() {
 
 void LineBuilder::PlaceFloat(Box* box, bool laidOut) {
   if (!laidOut) LayoutAtomic(box, width_, ctx_);
-  float mw = box->w + box->margin[1] + box->margin[3], mh = box->h + box->margin[0] + box->margin[2];
+  float mw = box->w + box->Margin(1) + box->Margin(3), mh = box->h + box->Margin(0) + box->Margin(2);
   float px, py;
   fm_->Place(mw, mh, box->style->floating == FloatKind::Left, oy_ + y_, ox_, ox_ + width_, &px, &py,
              box->style->clear);
-  box->x = px - ox_ + box->margin[3];
-  box->y = py - oy_ + box->margin[0];
+  box->x = px - ox_ + box->Margin(3);
+  box->y = py - oy_ + box->Margin(0);
 }
 
 // A float met after content on a line goes on that line, at its top, when
@@ -232,7 +232,7 @@ bool LineBuilder::PlaceFloatOnLine(Box* box) {
   if (!pendingFloats_.empty()) return false;
   const float top = oy_ + y_;
   if (fm_->Clearance(box->style->clear) > top) return false;
-  float mw = box->w + box->margin[1] + box->margin[3], mh = box->h + box->margin[0] + box->margin[2];
+  float mw = box->w + box->Margin(1) + box->Margin(3), mh = box->h + box->Margin(0) + box->Margin(2);
   float used = x_;  // without the line's trailing collapsible space
   for (size_t i = cur_.size(); i-- > 0;) {
     const Fragment& f = cur_[i];
@@ -321,7 +321,7 @@ void LineBuilder::SetLineHeight(bool forced, LineBox* line) {
     } else if (f.kind == Fragment::Atomic) {
       visible = true;
       Box* b = it.box;
-      float H = b->h + b->margin[0] + b->margin[2];
+      float H = b->h + b->Margin(0) + b->Margin(2);
       VAlign va = b->style->verticalAlign;
       if (va == VAlign::Top || va == VAlign::Bottom) {
         topBottomH = std::max(topBottomH, H);
@@ -337,7 +337,7 @@ void LineBuilder::SetLineHeight(bool forced, LineBox* line) {
       } else {
         float shift = it.shift + (va == VAlign::Length ? b->style->verticalAlignPx : 0);
         float base = LastBaseline(b);
-        float above = base >= 0 ? b->margin[0] + base : H;  // inline-blocks sit on their last line
+        float above = base >= 0 ? b->Margin(0) + base : H;  // inline-blocks sit on their last line
         a = above + shift;
         d = H - above - shift;
       }
@@ -444,8 +444,8 @@ void LineBuilder::FinishLine(bool forced, bool last) {
       b->x += shift;  // moves with the line
     } else {
       // a block: at the start of the next line
-      b->x = b->margin[3];
-      b->y = line.y + line.height + b->margin[0];
+      b->x = b->Margin(3);
+      b->y = line.y + line.height + b->Margin(0);
     }
   }
   positioned_.clear();
@@ -461,7 +461,7 @@ void LineBuilder::FinishLine(bool forced, bool last) {
   for (const Fragment& f : cur_) {
     if (f.kind != Fragment::Atomic) continue;
     Box* b = lb_->Items()[f.item].box;
-    float H = b->h + b->margin[0] + b->margin[2];
+    float H = b->h + b->Margin(0) + b->Margin(2);
     VAlign va = b->style->verticalAlign;
     float topM;
     if (va == VAlign::Top)
@@ -474,12 +474,12 @@ void LineBuilder::FinishLine(bool forced, bool last) {
       topM = line.baseline - blockFont_->metrics.ascent;
     else {
       float base = LastBaseline(b);
-      float above = base >= 0 ? b->margin[0] + base : H;
+      float above = base >= 0 ? b->Margin(0) + base : H;
       topM = line.baseline - above - lb_->Items()[f.item].shift -
              (va == VAlign::Length ? b->style->verticalAlignPx : 0);
     }
-    b->x = f.x + b->margin[3];
-    b->y = y_ + topM + b->margin[0];
+    b->x = f.x + b->Margin(3);
+    b->y = y_ + topM + b->Margin(0);
   }
   CollectSpans(&line);
   // --- merge neighbouring text of one item, in place; the line keeps its
@@ -557,7 +557,7 @@ void LineBuilder::Run() {
         LayoutAtomic(it.box, width_, ctx_);
         bool wrap = Wraps(lb_->style->whiteSpace) && Wraps(it.style->whiteSpace);
         if (wrap) PlaceGroup();
-        AddToGroup(Fragment::Atomic, i, it.box->w + it.box->margin[1] + it.box->margin[3]);
+        AddToGroup(Fragment::Atomic, i, it.box->w + it.box->Margin(1) + it.box->Margin(3));
         if (wrap) PlaceGroup();
         break;
       }

@@ -519,7 +519,7 @@ void Painter::Marker(const Box* li, float X, float Y) {
 void Painter::PaintLines(const Box* lb, float X, float Y) {
   // floats met in the text
   for (const InlineItem& it : lb->Items())
-    if (it.kind == InlineItem::Float && it.box) PaintBox(it.box, X + it.box->x, Y + it.box->y, lb->link);
+    if (it.kind == InlineItem::Float && it.box) PaintBox(it.box, X + it.box->x, Y + it.box->y, lb->Link());
   for (const LineBox& line : lb->Lines()) {
     float ly = Y + line.y;
     float base = ly + line.baseline;
@@ -551,8 +551,8 @@ void Painter::PaintLines(const Box* lb, float X, float Y) {
     for (const Fragment& fr : line.frags) {
       const InlineItem& it = lb->Items()[fr.item];
       if (fr.kind == Fragment::Atomic) {
-        PaintBox(it.box, X + it.box->x, Y + it.box->y, lb->link);
-        if (it.link && it.link != lb->link) {
+        PaintBox(it.box, X + it.box->x, Y + it.box->y, lb->Link());
+        if (it.link && it.link != lb->Link()) {
           const Box* b = it.box;
           Link(it.link, RectF{X + b->x, Y + b->y, b->w, b->h});
         }
@@ -645,8 +645,8 @@ void Painter::CollectLayers(const Box* b, float X, float Y, std::vector<Layer>& 
   const size_t depth = clip.clips.size(), forAbsolute = clip.forAbsolute;
   auto enter = [&](const Box* c, float cx, float cy) {
     if (Clips(c))
-      clip.clips.push_back(RectF{cx + c->border[3], cy + c->border[0], c->w - c->border[1] - c->border[3],
-                                 c->h - c->border[0] - c->border[2]});
+      clip.clips.push_back(RectF{cx + c->Border(3), cy + c->Border(0), c->w - c->Border(1) - c->Border(3),
+                                 c->h - c->Border(0) - c->Border(2)});
     if (c->kind != BoxKind::Lines && c->style->position != Position::Static)
       clip.forAbsolute = clip.clips.size();
     CollectLayers(c, cx, cy, out, clip);
@@ -656,7 +656,7 @@ void Painter::CollectLayers(const Box* b, float X, float Y, std::vector<Layer>& 
   for (const Box* c : b->children) {
     if (c->kind == BoxKind::Cell && c->col < 0) continue;  // a cell not laid out is not painted
     if (IsLayer(c)) {
-      AddLayer(c, X + c->x, Y + c->y, b->link, out, clip);
+      AddLayer(c, X + c->x, Y + c->y, b->Link(), out, clip);
       if (IsContext(c)) continue;  // its own layers go with it
     }
     enter(c, X + c->x, Y + c->y);
@@ -668,7 +668,7 @@ void Painter::CollectLayers(const Box* b, float X, float Y, std::vector<Layer>& 
       const Box* c = it.box;
       if (!c) continue;
       if (it.kind == InlineItem::Positioned) {
-        AddLayer(c, X + c->x, Y + c->y, b->link, out, clip);
+        AddLayer(c, X + c->x, Y + c->y, b->Link(), out, clip);
         if (IsContext(c)) continue;
       } else if (it.kind != InlineItem::Float && it.kind != InlineItem::Atomic) {
         continue;
@@ -694,7 +694,7 @@ void Painter::PaintContext(const Box* b, float X, float Y, const ElementInfo* pa
 }
 
 bool Painter::OffCanvas(const Box* b, float X, float Y) const {
-  return X + b->w + std::max(0.0f, b->margin[1]) <= 0 || Y + b->h <= 0;
+  return X + b->w + std::max(0.0f, b->Margin(1)) <= 0 || Y + b->h <= 0;
 }
 
 void Painter::PaintBox(const Box* b, float X, float Y, const ElementInfo* parentLink) {
@@ -725,11 +725,12 @@ void Painter::PaintBox(const Box* b, float X, float Y, const ElementInfo* parent
     Background(b, s, border);  // the canvas took the root's colour: the body paints its own
   }
   if (s.visible && b->kind != BoxKind::Row && b->kind != BoxKind::RowGroup &&
-      !RoundBorders(s, b->border, border)) {
-    Borders(b->border, s.borderStyle, s.borderColor, border);
+      !RoundBorders(s, b->Borders(), border)) {
+    Borders(b->Borders(), s.borderStyle, s.borderColor, border);
   }
   if (b->element) Anchor(b->element, X, Y);
-  if (b->link && b->link != parentLink && b->kind != BoxKind::Lines) Link(b->link, RectF{X, Y, b->w, b->h});
+  if (b->Link() && b->Link() != parentLink && b->kind != BoxKind::Lines)
+    Link(b->Link(), RectF{X, Y, b->w, b->h});
   if (b->kind == BoxKind::Image) {
     if (s.visible) ImageBox(b, X, Y);
     return;
@@ -739,8 +740,8 @@ void Painter::PaintBox(const Box* b, float X, float Y, const ElementInfo* parent
   if (clip) {
     DisplayItem c;
     c.kind = ItemKind::ClipBegin;
-    c.rect = RectF{X + b->border[3], Y + b->border[0], b->w - b->border[1] - b->border[3],
-                   b->h - b->border[0] - b->border[2]};
+    c.rect = RectF{X + b->Border(3), Y + b->Border(0), b->w - b->Border(1) - b->Border(3),
+                   b->h - b->Border(0) - b->Border(2)};
     Emit(std::move(c));
   }
   // a stacking context's layers below its flow, then its flow, floats and
@@ -751,10 +752,10 @@ void Painter::PaintBox(const Box* b, float X, float Y, const ElementInfo* parent
       if (l.z < 0) PaintClipped(l);
   for (const Box* c : b->children) {
     if (c->IsFloat() || IsLayer(c)) continue;
-    PaintBox(c, X + c->x, Y + c->y, b->link);
+    PaintBox(c, X + c->x, Y + c->y, b->Link());
   }
   for (const Box* c : b->children)
-    if (c->IsFloat() && !IsLayer(c)) PaintBox(c, X + c->x, Y + c->y, b->link);
+    if (c->IsFloat() && !IsLayer(c)) PaintBox(c, X + c->x, Y + c->y, b->Link());
   if (layers)
     for (const Layer& l : *layers)
       if (l.z >= 0) PaintClipped(l);
@@ -949,7 +950,7 @@ struct BreakCollector {
       for (const InlineItem& it : b->Items())
         if (it.kind == InlineItem::Float && it.box) {
           const Box* f = it.box;
-          out->push_back(BreakCandidate{Y + f->y - std::max(0.0f, f->margin[0]), false, true});
+          out->push_back(BreakCandidate{Y + f->y - std::max(0.0f, f->Margin(0)), false, true});
           out->push_back(BreakCandidate{Y + f->y + f->h, false});
           KeepFloat(f, Y + f->y);
           Walk(f, X + f->x, Y + f->y);
@@ -968,7 +969,7 @@ struct BreakCollector {
         AddTableFooter(c, X + c->x, cy);
       }
       if (c->IsFloat()) {
-        out->push_back(BreakCandidate{cy - std::max(0.0f, c->margin[0]), false, true});
+        out->push_back(BreakCandidate{cy - std::max(0.0f, c->Margin(0)), false, true});
         KeepFloat(c, cy);
         Walk(c, X + c->x, cy);
         continue;
@@ -995,10 +996,10 @@ struct BreakCollector {
   // end anywhere in it, the box's decoration sliced there.
   void OpenRoom(const Box* b, float y) {
     if (!open) return;
-    float end = b->border[0] + b->padding[0];
+    float end = b->Border(0) + b->Padding(0);
     for (const Box* c : b->children) {
       if (c->IsOutOfFlow()) continue;
-      float bottom = c->y + c->h + std::max(0.0f, c->margin[2]);
+      float bottom = c->y + c->h + std::max(0.0f, c->Margin(2));
       if (c->kind == BoxKind::Lines)
         for (const InlineItem& it : c->Items())
           if (it.kind == InlineItem::Float && it.box) bottom = std::max(bottom, c->y + it.box->y + it.box->h);
@@ -1057,7 +1058,7 @@ struct BreakCollector {
     // tab's outline is not left empty at a page's foot, its text on the
     // next page without its top border. A float's top margin is not
     // dropped at a break as a block's is: a page may start above it.
-    const float top = y - std::max(0.0f, f->margin[0]);
+    const float top = y - std::max(0.0f, f->Margin(0));
     keepTopWithLine.push_back({top, y + f->h});
   }
 

@@ -207,7 +207,7 @@ float WidthForPercentColumns(const Grid& g) {
   return std::max(need, otherMax * 100 / (100 - pctSum));
 }
 
-float TableEdgesH(const Box* t) { return t->border[1] + t->border[3] + t->padding[1] + t->padding[3]; }
+float TableEdgesH(const Box* t) { return t->Border(1) + t->Border(3) + t->Padding(1) + t->Padding(3); }
 
 }  // namespace
 
@@ -309,12 +309,12 @@ float LayoutCaptions(const Grid& g, float W, LayoutContext& ctx) {
   for (Box* c : g.captions) {
     if (c->kind == BoxKind::Block || c->kind == BoxKind::Cell) {
       ResolveBoxEdges(c, W);
-      c->w = std::max(0.0f, W - c->margin[1] - c->margin[3]);
-      c->x = c->margin[3];
-      c->y = y + c->margin[0];
+      c->w = std::max(0.0f, W - c->Margin(1) - c->Margin(3));
+      c->x = c->Margin(3);
+      c->y = y + c->Margin(0);
       FloatManager fm;
       LayoutBlock(c, W, 0, 0, &fm, ctx);
-      y = c->y + c->h + c->margin[2];
+      y = c->y + c->h + c->Margin(2);
     } else {
       c->w = c->h = 0;
     }
@@ -328,11 +328,14 @@ void LayoutTable(Box* t, float cb, LayoutContext& ctx) {
   ResolveBoxEdges(t, cb);
   const ComputedStyle& ts = *t->style;
   for (int i = 0; i < 4; ++i)
-    if (ts.margin[i].IsAuto()) t->margin[i] = 0;
+    if (ts.margin[i].IsAuto()) t->SetMargin(i, 0);
   Grid g;
   BuildGrid(t, g);
-  if (g.collapse)
-    for (int i = 0; i < 4; ++i) t->padding[i] = 0;
+  if (g.collapse) {
+    BoxEdges e = t->Edges();
+    for (float& p : e.padding) p = 0;
+    t->SetEdges(e);
+  }
   ColumnWidths(g, ctx);
   ColumnElements(t, g);
   float edges = TableEdgesH(t);
@@ -345,7 +348,7 @@ void LayoutTable(Box* t, float cb, LayoutContext& ctx) {
     ComputeIntrinsic(c, ctx);
     minTable = std::max(minTable, c->minW);
   }
-  float avail = std::max(0.0f, cb - t->margin[1] - t->margin[3]);
+  float avail = std::max(0.0f, cb - t->Margin(1) - t->Margin(3));
   float W;
   bool specified = !ts.width.IsAuto();
   if (!specified) maxTable = std::max(maxTable, WidthForPercentColumns(g) + spacing + edges);
@@ -362,7 +365,7 @@ void LayoutTable(Box* t, float cb, LayoutContext& ctx) {
   t->w = W;
 
   std::vector<float> colX(g.cols + 1, 0);
-  float x = t->border[3] + t->padding[3] + g.spacingH;
+  float x = t->Border(3) + t->Padding(3) + g.spacingH;
   for (int k = 0; k < g.cols; ++k) {
     colX[k] = x;
     x += w[k] + g.spacingH;
@@ -380,7 +383,9 @@ void LayoutTable(Box* t, float cb, LayoutContext& ctx) {
     const Slot& s = g.cells[i];
     Box* c = s.cell;
     ResolveBoxEdges(c, W);
-    for (int k = 0; k < 4; ++k) c->margin[k] = 0;
+    BoxEdges e = c->Edges();
+    for (float& m : e.margin) m = 0;
+    c->SetEdges(e);
     c->w = colX[s.col + s.colspan] - g.spacingH - colX[s.col];
     FloatManager fm;
     LayoutBlock(c, W, 0, 0, &fm, ctx);
@@ -388,7 +393,7 @@ void LayoutTable(Box* t, float cb, LayoutContext& ctx) {
     const Length& ch = c->style->height;
     float need = c->h;
     if (ch.unit == Length::Px)
-      need = std::max(need, ch.value + c->padding[0] + c->padding[2] + c->border[0] + c->border[2]);
+      need = std::max(need, ch.value + c->Padding(0) + c->Padding(2) + c->Border(0) + c->Border(2));
     if (s.rowspan == 1) rowH[s.row] = std::max(rowH[s.row], need);
     c->h = need;
   }
@@ -402,7 +407,7 @@ void LayoutTable(Box* t, float cb, LayoutContext& ctx) {
   float gridH = g.spacingV;
   for (float h : rowH) gridH += h + g.spacingV;
   if (ts.height.unit == Length::Px && !g.rows.empty()) {
-    float want = ts.height.value - t->border[0] - t->border[2] - t->padding[0] - t->padding[2];
+    float want = ts.height.value - t->Border(0) - t->Border(2) - t->Padding(0) - t->Padding(2);
     if (want > gridH) {
       float extra = want - gridH;
       for (float& h : rowH) h += extra / rowH.size();
@@ -415,7 +420,7 @@ void LayoutTable(Box* t, float cb, LayoutContext& ctx) {
   t->gridY = y;
   // --- rows and groups
   std::vector<float> rowY(g.rows.size() + 1, 0);
-  float ry = y + t->border[0] + t->padding[0] + g.spacingV;
+  float ry = y + t->Border(0) + t->Padding(0) + g.spacingV;
   for (size_t r = 0; r < g.rows.size(); ++r) {
     rowY[r] = ry;
     ry += rowH[r] + g.spacingV;
@@ -459,7 +464,7 @@ void LayoutTable(Box* t, float cb, LayoutContext& ctx) {
     if (off > 0)
       for (Box* k : c->children) k->y += off;
   }
-  t->gridH = gridH + t->border[0] + t->border[2] + t->padding[0] + t->padding[2];
+  t->gridH = gridH + t->Border(0) + t->Border(2) + t->Padding(0) + t->Padding(2);
   t->h = y + t->gridH;
 }
 
