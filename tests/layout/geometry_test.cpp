@@ -46,6 +46,41 @@ std::vector<std::string> fixtureNames() {
   return names;
 }
 
+// A page's boxes, built with the fixed metric host (not laid out).
+struct BuiltBoxes {
+  explicit BuiltBoxes(const std::string& page)
+      : doc(html::ParseHtmlUtf8(page)), styles(&host, "file:///C:/t/page.htm") {
+    styles.ComputeStyles(*doc, 100);
+    root = layout::BuildBoxes(*doc, styles, arena, host, 100, nullptr);
+  }
+  // Lays the boxes out at `width`; returns the box tree's dump.
+  std::string LayOut(float width) {
+    layout::FontCache fonts(&host);
+    layout::LayoutContext ctx;
+    ctx.fonts = &fonts;
+    ctx.host = &host;
+    layout::LayoutDocument(root, width, ctx);
+    return layout::DumpBoxTree(root);
+  }
+  layout::FixedHost host;
+  std::unique_ptr<html::Document> doc;
+  layout::StyleEngine styles;
+  layout::BoxArena arena;
+  layout::Box* root = nullptr;
+};
+
+// Calls visit with every box under root and root itself, in document order.
+template <class Visit>
+void EachBox(const layout::Box* root, Visit visit) {
+  std::vector<const layout::Box*> todo{root};
+  while (!todo.empty()) {
+    const layout::Box* b = todo.back();
+    todo.pop_back();
+    visit(b);
+    for (size_t k = b->children.size(); k-- > 0;) todo.push_back(b->children[k]);
+  }
+}
+
 std::string layoutDump(const std::string& html) {
   float width = 400;
   size_t w = html.find("<!-- width: ");
@@ -206,27 +241,18 @@ TEST(Boxes, PackedVectorKeepsItsElementsThroughGrowth) {
 // to each target several times); a link that is also an anchor keeps its
 // own, and every link keeps its own element record.
 TEST(Boxes, LinksToOneHrefShareOneRecordOfIt) {
-  layout::FixedHost host;
   // (then 300 links to 100 more hrefs, each linked thrice)
   std::string page =
       "<p><a href='a.htm#x'>1</a> <a href='b.htm'>2</a> <a href='a.htm#x'>3</a> <a id=n href='a.htm#x'>4</a>"
       " <a href='a.htm#x'>5</a> <a href=''>6</a></p><p>";
   for (int i = 0; i < 300; ++i) page += "<a href='p" + std::to_string(i % 100) + ".htm'>l</a> ";
-  auto doc = html::ParseHtmlUtf8(page);
-  layout::StyleEngine styles(&host, "file:///C:/t/page.htm");
-  styles.ComputeStyles(*doc, 100);
-  layout::BoxArena arena;
-  const layout::Box* root = layout::BuildBoxes(*doc, styles, arena, host, 100, nullptr);
+  BuiltBoxes built(page);
   std::vector<const layout::ElementInfo*> links;  // of the texts, in document order
-  std::vector<const layout::Box*> todo{root};
-  while (!todo.empty()) {
-    const layout::Box* b = todo.back();
-    todo.pop_back();
+  EachBox(built.root, [&](const layout::Box* b) {
     for (const layout::InlineItem& it : b->Items())
       if (it.kind == layout::InlineItem::Text && it.link && (links.empty() || links.back() != it.link))
         links.push_back(it.link);
-    for (size_t k = b->children.size(); k-- > 0;) todo.push_back(b->children[k]);
-  }
+  });
   ASSERT_EQ(links.size(), 306u);
   for (size_t i = 6; i < 306; ++i) {
     EXPECT_EQ(links[i]->Href(), "p" + std::to_string((i - 6) % 100) + ".htm") << i;
@@ -285,25 +311,16 @@ TEST(Boxes, TextItemsKeepEveryCharacterAsTheirStyleSays) {
       {"<p style='text-transform:capitalize'>ab cd<b>ef</b> gh</p>", u"Ab Cdef Gh", {5, 2, 3}},
   };
   for (const Case& c : cases) {
-    layout::FixedHost host;
-    auto doc = html::ParseHtmlUtf8(c.page);
-    layout::StyleEngine styles(&host, "file:///C:/t/page.htm");
-    styles.ComputeStyles(*doc, 100);
-    layout::BoxArena arena;
-    const layout::Box* root = layout::BuildBoxes(*doc, styles, arena, host, 100, nullptr);
+    BuiltBoxes built(c.page);
     std::u16string text;
     std::vector<uint32_t> lengths;
-    std::vector<const layout::Box*> todo{root};
-    while (!todo.empty()) {
-      const layout::Box* b = todo.back();
-      todo.pop_back();
+    EachBox(built.root, [&](const layout::Box* b) {
       for (const layout::InlineItem& it : b->Items())
         if (it.kind == layout::InlineItem::Text) {
           text += b->TextOf(it);
           lengths.push_back(it.textLen);
         }
-      for (size_t k = b->children.size(); k-- > 0;) todo.push_back(b->children[k]);
-    }
+    });
     EXPECT_TRUE(text == c.text) << c.page.substr(0, 60);
     EXPECT_EQ(lengths, c.lengths) << c.page.substr(0, 60);
   }
@@ -400,25 +417,12 @@ TEST(Boxes, EdgesSetInLayoutAreTheBoxsOwn) {
       {"b", 0, 0, 0},     {"a", 150, 0, 0}, {"d", 0, 0, 0},   {"c", 146, 146, 0}, {"h", 7, 7, 7},
       {"k", 146, 146, 0}, {"g", 0, 0, 0},   {"i", 71, 71, 0}, {"j", 9, 5, 0},
   };
-  layout::FixedHost host;
-  auto doc = html::ParseHtmlUtf8(page);
-  layout::StyleEngine styles(&host, "file:///C:/t/page.htm");
-  styles.ComputeStyles(*doc, 100);
-  layout::BoxArena arena;
-  layout::Box* root = layout::BuildBoxes(*doc, styles, arena, host, 100, nullptr);
-  layout::FontCache fonts(&host);
-  layout::LayoutContext ctx;
-  ctx.fonts = &fonts;
-  ctx.host = &host;
-  layout::LayoutDocument(root, 400, ctx);
+  BuiltBoxes built(page);
+  built.LayOut(400);
   std::map<std::string, const layout::Box*> byId;
-  std::vector<const layout::Box*> todo{root};
-  while (!todo.empty()) {
-    const layout::Box* b = todo.back();
-    todo.pop_back();
+  EachBox(built.root, [&](const layout::Box* b) {
     if (b->element && !b->element->Anchor().empty()) byId[std::string(b->element->Anchor())] = b;
-    for (const layout::Box* c : b->children) todo.push_back(c);
-  }
+  });
   for (const auto& c : cases) {
     ASSERT_TRUE(byId.count(c.id)) << c.id;
     const layout::Box* b = byId[c.id];
@@ -442,29 +446,15 @@ TEST(Boxes, SharedPartsOfEarlierWidthsGo) {
   std::string page;
   for (int i = 0; i < 60; ++i) page += "<div style='padding:1%;margin:0 2%'>";
   page += "x";
-  layout::FixedHost host;
-  auto doc = html::ParseHtmlUtf8(page);
-  layout::StyleEngine styles(&host, "file:///C:/t/page.htm");
-  styles.ComputeStyles(*doc, 100);
-  auto layOut = [&](layout::BoxArena& arena, layout::Box* root, float width) {
-    layout::FontCache fonts(&host);
-    layout::LayoutContext ctx;
-    ctx.fonts = &fonts;
-    ctx.host = &host;
-    layout::LayoutDocument(root, width, ctx);
-    return layout::DumpBoxTree(root);
-  };
-  layout::BoxArena arena;
-  layout::Box* root = layout::BuildBoxes(*doc, styles, arena, host, 100, nullptr);
+  BuiltBoxes built(page);
   size_t most = 0;
   for (int width = 2000; width < 2100; ++width) {
-    arena.DropUnusedParts();
-    layOut(arena, root, float(width));
-    most = std::max(most, arena.SharedPartCount());
+    built.arena.DropUnusedParts();
+    built.LayOut(float(width));
+    most = std::max(most, built.arena.SharedPartCount());
   }
   EXPECT_GT(most, 1024u);
   EXPECT_LT(most, 1500u) << "60 boxes at 100 widths: the records of 6000 values";
-  layout::BoxArena fresh;
-  layout::Box* freshRoot = layout::BuildBoxes(*doc, styles, fresh, host, 100, nullptr);
-  EXPECT_EQ(layOut(arena, root, 2099), layOut(fresh, freshRoot, 2099));
+  BuiltBoxes fresh(page);
+  EXPECT_EQ(built.LayOut(2099), fresh.LayOut(2099));
 }

@@ -42,18 +42,22 @@ std::vector<const layout::DisplayItem*> texts(const DisplayList& d) {
   return out;
 }
 
+// The place in d of the last fill of colour c; -1 when there is none.
+int FillOf(const DisplayList& d, layout::Color c) {
+  int at = -1;
+  for (size_t i = 0; i < d.items.size(); ++i)
+    if (d.items[i].kind == ItemKind::Fill && d.items[i].color == c) at = int(i);
+  return at;
+}
+
 // An inline box inside another paints its background over its parent's
 // (a linked line number in a source listing).
 TEST(Paint, NestedInlineBackgroundsPaintOuterFirst) {
   Laid p(R"(<body style="margin:0"><span style="background:#e8e8e8;padding-right:4px">  <a href="#l1"
       style="background:#d8d8d8">1</a></span> code</body>)", 400);
   DisplayList d = p.l->Paint();
-  int outer = -1, inner = -1;
-  for (size_t i = 0; i < d.items.size(); ++i) {
-    if (d.items[i].kind != ItemKind::Fill) continue;
-    if (d.items[i].color == layout::Color::Rgb(0xe8, 0xe8, 0xe8)) outer = int(i);
-    if (d.items[i].color == layout::Color::Rgb(0xd8, 0xd8, 0xd8)) inner = int(i);
-  }
+  const int outer = FillOf(d, layout::Color::Rgb(0xe8, 0xe8, 0xe8));
+  const int inner = FillOf(d, layout::Color::Rgb(0xd8, 0xd8, 0xd8));
   ASSERT_GE(outer, 0);
   ASSERT_GE(inner, 0);
   EXPECT_LT(outer, inner);
@@ -73,12 +77,8 @@ TEST(Paint, TheOnlyLayerOfAPageIsPaintedOverTheFlow) {
     SCOPED_TRACE(page);
     Laid p(page, 300);
     DisplayList d = p.l->Paint();
-    int layer = -1, flow = -1;
-    for (size_t i = 0; i < d.items.size(); ++i) {
-      if (d.items[i].kind != ItemKind::Fill) continue;
-      if (d.items[i].color == layout::Color::Rgb(0x11, 0x11, 0x11)) layer = int(i);
-      if (d.items[i].color == layout::Color::Rgb(0x22, 0x22, 0x22)) flow = int(i);
-    }
+    const int layer = FillOf(d, layout::Color::Rgb(0x11, 0x11, 0x11));
+    const int flow = FillOf(d, layout::Color::Rgb(0x22, 0x22, 0x22));
     ASSERT_GE(layer, 0);
     ASSERT_GE(flow, 0);
     EXPECT_GT(layer, flow);
