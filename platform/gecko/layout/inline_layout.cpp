@@ -129,6 +129,7 @@ class LineBuilder {
     cur_.swap(ctx.spareLine);
     group_.swap(ctx.spareGroup);
     spans_.swap(ctx.spareSpans);
+    lineSpans_.swap(ctx.spareLineSpans);
     cur_.clear();
     group_.clear();
   }
@@ -141,6 +142,7 @@ class LineBuilder {
     giveBack(cur_, ctx_.spareLine);
     giveBack(group_, ctx_.spareGroup);
     giveBack(spans_, ctx_.spareSpans);
+    giveBack(lineSpans_, ctx_.spareLineSpans);
   }
   LineBuilder(const LineBuilder&) = delete;
   LineBuilder& operator=(const LineBuilder&) = delete;
@@ -196,7 +198,8 @@ class LineBuilder {
   bool lineStarted_ = false;
   bool firstLine_ = true;
   std::vector<Fragment> cur_, group_;
-  std::vector<InlineSpan> spans_;  // inline boxes open while a line is finished
+  std::vector<InlineSpan> spans_;      // inline boxes open while a line is finished
+  std::vector<InlineSpan> lineSpans_;  // the finished line's parts of them
   float groupW_ = 0;
   std::vector<Box*> pendingFloats_;
   std::vector<Box*> positioned_;     // positioned boxes met on the current line (placed once it is)
@@ -293,7 +296,16 @@ void LineBuilder::PlaceGroup() {
 // text, its atomic boxes by their vertical alignment, and its inline boxes
 // with vertical padding or borders. A line that shows nothing is 0 tall.
 void LineBuilder::SetLineHeight(bool forced, LineBox* line) {
+  // (the words of one text share their style and shift: the last answer
+  // serves the run of them)
+  const ComputedStyle* lastStyle = nullptr;
+  float lastShift = 0, lastA = 0, lastD = 0;
   auto halfLeading = [&](const ComputedStyle& s, float shift, float* a, float* d) {
+    if (&s == lastStyle && shift == lastShift) {
+      *a = lastA;
+      *d = lastD;
+      return;
+    }
     FontEntry* f = ctx_.fonts->Get(s);
     float lh = LineHeightOf(s, f);
     float asc = f->metrics.ascent, desc = f->metrics.descent;
@@ -303,6 +315,10 @@ void LineBuilder::SetLineHeight(bool forced, LineBox* line) {
     float lead = lh - (asc + desc), above = std::floor(lead / 2);
     *a = asc + above + shift;
     *d = desc + lead - above - shift;
+    lastStyle = &s;
+    lastShift = shift;
+    lastA = *a;
+    lastD = *d;
   };
   bool text = forced || !ctx_.lineHeightQuirk;
   for (size_t i = 0; i < cur_.size() && !text; ++i)
@@ -363,10 +379,13 @@ void LineBuilder::SetLineHeight(bool forced, LineBox* line) {
 
 // The parts of inline boxes on the line (one opened on an earlier line goes
 // on from the line's start; one still open at its end goes to the line's
-// end, and on to the next), in the order the boxes open.
+// end, and on to the next), in the order the boxes open. They are gathered
+// aside and sorted there, so that the line takes one block of their number.
 void LineBuilder::CollectSpans(LineBox* line) {
   std::vector<InlineSpan>& stack = spans_;
+  std::vector<InlineSpan>& done = lineSpans_;
   stack.clear();
+  done.clear();
   float lineStartX = cur_.empty() ? left_ : cur_.front().x;
   float lineEndX = cur_.empty() ? left_ : cur_.back().x + cur_.back().w;
   for (uint32_t item : openItems_) {
@@ -385,8 +404,8 @@ void LineBuilder::CollectSpans(LineBox* line) {
       const ElementInfo* e = lb_->Items()[f.item].element;
       for (size_t k = stack.size(); k-- > 0;) {
         if (lb_->Items()[stack[k].item].element == e) {
-          line->spans.push_back(stack[k]);
-          InlineSpan& s = line->spans.back();
+          done.push_back(stack[k]);
+          InlineSpan& s = done.back();
           s.x1 = f.x + f.w;
           s.last = true;
           stack.erase(stack.begin() + long(k));
@@ -397,13 +416,19 @@ void LineBuilder::CollectSpans(LineBox* line) {
   }
   openItems_.clear();
   for (const InlineSpan& s : stack) {
-    line->spans.push_back(s);
-    line->spans.back().x1 = lineEndX;
+    done.push_back(s);
+    done.back().x1 = lineEndX;
     openItems_.push_back(s.item);
   }
-  // in the order the boxes open: an inner box paints over its parent
-  std::stable_sort(line->spans.begin(), line->spans.end(),
-                   [](const InlineSpan& a, const InlineSpan& b) { return a.item < b.item; });
+  // in the order the boxes open: an inner box paints over its parent (an
+  // insertion sort, stable: a line has few spans, mostly in order already)
+  for (size_t i = 1; i < done.size(); ++i) {
+    const InlineSpan s = done[i];
+    size_t k = i;
+    for (; k > 0 && s.item < done[k - 1].item; --k) done[k] = done[k - 1];
+    done[k] = s;
+  }
+  line->spans.assign(done.begin(), done.end());
 }
 
 void LineBuilder::FinishLine(bool forced, bool last) {
@@ -523,23 +548,38 @@ void LineBuilder::Run() {
         while (p < t.size()) {
           size_t q = p;
           bool sp = t[p] == u' ';
+          if (!sp && wrap) {
+            // a word, measured as it is read and cut at its break
+            // opportunities (ideographs, kana); a piece with a character of
+            // no known advance, or in a font that kerns, is measured whole
+            size_t a = p;
+            float w = 0;
+            bool known = !f->kerns;
+            for (q = p + 1;; ++q) {
+              const char16_t c = t[q - 1];
+              if (known && c < 128 && f->ascii[c] >= 0)
+                w += f->ascii[c];
+              else
+                known = false;
+              const bool end = q == t.size() || t[q] == u' ';
+              if (!end && (NeverBreaksBetween(c, t[q]) || !BreakBetween(q >= 2 ? t[q - 2] : 0, c, t[q])))
+                continue;
+              AddText(i, a, q, known ? w : ctx_.fonts->Width(f, t.data() + a, q - a), false);
+              if (end) break;
+              PlaceGroup();
+              a = q;
+              w = 0;
+              known = !f->kerns;
+            }
+            p = q;
+            continue;
+          }
           while (q < t.size() && (t[q] == u' ') == sp) ++q;
           if (sp && wrap) {
             float w = ctx_.fonts->Width(f, t.data() + p, q - p);
             PlaceGroup();
             AddText(i, p, q, w, true);
             PlaceGroup();
-          } else if (!sp && wrap) {
-            // break opportunities inside the word (ideographs, kana)
-            size_t a = p;
-            for (size_t k = p + 1; k <= q; ++k) {
-              if (k < q && (NeverBreaksBetween(t[k - 1], t[k]) ||
-                            !BreakBetween(k >= 2 ? t[k - 2] : 0, t[k - 1], t[k])))
-                continue;
-              AddText(i, a, k, ctx_.fonts->Width(f, t.data() + a, k - a), false);
-              if (k < q) PlaceGroup();
-              a = k;
-            }
           } else {
             AddText(i, p, q, ctx_.fonts->Width(f, t.data() + p, q - p), sp);
           }

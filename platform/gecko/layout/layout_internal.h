@@ -85,7 +85,7 @@ struct LayoutContext {
   // The lists a line builder works in, lent from one to the next: a page
   // has tens of thousands of line containers, laid out more than once.
   std::vector<Fragment> spareLine, spareGroup;
-  std::vector<InlineSpan> spareSpans;
+  std::vector<InlineSpan> spareSpans, spareLineSpans;
 };
 
 // Line breaking inside a word: true when a line may break between a and b
