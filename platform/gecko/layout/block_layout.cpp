@@ -453,12 +453,16 @@ void IntrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
             mn = std::max(mn, word);
             word = 0;
           } else {
+            // (measured as it is read: see LineBuilder::Run)
             size_t a = i;
+            float w = 0;
+            bool known = true;
             for (size_t k = i + 1; k <= j; ++k) {
+              known = known && f->AddKnownAdvance(t[k - 1], &w);
               if (k < j && !(wrap && !NeverBreaksBetween(t[k - 1], t[k]) &&
                              BreakBetween(k >= 2 ? t[k - 2] : 0, t[k - 1], t[k])))
                 continue;
-              float w = ctx.fonts->Width(f, t.data() + a, k - a);
+              if (!known) w = ctx.fonts->Width(f, t.data() + a, k - a);
               line += w;
               word += w;
               if (k < j) {
@@ -466,6 +470,8 @@ void IntrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
                 word = 0;
               }
               a = k;
+              w = 0;
+              known = true;
             }
           }
           i = j;

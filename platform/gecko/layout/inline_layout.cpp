@@ -554,13 +554,10 @@ void LineBuilder::Run() {
             // no known advance, or in a font that kerns, is measured whole
             size_t a = p;
             float w = 0;
-            bool known = !f->kerns;
+            bool known = true;
             for (q = p + 1;; ++q) {
               const char16_t c = t[q - 1];
-              if (known && c < 128 && f->ascii[c] >= 0)
-                w += f->ascii[c];
-              else
-                known = false;
+              known = known && f->AddKnownAdvance(c, &w);
               const bool end = q == t.size() || t[q] == u' ';
               if (!end && (NeverBreaksBetween(c, t[q]) || !BreakBetween(q >= 2 ? t[q - 2] : 0, c, t[q])))
                 continue;
@@ -569,19 +566,21 @@ void LineBuilder::Run() {
               PlaceGroup();
               a = q;
               w = 0;
-              known = !f->kerns;
+              known = true;
             }
             p = q;
             continue;
           }
-          while (q < t.size() && (t[q] == u' ') == sp) ++q;
+          float w = 0;
+          bool known = true;
+          for (; q < t.size() && (t[q] == u' ') == sp; ++q) known = known && f->AddKnownAdvance(t[q], &w);
+          if (!known) w = ctx_.fonts->Width(f, t.data() + p, q - p);
           if (sp && wrap) {
-            float w = ctx_.fonts->Width(f, t.data() + p, q - p);
             PlaceGroup();
             AddText(i, p, q, w, true);
             PlaceGroup();
           } else {
-            AddText(i, p, q, ctx_.fonts->Width(f, t.data() + p, q - p), sp);
+            AddText(i, p, q, w, sp);
           }
           p = q;
         }
