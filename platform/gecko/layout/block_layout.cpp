@@ -36,9 +36,22 @@ void WholePixelHeights(FontMetrics* m) {
 
 }  // namespace
 
-FontEntry* FontCache::Get(const ComputedStyle& s) {
-  auto bs = byStyle_.find(&s);
-  if (bs != byStyle_.end()) return bs->second;
+void FontCache::RememberStyle(const ComputedStyle* s, FontEntry* f) {
+  if (2 * (stylesKnown_ + 1) > byStyle_.size()) {
+    std::vector<StyleFont> known(std::max<size_t>(64, 2 * byStyle_.size()));
+    known.swap(byStyle_);
+    stylesKnown_ = 0;
+    for (const StyleFont& k : known)
+      if (k.style) RememberStyle(k.style, k.font);
+  }
+  const size_t mask = byStyle_.size() - 1;
+  size_t i = SlotOf(s) & mask;
+  while (byStyle_[i].style) i = (i + 1) & mask;
+  byStyle_[i] = StyleFont{s, f};
+  ++stylesKnown_;
+}
+
+FontEntry* FontCache::Open(const ComputedStyle& s) {
   // Text is measured at the size asked, to 1/64 px (0.9 em of 16 px is
   // 14.4 px; a quarter px off makes a long line 0.7 % wider than a
   // browser's). The size is a multiple of 1/64 px: its 64ths name it.
@@ -74,7 +87,7 @@ FontEntry* FontCache::Get(const ComputedStyle& s) {
     f = e.get();
     fonts_.emplace(k, std::move(e));
   }
-  byStyle_[&s] = f;
+  RememberStyle(&s, f);
   return f;
 }
 

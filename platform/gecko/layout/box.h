@@ -142,15 +142,37 @@ class FontCache {
   explicit FontCache(LayoutHost* host) : host_(host) {}
   ~FontCache();
   // The font for a style (family list, size, weight, italic).
-  FontEntry* Get(const ComputedStyle& s);
+  FontEntry* Get(const ComputedStyle& s) {
+    if (!byStyle_.empty()) {
+      const size_t mask = byStyle_.size() - 1;
+      for (size_t i = SlotOf(&s) & mask; byStyle_[i].style; i = (i + 1) & mask)
+        if (byStyle_[i].style == &s) return byStyle_[i].font;
+    }
+    return Open(s);
+  }
   float Width(FontEntry* f, const char16_t* s, size_t n);
   float CharWidth(FontEntry* f, char16_t c);
   void ResetDisplayIndexes();
 
  private:
+  // The font of a style not met before, which it then remembers.
+  FontEntry* Open(const ComputedStyle& s);
+  void RememberStyle(const ComputedStyle* s, FontEntry* f);
+  static size_t SlotOf(const ComputedStyle* s) {
+    return size_t((uint64_t(reinterpret_cast<uintptr_t>(s)) >> 4) * 0x9E3779B97F4A7C15ull >> 32);
+  }
+
   LayoutHost* host_;
   std::unordered_map<std::string, std::unique_ptr<FontEntry>> fonts_;
-  std::unordered_map<const ComputedStyle*, FontEntry*> byStyle_;
+  // The font of each style met, by its address: open addressing in a table
+  // of a power of two slots, at most half of them taken (every text item
+  // and every line asks for its fonts).
+  struct StyleFont {
+    const ComputedStyle* style = nullptr;
+    FontEntry* font = nullptr;
+  };
+  std::vector<StyleFont> byStyle_;
+  size_t stylesKnown_ = 0;
 };
 
 // (A long page has a hundred thousand of them: its text is kept in its line
