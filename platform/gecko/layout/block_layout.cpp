@@ -469,7 +469,7 @@ void IntrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
             // (measured as it is read: see LineBuilder::Run)
             size_t a = i;
             float w = 0;
-            bool known = true;
+            bool known = !f->kerns;
             for (size_t k = i + 1; k <= j; ++k) {
               known = known && f->AddKnownAdvance(t[k - 1], &w);
               if (k < j && !(wrap && !NeverBreaksBetween(t[k - 1], t[k]) &&
@@ -484,7 +484,7 @@ void IntrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
               }
               a = k;
               w = 0;
-              known = true;
+              known = !f->kerns;
             }
           }
           i = j;

@@ -128,10 +128,10 @@ struct FontEntry {
   bool kerns = false;  // the host kerns some pair of the font's characters
 
   // Adds c's advance to *w when it is at hand (an ASCII character once the
-  // font's ASCII is measured, in a font that does not kern): a text summed
-  // so from 0 comes out as FontCache::Width gives it. False otherwise.
+  // font's ASCII is measured); false otherwise. In a font that does not
+  // kern, a text summed so from 0 comes out as FontCache::Width gives it.
   bool AddKnownAdvance(char16_t c, float* w) const {
-    if (kerns || c >= 128 || !(ascii[c] >= 0)) return false;
+    if (c >= 128 || !(ascii[c] >= 0)) return false;
     *w += ascii[c];
     return true;
   }

@@ -554,7 +554,7 @@ void LineBuilder::Run() {
             // no known advance, or in a font that kerns, is measured whole
             size_t a = p;
             float w = 0;
-            bool known = true;
+            bool known = !f->kerns;
             for (q = p + 1;; ++q) {
               const char16_t c = t[q - 1];
               known = known && f->AddKnownAdvance(c, &w);
@@ -566,13 +566,13 @@ void LineBuilder::Run() {
               PlaceGroup();
               a = q;
               w = 0;
-              known = true;
+              known = !f->kerns;
             }
             p = q;
             continue;
           }
           float w = 0;
-          bool known = true;
+          bool known = !f->kerns;
           for (; q < t.size() && (t[q] == u' ') == sp; ++q) known = known && f->AddKnownAdvance(t[q], &w);
           if (!known) w = ctx_.fonts->Width(f, t.data() + p, q - p);
           if (sp && wrap) {
