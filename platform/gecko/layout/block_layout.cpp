@@ -101,6 +101,7 @@ float FontCache::CharWidth(FontEntry* f, char16_t c) {
       host_->MeasureChars(f->handle, all, 95, adv);
       for (int i = 0; i < 128; ++i) f->ascii[i] = 0;
       for (int i = 0; i < 95; ++i) f->ascii[32 + i] = std::max(0.0f, std::min(adv[i], 10000.0f));
+      f->asciiMeasured = true;
     }
     return f->ascii[c];
   }
@@ -469,9 +470,9 @@ void IntrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
             // (measured as it is read: see LineBuilder::Run)
             size_t a = i;
             float w = 0;
-            bool known = !f->kerns;
+            bool known = f->SumsAscii();
             for (size_t k = i + 1; k <= j; ++k) {
-              known = known && f->AddKnownAdvance(t[k - 1], &w);
+              known = known && f->AddAsciiAdvance(t[k - 1], &w);
               if (k < j && !(wrap && !NeverBreaksBetween(t[k - 1], t[k]) &&
                              BreakBetween(k >= 2 ? t[k - 2] : 0, t[k - 1], t[k])))
                 continue;
@@ -484,7 +485,7 @@ void IntrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
               }
               a = k;
               w = 0;
-              known = !f->kerns;
+              known = f->SumsAscii();
             }
           }
           i = j;

@@ -123,15 +123,19 @@ struct FontEntry {
   float size = 16;
   int weight = 400;
   bool italic = false;
-  float ascii[128];  // advances of ASCII characters, < 0 unknown
+  float ascii[128];            // advances of ASCII characters, < 0 unknown
+  bool asciiMeasured = false;  // ascii holds them all (measured at once)
   std::unordered_map<char16_t, float> other;
   bool kerns = false;  // the host kerns some pair of the font's characters
 
-  // Adds c's advance to *w when it is at hand (an ASCII character once the
-  // font's ASCII is measured); false otherwise. In a font that does not
-  // kern, a text summed so from 0 comes out as FontCache::Width gives it.
-  bool AddKnownAdvance(char16_t c, float* w) const {
-    if (c >= 128 || !(ascii[c] >= 0)) return false;
+  // Whether a text can be summed from `ascii` as it is read
+  // (AddAsciiAdvance): the font's ASCII is measured and it does not kern;
+  // summed so from 0, a text comes out as FontCache::Width gives it.
+  bool SumsAscii() const { return asciiMeasured && !kerns; }
+  // Adds c's advance to *w when c is ASCII (in a font that SumsAscii());
+  // false otherwise.
+  bool AddAsciiAdvance(char16_t c, float* w) const {
+    if (c >= 128) return false;
     *w += ascii[c];
     return true;
   }

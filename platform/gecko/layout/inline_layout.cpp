@@ -554,10 +554,10 @@ void LineBuilder::Run() {
             // no known advance, or in a font that kerns, is measured whole
             size_t a = p;
             float w = 0;
-            bool known = !f->kerns;
+            bool known = f->SumsAscii();
             for (q = p + 1;; ++q) {
               const char16_t c = t[q - 1];
-              known = known && f->AddKnownAdvance(c, &w);
+              known = known && f->AddAsciiAdvance(c, &w);
               const bool end = q == t.size() || t[q] == u' ';
               if (!end && (NeverBreaksBetween(c, t[q]) || !BreakBetween(q >= 2 ? t[q - 2] : 0, c, t[q])))
                 continue;
@@ -566,14 +566,14 @@ void LineBuilder::Run() {
               PlaceGroup();
               a = q;
               w = 0;
-              known = !f->kerns;
+              known = f->SumsAscii();
             }
             p = q;
             continue;
           }
           float w = 0;
-          bool known = !f->kerns;
-          for (; q < t.size() && (t[q] == u' ') == sp; ++q) known = known && f->AddKnownAdvance(t[q], &w);
+          bool known = f->SumsAscii();
+          for (; q < t.size() && (t[q] == u' ') == sp; ++q) known = known && f->AddAsciiAdvance(t[q], &w);
           if (!known) w = ctx_.fonts->Width(f, t.data() + p, q - p);
           if (sp && wrap) {
             PlaceGroup();
