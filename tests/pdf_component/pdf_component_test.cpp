@@ -444,6 +444,35 @@ TEST_F(PdfComponentTest, CancelledAndRestartedConversions) {
     EXPECT_EQ(ReadAll(pdf).compare(0, 5, "%PDF-"), 0);
 }
 
+// With layout threads, a short page costs them one task, its layout: its
+// painting and compressing go with it, and what is left of it once written
+// is freed by the writer, not handed back to wake a layout thread again.
+TEST_F(PdfComponentTest, AShortPageIsOneTaskOfTheLayoutThreads) {
+    twpdf::WriterOptions options;
+    options.reproducible = true;
+    options.threads = 3;
+    CPdfUtility::SetWriterOptions(options);
+    const int kPages = 12;
+    std::vector<Toc> toc;
+    std::vector<std::string> names;
+    for (int i = 0; i < kPages; ++i) {
+        names.push_back("short" + std::to_string(i) + ".htm");
+        WriteAll(s_folder + "\\" + names.back(),
+                 "<html><body><h1>Page " + std::to_string(i) + "</h1><p>A few words.</p></body></html>");
+    }
+    for (const std::string& name : names) toc.push_back({u"Short", name.c_str(), -1});
+    Open(toc);
+    JobSetup setup(21 / 2.54, 29.7 / 2.54, 0, 0, 0.5);
+    Begin(OutDir() + "short-pages.pdf", setup);
+    for (const std::string& name : names) ASSERT_TRUE(Load(name.c_str(), true, false)) << name;
+    ASSERT_EQ(Finish(), NS_OK) << Extra();
+    twpdf::WriterOptions defaults;
+    defaults.reproducible = true;
+    CPdfUtility::SetWriterOptions(defaults);
+    EXPECT_EQ(CPdfUtility::LastLayoutThreads(), 3);
+    EXPECT_EQ(CPdfUtility::LastLayoutTasks(), uint64_t(kPages));
+}
+
 // Taking the loaded pages stops at the first one whose links make a page
 // wanted, so that the driver loads it while the rest are laid out; the next
 // call takes the rest.

@@ -21,6 +21,7 @@ namespace {
 twpdf::WriterOptions g_options;
 int g_lastMostInFlight = 0;  // of the last conversion finished
 int g_lastLayoutThreads = 0;
+uint64_t g_lastLayoutTasks = 0;
 int g_lastWrittenEarly = 0;
 
 nsCOMPtr<IPdfJob> GetJob() {
@@ -151,6 +152,7 @@ NS_IMETHODIMP CPdfUtility::TakeLoadedPages() {
 
 int CPdfUtility::LastMostPagesInFlight() { return g_lastMostInFlight; }
 int CPdfUtility::LastLayoutThreads() { return g_lastLayoutThreads; }
+uint64_t CPdfUtility::LastLayoutTasks() { return g_lastLayoutTasks; }
 int CPdfUtility::LastPagesWrittenEarly() { return g_lastWrittenEarly; }
 
 NS_IMETHODIMP CPdfUtility::FinishDocument() {
@@ -170,6 +172,7 @@ NS_IMETHODIMP CPdfUtility::FinishDocument() {
   if (conversion_) {
     g_lastMostInFlight = conversion_->MostPagesInFlight();
     g_lastLayoutThreads = conversion_->LayoutThreads();
+    g_lastLayoutTasks = conversion_->LayoutTasks();
     g_lastWrittenEarly = conversion_->PagesWrittenEarly();
   }
   conversion_.reset();

@@ -67,11 +67,12 @@ class CPdfUtility final : public IPdfUtility, public nsIWebProgressListener {
   static void SetWriterOptions(const twpdf::WriterOptions& options);
   // Of the last conversion finished: the most pages that were loaded and
   // not yet written at one time, the threads that laid pages out (0:
-  // none besides the driver's), and the PDF pages written while the rest of
-  // their page was still being made.
+  // none besides the driver's), the PDF pages written while the rest of
+  // their page was still being made, and the tasks those threads started.
   static int LastMostPagesInFlight();
   static int LastLayoutThreads();
   static int LastPagesWrittenEarly();
+  static uint64_t LastLayoutTasks();
 
  private:
   ~CPdfUtility();

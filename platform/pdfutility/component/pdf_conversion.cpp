@@ -312,6 +312,8 @@ int PdfConversion::PagesWrittenEarly() const {
   return writtenEarly_;
 }
 
+uint64_t PdfConversion::LayoutTasks() const { return layoutPool_ ? layoutPool_->Ran() : 0; }
+
 int PdfConversion::MostPagesInFlight() const {
   std::lock_guard<tw::Mutex> hold(lock_);
   return mostInFlight_;
@@ -1194,13 +1196,10 @@ void PdfConversion::Write(PendingPage& pending, size_t from, size_t to, bool las
     if (awaitingWriter_) changed_.notify_all();
     return;
   }
-  // What the page held goes now, not when the last reference does; with
-  // threads, on a layout thread (freeing a page's lists costs about as much
-  // as painting them, and the writer is the one thread all pages pass).
-  if (layoutPool_) {
-    auto parts = std::make_shared<std::vector<tw::layout::DisplayList>>(std::move(pending.parts));
-    layoutPool_->Post([parts]() mutable { parts.reset(); });
-  }
+  // What the page held goes now, not when the last reference does. Its
+  // lists are empty shells by now (their items went as each PDF page was
+  // painted, their links and positions when taken): freed here, where
+  // handing them to a layout thread would wake one for every page.
   pending.parts.clear();
   pending.parts.shrink_to_fit();
   pending.painted.clear();

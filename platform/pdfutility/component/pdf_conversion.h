@@ -180,6 +180,10 @@ class PdfConversion {
   int PagesWrittenEarly() const;
   // Worker threads laying pages out (0: everything on the calling thread).
   int LayoutThreads() const { return layoutThreads_; }
+  // Tasks those threads have started so far: a page's layout, a hand with
+  // painting a long page, a page's contents to compress. Each may wake a
+  // thread.
+  uint64_t LayoutTasks() const;
 
  private:
   struct PendingPage;

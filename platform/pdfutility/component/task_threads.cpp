@@ -51,6 +51,7 @@ void TaskThreads::Run() {
       task = std::move(queue.front());
       queue.pop_front();
     }
+    ++ran_;
     task();
   }
 }

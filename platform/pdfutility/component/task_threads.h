@@ -5,9 +5,11 @@
 //                 gave), each on the first of its threads that is free (one
 //                 thread: strictly one after the other). The destructor runs what is still queued, unless
 //                 Discard() was called, and joins the threads: none outlives
-//                 the object.
+//                 the object. Ran() counts the tasks started.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <thread>
@@ -33,6 +35,7 @@ class TaskThreads {
   // Drops the tasks not started yet; those running finish.
   void Discard();
   int size() const { return int(threads_.size()); }
+  uint64_t Ran() const { return ran_.load(); }
 
  private:
   void Run();
@@ -42,6 +45,7 @@ class TaskThreads {
   tw::Condition wake_;
   std::deque<std::function<void()>> first_, ahead_, tasks_;
   bool stopping_ = false;
+  std::atomic<uint64_t> ran_{0};
   std::vector<std::thread> threads_;
 };
 
