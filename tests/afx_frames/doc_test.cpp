@@ -74,6 +74,12 @@ END_MESSAGE_MAP()
 
 class CTestMainFrame : public CMDIFrameWnd {
 public:
+    int m_nLayouts = 0;
+    void RecalcLayout(BOOL bNotify = TRUE) override {
+        m_nLayouts++;
+        CMDIFrameWnd::RecalcLayout(bNotify);
+    }
+
 protected:
     afx_msg void OnFrameCmd() { Log().push_back("main"); }
     afx_msg void OnAllCmd() { Log().push_back("main-all"); }
@@ -146,6 +152,19 @@ protected:
         return n;
     }
 };
+
+// A new document's window lays the main frame out first only when a layout
+// was put off (the client then has its size before the window takes it):
+// a frame's layout lays out every bar again.
+TEST_F(Mdi, NewWindowLaysTheFrameOutOnlyWhenALayoutWasPutOff) {
+    pMain->m_nLayouts = 0;
+    ASSERT_NE(NewDoc(), nullptr);
+    EXPECT_EQ(0, pMain->m_nLayouts);
+    pMain->DelayRecalcLayout();
+    ASSERT_NE(NewDoc(), nullptr);
+    EXPECT_EQ(1, pMain->m_nLayouts);
+    EXPECT_EQ(0u, pMain->m_nIdleFlags & CFrameWnd::idleLayout);
+}
 
 TEST_F(Mdi, NewDocumentsGetNumberedTitlesAFrameAndTheSharedMenu) {
     ASSERT_NE(pMain->m_hWndMDIClient, (HWND)NULL);

@@ -453,6 +453,58 @@ TEST_F(CSPToolBarTest, TooltipsSeeMovesPressesAndKeys) {
     ::SetWindowLongPtr(hwndTip, GWLP_WNDPROC, (LONG_PTR)g_pfnTipProc);
 }
 
+namespace {
+int g_nToolsTold = 0;
+LRESULT CALLBACK CountingToolsProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == TTM_ADDTOOL || message == TTM_DELTOOL || message == TTM_NEWTOOLRECT) g_nToolsTold++;
+    return ::CallWindowProc(g_pfnTipProc, hWnd, message, wParam, lParam);
+}
+
+// Each button's tool covers the button: one tool per button, numbered from 1.
+void ExpectToolsOverButtons(CSPToolBar* pBar) {
+    CToolTipCtrl& tip = pBar->GetToolTip();
+    ASSERT_EQ(pBar->GetCount(), tip.GetToolCount());
+    for (int i = 0; i < pBar->GetCount(); i++) {
+        TOOLINFO ti = {};
+        ASSERT_TRUE(tip.GetToolInfo(ti, pBar, i + 1)) << "tool " << i + 1;
+        EXPECT_EQ(pBar->GetButton(i)->Rect(), CRect(ti.rect)) << "tool " << i + 1;
+    }
+}
+}  // namespace
+
+// A layout pass that moves no button tells the tooltips nothing (every frame
+// layout lays each bar out again); a moved button's tool follows it, and a
+// button that comes or goes takes its tool along.
+TEST_F(CSPToolBarTest, TooltipsFollowTheButtonsAndAnUnchangedLayoutTellsThemNothing) {
+    CSPToolBar* pBar = BarOf({1, 2, 3});
+    Dock(pBar);
+    pBar->UpdateTooltips();
+    ExpectToolsOverButtons(pBar);
+    const HWND hwndTip = pBar->GetToolTip().GetSafeHwnd();
+    ASSERT_TRUE(hwndTip != NULL);
+    g_pfnTipProc = (WNDPROC)::SetWindowLongPtr(hwndTip, GWLP_WNDPROC, (LONG_PTR)CountingToolsProc);
+
+    g_nToolsTold = 0;
+    pBar->AdjustLayout();
+    EXPECT_EQ(0, g_nToolsTold);
+    ExpectToolsOverButtons(pBar);
+
+    CRect rectMoved = pBar->GetButton(1)->Rect();
+    rectMoved.OffsetRect(0, 5);
+    pBar->GetButton(1)->SetRect(rectMoved);
+    pBar->UpdateTooltips();
+    EXPECT_EQ(1, g_nToolsTold);
+    ExpectToolsOverButtons(pBar);
+
+    pBar->RemoveButton(0);
+    pBar->AdjustLayout();
+    ExpectToolsOverButtons(pBar);
+    pBar->InsertButtonCopy(CSPToolbarButton(4, -1));
+    pBar->AdjustLayout();
+    ExpectToolsOverButtons(pBar);
+    ::SetWindowLongPtr(hwndTip, GWLP_WNDPROC, (LONG_PTR)g_pfnTipProc);
+}
+
 // A bar whose tooltips watch its window (their subclass sits before the
 // bar's procedure) still sees its own destruction: it leaves the list of
 // all toolbars when its window is destroyed.

@@ -69,7 +69,6 @@ CSPToolBar::CSPToolBar()
       m_Buttons(10),
       m_OrigButtons(10),
       m_bResourceWasChanged(FALSE),
-      m_nTooltipsCount(0),
       m_iDragIndex(-1),
       m_rectDrag(0, 0, 0, 0),
       m_pDragButton(NULL),
@@ -150,7 +149,7 @@ void CSPToolBar::OnDestroy() {
     m_DropTarget.Revoke();
     m_penDrag.DeleteObject();
     if (m_wndToolTip.GetSafeHwnd() != NULL) m_wndToolTip.DestroyWindow();
-    m_nTooltipsCount = 0;
+    m_arTooltipRects.RemoveAll();
     CSPBaseToolBar::OnDestroy();
     if (m_pSelToolbar == this) m_pSelToolbar = NULL;
     if (m_pLastHookedToolbar == this) m_pLastHookedToolbar = NULL;

@@ -419,7 +419,7 @@ protected:
     BOOL m_bResourceWasChanged;
     CSPToolbarDropTarget m_DropTarget;
     CToolTipCtrl m_wndToolTip;
-    int m_nTooltipsCount;
+    CArray<CRect, CRect> m_arTooltipRects;  // the rectangle each tool was given
     int m_iDragIndex;
     CRect m_rectDrag;
     CPen m_penDrag;

@@ -252,14 +252,28 @@ int CSPToolBar::HitTest(CPoint point) {
 
 void CSPToolBar::UpdateTooltips() {
     if (m_wndToolTip.GetSafeHwnd() == NULL) return;
-    for (int i = 1; i <= m_nTooltipsCount; i++) m_wndToolTip.DelTool(this, i);
+    // One tool per button, its id the button's place plus one. While the
+    // buttons stay the same ones (a layout pass) only the tools of buttons
+    // that moved are told: every frame layout lays each bar out again.
+    if (m_arTooltipRects.GetSize() == GetCount()) {
+        int i = 0;
+        for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL; i++) {
+            const CRect rect = ((CSPToolbarButton*)m_Buttons.GetNext(pos))->Rect();
+            if (rect == m_arTooltipRects[i]) continue;
+            m_wndToolTip.SetToolRect(this, i + 1, rect);
+            m_arTooltipRects[i] = rect;
+        }
+        return;
+    }
+    for (int i = 1; i <= m_arTooltipRects.GetSize(); i++) m_wndToolTip.DelTool(this, i);
+    m_arTooltipRects.RemoveAll();
     int i = 0;
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL; i++) {
         CSPToolbarButton* pButton = (CSPToolbarButton*)m_Buttons.GetNext(pos);
         CRect rect = pButton->Rect();
         m_wndToolTip.AddTool(this, LPSTR_TEXTCALLBACK, rect, i + 1);
+        m_arTooltipRects.Add(rect);
     }
-    m_nTooltipsCount = GetCount();
 }
 
 BOOL CSPToolBar::OnUserToolTip(CSPToolbarButton* pButton, CString& strTTText) const {

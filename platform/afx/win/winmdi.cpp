@@ -257,7 +257,9 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
         PostNcDestroy();
         return FALSE;
     }
-    pParentWnd->RecalcLayout();
+    // A layout the frame put off is done first: the client gets its size
+    // before the child takes it.
+    if (pParentWnd->m_nIdleFlags & CFrameWnd::idleLayout) pParentWnd->RecalcLayout();
 
     CREATESTRUCT cs = {};
     cs.lpszClass = lpszClassName;
