@@ -101,7 +101,6 @@ float FontCache::CharWidth(FontEntry* f, char16_t c) {
       host_->MeasureChars(f->handle, all, 95, adv);
       for (int i = 0; i < 128; ++i) f->ascii[i] = 0;
       for (int i = 0; i < 95; ++i) f->ascii[32 + i] = std::max(0.0f, std::min(adv[i], 10000.0f));
-      f->asciiMeasured = true;
     }
     return f->ascii[c];
   }
@@ -467,16 +466,15 @@ void IntrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
             mn = std::max(mn, word);
             word = 0;
           } else {
-            // (measured as it is read: see LineBuilder::Run)
+            // (summed as it is read, as in LineBuilder::Run)
             size_t a = i;
-            float w = 0;
-            bool known = f->SumsAscii();
+            TextWidthSum sum(f);
             for (size_t k = i + 1; k <= j; ++k) {
-              known = known && f->AddAsciiAdvance(t[k - 1], &w);
+              sum.Add(t[k - 1]);
               if (k < j && !(wrap && !NeverBreaksBetween(t[k - 1], t[k]) &&
                              BreakBetween(k >= 2 ? t[k - 2] : 0, t[k - 1], t[k])))
                 continue;
-              if (!known) w = ctx.fonts->Width(f, t.data() + a, k - a);
+              const float w = sum.Of(*ctx.fonts, t.data() + a, k - a);
               line += w;
               word += w;
               if (k < j) {
@@ -484,8 +482,7 @@ void IntrinsicLines(Box* lb, LayoutContext& ctx, float* outMin, float* outMax) {
                 word = 0;
               }
               a = k;
-              w = 0;
-              known = f->SumsAscii();
+              sum.Restart();
             }
           }
           i = j;

@@ -123,22 +123,9 @@ struct FontEntry {
   float size = 16;
   int weight = 400;
   bool italic = false;
-  float ascii[128];            // advances of ASCII characters, < 0 unknown
-  bool asciiMeasured = false;  // ascii holds them all (measured at once)
+  float ascii[128];  // advances of ASCII characters, all measured at once (< 0 before)
   std::unordered_map<char16_t, float> other;
   bool kerns = false;  // the host kerns some pair of the font's characters
-
-  // Whether a text can be summed from `ascii` as it is read
-  // (AddAsciiAdvance): the font's ASCII is measured and it does not kern;
-  // summed so from 0, a text comes out as FontCache::Width gives it.
-  bool SumsAscii() const { return asciiMeasured && !kerns; }
-  // Adds c's advance to *w when c is ASCII (in a font that SumsAscii());
-  // false otherwise.
-  bool AddAsciiAdvance(char16_t c, float* w) const {
-    if (c >= 128) return false;
-    *w += ascii[c];
-    return true;
-  }
 };
 
 class FontCache {
@@ -177,6 +164,32 @@ class FontCache {
   };
   std::vector<StyleFont> byStyle_;
   size_t stylesKnown_ = 0;
+};
+
+// The width of a piece of text summed as its characters are read (Add),
+// from the font's ASCII advances while the font's ASCII is measured, it
+// does not kern and every character is ASCII: summed so from 0, the piece
+// comes out as FontCache::Width gives it. Otherwise Of measures the piece
+// whole. Restart begins the next piece.
+class TextWidthSum {
+ public:
+  explicit TextWidthSum(FontEntry* f) : f_(f) { Restart(); }
+  void Add(char16_t c) {
+    if (known_ && c < 128)
+      w_ += f_->ascii[c];
+    else
+      known_ = false;
+  }
+  float Of(FontCache& fonts, const char16_t* s, size_t n) const { return known_ ? w_ : fonts.Width(f_, s, n); }
+  void Restart() {
+    w_ = 0;
+    known_ = f_->ascii[0] >= 0 && !f_->kerns;
+  }
+
+ private:
+  FontEntry* f_;
+  float w_ = 0;
+  bool known_ = false;
 };
 
 // (A long page has a hundred thousand of them: its text is kept in its line

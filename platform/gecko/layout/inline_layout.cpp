@@ -553,28 +553,25 @@ void LineBuilder::Run() {
             // opportunities (ideographs, kana); a piece with a character of
             // no known advance, or in a font that kerns, is measured whole
             size_t a = p;
-            float w = 0;
-            bool known = f->SumsAscii();
+            TextWidthSum sum(f);
             for (q = p + 1;; ++q) {
               const char16_t c = t[q - 1];
-              known = known && f->AddAsciiAdvance(c, &w);
+              sum.Add(c);
               const bool end = q == t.size() || t[q] == u' ';
               if (!end && (NeverBreaksBetween(c, t[q]) || !BreakBetween(q >= 2 ? t[q - 2] : 0, c, t[q])))
                 continue;
-              AddText(i, a, q, known ? w : ctx_.fonts->Width(f, t.data() + a, q - a), false);
+              AddText(i, a, q, sum.Of(*ctx_.fonts, t.data() + a, q - a), false);
               if (end) break;
               PlaceGroup();
               a = q;
-              w = 0;
-              known = f->SumsAscii();
+              sum.Restart();
             }
             p = q;
             continue;
           }
-          float w = 0;
-          bool known = f->SumsAscii();
-          for (; q < t.size() && (t[q] == u' ') == sp; ++q) known = known && f->AddAsciiAdvance(t[q], &w);
-          if (!known) w = ctx_.fonts->Width(f, t.data() + p, q - p);
+          TextWidthSum sum(f);
+          for (; q < t.size() && (t[q] == u' ') == sp; ++q) sum.Add(t[q]);
+          const float w = sum.Of(*ctx_.fonts, t.data() + p, q - p);
           if (sp && wrap) {
             PlaceGroup();
             AddText(i, p, q, w, true);
