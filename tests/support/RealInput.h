@@ -5,6 +5,8 @@
 #pragma once
 #include "afxwin.h"
 
+#include <commctrl.h>
+
 #include <initializer_list>
 
 #include "MessagePump.h"
@@ -171,6 +173,22 @@ inline bool PointerTo(CPoint pt) {
     SendMouseAt(pt);
     PumpPending();
     return IsCursorAt(pt);
+}
+
+// The visible tooltip window of this thread, NULL for none.
+inline HWND VisibleTooltip() {
+    HWND hwndFound = NULL;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM lParam) -> BOOL {
+            char szClass[64] = {0};
+            ::GetClassNameA(hwnd, szClass, sizeof(szClass));
+            if (lstrcmpiA(szClass, TOOLTIPS_CLASSA) != 0 || !::IsWindowVisible(hwnd)) return TRUE;
+            *(HWND*)lParam = hwnd;
+            return FALSE;
+        },
+        (LPARAM)&hwndFound);
+    return hwndFound;
 }
 
 // The pointer to the screen's bottom right corner, off the tests' windows.

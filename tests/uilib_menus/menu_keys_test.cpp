@@ -218,22 +218,6 @@ TEST_F(MenuKeysTest, TheToolbarsSubmenuIsFilledAndTheViewMenuKeepsItsItems) {
     }
 }
 
-// The visible tooltip window of this thread, NULL for none.
-HWND VisibleTooltip() {
-    HWND hwndFound = NULL;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM lParam) -> BOOL {
-            char szClass[64] = {0};
-            ::GetClassNameA(hwnd, szClass, sizeof(szClass));
-            if (lstrcmpiA(szClass, TOOLTIPS_CLASSA) != 0 || !::IsWindowVisible(hwnd)) return TRUE;
-            *(HWND*)lParam = hwnd;
-            return FALSE;
-        },
-        (LPARAM)&hwndFound);
-    return hwndFound;
-}
-
 // No tooltip stands over the lines of an open menu (a command's prompt
 // would hide the next line); the show-all line keeps its tip.
 TEST_F(MenuKeysTest, NoTooltipOverAMenusLinesButTheShowAllLineKeepsItsTip) {

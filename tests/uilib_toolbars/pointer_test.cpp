@@ -435,3 +435,39 @@ TEST_F(PointerTest, WhileCustomisingAShortBarHidesNoButton) {
     EXPECT_FALSE(pCustomize->IsHidden());
     ::OleUninitialize();
 }
+
+// A bar docked on another side lays its buttons out again, one under the
+// other: each button's tip comes where the button now is, under the
+// pointer.
+TEST_F(PointerTest, ABarsTipFollowsItsButtonToWhereALayoutMovedIt) {
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    frame->ShowWindow(SW_SHOWNORMAL);
+    CSPToolBar* pBar = NewBar(IDR_MAIN);
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(pBar, AFX_IDW_DOCKBAR_TOP);
+    frame->RecalcLayout();
+    PumpPending();
+    ASSERT_GE(pBar->GetCount(), 2);
+    const CRect rectTop = pBar->GetButton(1)->Rect();
+    frame->DockControlBar(pBar, AFX_IDW_DOCKBAR_LEFT);
+    frame->RecalcLayout();
+    PumpPending();
+    const CRect rectLeft = pBar->GetButton(1)->Rect();
+    ASSERT_FALSE(CRect().IntersectRect(rectTop, rectLeft)) << "docked on the left, the button lies elsewhere";
+    ASSERT_EQ(pBar->GetCount(), pBar->GetToolTip().GetToolCount());
+
+    CPoint ptScreen = rectLeft.CenterPoint();
+    pBar->ClientToScreen(&ptScreen);
+    ASSERT_TRUE(BringToFront(frame));
+    ASSERT_TRUE(MoveCursorAway());
+    PumpUntil([] { return VisibleTooltip() == NULL; });
+    ASSERT_TRUE(PointerTo(ptScreen));
+    ASSERT_TRUE(PointerTo(ptScreen + CPoint(1, 0)));
+    ASSERT_TRUE(PumpUntil([] { return VisibleTooltip() != NULL; })) << "no tip over the button";
+    TOOLINFO ti = {sizeof(ti)};
+    ASSERT_TRUE(::SendMessage(VisibleTooltip(), TTM_GETCURRENTTOOL, 0, (LPARAM)&ti));
+    EXPECT_EQ(pBar->GetSafeHwnd(), ti.hwnd);
+    EXPECT_EQ(2u, ti.uId) << "the tip of the button under the pointer";
+    EXPECT_EQ(rectLeft, CRect(ti.rect));
+    ASSERT_TRUE(MoveCursorAway());
+}
