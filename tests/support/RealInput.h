@@ -175,21 +175,29 @@ inline bool PointerTo(CPoint pt) {
     return IsCursorAt(pt);
 }
 
-// The visible tooltip window of this thread, NULL for none.
-inline HWND VisibleTooltip() {
-    HWND hwndFound = NULL;
+// A visible top-level window of this thread of the class named, NULL for
+// none.
+inline HWND VisibleWindowOfClass(const char* pszClass) {
+    struct Search {
+        const char* pszClass;
+        HWND hwndFound;
+    } search = {pszClass, NULL};
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
         [](HWND hwnd, LPARAM lParam) -> BOOL {
+            Search* pSearch = (Search*)lParam;
             char szClass[64] = {0};
             ::GetClassNameA(hwnd, szClass, sizeof(szClass));
-            if (lstrcmpiA(szClass, TOOLTIPS_CLASSA) != 0 || !::IsWindowVisible(hwnd)) return TRUE;
-            *(HWND*)lParam = hwnd;
+            if (lstrcmpiA(szClass, pSearch->pszClass) != 0 || !::IsWindowVisible(hwnd)) return TRUE;
+            pSearch->hwndFound = hwnd;
             return FALSE;
         },
-        (LPARAM)&hwndFound);
-    return hwndFound;
+        (LPARAM)&search);
+    return search.hwndFound;
 }
+
+// The visible tooltip window of this thread, NULL for none.
+inline HWND VisibleTooltip() { return VisibleWindowOfClass(TOOLTIPS_CLASSA); }
 
 // The pointer to the screen's bottom right corner, off the tests' windows.
 inline bool MoveCursorAway() {

@@ -229,20 +229,7 @@ TEST_F(PersonalTest, TextOrImageAndTextOfAMenuLine) {
 namespace {
 
 // The system's menu window of this thread, when one shows.
-HWND ShownMenuWindow() {
-    HWND hwndFound = NULL;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM lParam) -> BOOL {
-            char szClass[16] = {0};
-            ::GetClassNameA(hwnd, szClass, sizeof(szClass));
-            if (lstrcmpA(szClass, "#32768") != 0 || !::IsWindowVisible(hwnd)) return TRUE;
-            *(HWND*)lParam = hwnd;
-            return FALSE;
-        },
-        (LPARAM)&hwndFound);
-    return hwndFound;
-}
+HWND ShownMenuWindow() { return VisibleWindowOfClass("#32768"); }
 
 // The key a user types into the context menu once it shows; the menu runs
 // its own loop, where only timers reach the test.
