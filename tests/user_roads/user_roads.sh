@@ -1295,10 +1295,11 @@ step_exit() {
 # until the open ends, the analysing dialog's bar moves at every tick of its
 # timer; it is never left still for seconds.
 analyzing_line() { window_titled "Analyzing CHM, please wait..."; }
+# opened_many: the CHM of many pages is open, its tree shown, no dialog left.
+opened_many() { [ -z "$(window_titled "Open CHM File")" ] && [ -z "$(analyzing_line)" ] && [ -n "$(tree_item "Page 1")" ]; }
 step_analyzing_bar() {
   [ -n "$many" ] || { WHY="no --many CHM given"; return 1; }
   app_running || launch_app || return 1
-  opened_many() { [ -z "$(window_titled "Open CHM File")" ] && [ -z "$(analyzing_line)" ] && [ -n "$(tree_item "Page 1")" ]; }
   open_path "$many" opened_many 120 || return 1
   local folder; folder=$(extraction_folder "$(basename "$many")")
   [ -n "$folder" ] || { WHY="no extraction folder of $(basename "$many")"; return 1; }
@@ -1333,9 +1334,19 @@ step_analyzing_bar() {
 
 # Alt+F4 while the analysing dialog is up closes the program: once the open
 # has ended, the program ends with code 0, and on its way out it removes the
-# extraction folder.
+# extraction folder. The open is made to last seconds as in analyzing_bar
+# (its old folder holds 40000 files more): an open of the bare CHM can be
+# over before a look at the windows sees the dialog.
 step_analyzing_close() {
   [ -n "$many" ] || { WHY="no --many CHM given"; return 1; }
+  app_running || launch_app || return 1
+  local folder; folder=$(extraction_folder "$(basename "$many")")
+  if [ -z "$folder" ]; then
+    open_path "$many" opened_many 120 || return 1
+    folder=$(extraction_folder "$(basename "$many")")
+    [ -n "$folder" ] || { WHY="no extraction folder of $(basename "$many")"; return 1; }
+  fi
+  mkdir -p "$folder/more" && (cd "$folder/more" && for i in $(seq 1 40000); do : >"f$i.htm"; done)
   analyzing_in_front() { local l; l=$(analyzing_line); [ -n "$l" ] && [ "$(front)" = "$(field hwnd "$l")" ]; }
   open_path "$many" analyzing_in_front 60 || return 1
   key alt+F4
