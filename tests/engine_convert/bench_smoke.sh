@@ -7,8 +7,16 @@
 set -u
 mode=$1 runner=$2 exe=$3 input=$4 pdf=$5
 rm -f "$pdf"
-out=$("$runner" "$exe" "Z:$input" "Z:$pdf" 2>&1)
-rc=$?
+run() { out=$("$runner" "$exe" "Z:$input" "Z:$pdf" 2>&1); rc=$?; }
+run
+# tomewise-bench prints a line on every road it ends by. A run that printed
+# nothing at all and failed was not the program's: Wine did not start it
+# (seen once in a whole-suite run, not since in hundreds of runs). It runs
+# once more, with Wine's own errors shown, and that run is the one judged.
+if [ -z "$out" ] && [ "$rc" -ne 0 ]; then
+  echo "bench_smoke: the run printed nothing and ended with exit code $rc; once more, with Wine's errors shown"
+  WINEDEBUG=err+all run
+fi
 echo "$out"
 fail() { echo "bench_smoke: $*" >&2; exit 1; }
 case "$mode" in
