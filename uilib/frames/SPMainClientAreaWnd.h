@@ -80,6 +80,8 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg LRESULT OnMDIDestroy(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnUpdateTabs(WPARAM wParam, LPARAM lParam);
+    // Drawing again: the menu bar takes the mode of the active window.
+    afx_msg LRESULT OnSetRedraw(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };
 
