@@ -231,7 +231,7 @@ void CSPMDIFrameWnd::UpdateMenuBarMaximizeMode() {
     // beside a maximised one: the system restores that one for a moment),
     // the bar keeps its mode; it is brought up to date once the client
     // draws again.
-    if (!(::GetWindowLong(m_hWndMDIClient, GWL_STYLE) & WS_VISIBLE)) return;
+    if (m_wndClientArea.GetSafeHwnd() == m_hWndMDIClient && m_wndClientArea.IsHeld()) return;
     BOOL bMaximized = FALSE;
     CMDIChildWnd* pActive = MDIGetActive(&bMaximized);
     const BOOL bMaximize = pActive != NULL && bMaximized;

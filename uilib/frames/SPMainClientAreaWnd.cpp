@@ -46,7 +46,8 @@ CSPMainClientAreaWnd::CSPMainClientAreaWnd()
       m_bTabsShown(FALSE),
       m_bTabsEnabled(FALSE),
       m_bTabIcons(TRUE),
-      m_bTabCloseButton(FALSE) {
+      m_bTabCloseButton(FALSE),
+      m_bHeld(FALSE) {
     m_mapIcons.InitHashTable(17);
 }
 
@@ -312,6 +313,7 @@ LRESULT CSPMainClientAreaWnd::OnUpdateTabs(WPARAM, LPARAM) {
 
 LRESULT CSPMainClientAreaWnd::OnSetRedraw(WPARAM wParam, LPARAM) {
     const LRESULT lResult = Default();
+    m_bHeld = wParam == FALSE;
     // Held, the client showed nothing of the windows' changes: the menu bar
     // kept its mode meanwhile (see CSPMDIFrameWnd::UpdateMenuBarMaximizeMode).
     CSPMDIFrameWnd* pFrame = GetMDIFrame();
