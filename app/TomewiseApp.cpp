@@ -8,6 +8,7 @@
 #include "ConvertProgressDlg.h"
 #include "GeckoHost.h"
 #include "MainFrm.h"
+#include "SPMenuBar.h"
 #include "SPURLLinkButton.h"
 #include "TomewiseDoc.h"
 #include "TomewiseResource.h"
@@ -118,7 +119,41 @@ void CTomewiseApp::OnAppAbout() {
     dlg.DoModal();
 }
 
+namespace {
+
+// The view of the contents document when its window is shown as opening the
+// document would leave it: the active child of the main window, maximised
+// and on top, in a main window that is visible, not minimised, active, with
+// no popup of its own in front. Null otherwise.
+CTomewiseView* ContentsViewInFront() {
+    CMainFrame* pMain = theApp.m_pMainFrame;
+    if (pMain == NULL || pMain->GetSafeHwnd() == NULL || theApp.m_pMainWnd != pMain) return NULL;
+    const HWND hMain = pMain->m_hWnd;
+    if (!::IsWindowVisible(hMain) || ::IsIconic(hMain) || ::GetActiveWindow() != hMain ||
+        ::GetLastActivePopup(hMain) != hMain)
+        return NULL;
+    BOOL bMaximized = FALSE;
+    CMDIChildWnd* pChild = pMain->MDIGetActive(&bMaximized);
+    if (pChild == NULL || !bMaximized || !pChild->IsWindowVisible() ||
+        ::GetWindow(pMain->m_hWndMDIClient, GW_CHILD) != pChild->m_hWnd)
+        return NULL;
+    // The menu bar shows the maximised window's buttons.
+    CSPMenuBar* pMenuBar = pMain->GetMenuBar();
+    if (pMenuBar != NULL && pMenuBar->GetSafeHwnd() != NULL && !pMenuBar->IsMaximizeMode()) return NULL;
+    CTomewiseView* pView = DYNAMIC_DOWNCAST(CTomewiseView, pChild->GetActiveView());
+    CDocument* pDoc = pView != NULL ? pView->GetDocument() : NULL;
+    if (pDoc == NULL || pDoc->GetPathName().CompareNoCase(theApp.GetContentsDocPath()) != 0) return NULL;
+    POSITION pos = pDoc->GetFirstViewPosition();
+    return pos != NULL && pDoc->GetNextView(pos) == pView ? pView : NULL;
+}
+
+}  // namespace
+
 CTomewiseView* GetContentsView() {
+    // Bringing a window forward that is in front already changes nothing
+    // the user sees, but costs a layout of the frame and a redraw of its
+    // bars (every page the contents open asks for the view).
+    if (CTomewiseView* pView = ContentsViewInFront()) return pView;
     CDocument* pDoc = theApp.OpenDocumentFile(theApp.GetContentsDocPath());
     if (pDoc == NULL) return NULL;
     POSITION pos = pDoc->GetFirstViewPosition();

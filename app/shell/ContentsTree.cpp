@@ -3,6 +3,8 @@
 
 BEGIN_MESSAGE_MAP(CContentsTree, CTreeCtrl)
     ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
+    ON_NOTIFY_REFLECT(TVN_DELETEITEMA, OnDeleteItem)
+    ON_NOTIFY_REFLECT(TVN_DELETEITEMW, OnDeleteItem)
     ON_WM_SYSKEYDOWN()
 END_MESSAGE_MAP()
 
@@ -230,6 +232,12 @@ void CContentsTree::OnSelChanged(NMHDR*, LRESULT* pResult) {
     *pResult = 0;
     SetFocus();
 }
+
+// The item's data is an index into the contents, which own the entry:
+// nothing to free. Taken here, the notice goes no further (clearing a large
+// contents sends tens of thousands, each of which the pane would pass on
+// to the main window and its command routing).
+void CContentsTree::OnDeleteItem(NMHDR*, LRESULT* pResult) { *pResult = 0; }
 
 void CContentsTree::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     if (nChar == VK_F4 && (nFlags & KF_ALTDOWN) != 0) {

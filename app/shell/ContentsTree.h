@@ -58,6 +58,8 @@ protected:
 
     // A new selection asks the parent (the contents pane) to open its page.
     afx_msg void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    // An item's removal concerns no one but the tree.
+    afx_msg void OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult);
     // Alt+F4 closes the window the tree is in, as from any other control;
     // the system's tree control may keep the key to itself.
     afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);

@@ -11,6 +11,10 @@
 // (files= of them). Each round closes the CHM first.
 // The main window is the application's own, shown on the display Wine
 // gives it (cmake/wine-exec.sh starts a private one).
+// With TW_OPEN_BENCH_MARKS set, each round also prints (on standard error)
+// the performance-counter times of its start, tree and page, and opens two
+// events that do not exist, "open_bench-t0" and "open_bench-page": their
+// requests mark the round in a trace of Wine's server requests.
 #include <windows.h>
 #include <psapi.h>
 #include <stdio.h>
@@ -122,6 +126,10 @@ int main(int argc, char** argv) {
         PumpPending();
 
         const double t0 = Now();
+        if (getenv("TW_OPEN_BENCH_MARKS")) {
+            fprintf(stderr, "mark t0=%.6f\n", t0);
+            CloseHandle(OpenEventA(SYNCHRONIZE, FALSE, "open_bench-t0"));
+        }
         frame->SendMessage(WM_COMMAND, ID_OPEN_CHM_FILE);
         tree.UpdateWindow();
         const double tree_s = Now() - t0;
@@ -137,6 +145,10 @@ int main(int argc, char** argv) {
         CTomewiseView* view = GetContentsView();
         if (view != NULL) view->UpdateWindow();
         const double page_s = Now() - t0;
+        if (getenv("TW_OPEN_BENCH_MARKS")) {
+            fprintf(stderr, "mark tree=%.6f page=%.6f\n", t0 + tree_s, t0 + page_s);
+            CloseHandle(OpenEventA(SYNCHRONIZE, FALSE, "open_bench-page"));
+        }
         if (g_messages > 0 || entries == 0 || shown == NULL) {
             fprintf(stderr, "open_bench: the CHM did not open with a page in its contents\n");
             rc = 1;

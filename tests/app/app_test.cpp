@@ -18,6 +18,7 @@
 #include "SPDockBar.h"
 #include "SPPopupMenu.h"
 #include "SPToolbarMenuButton.h"
+#include "SPMenuBar.h"
 #include "SPToolbarSystemMenuButton.h"
 #include "ChildFrm.h"
 #include "MainFrm.h"
@@ -358,6 +359,53 @@ TEST_F(App, ADamagedCHMLeavesNoCHMOpen) {
     boxes.texts.clear();
     Command(ID_OPEN_CHM_FILE);
     EXPECT_TRUE(boxes.texts.empty());
+}
+
+// Every page the contents open asks for the contents view: its window comes
+// back in front, maximised and active in a main window that is restored,
+// however it was left; when it is in front already, nothing changes.
+TEST_F(App, TheContentsViewComesBackInFrontHoweverItsWindowWasLeft) {
+    MessageBoxRecorder boxes(IDOK);
+    OpenBasic(boxes);
+    CTomewiseView* pView = GetContentsView();
+    ASSERT_NE(pView, nullptr);
+    CMDIChildWnd* pChild = DYNAMIC_DOWNCAST(CMDIChildWnd, pView->GetParentFrame());
+    ASSERT_NE(pChild, nullptr);
+    // Another document window, made as the File menu's New makes one.
+    theApp.m_pDocTemplate->OpenDocumentFile(NULL);
+    PumpPending();
+    CMDIChildWnd* pOther = Frame()->MDIGetActive();
+    ASSERT_NE(pOther, nullptr);
+    ASSERT_NE(pOther, pChild);
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+    } cases[] = {
+        {"in front", [] {}},
+        {"restored", [pChild] { Frame()->MDIRestore(pChild); }},
+        {"minimised", [pChild] { pChild->ShowWindow(SW_MINIMIZE); }},
+        {"behind another", [pOther] { pOther->MDIActivate(); }},
+        {"main window minimised", [] { Frame()->ShowWindow(SW_MINIMIZE); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GetContentsView();
+        PumpPending();
+        c.leave();
+        PumpPending();
+        EXPECT_EQ(pView, GetContentsView());
+        PumpPending();
+        BOOL bMaximized = FALSE;
+        EXPECT_EQ(pChild, Frame()->MDIGetActive(&bMaximized));
+        EXPECT_TRUE(bMaximized);
+        EXPECT_TRUE(::IsZoomed(pChild->m_hWnd));
+        EXPECT_TRUE(::IsWindowVisible(pChild->m_hWnd));
+        EXPECT_FALSE(::IsIconic(Frame()->m_hWnd));
+        EXPECT_EQ(pChild->m_hWnd, ::GetWindow(Frame()->m_hWndMDIClient, GW_CHILD));
+        EXPECT_TRUE(Frame()->GetMenuBar()->IsMaximizeMode());
+    }
+    pOther->MDIDestroy();
+    PumpPending();
 }
 
 // One rule for the caption: the open CHM's path, whatever the frame, the

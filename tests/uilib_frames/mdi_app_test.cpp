@@ -547,6 +547,26 @@ TEST_F(MdiAppFixture, AMaximisedDocumentPutsItsButtonsOnTheMenuBarAndTheBarToggl
     EXPECT_FALSE(pFrame->m_wndStatusBar.IsWindowVisible());
 }
 
+// A document window made as a document template makes it (hidden, then put
+// in place maximised) beside a maximised one: the menu bar shows the caption
+// buttons of the new window once it is in place, without waiting for
+// another activation or move of the frame.
+TEST_F(MdiAppFixture, ADocumentMadeMaximisedBesideAMaximisedOneShowsItsCaptionButtons) {
+    pFrame->MDIMaximize(pReference);
+    PumpPending();
+    ASSERT_TRUE(pFrame->m_wndMenuBar.IsMaximizeMode());
+    CMDIChildWnd* pChild = new CMDIChildWnd;
+    ASSERT_TRUE(pChild->Create(NULL, _T("Contents.chm"), WS_CHILD | WS_OVERLAPPEDWINDOW, CRect(0, 0, 420, 300), pFrame));
+    pChild->ActivateFrame(SW_SHOWMAXIMIZED);
+    BOOL bMaximized = FALSE;
+    ASSERT_EQ(pChild, pFrame->MDIGetActive(&bMaximized));
+    ASSERT_TRUE(bMaximized);
+    EXPECT_TRUE(pFrame->m_wndMenuBar.IsMaximizeMode());
+    PumpPending();
+    EXPECT_TRUE(pFrame->m_wndMenuBar.IsMaximizeMode());
+    EXPECT_TRUE(::IsWindowVisible(pFrame->m_hWndMDIClient));
+}
+
 TEST_F(MdiAppFixture, ThePictureOfTheApplication) {
     const char* pszDir = getenv("TW_FRAMES_SCREENSHOT_DIR");
     if (pszDir == NULL || *pszDir == 0) return;

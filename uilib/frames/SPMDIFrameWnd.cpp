@@ -227,6 +227,11 @@ void CSPMDIFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
 void CSPMDIFrameWnd::UpdateMenuBarMaximizeMode() {
     CSPMenuBar* pMenuBar = GetMenuBar();
     if (pMenuBar->GetSafeHwnd() == NULL || m_hWndMDIClient == NULL) return;
+    // While the client draws nothing (a document window made maximised
+    // beside a maximised one: the system restores that one for a moment),
+    // the bar keeps its mode; it is brought up to date once the client
+    // draws again.
+    if (m_wndClientArea.GetSafeHwnd() == m_hWndMDIClient && m_wndClientArea.IsHeld()) return;
     BOOL bMaximized = FALSE;
     CMDIChildWnd* pActive = MDIGetActive(&bMaximized);
     const BOOL bMaximize = pActive != NULL && bMaximized;

@@ -14,6 +14,7 @@ BEGIN_MESSAGE_MAP(CSPMainClientAreaWnd, CWnd)
     ON_WM_ERASEBKGND()
     ON_MESSAGE(WM_MDIDESTROY, OnMDIDestroy)
     ON_MESSAGE(SP_WM_UPDATE_MDI_TABS, OnUpdateTabs)
+    ON_MESSAGE(WM_SETREDRAW, OnSetRedraw)
 END_MESSAGE_MAP()
 
 void CSPMDITabWnd::InsertTab(CWnd* pNewWnd, LPCTSTR lpszTabLabel, int nInsertAt, UINT uiImageId, BOOL bDetachable) {
@@ -45,7 +46,8 @@ CSPMainClientAreaWnd::CSPMainClientAreaWnd()
       m_bTabsShown(FALSE),
       m_bTabsEnabled(FALSE),
       m_bTabIcons(TRUE),
-      m_bTabCloseButton(FALSE) {
+      m_bTabCloseButton(FALSE),
+      m_bHeld(FALSE) {
     m_mapIcons.InitHashTable(17);
 }
 
@@ -307,4 +309,14 @@ LRESULT CSPMainClientAreaWnd::OnMDIDestroy(WPARAM wParam, LPARAM lParam) {
 LRESULT CSPMainClientAreaWnd::OnUpdateTabs(WPARAM, LPARAM) {
     UpdateTabs();
     return 0;
+}
+
+LRESULT CSPMainClientAreaWnd::OnSetRedraw(WPARAM wParam, LPARAM) {
+    const LRESULT lResult = Default();
+    m_bHeld = wParam == FALSE;
+    // Held, the client showed nothing of the windows' changes: the menu bar
+    // kept its mode meanwhile (see CSPMDIFrameWnd::UpdateMenuBarMaximizeMode).
+    CSPMDIFrameWnd* pFrame = GetMDIFrame();
+    if (wParam && pFrame != NULL && pFrame->GetSafeHwnd() != NULL) pFrame->UpdateMenuBarMaximizeMode();
+    return lResult;
 }

@@ -55,6 +55,10 @@ public:
     // The images of the tabs: one per distinct icon.
     CImageList& GetTabImages() { return m_TabIcons; }
 
+    // Whether the client is held: told not to draw (WM_SETREDRAW), as while
+    // a document window is made beside a maximised one.
+    BOOL IsHeld() const { return m_bHeld; }
+
     // Places the tab window (when shown) and the client on the rectangle
     // (frame client coordinates); the rectangle is then the client's.
     void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = 0) override;
@@ -67,6 +71,7 @@ protected:
     CImageList m_TabIcons;
     BOOL m_bTabIcons;
     BOOL m_bTabCloseButton;
+    BOOL m_bHeld;  // WM_SETREDRAW FALSE met last
     CMap<HICON, HICON, int, int> m_mapIcons;
 
     CSPMDIFrameWnd* GetMDIFrame() const;
@@ -80,6 +85,9 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg LRESULT OnMDIDestroy(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnUpdateTabs(WPARAM wParam, LPARAM lParam);
+    // Notes whether the client is held; drawing again, the menu bar takes
+    // the mode of the active window.
+    afx_msg LRESULT OnSetRedraw(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };
 

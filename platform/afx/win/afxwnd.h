@@ -425,7 +425,12 @@ public:
     // menus and icons
     CMenu* GetMenu() const;
     BOOL SetMenu(CMenu* pMenu);
-    void DrawMenuBar() { ::DrawMenuBar(m_hWnd); }
+    // A window without a menu has no bar to draw: Windows leaves it alone,
+    // where Wine would still recompute and redraw its whole frame (a frame
+    // whose menu is a bar of its own has none).
+    void DrawMenuBar() {
+        if (::GetMenu(m_hWnd) != NULL) ::DrawMenuBar(m_hWnd);
+    }
     CMenu* GetSystemMenu(BOOL bRevert) const;
     HICON SetIcon(HICON hIcon, BOOL bBigIcon) {
         return (HICON)::SendMessage(m_hWnd, WM_SETICON, bBigIcon, (LPARAM)hIcon);
