@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "text/utf8.h"
 
@@ -49,7 +50,12 @@ void FormatScaled(std::string& out, long long scaled, int decimals) {
   char buf[32];
   char* end = buf + sizeof buf;
   char* at = end;
-  // (a page's coordinates and sizes fit 32 bits scaled: cheaper divisions)
+  // (a page's coordinates and sizes fit 32 bits scaled: cheaper divisions;
+  // two digits a division, from a table)
+  static const char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   auto write = [&](auto digits) {
     int fraction = decimals;
     while (fraction > 0 && digits % 10 == 0) {
@@ -57,16 +63,30 @@ void FormatScaled(std::string& out, long long scaled, int decimals) {
       --fraction;
     }
     if (fraction > 0) {
-      for (int i = 0; i < fraction; ++i) {
+      for (; fraction >= 2; fraction -= 2) {
+        const unsigned pair = unsigned(digits % 100);
+        digits /= 100;
+        at -= 2;
+        std::memcpy(at, kPairs + 2 * pair, 2);
+      }
+      if (fraction > 0) {
         *--at = static_cast<char>('0' + digits % 10);
         digits /= 10;
       }
       *--at = '.';
     }
-    do {
-      *--at = static_cast<char>('0' + digits % 10);
-      digits /= 10;
-    } while (digits > 0);
+    while (digits >= 100) {
+      const unsigned pair = unsigned(digits % 100);
+      digits /= 100;
+      at -= 2;
+      std::memcpy(at, kPairs + 2 * pair, 2);
+    }
+    if (digits >= 10) {
+      at -= 2;
+      std::memcpy(at, kPairs + 2 * unsigned(digits), 2);
+    } else {
+      *--at = static_cast<char>('0' + digits);
+    }
   };
   if (magnitude <= 0xFFFFFFFFull)
     write(static_cast<uint32_t>(magnitude));
