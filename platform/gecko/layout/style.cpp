@@ -16,7 +16,7 @@ namespace layout {
 namespace {
 
 struct NamedColor {
-  const char* name;
+  std::string_view name;  // (its length known: most names are passed over at their length)
   uint32_t rgb;
 };
 const NamedColor kColors[] = {
@@ -240,13 +240,13 @@ bool ParseColorTokens(const std::vector<CssToken>& v, Color* out) {
   const CssToken& t = v[0];
   if (t.type == TokType::Hash) return ParseHexColor(t.text, out);
   if (t.type == TokType::Ident) {
-    if (t.text == "transparent") {
+    if (std::string_view(t.text) == "transparent") {
       *out = Color::Transparent();
       return true;
     }
     return NamedColor(t.text, out);
   }
-  if (t.type == TokType::Function && (t.text == "rgb" || t.text == "rgba")) {
+  if (t.type == TokType::Function && (std::string_view(t.text) == "rgb" || std::string_view(t.text) == "rgba")) {
     double c[4] = {0, 0, 0, 1};
     int n = 0;
     for (size_t i = 1; i < v.size() && n < 4; ++i) {
