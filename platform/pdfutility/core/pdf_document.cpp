@@ -314,30 +314,51 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
   }
   const TrueTypeFont& ttf = *entry.font;
   const size_t runStart = out.size();
+  // The run's operators and its glyphs' codes are written in place, in room
+  // made for the longest they can be, which is then cut to what they took:
+  // a page's runs are most of its content, each a dozen pieces.
+  // (at most: "q ", the fill's operands, "RG ", four numbers, the font's
+  // number and the fixed operators, about 190 characters)
+  constexpr size_t kRunRoom = 256;
+  out.resize(runStart + kRunRoom + 4 * n);
+  char* at = &out[runStart];
+  auto put = [&at](const char* piece, size_t size) {
+    std::memcpy(at, piece, size);
+    at += size;
+  };
   if (style.bold) {
     // Outlines stroked in the fill colour, a thirtieth of the size wide;
     // q/Q keep the stroke settings from leaking into later drawing.
-    out += "q ";
-    out.append(fill_.back().text, fill_.back().size);
-    out += "RG ";
-    FormatNumber(out, size / 30);
-    out += " w ";
+    put("q ", 2);
+    put(fill_.back().text, fill_.back().size);
+    put("RG ", 3);
+    at = WriteNumber(at, size / 30);
+    put(" w ", 3);
   }
-  fontOp();
+  put("BT /F", 5);
+  {
+    char digits[12];
+    char* d = digits + sizeof digits;
+    for (unsigned v = unsigned(used) + 1; v > 0; v /= 10) *--d = char('0' + v % 10);
+    put(d, size_t(digits + sizeof digits - d));
+  }
+  *at++ = ' ';
+  at = WriteNumber(at, size);
+  put(" Tf ", 4);
   if (style.italic) {
     // About 12 degrees of slant, as GDI's simulated italic.
-    out += "1 0 0.2126 1 ";
-    FormatNumber(out, x);
-    out += ' ';
-    FormatNumber(out, y);
-    out += " Tm ";
+    put("1 0 0.2126 1 ", 13);
+    at = WriteNumber(at, x);
+    *at++ = ' ';
+    at = WriteNumber(at, y);
+    put(" Tm ", 4);
   } else {
-    FormatNumber(out, x);
-    out += ' ';
-    FormatNumber(out, y);
-    out += " Td ";
+    at = WriteNumber(at, x);
+    *at++ = ' ';
+    at = WriteNumber(at, y);
+    put(" Td ", 4);
   }
-  if (style.bold) out += "2 Tr ";
+  if (style.bold) put("2 Tr ", 5);
   static const char kHex[] = "0123456789ABCDEF";
   if (entry.seen.empty() && !entry.glyphs.empty()) {
     for (const auto& g : entry.glyphs) {
@@ -347,7 +368,7 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
   }
   long long units = 0;
   bool missing = false;
-  out += '<';
+  *at++ = '<';
   for (size_t i = 0; i < n; ++i) {
     const char32_t cp = text[i];
     const uint16_t g = ttf.GlyphForCodePoint(cp);
@@ -362,12 +383,16 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
       word |= bit;
       entry.glyphs.emplace_back(g, cp);
     }
-    const char hex[4] = {kHex[g >> 12], kHex[(g >> 8) & 15], kHex[(g >> 4) & 15], kHex[g & 15]};
-    out.append(hex, 4);
+    at[0] = kHex[g >> 12];
+    at[1] = kHex[(g >> 8) & 15];
+    at[2] = kHex[(g >> 4) & 15];
+    at[3] = kHex[g & 15];
+    at += 4;
     units += ttf.AdvanceWidth(g);
   }
-  out += "> Tj ET";
-  if (style.bold) out += " Q";
+  put("> Tj ET", 7);
+  if (style.bold) put(" Q", 2);
+  out.resize(size_t(at - out.data()));
   if (missing) {
     // Characters the font has no glyph for show as its .notdef, which
     // stands for no one character: the run's text goes with it as its
