@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 
 #include "pdf_format.h"
 #include "pdf_jpeg.h"
@@ -25,8 +26,6 @@ double Clamp(double v, double lo, double hi) {
   if (std::isnan(v)) return lo;
   return std::min(std::max(v, lo), hi);
 }
-
-std::string Num(double v) { return FormatNumber(v, 4); }
 
 // 64-bit FNV-1a: file IDs and subset tags; both only need to be stable.
 uint64_t Hash(uint64_t h, const std::string& bytes) {
@@ -80,14 +79,32 @@ const struct {
   uint64_t seed, multiplier;
 } kDigestKinds[2] = {{kHashSeed, 0x100000001B3ull}, {0x9E3779B97F4A7C15ull, 0xFF51AFD7ED558CCDull}};
 
+// Numbers, each followed by a space or by the operator at the end, and a
+// new line, written aside and appended at once (pages hold tens of
+// thousands of them).
+void AppendOperation(std::string& out, std::initializer_list<double> numbers, std::string_view op) {
+  char line[8 * (kMaxNumberChars + 1) + 16];
+  char* at = line;
+  for (double v : numbers) {
+    at = WriteNumber(at, v);
+    *at++ = ' ';
+  }
+  std::memcpy(at, op.data(), op.size());
+  at += op.size();
+  *at++ = '\n';
+  out.append(line, size_t(at - line));
+}
+
 // A colour's operands, "r g b ", appended.
 void AppendColor(std::string& out, double r, double g, double b) {
-  FormatNumber(out, Clamp(r, 0, 1), 3);
-  out += ' ';
-  FormatNumber(out, Clamp(g, 0, 1), 3);
-  out += ' ';
-  FormatNumber(out, Clamp(b, 0, 1), 3);
-  out += ' ';
+  char operands[3 * (kMaxNumberChars + 1)];
+  char* at = WriteNumber(operands, Clamp(r, 0, 1), 3);
+  *at++ = ' ';
+  at = WriteNumber(at, Clamp(g, 0, 1), 3);
+  *at++ = ' ';
+  at = WriteNumber(at, Clamp(b, 0, 1), 3);
+  *at++ = ' ';
+  out.append(operands, size_t(at - operands));
 }
 
 // A link annotation over |rect| (direct: it needs no number of its own),
@@ -157,7 +174,7 @@ bool Page::Pack() {
   return true;
 }
 
-void Page::Op(const std::string& op) {
+void Page::Op(std::string_view op) {
   content_ += op;
   content_ += '\n';
 }
@@ -185,43 +202,28 @@ void Page::SetStrokeColor(double r, double g, double b) {
   AppendColor(content_, r, g, b);
   content_ += "RG\n";
 }
-void Page::SetLineWidth(double width) {
-  FormatNumber(content_, std::max(0.0, width));
-  content_ += " w\n";
-}
+void Page::SetLineWidth(double width) { AppendOperation(content_, {std::max(0.0, width)}, "w"); }
 void Page::SetDash(double on, double off) {
   if (!(on > 0)) {
     Op("[] 0 d");
     return;
   }
-  Op("[" + Num(on) + ' ' + Num(std::max(0.0, off)) + "] 0 d 0 J");
+  char op[2 * (kMaxNumberChars + 1) + 16];
+  char* at = op;
+  *at++ = '[';
+  at = WriteNumber(at, on);
+  *at++ = ' ';
+  at = WriteNumber(at, std::max(0.0, off));
+  std::memcpy(at, "] 0 d 0 J", 9);
+  Op(std::string_view(op, size_t(at + 9 - op)));
 }
-void Page::MoveTo(double x, double y) {
-  FormatNumber(content_, x);
-  content_ += ' ';
-  FormatNumber(content_, y);
-  content_ += " m\n";
-}
-void Page::LineTo(double x, double y) {
-  FormatNumber(content_, x);
-  content_ += ' ';
-  FormatNumber(content_, y);
-  content_ += " l\n";
-}
+void Page::MoveTo(double x, double y) { AppendOperation(content_, {x, y}, "m"); }
+void Page::LineTo(double x, double y) { AppendOperation(content_, {x, y}, "l"); }
 void Page::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
-  Op(Num(x1) + ' ' + Num(y1) + ' ' + Num(x2) + ' ' + Num(y2) + ' ' + Num(x3) + ' ' + Num(y3) + " c");
+  AppendOperation(content_, {x1, y1, x2, y2, x3, y3}, "c");
 }
 void Page::ClosePath() { Op("h"); }
-void Page::Rectangle(double x, double y, double w, double h) {
-  FormatNumber(content_, x);
-  content_ += ' ';
-  FormatNumber(content_, y);
-  content_ += ' ';
-  FormatNumber(content_, w);
-  content_ += ' ';
-  FormatNumber(content_, h);
-  content_ += " re\n";
-}
+void Page::Rectangle(double x, double y, double w, double h) { AppendOperation(content_, {x, y, w, h}, "re"); }
 void Page::Stroke() { Op("S"); }
 void Page::Fill() { Op("f"); }
 void Page::FillEvenOdd() { Op("f*"); }
