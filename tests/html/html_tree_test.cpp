@@ -4,6 +4,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,35 @@ TEST(HtmlDom, NamesAreCaseInsensitiveAndLowerCase) {
   EXPECT_EQ(params[0]->FindAttribute("missing"), nullptr);
   EXPECT_EQ(doc->GetElementById("Top"), objects[0]->ParentElement());
   EXPECT_EQ(doc->GetElementById("top"), nullptr);  // ids are case-sensitive
+}
+
+TEST(HtmlDom, AttributeNamesKeepTheirOwnTextAndShareIt) {
+  // Names of one length, first and last letter (remembered in one place)
+  // in turns, with tag names and new names between them.
+  std::string html;
+  const char* names[] = {"xay", "xby", "title", "xay", "xcy", "data-k", "xby", "style", "xcy", "data-q"};
+  for (int i = 0; i < 4; ++i) {
+    html += "<p";
+    for (int k = 0; k < 10; ++k) html += std::string(" ") + names[(k + i) % 10] + "=" + std::to_string(k);
+    html += ">x</p>";
+  }
+  auto doc = ParseHtmlUtf8(html);
+  std::vector<Element*> ps = doc->getElementsByTagName("p");
+  ASSERT_EQ(ps.size(), 4u);
+  std::map<std::string, const char*> shared;
+  for (int i = 0; i < 4; ++i) {
+    // (a repeated name keeps its first value only)
+    std::vector<std::string> want;
+    for (int k = 0; k < 10; ++k)
+      if (std::find(want.begin(), want.end(), names[(k + i) % 10]) == want.end()) want.push_back(names[(k + i) % 10]);
+    ASSERT_EQ(ps[i]->attributes().size(), want.size()) << i;
+    for (size_t k = 0; k < want.size(); ++k) {
+      const std::string_view name = ps[i]->attributes()[k].name();
+      EXPECT_EQ(name, want[k]) << i << " " << k;
+      auto at = shared.emplace(want[k], name.data()).first;
+      EXPECT_EQ(at->second, name.data()) << want[k];
+    }
+  }
 }
 
 TEST(HtmlDom, EveryKnownTagByItsNameInAnyCaseAndNothingElse) {

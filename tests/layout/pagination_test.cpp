@@ -774,6 +774,26 @@ TEST(Paginate, TallBlockIsCutAtThePageBottom) {
   }
 }
 
+// Boxes of a page with backgrounds of different pictures, one repeated,
+// each tile their own picture.
+TEST(Paint, BackgroundImagesEachShowTheirOwnPicture) {
+  layout::FixedHost host;
+  host.images["file:///C:/t/img/a.gif"] = {4, 4};
+  host.images["file:///C:/t/img/b.gif"] = {6, 2};
+  auto doc = html::ParseHtmlUtf8(
+      "<div style='background:url(img/a.gif);height:8px'></div><div style='background:url(img/b.gif);height:8px'></div>"
+      "<div style='background:url(img/a.gif);height:8px'></div><div style='background:url(missing.gif);height:8px'>"
+      "</div>");
+  layout::HtmlLayout l(host);
+  l.Load(*doc, "file:///C:/t/page.htm");
+  l.Layout(300);
+  const DisplayList d = l.Paint();
+  std::vector<std::pair<float, float>> tiles;
+  for (auto& it : d.items)
+    if (it.kind == ItemKind::Image && it.tiled) tiles.emplace_back(it.tileW, it.tileH);
+  EXPECT_EQ(tiles, (std::vector<std::pair<float, float>>{{4, 4}, {6, 2}, {4, 4}}));
+}
+
 TEST(Paginate, ContentTallerThanAPageIsCut) {
   Laid p("<body style='margin:0'><img src=a.gif width=100 height=1000></body>", 300);
   auto pages = p.l->Paginate(300);

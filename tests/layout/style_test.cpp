@@ -381,7 +381,7 @@ TEST(Cascade, PresentationalAttributesAndTheirRank) {
     <font id=f color="ff0000" size="+2" face="Verdana, Arial">x</font>
     <p id=pc align=center>c</p><p id=pl class=left align=center>l</p>
     <table id=t border=2 cellspacing=5 cellpadding=4 width="80%"><tr><td id=td nowrap valign=top
-      bgcolor=silver width=30>x</td></tr></table>
+      bgcolor=silver width=30>x</td><td id=plain class=c>y</td></tr></table>
     <img id=img src=a.gif width=10 height="20%" align=right hspace=3 border=1>
     <hr id=hr size=5 noshade>
     <ol id=ol type=I><li>x</li></ol>)");
@@ -404,6 +404,9 @@ TEST(Cascade, PresentationalAttributesAndTheirRank) {
   EXPECT_EQ(td.verticalAlign, layout::VAlign::Top);
   EXPECT_TRUE(same(td.backgroundColor, 192, 192, 192));
   EXPECT_EQ(td.width.value, 30);
+  // a cell of no hint of its own still takes its table's
+  EXPECT_EQ(s.of("plain").padding[0].value, 4);
+  EXPECT_EQ(s.of("plain").borderWidth[0], 1);
   const ComputedStyle& img = s.of("img");
   EXPECT_EQ(img.floating, layout::FloatKind::Right);
   EXPECT_EQ(img.margin[3].value, 3);

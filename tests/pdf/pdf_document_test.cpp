@@ -419,6 +419,17 @@ TEST_F(Document, SyntheticStylesShareTheEmbeddedFont) {
   std::string pdf = twpdf_test::ReadFile(OutputFolder() + "styles.pdf");
   // The page names the two styles apart; both lead to the one embedded font.
   EXPECT_NE(pdf.find("q 1 0 0 RG 0.4 w BT /F2 12 Tf 1 0 0.2126 1 10 30 Tm 2 Tr <"), std::string::npos);
+  // A whole run: its font, place, its glyphs' codes and its end; a run of
+  // missing glyphs within its actual text, the bold's Q inside it.
+  std::string codes;
+  for (char c : std::string("Regular line")) {
+    char hex[8];
+    snprintf(hex, sizeof hex, "%04X", unsigned(font->GlyphForCodePoint(char32_t(c))));
+    codes += hex;
+  }
+  EXPECT_NE(pdf.find("\nBT /F1 12 Tf 10 60 Td <" + codes + "> Tj ET\n"), std::string::npos);
+  EXPECT_NE(pdf.find("/Span <</ActualText <FEFF004D00690073"), std::string::npos);
+  EXPECT_NE(pdf.find("> Tj ET Q EMC\n"), std::string::npos);
   size_t files = 0;
   for (size_t at = 0; (at = pdf.find("/FontFile2", at)) != std::string::npos; ++at) ++files;
   EXPECT_EQ(files, 1u);

@@ -305,14 +305,19 @@ T* Document::Adopt(Args&&... args) {
 }
 
 const std::string* Document::InternName(std::string_view lowerName) {
+  const size_t slot = lowerName.empty() ? 0
+                                        : (lowerName.size() + size_t(uint8_t(lowerName[0])) * 3 +
+                                           size_t(uint8_t(lowerName.back()))) & 15;
+  const std::string*& recent = recentNames_[slot];
+  if (recent && std::string_view(*recent) == lowerName) return recent;
   Tag tag = TagFromName(lowerName);
-  if (tag != Tag::Unknown) return &kTagNames[static_cast<size_t>(tag)];
+  if (tag != Tag::Unknown) return recent = &kTagNames[static_cast<size_t>(tag)];
   auto it = names_.find(lowerName);
-  if (it != names_.end()) return it->second.get();
+  if (it != names_.end()) return recent = it->second.get();
   auto owned = std::make_unique<std::string>(lowerName);
   const std::string* p = owned.get();
   names_.emplace(std::string_view(*p), std::move(owned));
-  return p;
+  return recent = p;
 }
 
 Element* Document::CreateElement(std::string_view name) {

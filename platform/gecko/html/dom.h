@@ -446,6 +446,9 @@ class Document : public Node {
   std::vector<Node*> destroyed_;
   std::size_t nodeCount_ = 1;  // this Document
   std::unordered_map<std::string_view, std::unique_ptr<std::string>> names_;
+  // The names InternName gave last, by their length and first and last
+  // letters: a page's elements repeat a handful of attribute names.
+  const std::string* recentNames_[16] = {};
   unsigned codePage_ = 1252;
   std::string charset_ = "windows-1252";
   mutable bool idIndexValid_ = false;

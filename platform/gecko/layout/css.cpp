@@ -312,7 +312,7 @@ class Tokenizer {
 };
 
 struct PropEntry {
-  const char* name;
+  std::string_view name;  // (of a literal: its length known, its end a zero)
   Prop prop;
 };
 // The names of the table first, in the order of `Prop`, then the aliases.
@@ -1083,7 +1083,7 @@ bool PropFromName(const std::string& name, Prop* prop) {
   return false;
 }
 
-const char* PropName(Prop p) { return p < Prop::Count ? kProps[size_t(p)].name : "?"; }
+const char* PropName(Prop p) { return p < Prop::Count ? kProps[size_t(p)].name.data() : "?"; }
 
 bool ParseSelectorList(const std::vector<CssToken>& t, size_t begin, size_t end, std::vector<Selector>* out) {
   std::vector<Selector> result;

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "layout/layout_internal.h"
 #include "nsURLParser.h"
@@ -227,7 +230,7 @@ class Painter {
   void Background(const Box* b, const ComputedStyle& s, RectF r) {
     FillCorners(s, r, s.backgroundColor);
     if (!s.backgroundImage.empty()) {
-      const DisplayImage* img = bgImage_(ResolveUrl(baseUrl_, s.backgroundImage));
+      const DisplayImage* img = bgImage_(BackgroundUrl(s.backgroundImage));
       if (img && img->handle) {
         DisplayItem it;
         it.kind = ItemKind::Image;
@@ -321,6 +324,17 @@ class Painter {
   size_t sweepAt_ = kFirstSweep;  // resolved_'s size at the next Sweep()
   const std::function<const DisplayImage*(const std::string&)>& bgImage_;
   const bool mayHaveLayers_;  // else no box of the tree can be a layer
+  // Background images resolved against baseUrl_, by the style's text: a
+  // page repeats a few of them on thousands of boxes, and each resolution
+  // parses both addresses.
+  std::vector<std::pair<std::string, std::string>> backgroundUrls_;
+  const std::string& BackgroundUrl(const std::string& source) {
+    for (const auto& known : backgroundUrls_)
+      if (known.first == source) return known.second;
+    if (backgroundUrls_.size() >= 16) backgroundUrls_.clear();
+    backgroundUrls_.emplace_back(source, ResolveUrl(baseUrl_, source));
+    return backgroundUrls_.back().second;
+  }
 };
 
 void Painter::Borders(const float bw[4], const BorderStyle* bs, const Color* bc, RectF r) {

@@ -12,7 +12,8 @@ bool HasWord(std::string_view list, const std::string& word) {
     while (i < list.size() && (unsigned char)list[i] <= ' ') ++i;
     size_t b = i;
     while (i < list.size() && (unsigned char)list[i] > ' ') ++i;
-    if (i > b && html::EqualsIgnoreCase(list.substr(b, i - b), word)) return true;
+    // (the lengths first: most words of a class list are not the one sought)
+    if (i > b && i - b == word.size() && html::EqualsIgnoreCase(list.substr(b, i - b), word)) return true;
   }
   return false;
 }

@@ -16,7 +16,7 @@ namespace layout {
 namespace {
 
 struct NamedColor {
-  const char* name;
+  std::string_view name;  // (its length known: most names are passed over at their length)
   uint32_t rgb;
 };
 const NamedColor kColors[] = {
@@ -240,13 +240,13 @@ bool ParseColorTokens(const std::vector<CssToken>& v, Color* out) {
   const CssToken& t = v[0];
   if (t.type == TokType::Hash) return ParseHexColor(t.text, out);
   if (t.type == TokType::Ident) {
-    if (t.text == "transparent") {
+    if (std::string_view(t.text) == "transparent") {
       *out = Color::Transparent();
       return true;
     }
     return NamedColor(t.text, out);
   }
-  if (t.type == TokType::Function && (t.text == "rgb" || t.text == "rgba")) {
+  if (t.type == TokType::Function && (std::string_view(t.text) == "rgb" || std::string_view(t.text) == "rgba")) {
     double c[4] = {0, 0, 0, 1};
     int n = 0;
     for (size_t i = 1; i < v.size() && n < 4; ++i) {
@@ -1089,7 +1089,13 @@ size_t StyleEngine::SlotOf(const html::Element* e) const {
   const uint64_t word = elementBits_[i >> 6];
   const uint64_t bit = uint64_t(1) << (i & 63);
   if (!(word & bit)) return SIZE_MAX;
-  return elementsBefore_[i >> 6] + size_t(__builtin_popcountll(word & (bit - 1)));
+  // (counted in the register: without a processor instruction for it the
+  // builtin is a library call, and every look-up of a style comes here)
+  uint64_t x = word & (bit - 1);
+  x = x - ((x >> 1) & 0x5555555555555555ull);
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return elementsBefore_[i >> 6] + size_t((x * 0x0101010101010101ull) >> 56);
 }
 
 const ComputedStyle* StyleEngine::StoredStyle(const html::Element* e) const {

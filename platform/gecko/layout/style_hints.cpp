@@ -232,8 +232,22 @@ void ListHints(Hints& h) {
 // presentational attributes onto CSS.
 std::string PresentationalHints(const html::Element& e, const html::Element* table) {
   using html::Tag;
-  Hints h{e, std::string()};
   Tag t = e.tag();
+  // Most elements carry no attribute a hint reads, only these (a page's
+  // class names, ids and links): a look at each of them, instead of the
+  // dozen look-ups below.
+  if (!((t == Tag::Td || t == Tag::Th) && table)) {
+    bool onlyPlain = true;
+    for (const html::Attribute& a : e.attributes()) {
+      const std::string_view n = a.name();
+      if (n != "class" && n != "id" && n != "href" && n != "style" && n != "title" && n != "name") {
+        onlyPlain = false;
+        break;
+      }
+    }
+    if (onlyPlain) return std::string();
+  }
+  Hints h{e, std::string()};
   h.AddColor(h.Attr("bgcolor"), {"background-color"});
   if (auto* a = h.Attr("background")) {
     if (t == Tag::Body || t == Tag::Table || t == Tag::Td || t == Tag::Th || t == Tag::Tr) {

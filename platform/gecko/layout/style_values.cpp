@@ -25,7 +25,7 @@ bool ToLength(const CssToken& t, float em, Length* out, bool allowPercent = true
     return true;
   }
   if (t.type != TokType::Dimension) return false;
-  const std::string& u = t.text;
+  const std::string_view u = t.text;
   double px;
   if (u == "px")
     px = v;
@@ -51,7 +51,7 @@ bool ToLength(const CssToken& t, float em, Length* out, bool allowPercent = true
   return true;
 }
 
-BorderStyle BorderStyleOf(const std::string& s, bool* ok) {
+BorderStyle BorderStyleOf(std::string_view s, bool* ok) {
   static const char* kNames[] = {"none",   "hidden", "dotted", "dashed", "solid",
                                  "double", "groove", "ridge",  "inset",  "outset"};
   for (int i = 0; i < 10; ++i)
@@ -63,7 +63,7 @@ BorderStyle BorderStyleOf(const std::string& s, bool* ok) {
   return BorderStyle::None;
 }
 
-float FontSizeKeyword(const std::string& k, float parent, bool* ok) {
+float FontSizeKeyword(std::string_view k, float parent, bool* ok) {
   *ok = true;
   if (k == "xx-small") return 9;
   if (k == "x-small") return 10;
@@ -280,7 +280,7 @@ struct Computing {
   const std::vector<CssToken>& v;  // the value's tokens
   const CssToken& t;               // the first of them
   bool ident;                      // the first is a keyword
-  const std::string& k;            // the first's text
+  std::string_view k;             // the first's text (compared without a call)
   float em;                        // the element's font size
 
   void ApplyLayout(Prop p);
@@ -1011,7 +1011,7 @@ void ApplyWinners(const Declaration* const win[], Ctx& c) {
   auto apply = [&](Prop p) {
     const Declaration* d = win[size_t(p)];
     if (!d) return;
-    if (d->value.size() == 1 && d->value[0].type == TokType::Ident && d->value[0].text == "inherit")
+    if (d->value.size() == 1 && d->value[0].type == TokType::Ident && std::string_view(d->value[0].text) == "inherit")
       InheritValue(p, c);
     else
       ApplyValue(p, d->value, c);

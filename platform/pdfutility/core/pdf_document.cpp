@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 
 #include "pdf_format.h"
 #include "pdf_jpeg.h"
@@ -25,8 +26,6 @@ double Clamp(double v, double lo, double hi) {
   if (std::isnan(v)) return lo;
   return std::min(std::max(v, lo), hi);
 }
-
-std::string Num(double v) { return FormatNumber(v, 4); }
 
 // 64-bit FNV-1a: file IDs and subset tags; both only need to be stable.
 uint64_t Hash(uint64_t h, const std::string& bytes) {
@@ -80,14 +79,32 @@ const struct {
   uint64_t seed, multiplier;
 } kDigestKinds[2] = {{kHashSeed, 0x100000001B3ull}, {0x9E3779B97F4A7C15ull, 0xFF51AFD7ED558CCDull}};
 
+// Numbers, each followed by a space or by the operator at the end, and a
+// new line, written aside and appended at once (pages hold tens of
+// thousands of them).
+void AppendOperation(std::string& out, std::initializer_list<double> numbers, std::string_view op) {
+  char line[8 * (kMaxNumberChars + 1) + 16];
+  char* at = line;
+  for (double v : numbers) {
+    at = WriteNumber(at, v);
+    *at++ = ' ';
+  }
+  std::memcpy(at, op.data(), op.size());
+  at += op.size();
+  *at++ = '\n';
+  out.append(line, size_t(at - line));
+}
+
 // A colour's operands, "r g b ", appended.
 void AppendColor(std::string& out, double r, double g, double b) {
-  FormatNumber(out, Clamp(r, 0, 1), 3);
-  out += ' ';
-  FormatNumber(out, Clamp(g, 0, 1), 3);
-  out += ' ';
-  FormatNumber(out, Clamp(b, 0, 1), 3);
-  out += ' ';
+  char operands[3 * (kMaxNumberChars + 1)];
+  char* at = WriteNumber(operands, Clamp(r, 0, 1), 3);
+  *at++ = ' ';
+  at = WriteNumber(at, Clamp(g, 0, 1), 3);
+  *at++ = ' ';
+  at = WriteNumber(at, Clamp(b, 0, 1), 3);
+  *at++ = ' ';
+  out.append(operands, size_t(at - operands));
 }
 
 // A link annotation over |rect| (direct: it needs no number of its own),
@@ -157,7 +174,7 @@ bool Page::Pack() {
   return true;
 }
 
-void Page::Op(const std::string& op) {
+void Page::Op(std::string_view op) {
   content_ += op;
   content_ += '\n';
 }
@@ -185,43 +202,28 @@ void Page::SetStrokeColor(double r, double g, double b) {
   AppendColor(content_, r, g, b);
   content_ += "RG\n";
 }
-void Page::SetLineWidth(double width) {
-  FormatNumber(content_, std::max(0.0, width));
-  content_ += " w\n";
-}
+void Page::SetLineWidth(double width) { AppendOperation(content_, {std::max(0.0, width)}, "w"); }
 void Page::SetDash(double on, double off) {
   if (!(on > 0)) {
     Op("[] 0 d");
     return;
   }
-  Op("[" + Num(on) + ' ' + Num(std::max(0.0, off)) + "] 0 d 0 J");
+  char op[2 * (kMaxNumberChars + 1) + 16];
+  char* at = op;
+  *at++ = '[';
+  at = WriteNumber(at, on);
+  *at++ = ' ';
+  at = WriteNumber(at, std::max(0.0, off));
+  std::memcpy(at, "] 0 d 0 J", 9);
+  Op(std::string_view(op, size_t(at + 9 - op)));
 }
-void Page::MoveTo(double x, double y) {
-  FormatNumber(content_, x);
-  content_ += ' ';
-  FormatNumber(content_, y);
-  content_ += " m\n";
-}
-void Page::LineTo(double x, double y) {
-  FormatNumber(content_, x);
-  content_ += ' ';
-  FormatNumber(content_, y);
-  content_ += " l\n";
-}
+void Page::MoveTo(double x, double y) { AppendOperation(content_, {x, y}, "m"); }
+void Page::LineTo(double x, double y) { AppendOperation(content_, {x, y}, "l"); }
 void Page::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
-  Op(Num(x1) + ' ' + Num(y1) + ' ' + Num(x2) + ' ' + Num(y2) + ' ' + Num(x3) + ' ' + Num(y3) + " c");
+  AppendOperation(content_, {x1, y1, x2, y2, x3, y3}, "c");
 }
 void Page::ClosePath() { Op("h"); }
-void Page::Rectangle(double x, double y, double w, double h) {
-  FormatNumber(content_, x);
-  content_ += ' ';
-  FormatNumber(content_, y);
-  content_ += ' ';
-  FormatNumber(content_, w);
-  content_ += ' ';
-  FormatNumber(content_, h);
-  content_ += " re\n";
-}
+void Page::Rectangle(double x, double y, double w, double h) { AppendOperation(content_, {x, y, w, h}, "re"); }
 void Page::Stroke() { Op("S"); }
 void Page::Fill() { Op("f"); }
 void Page::FillEvenOdd() { Op("f*"); }
@@ -314,30 +316,51 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
   }
   const TrueTypeFont& ttf = *entry.font;
   const size_t runStart = out.size();
+  // The run's operators and its glyphs' codes are written in place, in room
+  // made for the longest they can be, which is then cut to what they took:
+  // a page's runs are most of its content, each a dozen pieces.
+  // (at most: "q ", the fill's operands, "RG ", four numbers, the font's
+  // number and the fixed operators, about 190 characters)
+  constexpr size_t kRunRoom = 256;
+  out.resize(runStart + kRunRoom + 4 * n);
+  char* at = &out[runStart];
+  auto put = [&at](const char* piece, size_t size) {
+    std::memcpy(at, piece, size);
+    at += size;
+  };
   if (style.bold) {
     // Outlines stroked in the fill colour, a thirtieth of the size wide;
     // q/Q keep the stroke settings from leaking into later drawing.
-    out += "q ";
-    out.append(fill_.back().text, fill_.back().size);
-    out += "RG ";
-    FormatNumber(out, size / 30);
-    out += " w ";
+    put("q ", 2);
+    put(fill_.back().text, fill_.back().size);
+    put("RG ", 3);
+    at = WriteNumber(at, size / 30);
+    put(" w ", 3);
   }
-  fontOp();
+  put("BT /F", 5);
+  {
+    char digits[12];
+    char* d = digits + sizeof digits;
+    for (unsigned v = unsigned(used) + 1; v > 0; v /= 10) *--d = char('0' + v % 10);
+    put(d, size_t(digits + sizeof digits - d));
+  }
+  *at++ = ' ';
+  at = WriteNumber(at, size);
+  put(" Tf ", 4);
   if (style.italic) {
     // About 12 degrees of slant, as GDI's simulated italic.
-    out += "1 0 0.2126 1 ";
-    FormatNumber(out, x);
-    out += ' ';
-    FormatNumber(out, y);
-    out += " Tm ";
+    put("1 0 0.2126 1 ", 13);
+    at = WriteNumber(at, x);
+    *at++ = ' ';
+    at = WriteNumber(at, y);
+    put(" Tm ", 4);
   } else {
-    FormatNumber(out, x);
-    out += ' ';
-    FormatNumber(out, y);
-    out += " Td ";
+    at = WriteNumber(at, x);
+    *at++ = ' ';
+    at = WriteNumber(at, y);
+    put(" Td ", 4);
   }
-  if (style.bold) out += "2 Tr ";
+  if (style.bold) put("2 Tr ", 5);
   static const char kHex[] = "0123456789ABCDEF";
   if (entry.seen.empty() && !entry.glyphs.empty()) {
     for (const auto& g : entry.glyphs) {
@@ -347,7 +370,7 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
   }
   long long units = 0;
   bool missing = false;
-  out += '<';
+  *at++ = '<';
   for (size_t i = 0; i < n; ++i) {
     const char32_t cp = text[i];
     const uint16_t g = ttf.GlyphForCodePoint(cp);
@@ -362,12 +385,16 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
       word |= bit;
       entry.glyphs.emplace_back(g, cp);
     }
-    const char hex[4] = {kHex[g >> 12], kHex[(g >> 8) & 15], kHex[(g >> 4) & 15], kHex[g & 15]};
-    out.append(hex, 4);
+    at[0] = kHex[g >> 12];
+    at[1] = kHex[(g >> 8) & 15];
+    at[2] = kHex[(g >> 4) & 15];
+    at[3] = kHex[g & 15];
+    at += 4;
     units += ttf.AdvanceWidth(g);
   }
-  out += "> Tj ET";
-  if (style.bold) out += " Q";
+  put("> Tj ET", 7);
+  if (style.bold) put(" Q", 2);
+  out.resize(size_t(at - out.data()));
   if (missing) {
     // Characters the font has no glyph for show as its .notdef, which
     // stands for no one character: the run's text goes with it as its

@@ -170,7 +170,7 @@ class Page {
 
  private:
   friend class DocumentWriter;
-  void Op(const std::string& op);
+  void Op(std::string_view op);
 
   DocumentWriter* writer_ = nullptr;  // set when the writer takes the page
   int index_ = -1;

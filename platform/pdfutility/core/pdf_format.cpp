@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "text/utf8.h"
 
@@ -34,46 +35,72 @@ void FormatNumber(std::string& out, double value, int decimals) {
 }
 
 void FormatScaled(std::string& out, long long scaled, int decimals) {
+  char buf[kMaxNumberChars];
+  out.append(buf, size_t(WriteScaled(buf, scaled, decimals) - buf));
+}
+
+char* WriteScaled(char* at, long long scaled, int decimals) {
   if (decimals < 0) decimals = 0;
   if (decimals > 6) decimals = 6;
   if (scaled == 0) {
-    out += '0';
-    return;
+    *at = '0';
+    return at + 1;
   }
-  // Written backwards into one buffer and appended at once: the digits
-  // after the point (their trailing zeros dropped), the point, the whole
-  // part, the sign. |scaled| <= 1e15 fits the buffer.
+  // The digits after the point (their trailing zeros dropped), the point,
+  // the whole part, the sign: counted first, then written from the end
+  // back. |scaled| <= 1e15: at most 18 characters.
   const bool negative = scaled < 0;
   const unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(scaled)
                                                 : static_cast<unsigned long long>(scaled);
-  char buf[32];
-  char* end = buf + sizeof buf;
-  char* at = end;
-  // (a page's coordinates and sizes fit 32 bits scaled: cheaper divisions)
-  auto write = [&](auto digits) {
+  // (a page's coordinates and sizes fit 32 bits scaled: cheaper divisions;
+  // two digits a division, from a table)
+  static const char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  static const unsigned long long kPowers[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull};
+  auto write = [&](auto digits) -> char* {
     int fraction = decimals;
     while (fraction > 0 && digits % 10 == 0) {
       digits /= 10;
       --fraction;
     }
+    // The whole part's digits (at least one) and the length.
+    const unsigned long long whole = static_cast<unsigned long long>(digits) / kPowers[fraction];
+    size_t wholeDigits = 1;
+    for (unsigned long long w = whole; w >= 10; w /= 10) ++wholeDigits;
+    char* const end = at + size_t(negative) + wholeDigits + (fraction > 0 ? size_t(fraction) + 1 : 0);
+    char* p = end;
     if (fraction > 0) {
-      for (int i = 0; i < fraction; ++i) {
-        *--at = static_cast<char>('0' + digits % 10);
+      for (; fraction >= 2; fraction -= 2) {
+        const unsigned pair = unsigned(digits % 100);
+        digits /= 100;
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * pair, 2);
+      }
+      if (fraction > 0) {
+        *--p = static_cast<char>('0' + digits % 10);
         digits /= 10;
       }
-      *--at = '.';
+      *--p = '.';
     }
-    do {
-      *--at = static_cast<char>('0' + digits % 10);
-      digits /= 10;
-    } while (digits > 0);
+    while (digits >= 100) {
+      const unsigned pair = unsigned(digits % 100);
+      digits /= 100;
+      p -= 2;
+      std::memcpy(p, kPairs + 2 * pair, 2);
+    }
+    if (digits >= 10) {
+      p -= 2;
+      std::memcpy(p, kPairs + 2 * unsigned(digits), 2);
+    } else {
+      *--p = static_cast<char>('0' + digits);
+    }
+    if (negative) *--p = '-';
+    return end;
   };
-  if (magnitude <= 0xFFFFFFFFull)
-    write(static_cast<uint32_t>(magnitude));
-  else
-    write(magnitude);
-  if (negative) *--at = '-';
-  out.append(at, static_cast<size_t>(end - at));
+  if (magnitude <= 0xFFFFFFFFull) return write(static_cast<uint32_t>(magnitude));
+  return write(magnitude);
 }
 
 std::string FormatNumber(double value, int decimals) {

@@ -31,6 +31,13 @@ std::string FormatNumber(double value, int decimals = 4);
 // with the same |decimals| as FormatNumber would have written |value|.
 long long ScaledNumber(double value, int decimals = 4);
 void FormatScaled(std::string& out, long long scaled, int decimals = 4);
+// The same characters written at |at|, which has room for kMaxNumberChars;
+// the end of what was written is returned.
+constexpr size_t kMaxNumberChars = 24;
+char* WriteScaled(char* at, long long scaled, int decimals = 4);
+inline char* WriteNumber(char* at, double value, int decimals = 4) {
+  return WriteScaled(at, ScaledNumber(value, decimals), decimals);
+}
 
 void AppendName(std::string& out, const std::string& name);
 void AppendLiteral(std::string& out, const std::string& bytes);

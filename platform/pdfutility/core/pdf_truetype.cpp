@@ -89,12 +89,6 @@ std::string SanitisePostScriptName(const std::string& in) {
 
 }  // namespace
 
-uint16_t TrueTypeFont::U16(uint32_t off) const {
-  const std::string& d = *data_;
-  if (uint64_t(off) + 2 > d.size()) return 0;
-  return static_cast<uint16_t>((uint8_t(d[off]) << 8) | uint8_t(d[off + 1]));
-}
-
 uint32_t TrueTypeFont::U32(uint32_t off) const { return (uint32_t(U16(off)) << 16) | U16(off + 2); }
 
 const TrueTypeFont::Table& TrueTypeFont::table(const char* tag) const {
@@ -364,10 +358,6 @@ TrueTypeFont::Embedding TrueTypeFont::embedding() const {
   return Embedding::kSubset;
 }
 
-uint16_t TrueTypeFont::GlyphForCodePoint(char32_t cp) const {
-  return cp < kLatinGlyphs ? latinGlyphs_[cp] : LookUpGlyph(cp);
-}
-
 uint16_t TrueTypeFont::LookUpGlyph(char32_t cp) const {
   auto lookup = [this](char32_t c) -> uint32_t {
     auto it = std::upper_bound(segments_.begin(), segments_.end(), c,
@@ -389,12 +379,6 @@ uint16_t TrueTypeFont::LookUpGlyph(char32_t cp) const {
   uint32_t g = lookup(cp);
   if (g == 0 && symbolCmap_ && cp < 0x100) g = lookup(0xF000 + cp);
   return g < static_cast<uint32_t>(glyphCount_) ? static_cast<uint16_t>(g) : 0;
-}
-
-int TrueTypeFont::AdvanceWidth(uint16_t glyph) const {
-  if (glyph >= glyphCount_) glyph = 0;
-  int index = std::min<int>(glyph, metricCount_ - 1);
-  return U16(hmtxOffset_ + 4 * index);
 }
 
 bool TrueTypeFont::GlyphRange(uint16_t glyph, uint32_t& begin, uint32_t& end) const {

@@ -64,9 +64,14 @@ class TrueTypeFont {
   const std::string& PostscriptName() const { return postscriptName_; }
 
   // Glyph of a Unicode code point; 0 (.notdef) when the font has none.
-  uint16_t GlyphForCodePoint(char32_t cp) const;
+  // (Both asked for every character of every run written: inline.)
+  uint16_t GlyphForCodePoint(char32_t cp) const { return cp < kLatinGlyphs ? latinGlyphs_[cp] : LookUpGlyph(cp); }
   // Advance width of a glyph.
-  int AdvanceWidth(uint16_t glyph) const;
+  int AdvanceWidth(uint16_t glyph) const {
+    if (glyph >= glyphCount_) glyph = 0;
+    const int index = glyph < metricCount_ - 1 ? glyph : metricCount_ - 1;
+    return U16(hmtxOffset_ + 4 * uint32_t(index));
+  }
 
   // Writes a font with .notdef, |glyphs| and every component they use,
   // numbered in ascending order of their old ids. With |whole| every glyph
@@ -104,7 +109,11 @@ class TrueTypeFont {
   void GlyphTables(const std::map<uint16_t, uint16_t>& newGlyph, std::string& glyf, std::string& loca,
                    std::string& hmtx) const;
   const Table& table(const char* tag) const;
-  uint16_t U16(uint32_t off) const;
+  uint16_t U16(uint32_t off) const {
+    const std::string& d = *data_;
+    if (uint64_t(off) + 2 > d.size()) return 0;
+    return static_cast<uint16_t>((uint8_t(d[off]) << 8) | uint8_t(d[off + 1]));
+  }
   uint32_t U32(uint32_t off) const;
 
   std::shared_ptr<const std::string> data_;
