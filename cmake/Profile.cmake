@@ -49,8 +49,7 @@ elseif(TW_PROFILE)
   endif()
   if(EXISTS ${tw_profile_folder}/complete)
     message(STATUS "Profile: optimising with the counts of ${tw_profile_folder}")
-    # Objects the training never ran (the tests, the UI) have no counts.
-    add_compile_options(-fprofile-use -Wno-missing-profile -Wno-coverage-mismatch)
+    set(tw_profile_counts ${tw_profile_folder})
   else()
     set(tw_profile_why "no counts")
     if(EXISTS ${tw_profile_folder}/failed)
@@ -59,3 +58,28 @@ elseif(TW_PROFILE)
     message(WARNING "Profile: none (${tw_profile_why}, see ${tw_profile_folder}/log): building without one; remove ${tw_profile_folder} to try again")
   endif()
 endif()
+
+# tw_profile_use(): compiles with -fprofile-use the sources the training ran,
+# those with counts; the others (the tests, the windows) compile as without
+# a profile, and ccache keeps them (it takes no -fprofile-use compilation
+# without counts). Called once every target is defined.
+function(tw_profile_use)
+  if(NOT tw_profile_counts)
+    return()
+  endif()
+  file(GLOB_RECURSE counts RELATIVE ${tw_profile_counts} ${tw_profile_counts}/*.gcda)
+  set(used 0)
+  foreach(c ${counts})
+    # <folder>/CMakeFiles/<target>.dir/<source below the target's folder>.gcda
+    if(c MATCHES "^(.*/)?CMakeFiles/([^/]+)\\.dir/(.+)\\.gcda$" AND TARGET ${CMAKE_MATCH_2})
+      set(rel ${CMAKE_MATCH_3})
+      get_target_property(dir ${CMAKE_MATCH_2} SOURCE_DIR)
+      if(EXISTS ${dir}/${rel})
+        set_source_files_properties(${dir}/${rel} DIRECTORY ${dir} PROPERTIES
+          COMPILE_OPTIONS "-fprofile-use;-Wno-missing-profile;-Wno-coverage-mismatch")
+        math(EXPR used "${used} + 1")
+      endif()
+    endif()
+  endforeach()
+  message(STATUS "Profile: ${used} sources compile with their counts")
+endfunction()

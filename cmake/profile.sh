@@ -81,8 +81,9 @@ for chm in "${training[@]}"; do
   done
 done
 # The counts go beside the second stage's objects (the same paths below
-# <build>); those of an earlier profile go first.
-find "$build" -path "$gen" -prune -o -name '*.gcda' -exec rm -f {} +
+# <build>). The counts of an earlier profile go first, and the objects built
+# with them: Ninja does not see the counts change.
+find "$build" -path "$gen" -prune -o \( -name '*.gcda' -o -name '*.obj' \) -exec rm -f {} +
 cd "$gen" || give_up "no instrumented stage"
 count=$(find . -path ./training -prune -o -name '*.gcda' -print | wc -l)
 [ "$count" -gt 0 ] || give_up "the training runs wrote no counts"
