@@ -95,6 +95,18 @@ void AppendOperation(std::string& out, std::initializer_list<double> numbers, st
   out.append(line, size_t(at - line));
 }
 
+// "BT /F<number> <size> Tf ": a text object begun in the page's font of that
+// number, written at |at| (room for kMaxFontSelectionChars); its end returned.
+constexpr size_t kMaxFontSelectionChars = 2 * kMaxNumberChars + 16;
+char* WriteFontSelection(char* at, int number, double size) {
+  std::memcpy(at, "BT /F", 5);
+  at = WriteScaled(at + 5, number, 0);
+  *at++ = ' ';
+  at = WriteNumber(at, size);
+  std::memcpy(at, " Tf ", 4);
+  return at + 4;
+}
+
 // A colour's operands, "r g b ", appended.
 void AppendColor(std::string& out, double r, double g, double b) {
   char operands[3 * (kMaxNumberChars + 1)];
@@ -288,13 +300,6 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
   const SyntheticStyle style = entry.style;
   // The operators go straight into the content: pages hold thousands of runs.
   std::string& out = content_;
-  auto fontOp = [&]() {
-    out += "BT /F";
-    out += std::to_string(used + 1);
-    out += ' ';
-    FormatNumber(out, size);
-    out += " Tf ";
-  };
   if (!entry.font) {
     std::string bytes;
     bytes.reserve(n);
@@ -305,7 +310,8 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
       bytes += static_cast<char>(b);
       units += HelveticaWidth(b);
     }
-    fontOp();
+    char font[kMaxFontSelectionChars];
+    out.append(font, size_t(WriteFontSelection(font, used + 1, size) - font));
     FormatNumber(out, x);
     out += ' ';
     FormatNumber(out, y);
@@ -337,16 +343,7 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
     at = WriteNumber(at, size / 30);
     put(" w ", 3);
   }
-  put("BT /F", 5);
-  {
-    char digits[12];
-    char* d = digits + sizeof digits;
-    for (unsigned v = unsigned(used) + 1; v > 0; v /= 10) *--d = char('0' + v % 10);
-    put(d, size_t(digits + sizeof digits - d));
-  }
-  *at++ = ' ';
-  at = WriteNumber(at, size);
-  put(" Tf ", 4);
+  at = WriteFontSelection(at, used + 1, size);
   if (style.italic) {
     // About 12 degrees of slant, as GDI's simulated italic.
     put("1 0 0.2126 1 ", 13);
