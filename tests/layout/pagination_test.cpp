@@ -3,11 +3,15 @@
 // breaks start a page, page-break-inside: avoid keeps a block together.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <random>
 
 #include "fixed_host.h"
 #include "layout/html_layout.h"
+#include "layout/layout_internal.h"
 #include "parser.h"
 
 using namespace tw;
@@ -1221,3 +1225,70 @@ TEST(Paint, SameListsOnceTheDocumentIsGone) {
 }
 
 }  // namespace
+
+// The break candidates are sorted as std::sort sorts them by (y, forced
+// first), element for element: which of the candidates at one y comes
+// first (a top or a bottom) decides where a page starts. Many ties, both
+// zeros, long and short lists (insertion sort, introsort, its heap sort).
+TEST(Paginate, BreakCandidatesSortAsStdSortDoes) {
+  std::mt19937 rng(7);
+  const float ys[] = {-0.0f, 0.0f, 0.5f, 1.0f, 12.25f, 12.25f, -3.0f, 1e6f, 7.0f, 250.0f};
+  for (size_t n : {0, 1, 2, 16, 17, 100, 3000, 40000}) {
+    for (int spread : {4, 10, 1000}) {
+      std::vector<layout::BreakCandidate> v(n);
+      for (size_t i = 0; i < n; ++i) {
+        v[i].y = spread <= 10 ? ys[rng() % spread] : float(rng() % 1000) / 4 - 20;
+        // (runs going up and down, as the walk makes them)
+        if (spread > 10 && i % 7 == 3) v[i].y = v[i - 1].y;
+        v[i].forced = rng() % 5 == 0;
+        v[i].top = rng() % 2 == 0;
+      }
+      std::vector<layout::BreakCandidate> expected = v;
+      std::sort(expected.begin(), expected.end(), [](const layout::BreakCandidate& a, const layout::BreakCandidate& b) {
+        return a.y < b.y || (a.y == b.y && a.forced > b.forced);
+      });
+      layout::SortBreakCandidates(&v);
+      ASSERT_EQ(v.size(), expected.size());
+      for (size_t i = 0; i < n; ++i) {
+        ASSERT_EQ(std::memcmp(&v[i].y, &expected[i].y, sizeof(float)), 0) << n << " " << spread << " at " << i;
+        ASSERT_EQ(v[i].forced, expected[i].forced) << n << " " << spread << " at " << i;
+        ASSERT_EQ(v[i].top, expected[i].top) << n << " " << spread << " at " << i;
+      }
+    }
+  }
+  // A y that is not a number: still what std::sort gives.
+  std::vector<layout::BreakCandidate> v = {{3, false, true}, {NAN, false, false}, {1, true, false}, {1, false, true}};
+  std::vector<layout::BreakCandidate> expected = v;
+  std::sort(expected.begin(), expected.end(), [](const layout::BreakCandidate& a, const layout::BreakCandidate& b) {
+    return a.y < b.y || (a.y == b.y && a.forced > b.forced);
+  });
+  layout::SortBreakCandidates(&v);
+  for (size_t i = 0; i < v.size(); ++i) {
+    EXPECT_EQ(std::memcmp(&v[i].y, &expected[i].y, sizeof(float)), 0) << i;
+    EXPECT_EQ(v[i].top, expected[i].top) << i;
+  }
+}
+
+// Bands come out as std::sort orders pairs (a zero's sign aside), sorted
+// ones as they were.
+TEST(Paginate, BandsSortAsStdSortDoes) {
+  std::mt19937 rng(11);
+  for (size_t n : {0, 1, 5, 17, 500, 20000}) {
+    for (bool presorted : {false, true}) {
+      std::vector<std::pair<float, float>> v(n);
+      for (auto& b : v) {
+        b.first = float(int(rng() % 400) - 100) / 2;
+        b.second = b.first + float(rng() % 3) * 1.5f;
+        if (rng() % 50 == 0) b = {-0.0f, 0.0f};
+      }
+      if (presorted) std::sort(v.begin(), v.end());
+      std::vector<std::pair<float, float>> expected = v;
+      std::sort(expected.begin(), expected.end());
+      EXPECT_TRUE(layout::SortBands(&v));
+      EXPECT_EQ(v, expected) << n;
+    }
+  }
+  std::vector<std::pair<float, float>> withNan = {{2, 3}, {NAN, 1}, {0, 1}};
+  EXPECT_FALSE(layout::SortBands(&withNan));
+  EXPECT_EQ(withNan.size(), 3u);
+}

@@ -203,7 +203,7 @@ using Interval = std::pair<float, float>;
 
 // (in place: a long page has tens of thousands of bands)
 std::vector<Interval> MergeIntervals(std::vector<Interval> v) {
-  std::sort(v.begin(), v.end());
+  SortBands(&v);
   size_t merged = 0;
   for (size_t k = 0; k < v.size(); ++k) {
     const Interval i = v[k];
@@ -269,9 +269,7 @@ std::vector<PageSlice> HtmlLayout::Paginate(float pageHeight) const {
   for (const Interval& i : soft)
     if (i.second - i.first <= H) softKept.push_back(i);
   soft = MergeIntervals(std::move(softKept));
-  std::sort(cands.begin(), cands.end(), [](const BreakCandidate& a, const BreakCandidate& b) {
-    return a.y < b.y || (a.y == b.y && a.forced > b.forced);
-  });
+  SortBreakCandidates(&cands);
   // Which candidates lie inside a band that must not or should not be cut
   // (Inside() of each), in one pass over the sorted lists: the search of
   // the pages below goes over most candidates more than once.

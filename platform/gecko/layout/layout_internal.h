@@ -188,6 +188,14 @@ void CollectBreaks(const Box* root, std::vector<BreakCandidate>* out,
                    std::vector<TableHeader>* headers = nullptr, std::vector<TableFooter>* footers = nullptr,
                    std::vector<std::pair<float, float>>* open = nullptr);
 
+// The candidates in the order std::sort puts them in by y, the forced
+// first where y is the same: the same order element for element (tops and
+// bottoms at one y included), sorted at less cost.
+void SortBreakCandidates(std::vector<BreakCandidate>* cands);
+// Bands in the order std::sort puts them in by their pair of ends; false
+// when an end is not a number (then not all bands compare).
+bool SortBands(std::vector<std::pair<float, float>>* bands);
+
 std::string DumpBoxTree(const Box* root);
 
 }  // namespace layout

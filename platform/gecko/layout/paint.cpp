@@ -2,7 +2,9 @@
 // of the box tree for tests; page break candidates.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -1079,9 +1081,49 @@ struct BreakCollector {
   // Turns the kept bands into soft ones, now that every line is known
   // (the hard bands sorted: their order does not matter to the caller).
   void ResolveKeeps() {
-    std::sort(hard->begin(), hard->end());
+    const bool numbers = SortBands(hard);
     const std::vector<Band>& lines = *hard;
+    // std::lower_bound of the lines, searched outwards from where the last
+    // search of the same cursor ended: the boxes come in the order of the
+    // document, mostly a few lines apart (a search from the ends would go
+    // over most of a long page's lines for each). A number of the sorted
+    // lines is the same point as lower_bound's.
+    struct Cursor {
+      const std::vector<Band>& lines;
+      const bool numbers;
+      size_t at = 0;
+      std::vector<Band>::const_iterator Find(const Band& key) {
+        const size_t n = lines.size();
+        if (!numbers) return std::lower_bound(lines.begin(), lines.end(), key);
+        size_t lo, hi;  // the point lies in [lo, hi]
+        if (at < n && lines[at] < key) {
+          size_t step = 1;
+          lo = at + 1;
+          while (at + step < n && lines[at + step] < key) {
+            lo = at + step + 1;
+            step *= 2;
+          }
+          hi = std::min(at + step, n);
+        } else {
+          size_t step = 1;
+          hi = at;
+          while (step <= at && !(lines[at - step] < key)) {
+            hi = at - step;
+            step *= 2;
+          }
+          lo = step <= at ? at - step + 1 : 0;
+        }
+        auto it = std::lower_bound(lines.begin() + lo, lines.begin() + hi, key);
+        at = size_t(it - lines.begin());
+        return it;
+      }
+    };
+    Cursor afterKept{lines, numbers}, afterTop{lines, numbers};
     // the bottom of the first line starting at or below y; -1 when none
+    auto lineAfterFrom = [&](Cursor& cursor, float y) {
+      auto it = cursor.Find(Band{y - 0.5f, -1e30f});
+      return it == lines.end() ? -1.0f : it->second;
+    };
     auto lineAfter = [&](float y) {
       auto it = std::lower_bound(lines.begin(), lines.end(), Band{y - 0.5f, -1e30f});
       return it == lines.end() ? -1.0f : it->second;
@@ -1098,7 +1140,7 @@ struct BreakCollector {
       return top;
     };
     for (const Band& k : keepWithNext) {
-      float next = lineAfter(k.second);
+      float next = lineAfterFrom(afterKept, k.second);
       if (next > k.first) soft->push_back({k.first, next});
     }
     // only a line of the box's own: an empty box kept with the line after
@@ -1107,10 +1149,10 @@ struct BreakCollector {
     // first line may break like any block)
     std::sort(emptyTops.begin(), emptyTops.end());
     for (const Band& b : keepTopWithLine) {
-      float next = lineAfter(b.first);
+      auto line = afterTop.Find(Band{b.first - 0.5f, -1e30f});
+      float next = line == lines.end() ? -1.0f : line->second;
       auto empty = std::lower_bound(emptyTops.begin(), emptyTops.end(), b.first - 0.5f);
       if (empty != emptyTops.end() && *empty < next) {
-        auto line = std::lower_bound(lines.begin(), lines.end(), Band{b.first - 0.5f, -1e30f});
         if (line != lines.end() && *empty < line->first - 0.5f) next = *empty;
       }
       if (next > b.first && next <= b.second + 0.5f) soft->push_back({b.first, next});
@@ -1139,6 +1181,79 @@ void CollectBreaks(const Box* root, std::vector<BreakCandidate>* out,
   c.keepTopWithLine.reserve(boxes);
   c.Walk(root, root->x, root->y);
   c.ResolveKeeps();
+}
+
+namespace {
+
+// A float that is a number as an unsigned number of the same order (both
+// zeros as one), and back (a zero as +0).
+inline uint32_t FloatOrder(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  if (!(bits << 1)) return 0x80000000u;
+  return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+inline float OrderFloat(uint32_t order) {
+  const uint32_t bits = order & 0x80000000u ? order & 0x7FFFFFFFu : ~order;
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+}  // namespace
+
+// std::sort's steps depend only on what its comparisons answer: sorting
+// words that compare as the candidates do (y, then forced first) moves
+// them exactly as the candidates would be moved, each word carrying the
+// rest of its candidate (top, and the sign of a zero y) in bits the
+// comparison leaves out. A word compares as one integer, a candidate as
+// two floats and two flags.
+void SortBreakCandidates(std::vector<BreakCandidate>* cands) {
+  std::vector<BreakCandidate>& v = *cands;
+  auto less = [](const BreakCandidate& a, const BreakCandidate& b) {
+    return a.y < b.y || (a.y == b.y && a.forced > b.forced);
+  };
+  std::vector<uint64_t> words(v.size());
+  for (size_t i = 0; i < v.size(); ++i) {
+    const BreakCandidate& c = v[i];
+    if (c.y != c.y) {  // not a number: compared as the floats are
+      std::sort(v.begin(), v.end(), less);
+      return;
+    }
+    uint32_t bits;
+    std::memcpy(&bits, &c.y, sizeof bits);
+    words[i] = uint64_t(FloatOrder(c.y)) << 32 | uint64_t(!c.forced) << 2 | uint64_t(bits == 0x80000000u) << 1 |
+               uint64_t(c.top);
+  }
+  std::sort(words.begin(), words.end(), [](uint64_t a, uint64_t b) { return (a >> 2) < (b >> 2); });
+  for (size_t i = 0; i < v.size(); ++i) {
+    const uint64_t w = words[i];
+    BreakCandidate& c = v[i];
+    c.y = w & 2 ? -0.0f : OrderFloat(uint32_t(w >> 32));
+    c.forced = !(w & 4);
+    c.top = w & 1;
+  }
+}
+
+// Bands equal as pairs are alike but for the sign of a zero, which no
+// reader of the bands tells apart: any sort gives the same bands.
+bool SortBands(std::vector<std::pair<float, float>>* bands) {
+  std::vector<std::pair<float, float>>& v = *bands;
+  bool numbers = true, sorted = true;
+  for (size_t i = 0; i < v.size() && numbers; ++i) {
+    numbers = v[i].first == v[i].first && v[i].second == v[i].second;
+    sorted = sorted && !(i && v[i] < v[i - 1]);
+  }
+  if (!numbers) {
+    std::sort(v.begin(), v.end());
+    return false;
+  }
+  if (sorted) return true;
+  std::vector<uint64_t> words(v.size());
+  for (size_t i = 0; i < v.size(); ++i) words[i] = uint64_t(FloatOrder(v[i].first)) << 32 | FloatOrder(v[i].second);
+  std::sort(words.begin(), words.end());
+  for (size_t i = 0; i < v.size(); ++i) v[i] = {OrderFloat(uint32_t(words[i] >> 32)), OrderFloat(uint32_t(words[i]))};
+  return true;
 }
 
 }  // namespace layout
