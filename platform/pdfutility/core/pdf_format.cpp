@@ -8,26 +8,6 @@
 
 namespace twpdf {
 
-long long ScaledNumber(double value, int decimals) {
-  if (decimals < 0) decimals = 0;
-  if (decimals > 6) decimals = 6;
-  if (value != value) value = 0;  // NaN
-  if (value > 1e9) value = 1e9;
-  if (value < -1e9) value = -1e9;
-  static const long long kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-  const long long scale = kScale[decimals];
-  // Rounded half away from zero whatever the current rounding mode (as
-  // llround): |r| < 2^53, so the truncation and the difference are exact.
-  const double r = value * static_cast<double>(scale);
-  long long scaled = static_cast<long long>(r);
-  const double rest = r - static_cast<double>(scaled);
-  if (rest >= 0.5)
-    ++scaled;
-  else if (rest <= -0.5)
-    --scaled;
-  return scaled;
-}
-
 void FormatNumber(std::string& out, double value, int decimals) {
   // Pages hold hundreds of thousands of numbers: no library calls and no
   // temporary strings here.
@@ -65,10 +45,20 @@ char* WriteScaled(char* at, long long scaled, int decimals) {
       digits /= 10;
       --fraction;
     }
-    // The whole part's digits (at least one) and the length.
-    const unsigned long long whole = static_cast<unsigned long long>(digits) / kPowers[fraction];
+    // The whole part's digits (at least one) and the length: of 32 bits,
+    // the digits counted against the powers of ten, and those of the
+    // fraction taken off (no division by a power only known here).
     size_t wholeDigits = 1;
-    for (unsigned long long w = whole; w >= 10; w /= 10) ++wholeDigits;
+    if (sizeof digits <= 4) {
+      static const uint32_t kTens[] = {10u,      100u,      1000u,      10000u,     100000u,
+                                       1000000u, 10000000u, 100000000u, 1000000000u};
+      size_t count = 1;
+      while (count < 10 && uint32_t(digits) >= kTens[count - 1]) ++count;
+      if (count > size_t(fraction)) wholeDigits = count - size_t(fraction);
+    } else {
+      const unsigned long long whole = static_cast<unsigned long long>(digits) / kPowers[fraction];
+      for (unsigned long long w = whole; w >= 10; w /= 10) ++wholeDigits;
+    }
     char* const end = at + size_t(negative) + wholeDigits + (fraction > 0 ? size_t(fraction) + 1 : 0);
     char* p = end;
     if (fraction > 0) {

@@ -29,7 +29,27 @@ std::string FormatNumber(double value, int decimals = 4);
 // |value| as the whole number of its last kept digit (|decimals| clamped
 // and the value rounded as FormatNumber does), and that number written
 // with the same |decimals| as FormatNumber would have written |value|.
-long long ScaledNumber(double value, int decimals = 4);
+// (inline: pages hold hundreds of thousands of numbers, their decimals
+// mostly a constant of the caller's)
+inline long long ScaledNumber(double value, int decimals = 4) {
+  if (decimals < 0) decimals = 0;
+  if (decimals > 6) decimals = 6;
+  if (value != value) value = 0;  // NaN
+  if (value > 1e9) value = 1e9;
+  if (value < -1e9) value = -1e9;
+  static constexpr long long kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  const long long scale = kScale[decimals];
+  // Rounded half away from zero whatever the current rounding mode (as
+  // llround): |r| < 2^53, so the truncation and the difference are exact.
+  const double r = value * static_cast<double>(scale);
+  long long scaled = static_cast<long long>(r);
+  const double rest = r - static_cast<double>(scaled);
+  if (rest >= 0.5)
+    ++scaled;
+  else if (rest <= -0.5)
+    --scaled;
+  return scaled;
+}
 void FormatScaled(std::string& out, long long scaled, int decimals = 4);
 // The same characters written at |at|, which has room for kMaxNumberChars;
 // the end of what was written is returned.

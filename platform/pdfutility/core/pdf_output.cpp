@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 
 #include <zlib.h>
 
@@ -172,13 +173,17 @@ bool Deflater::PackPieces(size_t size, size_t piece, const std::function<size_t(
 
 namespace {
 
-// Raw deflate blocks of |in| appended to |out|: ended at a byte boundary
+// Raw deflate blocks of |in| in |*packed|: ended at a byte boundary
 // (Z_SYNC_FLUSH, an empty stored block) when more parts follow, else as
-// the final block. One zlib state a thread, reset for each part.
-bool PackBlocks(const std::string& in, bool last, std::string& out) {
+// the final block. One zlib state a thread, reset for each part, and one
+// buffer, which |*packed| lies in until the thread's next call: it only
+// grows, so that what it had is not filled again for every part (a page's
+// content passes through it, megabytes a help file).
+bool PackBlocks(const std::string& in, bool last, std::string_view* packed) {
   struct RawStream {
     z_stream zs;
     bool ready = false;
+    std::string room;
     ~RawStream() {
       if (ready) deflateEnd(&zs);
     }
@@ -196,20 +201,17 @@ bool PackBlocks(const std::string& in, bool last, std::string& out) {
     return false;
   }
   z_stream& zs = raw.zs;
-  const size_t start = out.size();
   // The bound covers the final block; a flush adds at most a stored block's
   // header and a few bits more.
-  out.resize(start + deflateBound(&zs, static_cast<uLong>(in.size())) + 16);
+  const size_t room = deflateBound(&zs, static_cast<uLong>(in.size())) + 16;
+  if (raw.room.size() < room) raw.room.resize(room);
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
   zs.avail_in = static_cast<uInt>(in.size());
-  zs.next_out = reinterpret_cast<Bytef*>(&out[start]);
-  zs.avail_out = static_cast<uInt>(out.size() - start);
+  zs.next_out = reinterpret_cast<Bytef*>(&raw.room[0]);
+  zs.avail_out = static_cast<uInt>(room);
   const int rc = deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH);
-  if (last ? rc != Z_STREAM_END : (rc != Z_OK || zs.avail_in != 0 || zs.avail_out == 0)) {
-    out.resize(start);
-    return false;
-  }
-  out.resize(start + zs.total_out);
+  if (last ? rc != Z_STREAM_END : (rc != Z_OK || zs.avail_in != 0 || zs.avail_out == 0)) return false;
+  *packed = std::string_view(raw.room.data(), zs.total_out);
   return true;
 }
 
@@ -217,16 +219,12 @@ bool PackBlocks(const std::string& in, bool last, std::string& out) {
 
 bool PackedParts::Add(const std::string& in) {
   if (in.empty()) return true;
-  // Packed into a buffer kept by the thread, then copied at its size: the
-  // parts are kept while the page waits, and a bound's worth of room each
-  // would be as large as what was packed.
-  static PerThread<std::string> scratches;
-  std::string* scratchOfThread = scratches.Get();
-  if (!scratchOfThread) return false;
-  std::string& scratch = *scratchOfThread;
-  scratch.clear();
-  if (!PackBlocks(in, false, scratch)) return false;
-  blocks_ += scratch;
+  // Copied from the thread's buffer at its size: the parts are kept while
+  // the page waits, and a bound's worth of room each would be as large as
+  // what was packed.
+  std::string_view packed;
+  if (!PackBlocks(in, false, &packed)) return false;
+  blocks_.append(packed.data(), packed.size());
   adler_ = adler32(adler_, reinterpret_cast<const Bytef*>(in.data()), static_cast<uInt>(in.size()));
   return true;
 }
@@ -238,15 +236,15 @@ bool PackedParts::Finish(const std::string& last, std::string& out) {
   const unsigned flevel = kDeflateLevel < 2 ? 0 : kDeflateLevel < 6 ? 1 : kDeflateLevel == 6 ? 2 : 3;
   unsigned flg = flevel << 6;
   flg += 31 - (cmf * 256 + flg) % 31;
-  std::string tail;
-  if (!PackBlocks(last, true, tail)) return false;
+  std::string_view tail;
+  if (!PackBlocks(last, true, &tail)) return false;
   const unsigned long adler =
       adler32(adler_, reinterpret_cast<const Bytef*>(last.data()), static_cast<uInt>(last.size()));
   out.reserve(2 + blocks_.size() + tail.size() + 4);
   out += static_cast<char>(cmf);
   out += static_cast<char>(flg);
   out += blocks_;
-  out += tail;
+  out.append(tail.data(), tail.size());
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((adler >> shift) & 0xFF);
   std::string().swap(blocks_);
   adler_ = 1;
