@@ -439,6 +439,47 @@ TEST_F(Document, SyntheticStylesShareTheEmbeddedFont) {
   EXPECT_EQ(q, Q);
 }
 
+// Colours and font selections come back often on a page (the writer keeps
+// the last few texts): each is written as the first time, also once more
+// of them have come between than are kept; a run too long to be written
+// aside is written whole.
+TEST_F(Document, RepeatedColoursFontsAndLongRunsAreWrittenWhole) {
+  auto font = DejaVu();
+  WriterOptions options;
+  options.compress = false;
+  DocumentWriter w(options);
+  ASSERT_TRUE(w.Open(OutputFolder() + "repeats.pdf"));
+  int regular = w.AddFont(font);
+  Page& p = w.BeginPage(300, 300);
+  const double colours[][3] = {{1, 0, 0}, {0, 0.5, 0}, {0, 0, 1}, {0.2, 0.2, 0.2}, {1, 1, 1}, {0, 0.5, 0}, {1, 0, 0}};
+  const char* colourTexts[] = {"1 0 0", "0 0.5 0", "0 0 1", "0.2 0.2 0.2", "1 1 1", "0 0.5 0", "1 0 0"};
+  const double sizes[] = {8, 9.5, 10, 11, 12, 13, 8, 9.5};
+  std::string expected;
+  for (size_t i = 0; i < 8; ++i) {
+    const double* c = colours[i % 7];
+    p.SetFillColor(c[0], c[1], c[2]);
+    p.SetStrokeColor(c[0], c[1], c[2]);
+    p.ShowText(regular, sizes[i], 10, 10 + double(i), "a");
+    char line[160];
+    snprintf(line, sizeof line, "%s rg\n%s RG\nBT /F1 %s Tf 10 %d Td <%04X> Tj ET\n", colourTexts[i % 7],
+             colourTexts[i % 7], sizes[i] == 9.5 ? "9.5" : std::to_string(int(sizes[i])).c_str(), int(10 + i),
+             unsigned(font->GlyphForCodePoint(U'a')));
+    expected += line;
+  }
+  const std::string longText(1500, 'b');
+  p.ShowText(regular, 10, 5, 200, longText);
+  std::string codes;
+  for (size_t i = 0; i < longText.size(); ++i) {
+    char hex[8];
+    snprintf(hex, sizeof hex, "%04X", unsigned(font->GlyphForCodePoint(U'b')));
+    codes += hex;
+  }
+  expected += "BT /F1 10 Tf 5 200 Td <" + codes + "> Tj ET\n";
+  EXPECT_TRUE(w.Close()) << w.Error();
+  std::string pdf = twpdf_test::ReadFile(OutputFolder() + "repeats.pdf");
+  EXPECT_NE(pdf.find(expected), std::string::npos);
+}
+
 TEST_F(Document, EmptyDocumentAndEmptyPageStillOpen) {
   {
     DocumentWriter w;

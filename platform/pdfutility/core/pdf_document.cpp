@@ -202,16 +202,53 @@ void Page::RestoreState() {
   Op("Q");
 }
 
+namespace {
+
+uint64_t BitsOf(double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+}  // namespace
+
+const Page::RecentText& Page::ColorOperands(double r, double g, double b) {
+  const uint64_t key[3] = {BitsOf(r), BitsOf(g), BitsOf(b)};
+  for (const RecentText& t : recentColors_)
+    if (t.size && t.key[0] == key[0] && t.key[1] == key[1] && t.key[2] == key[2]) return t;
+  RecentText& t = recentColors_[nextColor_];
+  nextColor_ = uint8_t((nextColor_ + 1) % kRecent);
+  std::string operands;
+  AppendColor(operands, r, g, b);  // (at most 18: three numbers of 5)
+  std::memcpy(t.key, key, sizeof key);
+  t.size = uint8_t(operands.size());
+  std::memcpy(t.text, operands.data(), operands.size());
+  return t;
+}
+
+const Page::RecentText& Page::FontSelection(int number, double size) {
+  const uint64_t key[3] = {uint64_t(uint32_t(number)), BitsOf(size), 0};
+  for (const RecentText& t : recentFonts_)
+    if (t.size && t.key[0] == key[0] && t.key[1] == key[1]) return t;
+  RecentText& t = recentFonts_[nextFont_];
+  nextFont_ = uint8_t((nextFont_ + 1) % kRecent);
+  static_assert(kMaxFontSelectionChars <= sizeof t.text, "a font selection fits");
+  std::memcpy(t.key, key, sizeof key);
+  t.size = uint8_t(WriteFontSelection(t.text, number, size) - t.text);
+  return t;
+}
+
 void Page::SetFillColor(double r, double g, double b) {
-  const size_t at = content_.size();
-  AppendColor(content_, r, g, b);
+  const RecentText& operands = ColorOperands(r, g, b);
+  content_.append(operands.text, operands.size);
   FillOperands& fill = fill_.back();
-  fill.size = std::min(content_.size() - at, sizeof fill.text);  // (at most 18: three numbers of 5)
-  std::memcpy(fill.text, content_.data() + at, fill.size);
+  fill.size = std::min(size_t(operands.size), sizeof fill.text);
+  std::memcpy(fill.text, operands.text, fill.size);
   content_ += "rg\n";
 }
 void Page::SetStrokeColor(double r, double g, double b) {
-  AppendColor(content_, r, g, b);
+  const RecentText& operands = ColorOperands(r, g, b);
+  content_.append(operands.text, operands.size);
   content_ += "RG\n";
 }
 void Page::SetLineWidth(double width) { AppendOperation(content_, {std::max(0.0, width)}, "w"); }
@@ -327,9 +364,15 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
   // a page's runs are most of its content, each a dozen pieces.
   // (at most: "q ", the fill's operands, "RG ", four numbers, the font's
   // number and the fixed operators, about 190 characters)
+  // A run of up to a few hundred characters (nearly all) is written aside
+  // and appended at its length: room made in the content is filled first.
   constexpr size_t kRunRoom = 256;
-  out.resize(runStart + kRunRoom + 4 * n);
-  char* at = &out[runStart];
+  constexpr size_t kAsideRoom = 2048;
+  char aside[kAsideRoom];
+  const bool inPlace = kRunRoom + 4 * n > kAsideRoom;
+  if (inPlace) out.resize(runStart + kRunRoom + 4 * n);
+  char* const begin = inPlace ? &out[runStart] : aside;
+  char* at = begin;
   auto put = [&at](const char* piece, size_t size) {
     std::memcpy(at, piece, size);
     at += size;
@@ -343,7 +386,10 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
     at = WriteNumber(at, size / 30);
     put(" w ", 3);
   }
-  at = WriteFontSelection(at, used + 1, size);
+  {
+    const RecentText& selection = FontSelection(used + 1, size);
+    put(selection.text, selection.size);
+  }
   if (style.italic) {
     // About 12 degrees of slant, as GDI's simulated italic.
     put("1 0 0.2126 1 ", 13);
@@ -391,7 +437,10 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
   }
   put("> Tj ET", 7);
   if (style.bold) put(" Q", 2);
-  out.resize(size_t(at - out.data()));
+  if (inPlace)
+    out.resize(runStart + size_t(at - begin));
+  else
+    out.append(aside, size_t(at - aside));
   if (missing) {
     // Characters the font has no glyph for show as its .notdef, which
     // stands for no one character: the run's text goes with it as its

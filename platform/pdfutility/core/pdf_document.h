@@ -184,6 +184,22 @@ class Page {
     size_t size;
   };
   std::vector<FillOperands> fill_;
+  // The last few operand texts written: a page sets a few colours and
+  // fonts again and again (hundreds of thousands of times in a help
+  // file), and each text is written once. Colours by their components'
+  // bits ("r g b "); font selections by the page's font and the size
+  // ("BT /F1 9.6 Tf ").
+  struct RecentText {
+    uint64_t key[3];
+    uint8_t size;  // 0: empty
+    char text[71];
+  };
+  static constexpr int kRecent = 4;
+  RecentText recentColors_[kRecent] = {};
+  RecentText recentFonts_[kRecent] = {};
+  uint8_t nextColor_ = 0, nextFont_ = 0;
+  const RecentText& ColorOperands(double r, double g, double b);
+  const RecentText& FontSelection(int number, double size);
   struct UsedFont {
     std::shared_ptr<const TrueTypeFont> font;  // null: the standard font
     SyntheticStyle style;
