@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "pdf_output.h"
 #include "pdf_test_util.h"
 #include "per_thread.h"
+
+#include <zlib.h>
 
 using namespace twpdf;
 
@@ -289,4 +292,21 @@ TEST(PdfJpeg, FrameHeaderIsReadAndBadDataRefused) {
       std::string("\xFF\xD8\xFF\xE0\xFF\xFF", 6),  // segment length past the end
   };
   for (const std::string& b : bad) EXPECT_FALSE(ReadJpegInfo(b, info, &error)) << b.size();
+}
+
+// The checksum of the parts is zlib's: for every length around a step and
+// a block (where the sums are reduced), from any running value, over bytes
+// that make the sums largest as well as any.
+TEST(PdfOutput, Adler32IsZlibs) {
+  std::mt19937 rng(5);
+  std::string bytes(40000, '\0');
+  for (int fill = 0; fill < 3; ++fill) {
+    for (char& c : bytes) c = fill == 0 ? '\xFF' : fill == 1 ? char(rng()) : char(rng() % 4 ? 0xFF : rng());
+    for (size_t n : {0, 1, 15, 16, 17, 100, 5535, 5536, 5537, 5552, 5553, 11105, 40000}) {
+      for (uint32_t start : {1u, 0u, 0xFFF0FFF0u, (65520u << 16) | 65520u, 0x2A0B1234u}) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data()) + (bytes.size() - n);
+        EXPECT_EQ(Adler32(start, p, n), uint32_t(adler32(start, p, uInt(n)))) << fill << " " << n << " " << start;
+      }
+    }
+  }
 }

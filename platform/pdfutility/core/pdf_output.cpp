@@ -1,5 +1,8 @@
 #include "pdf_output.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -171,6 +174,46 @@ bool Deflater::PackPieces(size_t size, size_t piece, const std::function<size_t(
   return true;
 }
 
+uint32_t Adler32(uint32_t adler, const unsigned char* p, size_t n) {
+  // Sixteen bytes a step: over a step the second sum grows by sixteen
+  // times the first as it was, and by each byte weighted by how many of the
+  // step's sums it goes into (16 for the first, 1 for the last); the sums
+  // are taken modulo 65521 every kBlock bytes, as zlib takes them (so that
+  // nothing overflows), which leaves them the same.
+  const uint32_t kBase = 65521;
+  const size_t kBlock = 5552 / 16 * 16;
+  uint64_t s1 = adler & 0xFFFF, s2 = adler >> 16;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i weightsHigh = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+  const __m128i weightsLow = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+  while (n >= 16) {
+    const size_t steps = std::min(n, kBlock) / 16;
+    __m128i sums = zero, sumsBefore = zero, weighted = zero;
+    for (size_t k = 0; k < steps; ++k, p += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      sumsBefore = _mm_add_epi32(sumsBefore, sums);
+      sums = _mm_add_epi32(sums, _mm_sad_epu8(bytes, zero));
+      weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), weightsHigh));
+      weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), weightsLow));
+    }
+    n -= steps * 16;
+    uint32_t lanes[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), sums);
+    const uint64_t stepSums = uint64_t(lanes[0]) + lanes[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), sumsBefore);
+    const uint64_t before = uint64_t(lanes[0]) + lanes[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), weighted);
+    const uint64_t weights = uint64_t(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+    s2 = (s2 + 16 * (steps * s1 + before) + weights) % kBase;
+    s1 = (s1 + stepSums) % kBase;
+  }
+  for (; n; --n) {
+    s1 += *p++;
+    s2 += s1;
+  }
+  return uint32_t((s2 % kBase) << 16 | (s1 % kBase));
+}
+
 namespace {
 
 // Raw deflate blocks of |in| in |*packed|: ended at a byte boundary
@@ -225,7 +268,7 @@ bool PackedParts::Add(const std::string& in) {
   std::string_view packed;
   if (!PackBlocks(in, false, &packed)) return false;
   blocks_.append(packed.data(), packed.size());
-  adler_ = adler32(adler_, reinterpret_cast<const Bytef*>(in.data()), static_cast<uInt>(in.size()));
+  adler_ = Adler32(uint32_t(adler_), reinterpret_cast<const unsigned char*>(in.data()), in.size());
   return true;
 }
 
@@ -239,7 +282,7 @@ bool PackedParts::Finish(const std::string& last, std::string& out) {
   std::string_view tail;
   if (!PackBlocks(last, true, &tail)) return false;
   const unsigned long adler =
-      adler32(adler_, reinterpret_cast<const Bytef*>(last.data()), static_cast<uInt>(last.size()));
+      Adler32(uint32_t(adler_), reinterpret_cast<const unsigned char*>(last.data()), last.size());
   out.reserve(2 + blocks_.size() + tail.size() + 4);
   out += static_cast<char>(cmf);
   out += static_cast<char>(flg);

@@ -138,6 +138,10 @@ class PackedParts {
   unsigned long adler_ = 1;  // Adler-32 of the bytes of the parts so far
 };
 
+// The Adler-32 checksum of |n| bytes after |adler| (1 for none), as
+// zlib's adler32 gives it.
+uint32_t Adler32(uint32_t adler, const unsigned char* p, size_t n);
+
 // Inflates a zlib stream; false on damaged input or output beyond |limit|.
 bool Inflate(const std::string& in, std::string& out, size_t limit = 64u << 20);
 
