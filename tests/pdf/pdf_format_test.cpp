@@ -64,7 +64,12 @@ TEST(PdfFormat, NumbersRoundHalvesAwayFromZero) {
   for (int i = 0; i < 2000; ++i) {
     seed = seed * 1103515245u + 12345u;
     values.push_back((static_cast<double>(seed % 2000001u) - 1000000.0) / 2048.0);  // exact halves
+    // whole parts of one to six digits, and past 32 bits scaled
+    values.push_back((static_cast<double>(seed % 900000001u) - 450000000.0) / 1024.0);
   }
+  for (double v : {9.99995, 99.0001, 100.1, 999.99995, 1000.01, 1234.5678, -9999.99995, 9999.99994, 10000.0001,
+                   429496.7295, 429496.7296, -429496.7295})
+    values.push_back(v);
   for (double v : values)
     for (int decimals : {0, 2, 4}) EXPECT_EQ(FormatNumber(v, decimals), reference(v, decimals)) << v;
 }

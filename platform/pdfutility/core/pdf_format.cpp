@@ -89,6 +89,38 @@ char* WriteScaled(char* at, long long scaled, int decimals) {
     if (negative) *--p = '-';
     return end;
   };
+  if (decimals == 4 && magnitude <= 0xFFFFFFFFull) {
+    // Most numbers of a page (its coordinates): the whole part and the
+    // four digits after the point split by constant divisions, the digits
+    // written a pair at a time, the fraction's trailing zeros counted
+    // rather than divided off one by one.
+    const uint32_t m = static_cast<uint32_t>(magnitude);
+    const uint32_t whole = m / 10000, fraction = m % 10000;
+    char* p = at;
+    if (negative) *p++ = '-';
+    if (whole < 10) {
+      *p++ = static_cast<char>('0' + whole);
+    } else if (whole < 100) {
+      std::memcpy(p, kPairs + 2 * whole, 2);
+      p += 2;
+    } else if (whole < 1000) {
+      *p = static_cast<char>('0' + whole / 100);
+      std::memcpy(p + 1, kPairs + 2 * (whole % 100), 2);
+      p += 3;
+    } else if (whole < 10000) {
+      std::memcpy(p, kPairs + 2 * (whole / 100), 2);
+      std::memcpy(p + 2, kPairs + 2 * (whole % 100), 2);
+      p += 4;
+    } else {
+      return write(m);
+    }
+    if (fraction == 0) return p;
+    *p = '.';
+    std::memcpy(p + 1, kPairs + 2 * (fraction / 100), 2);
+    std::memcpy(p + 3, kPairs + 2 * (fraction % 100), 2);
+    const int zeros = fraction % 10 ? 0 : fraction % 100 ? 1 : fraction % 1000 ? 2 : 3;
+    return p + 5 - zeros;
+  }
   if (magnitude <= 0xFFFFFFFFull) return write(static_cast<uint32_t>(magnitude));
   return write(magnitude);
 }

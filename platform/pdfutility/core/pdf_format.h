@@ -52,7 +52,8 @@ inline long long ScaledNumber(double value, int decimals = 4) {
 }
 void FormatScaled(std::string& out, long long scaled, int decimals = 4);
 // The same characters written at |at|, which has room for kMaxNumberChars;
-// the end of what was written is returned.
+// the end of what was written is returned (the bytes after it, within
+// that room, may have been written over).
 constexpr size_t kMaxNumberChars = 24;
 char* WriteScaled(char* at, long long scaled, int decimals = 4);
 inline char* WriteNumber(char* at, double value, int decimals = 4) {
