@@ -95,9 +95,25 @@ void AppendOperation(std::string& out, std::initializer_list<double> numbers, st
   out.append(line, size_t(at - line));
 }
 
+// The two hex digits of each byte value, side by side.
+struct HexPairs {
+  char text[512];
+  constexpr HexPairs() : text() {
+    const char digits[] = "0123456789ABCDEF";
+    for (int i = 0; i < 256; ++i) {
+      text[2 * i] = digits[i >> 4];
+      text[2 * i + 1] = digits[i & 15];
+    }
+  }
+};
+constexpr HexPairs kHexPairs;
+
 // "BT /F<number> <size> Tf ": a text object begun in the page's font of that
 // number, written at |at| (room for kMaxFontSelectionChars); its end returned.
 constexpr size_t kMaxFontSelectionChars = 2 * kMaxNumberChars + 16;
+// The bytes copied for a font selection kept as text ("BT /F", a number
+// of up to ten digits, a space, a size of up to 18 characters, " Tf ").
+constexpr size_t kFontSelectionCopy = 48;
 char* WriteFontSelection(char* at, int number, double size) {
   std::memcpy(at, "BT /F", 5);
   at = WriteScaled(at + 5, number, 0);
@@ -387,8 +403,12 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
     put(" w ", 3);
   }
   {
+    // (a fixed length, within the run's room, is copied in a few moves; the
+    // selection is at most 38 characters)
     const RecentText& selection = FontSelection(used + 1, size);
-    put(selection.text, selection.size);
+    static_assert(kFontSelectionCopy <= sizeof selection.text, "the copy stays within the text");
+    std::memcpy(at, selection.text, kFontSelectionCopy);
+    at += selection.size;
   }
   if (style.italic) {
     // About 12 degrees of slant, as GDI's simulated italic.
@@ -414,26 +434,37 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
   long long units = 0;
   bool missing = false;
   *at++ = '<';
-  for (size_t i = 0; i < n; ++i) {
-    const char32_t cp = text[i];
-    const uint16_t g = ttf.GlyphForCodePoint(cp);
-    if (g == 0) missing = true;
-    // Grown as far as the glyphs met: most pages use a few hundred glyphs
-    // of a font, from its first few thousand.
-    if (size_t(g >> 6) >= entry.seen.size()) entry.seen.resize(std::max(size_t(g >> 6) + 1, entry.seen.size() * 2), 0);
-    uint64_t& word = entry.seen[g >> 6];
-    const uint64_t bit = uint64_t(1) << (g & 63);
-    if (!(word & bit)) {
-      // The first character met for a glyph is the one its ToUnicode entry gives.
-      word |= bit;
-      entry.glyphs.emplace_back(g, cp);
+  // A piece of the run at a time, in two steps: its glyphs (their widths,
+  // the page's glyphs met), then their codes. A byte written could be any
+  // field of the font or of the page as far as the compiler knows: written
+  // among the glyphs' look-ups, it would have every character read them
+  // all again.
+  constexpr size_t kPiece = 256;
+  uint16_t glyphs[kPiece];
+  for (size_t from = 0; from < n; from += kPiece) {
+    const size_t count = std::min(kPiece, n - from);
+    for (size_t i = 0; i < count; ++i) {
+      const char32_t cp = text[from + i];
+      const uint16_t g = ttf.GlyphForCodePoint(cp);
+      if (g == 0) missing = true;
+      // Grown as far as the glyphs met: most pages use a few hundred glyphs
+      // of a font, from its first few thousand.
+      if (size_t(g >> 6) >= entry.seen.size())
+        entry.seen.resize(std::max(size_t(g >> 6) + 1, entry.seen.size() * 2), 0);
+      uint64_t& word = entry.seen[g >> 6];
+      const uint64_t bit = uint64_t(1) << (g & 63);
+      if (!(word & bit)) {
+        // The first character met for a glyph is the one its ToUnicode entry gives.
+        word |= bit;
+        entry.glyphs.emplace_back(g, cp);
+      }
+      glyphs[i] = g;
+      units += ttf.AdvanceWidth(g);
     }
-    at[0] = kHex[g >> 12];
-    at[1] = kHex[(g >> 8) & 15];
-    at[2] = kHex[(g >> 4) & 15];
-    at[3] = kHex[g & 15];
-    at += 4;
-    units += ttf.AdvanceWidth(g);
+    for (size_t i = 0; i < count; ++i, at += 4) {
+      std::memcpy(at, kHexPairs.text + 2 * (glyphs[i] >> 8), 2);
+      std::memcpy(at + 2, kHexPairs.text + 2 * (glyphs[i] & 0xFF), 2);
+    }
   }
   put("> Tj ET", 7);
   if (style.bold) put(" Q", 2);
