@@ -833,11 +833,15 @@ int DocumentWriter::AddBgraImage(int width, int height, const void* pixels, size
   // and again for the streams, and never held whole: a large diagram's
   // copies would otherwise lie beside its pixels (1.9 M pixels: 7.6 MB).
   const unsigned char* bits = static_cast<const unsigned char*>(pixels);
+  // (the row's size and kind as values of the loop's own: a byte written
+  // could be any variable the lambda refers to, read again for each pixel)
   auto rgbRow = [&](int y, char* to) {
     const unsigned char* row = bits + y * stride;
-    for (int x = 0; x < width; ++x, row += 4) {
+    const int w = width;
+    const bool alphaMultiplied = premultiplied;
+    for (int x = 0; x < w; ++x, row += 4) {
       const unsigned a = row[3];
-      if (!premultiplied || a == 255) {  // (an opaque pixel is its own)
+      if (!alphaMultiplied || a == 255) {  // (an opaque pixel is its own)
         *to++ = static_cast<char>(row[2]);
         *to++ = static_cast<char>(row[1]);
         *to++ = static_cast<char>(row[0]);
@@ -851,7 +855,8 @@ int DocumentWriter::AddBgraImage(int width, int height, const void* pixels, size
   };
   auto alphaRow = [&](int y, char* to) {
     const unsigned char* row = bits + y * stride + 3;
-    for (int x = 0; x < width; ++x, row += 4) *to++ = static_cast<char>(*row);
+    const int w = width;
+    for (int x = 0; x < w; ++x, row += 4) *to++ = static_cast<char>(*row);
   };
   const size_t rgbBytes = static_cast<size_t>(width) * 3, alphaBytes = static_cast<size_t>(width);
   const size_t rows = std::max<size_t>(1, 65536 / rgbBytes);
