@@ -162,12 +162,17 @@ size_t PageCutter::FirstBelow(float y) const {
   return lo;
 }
 
-void PageCutter::Place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole) {
-  Place(p, std::move(c), text, whole, slices_[p].top - slices_[p].header);
+void PageCutter::Place(size_t p, const DisplayItem& item, std::u16string_view text, const DisplayList& whole) {
+  Place(p, item, text, whole, slices_[p].top - slices_[p].header);
 }
 
-void PageCutter::Place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole,
+void PageCutter::Place(size_t p, const DisplayItem& item, std::u16string_view text, const DisplayList& whole,
                        float top) {
+  // (made in its place in the page's list: a long page has hundreds of
+  // thousands of items, each copied once)
+  DisplayList& page = pages_[p];
+  page.items.push_back(item);
+  DisplayItem& c = page.items.back();
   c.rect.y -= top;
   c.hole.y -= top;
   c.baseline -= top;
@@ -175,17 +180,16 @@ void PageCutter::Place(size_t p, DisplayItem c, std::u16string_view text, const 
   if (c.font >= 0 && size_t(c.font) < whole.fonts.size()) {
     std::vector<int>& m = fontMap_[p];
     if (m.size() < whole.fonts.size()) m.resize(whole.fonts.size(), -1);
-    if (m[c.font] < 0) m[c.font] = pages_[p].AddFont(whole.fonts[c.font]);
+    if (m[c.font] < 0) m[c.font] = page.AddFont(whole.fonts[c.font]);
     c.font = m[c.font];
   }
   if (c.image >= 0 && size_t(c.image) < whole.images.size()) {
     std::vector<int>& m = imageMap_[p];
     if (m.size() < whole.images.size()) m.resize(whole.images.size(), -1);
-    if (m[c.image] < 0) m[c.image] = pages_[p].AddImage(whole.images[c.image]);
+    if (m[c.image] < 0) m[c.image] = page.AddImage(whole.images[c.image]);
     c.image = m[c.image];
   }
-  pages_[p].SetText(c, text);
-  pages_[p].items.push_back(c);
+  page.SetText(c, text);
 }
 
 // Page p is about to get an item: the clips open around it that the page

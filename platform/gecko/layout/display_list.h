@@ -304,10 +304,10 @@ class PageCutter {
   void HandOn(std::vector<size_t> complete, DisplayList* whole, PageSink sink);
 
  private:
-  void Place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole);
+  void Place(size_t p, const DisplayItem& item, std::u16string_view text, const DisplayList& whole);
   std::vector<DisplayList> Finish(const DisplayList& whole, DisplayList* givenUp);
   // ... moved up by `top`
-  void Place(size_t p, DisplayItem c, std::u16string_view text, const DisplayList& whole, float top);
+  void Place(size_t p, const DisplayItem& item, std::u16string_view text, const DisplayList& whole, float top);
   void Enter(size_t p, const DisplayList& whole);
   // An item to page p, inside the clips open around it (counting: marked).
   void Put(size_t p, const DisplayItem& it, std::u16string_view text, const DisplayList& whole);
