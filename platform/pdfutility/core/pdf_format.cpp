@@ -19,7 +19,48 @@ void FormatScaled(std::string& out, long long scaled, int decimals) {
   out.append(buf, size_t(WriteScaled(buf, scaled, decimals) - buf));
 }
 
-char* WriteScaled(char* at, long long scaled, int decimals) {
+// Two digits a division, from a table.
+static const char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+char* WriteFourDecimals(char* at, long long scaled) {
+  // Most numbers of a page (its coordinates): the whole part and the four
+  // digits after the point split by constant divisions, the digits written
+  // a pair at a time, the fraction's trailing zeros counted rather than
+  // divided off one by one; a whole part of five digits or more goes the
+  // general way.
+  const bool negative = scaled < 0;
+  const uint32_t m = static_cast<uint32_t>(negative ? 0ull - static_cast<unsigned long long>(scaled)
+                                                    : static_cast<unsigned long long>(scaled));
+  const uint32_t whole = m / 10000, fraction = m % 10000;
+  if (whole >= 10000) return WriteScaledAnyDecimals(at, scaled, 4);
+  char* p = at;
+  if (negative) *p++ = '-';
+  if (whole < 10) {
+    *p++ = static_cast<char>('0' + whole);
+  } else if (whole < 100) {
+    std::memcpy(p, kPairs + 2 * whole, 2);
+    p += 2;
+  } else if (whole < 1000) {
+    *p = static_cast<char>('0' + whole / 100);
+    std::memcpy(p + 1, kPairs + 2 * (whole % 100), 2);
+    p += 3;
+  } else {
+    std::memcpy(p, kPairs + 2 * (whole / 100), 2);
+    std::memcpy(p + 2, kPairs + 2 * (whole % 100), 2);
+    p += 4;
+  }
+  if (fraction == 0) return p;
+  *p = '.';
+  std::memcpy(p + 1, kPairs + 2 * (fraction / 100), 2);
+  std::memcpy(p + 3, kPairs + 2 * (fraction % 100), 2);
+  const int zeros = fraction % 10 ? 0 : fraction % 100 ? 1 : fraction % 1000 ? 2 : 3;
+  return p + 5 - zeros;
+}
+
+char* WriteScaledAnyDecimals(char* at, long long scaled, int decimals) {
   if (decimals < 0) decimals = 0;
   if (decimals > 6) decimals = 6;
   if (scaled == 0) {
@@ -34,10 +75,6 @@ char* WriteScaled(char* at, long long scaled, int decimals) {
                                                 : static_cast<unsigned long long>(scaled);
   // (a page's coordinates and sizes fit 32 bits scaled: cheaper divisions;
   // two digits a division, from a table)
-  static const char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   static const unsigned long long kPowers[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull};
   auto write = [&](auto digits) -> char* {
     int fraction = decimals;
@@ -89,38 +126,6 @@ char* WriteScaled(char* at, long long scaled, int decimals) {
     if (negative) *--p = '-';
     return end;
   };
-  if (decimals == 4 && magnitude <= 0xFFFFFFFFull) {
-    // Most numbers of a page (its coordinates): the whole part and the
-    // four digits after the point split by constant divisions, the digits
-    // written a pair at a time, the fraction's trailing zeros counted
-    // rather than divided off one by one.
-    const uint32_t m = static_cast<uint32_t>(magnitude);
-    const uint32_t whole = m / 10000, fraction = m % 10000;
-    char* p = at;
-    if (negative) *p++ = '-';
-    if (whole < 10) {
-      *p++ = static_cast<char>('0' + whole);
-    } else if (whole < 100) {
-      std::memcpy(p, kPairs + 2 * whole, 2);
-      p += 2;
-    } else if (whole < 1000) {
-      *p = static_cast<char>('0' + whole / 100);
-      std::memcpy(p + 1, kPairs + 2 * (whole % 100), 2);
-      p += 3;
-    } else if (whole < 10000) {
-      std::memcpy(p, kPairs + 2 * (whole / 100), 2);
-      std::memcpy(p + 2, kPairs + 2 * (whole % 100), 2);
-      p += 4;
-    } else {
-      return write(m);
-    }
-    if (fraction == 0) return p;
-    *p = '.';
-    std::memcpy(p + 1, kPairs + 2 * (fraction / 100), 2);
-    std::memcpy(p + 3, kPairs + 2 * (fraction % 100), 2);
-    const int zeros = fraction % 10 ? 0 : fraction % 100 ? 1 : fraction % 1000 ? 2 : 3;
-    return p + 5 - zeros;
-  }
   if (magnitude <= 0xFFFFFFFFull) return write(static_cast<uint32_t>(magnitude));
   return write(magnitude);
 }

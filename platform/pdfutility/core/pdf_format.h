@@ -55,7 +55,14 @@ void FormatScaled(std::string& out, long long scaled, int decimals = 4);
 // the end of what was written is returned (the bytes after it, within
 // that room, may have been written over).
 constexpr size_t kMaxNumberChars = 24;
-char* WriteScaled(char* at, long long scaled, int decimals = 4);
+char* WriteScaledAnyDecimals(char* at, long long scaled, int decimals);
+// |scaled| nonzero and below 2^32 in magnitude (a page's coordinates).
+char* WriteFourDecimals(char* at, long long scaled);
+inline char* WriteScaled(char* at, long long scaled, int decimals = 4) {
+  if (decimals == 4 && scaled != 0 && scaled > -0x100000000LL && scaled < 0x100000000LL)
+    return WriteFourDecimals(at, scaled);
+  return WriteScaledAnyDecimals(at, scaled, decimals);
+}
 inline char* WriteNumber(char* at, double value, int decimals = 4) {
   return WriteScaled(at, ScaledNumber(value, decimals), decimals);
 }
