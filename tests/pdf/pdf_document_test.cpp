@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "pdf_format.h"
 #include "pdf_page_setup.h"
 #include "pdf_test_util.h"
 #include "pdf_truetype.h"
@@ -451,19 +452,20 @@ TEST_F(Document, RepeatedColoursFontsAndLongRunsAreWrittenWhole) {
   ASSERT_TRUE(w.Open(OutputFolder() + "repeats.pdf"));
   int regular = w.AddFont(font);
   Page& p = w.BeginPage(300, 300);
-  const double colours[][3] = {{1, 0, 0}, {0, 0.5, 0}, {0, 0, 1}, {0.2, 0.2, 0.2}, {1, 1, 1}, {0, 0.5, 0}, {1, 0, 0}};
-  const char* colourTexts[] = {"1 0 0", "0 0.5 0", "0 0 1", "0.2 0.2 0.2", "1 1 1", "0 0.5 0", "1 0 0"};
-  const double sizes[] = {8, 9.5, 10, 11, 12, 13, 8, 9.5};
+  // (more colours and sizes than are kept, then the first ones again)
   std::string expected;
-  for (size_t i = 0; i < 8; ++i) {
-    const double* c = colours[i % 7];
+  for (int i = 0; i < 26; ++i) {
+    const int k = i % 13;
+    const double c[3] = {k / 16.0, k % 3 * 0.5, k == 5 ? 1 : 0};
+    const double size = k == 3 ? 9.5 : 6 + k;
     p.SetFillColor(c[0], c[1], c[2]);
     p.SetStrokeColor(c[0], c[1], c[2]);
-    p.ShowText(regular, sizes[i], 10, 10 + double(i), "a");
-    char line[160];
-    snprintf(line, sizeof line, "%s rg\n%s RG\nBT /F1 %s Tf 10 %d Td <%04X> Tj ET\n", colourTexts[i % 7],
-             colourTexts[i % 7], sizes[i] == 9.5 ? "9.5" : std::to_string(int(sizes[i])).c_str(), int(10 + i),
-             unsigned(font->GlyphForCodePoint(U'a')));
+    p.ShowText(regular, size, 10, 10 + double(i), "a");
+    char colour[64], line[200];
+    snprintf(colour, sizeof colour, "%s %s %s", FormatNumber(c[0], 3).c_str(), FormatNumber(c[1], 3).c_str(),
+             FormatNumber(c[2], 3).c_str());
+    snprintf(line, sizeof line, "%s rg\n%s RG\nBT /F1 %s Tf 10 %d Td <%04X> Tj ET\n", colour, colour,
+             FormatNumber(size).c_str(), 10 + i, unsigned(font->GlyphForCodePoint(U'a')));
     expected += line;
   }
   const std::string longText(1500, 'b');

@@ -123,16 +123,16 @@ char* WriteFontSelection(char* at, int number, double size) {
   return at + 4;
 }
 
-// A colour's operands, "r g b ", appended.
-void AppendColor(std::string& out, double r, double g, double b) {
-  char operands[3 * (kMaxNumberChars + 1)];
-  char* at = WriteNumber(operands, Clamp(r, 0, 1), 3);
+// A colour's operands, "r g b ", written at |at| (room for
+// 3 * (kMaxNumberChars + 1)); their end returned.
+char* WriteColor(char* at, double r, double g, double b) {
+  at = WriteNumber(at, Clamp(r, 0, 1), 3);
   *at++ = ' ';
   at = WriteNumber(at, Clamp(g, 0, 1), 3);
   *at++ = ' ';
   at = WriteNumber(at, Clamp(b, 0, 1), 3);
   *at++ = ' ';
-  out.append(operands, size_t(at - operands));
+  return at;
 }
 
 // A link annotation over |rect| (direct: it needs no number of its own),
@@ -234,11 +234,8 @@ const Page::RecentText& Page::ColorOperands(double r, double g, double b) {
     if (t.size && t.key[0] == key[0] && t.key[1] == key[1] && t.key[2] == key[2]) return t;
   RecentText& t = recentColors_[nextColor_];
   nextColor_ = uint8_t((nextColor_ + 1) % kRecent);
-  std::string operands;
-  AppendColor(operands, r, g, b);  // (at most 18: three numbers of 5)
   std::memcpy(t.key, key, sizeof key);
-  t.size = uint8_t(operands.size());
-  std::memcpy(t.text, operands.data(), operands.size());
+  t.size = uint8_t(WriteColor(t.text, r, g, b) - t.text);  // (at most 18: three numbers of 5)
   return t;
 }
 

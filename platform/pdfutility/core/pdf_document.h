@@ -192,9 +192,9 @@ class Page {
   struct RecentText {
     uint64_t key[3];
     uint8_t size;  // 0: empty
-    char text[71];
+    char text[75];  // room for a colour's three numbers (3 * (kMaxNumberChars + 1))
   };
-  static constexpr int kRecent = 4;
+  static constexpr int kRecent = 8;
   RecentText recentColors_[kRecent] = {};
   RecentText recentFonts_[kRecent] = {};
   uint8_t nextColor_ = 0, nextFont_ = 0;
