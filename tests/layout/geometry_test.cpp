@@ -198,7 +198,12 @@ TEST(Geometry, CollapsedWhiteSpaceBetweenBlocksMakesNoBoxes) {
 // with vectors of their own move to the new room, and an element pushed
 // from the vector itself while it grows is copied before the old room goes.
 TEST(Boxes, PackedVectorKeepsItsElementsThroughGrowth) {
-  layout::PackedVector<layout::LineBox> lines;
+  // (elements with vectors of their own)
+  struct Line {
+    float y = 0;
+    layout::PackedVector<layout::Fragment> frags;
+  };
+  layout::PackedVector<Line> lines;
   auto check = [&lines](size_t n) {
     ASSERT_EQ(lines.size(), n);
     for (size_t i = 0; i < n; ++i) {
@@ -208,7 +213,7 @@ TEST(Boxes, PackedVectorKeepsItsElementsThroughGrowth) {
     }
   };
   for (size_t i = 0; i < 100; ++i) {
-    layout::LineBox l;
+    Line l;
     l.y = float(i);
     layout::Fragment f;
     f.item = uint32_t(i);
@@ -219,7 +224,7 @@ TEST(Boxes, PackedVectorKeepsItsElementsThroughGrowth) {
   lines.shrink_to_fit();
   EXPECT_EQ(lines.capacity(), 100u);
   check(100);
-  layout::LineBox more;
+  Line more;
   more.y = 100;
   layout::Fragment f;
   f.item = 100;

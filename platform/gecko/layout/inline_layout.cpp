@@ -3,6 +3,7 @@
 // the text, vertical alignment in line boxes, text-align and text-indent.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "layout/layout_internal.h"
 
@@ -130,8 +131,14 @@ class LineBuilder {
     group_.swap(ctx.spareGroup);
     spans_.swap(ctx.spareSpans);
     lineSpans_.swap(ctx.spareLineSpans);
+    frags_.swap(ctx.spareFrags);
+    allSpans_.swap(ctx.spareAllSpans);
+    built_.swap(ctx.spareBuilt);
     cur_.clear();
     group_.clear();
+    frags_.clear();
+    allSpans_.clear();
+    built_.clear();
   }
   ~LineBuilder() {
     // (a builder for an inline-block inside this container may have lent
@@ -143,6 +150,9 @@ class LineBuilder {
     giveBack(group_, ctx_.spareGroup);
     giveBack(spans_, ctx_.spareSpans);
     giveBack(lineSpans_, ctx_.spareLineSpans);
+    giveBack(frags_, ctx_.spareFrags);
+    giveBack(allSpans_, ctx_.spareAllSpans);
+    giveBack(built_, ctx_.spareBuilt);
   }
   LineBuilder(const LineBuilder&) = delete;
   LineBuilder& operator=(const LineBuilder&) = delete;
@@ -155,8 +165,10 @@ class LineBuilder {
   // forced: ended by a forced break; last: the last line of the container
   // (neither is justified)
   void FinishLine(bool forced, bool last = false);
-  void SetLineHeight(bool forced, LineBox* line);
-  void CollectSpans(LineBox* line);
+  void SetLineHeight(bool forced, LayoutContext::BuiltLine* line);
+  void CollectSpans(LayoutContext::BuiltLine* line);
+  // Gives the container its lines, in one block with their pieces.
+  void StoreLines();
   // The fragment is made in its place in the group: one built aside field
   // by field and copied in whole is read back before its fields' writes
   // have landed, a stall on each of hundreds of thousands.
@@ -204,6 +216,11 @@ class LineBuilder {
   std::vector<Box*> pendingFloats_;
   std::vector<Box*> positioned_;     // positioned boxes met on the current line (placed once it is)
   std::vector<uint32_t> openItems_;  // inline boxes open at the start of the current line
+  // The finished lines and their fragments and spans, given to the
+  // container at the end (StoreLines).
+  std::vector<Fragment> frags_;
+  std::vector<InlineSpan> allSpans_;
+  std::vector<LayoutContext::BuiltLine> built_;
 };
 
 void LineBuilder::StartLine() {
@@ -295,7 +312,7 @@ void LineBuilder::PlaceGroup() {
 // block's font (which a line without text may go without, a quirk), its
 // text, its atomic boxes by their vertical alignment, and its inline boxes
 // with vertical padding or borders. A line that shows nothing is 0 tall.
-void LineBuilder::SetLineHeight(bool forced, LineBox* line) {
+void LineBuilder::SetLineHeight(bool forced, LayoutContext::BuiltLine* line) {
   // (the words of one text share their style and shift: the last answer
   // serves the run of them)
   const ComputedStyle* lastStyle = nullptr;
@@ -381,7 +398,7 @@ void LineBuilder::SetLineHeight(bool forced, LineBox* line) {
 // on from the line's start; one still open at its end goes to the line's
 // end, and on to the next), in the order the boxes open. They are gathered
 // aside and sorted there, so that the line takes one block of their number.
-void LineBuilder::CollectSpans(LineBox* line) {
+void LineBuilder::CollectSpans(LayoutContext::BuiltLine* line) {
   std::vector<InlineSpan>& stack = spans_;
   std::vector<InlineSpan>& done = lineSpans_;
   stack.clear();
@@ -428,7 +445,27 @@ void LineBuilder::CollectSpans(LineBox* line) {
     for (; k > 0 && s.item < done[k - 1].item; --k) done[k] = done[k - 1];
     done[k] = s;
   }
-  line->spans.assign(done.begin(), done.end());
+  line->span0 = uint32_t(allSpans_.size());
+  line->spans = uint32_t(done.size());
+  allSpans_.insert(allSpans_.end(), done.begin(), done.end());
+}
+
+void LineBuilder::StoreLines() {
+  LineList& lines = lb_->Content().lines;
+  const LineList::Room room = lines.Reset(built_.size(), frags_.size(), allSpans_.size());
+  // (all trivially copyable: copied into the raw room)
+  if (!frags_.empty()) std::memcpy(static_cast<void*>(room.frags), frags_.data(), frags_.size() * sizeof(Fragment));
+  if (!allSpans_.empty())
+    std::memcpy(static_cast<void*>(room.spans), allSpans_.data(), allSpans_.size() * sizeof(InlineSpan));
+  for (size_t i = 0; i < built_.size(); ++i) {
+    const LayoutContext::BuiltLine& b = built_[i];
+    LineBox* l = new (room.lines + i) LineBox();
+    l->y = b.y;
+    l->height = b.height;
+    l->baseline = b.baseline;
+    l->frags = LinePieces<Fragment>(room.frags + b.frag0, b.frags);
+    l->spans = LinePieces<InlineSpan>(room.spans + b.span0, b.spans);
+  }
 }
 
 void LineBuilder::FinishLine(bool forced, bool last) {
@@ -443,7 +480,7 @@ void LineBuilder::FinishLine(bool forced, bool last) {
     lineStarted_ = false;
     return;
   }
-  LineBox line;
+  LayoutContext::BuiltLine line{};
   line.y = y_;
   SetLineHeight(forced, &line);
   // --- horizontal alignment
@@ -523,9 +560,11 @@ void LineBuilder::FinishLine(bool forced, bool last) {
     }
     cur_[count++] = f;
   }
-  line.frags.assign(cur_.begin(), cur_.begin() + long(count));
-  lb_->Content().lines.push_back(std::move(line));
-  y_ += lb_->Lines().back().height;
+  line.frag0 = uint32_t(frags_.size());
+  line.frags = uint32_t(count);
+  frags_.insert(frags_.end(), cur_.begin(), cur_.begin() + long(count));
+  built_.push_back(line);
+  y_ += line.height;
   cur_.clear();
   x_ = 0;
   lineStarted_ = false;
@@ -629,6 +668,7 @@ void LineBuilder::Run() {
   if (!cur_.empty()) FinishLine(false, true);
   for (Box* f : pendingFloats_) PlaceFloat(f, true);  // (laid out when met)
   pendingFloats_.clear();
+  StoreLines();
 }
 
 }  // namespace

@@ -84,8 +84,15 @@ struct LayoutContext {
   float layoutWidth = 0, viewportHeight = 0;
   // The lists a line builder works in, lent from one to the next: a page
   // has tens of thousands of line containers, laid out more than once.
-  std::vector<Fragment> spareLine, spareGroup;
-  std::vector<InlineSpan> spareSpans, spareLineSpans;
+  std::vector<Fragment> spareLine, spareGroup, spareFrags;
+  std::vector<InlineSpan> spareSpans, spareLineSpans, spareAllSpans;
+  // A line as a line builder keeps it until its container's last line is
+  // done: its pieces by their places in the builder's lists.
+  struct BuiltLine {
+    float y, height, baseline;
+    uint32_t frag0, frags, span0, spans;
+  };
+  std::vector<BuiltLine> spareBuilt;
 };
 
 // Line breaking inside a word: true when a line may break between a and b
