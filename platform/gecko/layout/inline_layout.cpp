@@ -122,37 +122,43 @@ float LastBaseline(const Box* b) {
 class LineBuilder {
  public:
   LineBuilder(Box* lb, float width, float ox, float oy, FloatManager* fm, LayoutContext& ctx, bool first)
-      : lb_(lb), width_(width), ox_(ox), oy_(oy), fm_(fm), ctx_(ctx), firstInBlock_(first) {
+      : lb_(lb),
+        width_(width),
+        ox_(ox),
+        oy_(oy),
+        fm_(fm),
+        ctx_(ctx),
+        firstInBlock_(first),
+        lists_(TakeLists(ctx)),
+        cur_(lists_->line),
+        group_(lists_->group),
+        spans_(lists_->open),
+        lineSpans_(lists_->lineSpans),
+        pendingFloats_(lists_->pendingFloats),
+        positioned_(lists_->positioned),
+        openItems_(lists_->openItems),
+        frags_(lists_->frags),
+        allSpans_(lists_->spans),
+        built_(lists_->built) {
     const ComputedStyle& s = *lb->style;
     blockFont_ = ctx.fonts->Get(s);
     strut_ = LineHeightOf(s, blockFont_);
     if (first) indent_ = s.textIndentPct >= 0 ? width * s.textIndentPct / 100 : s.textIndent;
-    cur_.swap(ctx.spareLine);
-    group_.swap(ctx.spareGroup);
-    spans_.swap(ctx.spareSpans);
-    lineSpans_.swap(ctx.spareLineSpans);
-    frags_.swap(ctx.spareFrags);
-    allSpans_.swap(ctx.spareAllSpans);
-    built_.swap(ctx.spareBuilt);
     cur_.clear();
     group_.clear();
     frags_.clear();
     allSpans_.clear();
     built_.clear();
+    pendingFloats_.clear();
+    positioned_.clear();
+    openItems_.clear();
   }
   ~LineBuilder() {
-    // (a builder for an inline-block inside this container may have lent
-    // its lists meanwhile: the larger stay)
-    auto giveBack = [](auto& mine, auto& spare) {
-      if (mine.capacity() > spare.capacity()) spare.swap(mine);
-    };
-    giveBack(cur_, ctx_.spareLine);
-    giveBack(group_, ctx_.spareGroup);
-    giveBack(spans_, ctx_.spareSpans);
-    giveBack(lineSpans_, ctx_.spareLineSpans);
-    giveBack(frags_, ctx_.spareFrags);
-    giveBack(allSpans_, ctx_.spareAllSpans);
-    giveBack(built_, ctx_.spareBuilt);
+    try {
+      ctx_.spareLists.push_back(std::move(lists_));
+    } catch (const std::bad_alloc&) {
+      // (the lists go with the builder)
+    }
   }
   LineBuilder(const LineBuilder&) = delete;
   LineBuilder& operator=(const LineBuilder&) = delete;
@@ -160,6 +166,12 @@ class LineBuilder {
   void Run();
 
  private:
+  static std::unique_ptr<LayoutContext::LineLists> TakeLists(LayoutContext& ctx) {
+    if (ctx.spareLists.empty()) return std::unique_ptr<LayoutContext::LineLists>(new LayoutContext::LineLists());
+    std::unique_ptr<LayoutContext::LineLists> l = std::move(ctx.spareLists.back());
+    ctx.spareLists.pop_back();
+    return l;
+  }
   void StartLine();
   void PlaceGroup();
   // forced: ended by a forced break; last: the last line of the container
@@ -209,18 +221,21 @@ class LineBuilder {
   float x_ = 0;  // next x on the current line (relative to left_)
   bool lineStarted_ = false;
   bool firstLine_ = true;
-  std::vector<Fragment> cur_, group_;
-  std::vector<InlineSpan> spans_;      // inline boxes open while a line is finished
-  std::vector<InlineSpan> lineSpans_;  // the finished line's parts of them
   float groupW_ = 0;
-  std::vector<Box*> pendingFloats_;
-  std::vector<Box*> positioned_;     // positioned boxes met on the current line (placed once it is)
-  std::vector<uint32_t> openItems_;  // inline boxes open at the start of the current line
+  // Its lists, lent by the context for its work (see LineLists).
+  std::unique_ptr<LayoutContext::LineLists> lists_;
+  std::vector<Fragment>& cur_;
+  std::vector<Fragment>& group_;
+  std::vector<InlineSpan>& spans_;      // inline boxes open while a line is finished
+  std::vector<InlineSpan>& lineSpans_;  // the finished line's parts of them
+  std::vector<Box*>& pendingFloats_;
+  std::vector<Box*>& positioned_;     // positioned boxes met on the current line (placed once it is)
+  std::vector<uint32_t>& openItems_;  // inline boxes open at the start of the current line
   // The finished lines and their fragments and spans, given to the
   // container at the end (StoreLines).
-  std::vector<Fragment> frags_;
-  std::vector<InlineSpan> allSpans_;
-  std::vector<LayoutContext::BuiltLine> built_;
+  std::vector<Fragment>& frags_;
+  std::vector<InlineSpan>& allSpans_;
+  std::vector<LayoutContext::BuiltLine>& built_;
 };
 
 void LineBuilder::StartLine() {
