@@ -328,6 +328,22 @@ class Builder {
     // own (when it has one)
     const ElementInfo* owner = nullptr;
   };
+  // A frame made in its place on the stack (one built aside field by field
+  // and copied in whole is read back before its fields' writes have
+  // landed: a stall on each of hundreds of thousands).
+  static void Push(std::vector<Frame>& stack, const html::Node* node, Box* container, const ElementInfo* link,
+                   float shift, int depth, bool exit, bool openedInline, Box* content, const ElementInfo* owner) {
+    Frame& f = stack.emplace_back();
+    f.node = node;
+    f.container = container;
+    f.link = link;
+    f.shift = shift;
+    f.depth = depth;
+    f.exit = exit;
+    f.openedInline = openedInline;
+    f.content = content;
+    f.owner = owner;
+  }
 
   // The widths a table's <col> and <colgroup> children give (a colgroup
   // without cols gives its own), as many as there can be columns.
@@ -1099,7 +1115,7 @@ Box* Builder::Build(const html::Document& doc) {
   // rather than every child of a table of thousands of rows.
   std::vector<Frame> stack;
   if (const html::Node* c = rootEl->FirstChild())
-    stack.push_back(Frame{c, root, nullptr, 0, 1, false, false, nullptr, root->element});
+    Push(stack, c, root, nullptr, 0, 1, false, false, nullptr, root->element);
   while (!stack.empty()) {
     Frame f = stack.back();
     stack.pop_back();
@@ -1162,7 +1178,7 @@ Box* Builder::Build(const html::Document& doc) {
       // (a record already made serves; else one is made for texts only)
       const ElementInfo* owner = self ? self : HasText(e) ? info() : nullptr;
       if (const html::Node* c = e->FirstChild())
-        stack.push_back(Frame{c, container, link, shift, f.depth + 1, false, false, nullptr, owner});
+        Push(stack, c, container, link, shift, f.depth + 1, false, false, nullptr, owner);
     };
     if (flat) {
       pushChildren(f.container, f.shift);
@@ -1181,7 +1197,7 @@ Box* Builder::Build(const html::Document& doc) {
       bool span = NeedsSpan(e, *st);
       // (the exit's Close item and ::after text name e as the rest does)
       if (span || HasText(e) || Generated(e, PseudoElement::After)) info();
-      stack.push_back(Frame{e, f.container, link, shift, f.depth, true, span, f.container, self});
+      Push(stack, e, f.container, link, shift, f.depth, true, span, f.container, self);
       if (span) {
         Box* lines = LinesOf(f.container);
         InlineItem it;
@@ -1220,7 +1236,7 @@ Box* Builder::Build(const html::Document& doc) {
       FillControl(b, e, control, st, self, link);
       if (control != Control::TextArea) continue;
     }
-    stack.push_back(Frame{e, f.container, link, f.shift, f.depth, true, false, b, self});
+    Push(stack, e, f.container, link, f.shift, f.depth, true, false, b, self);
     GeneratedText(b, e, self, PseudoElement::Before, link, 0);
     pushChildren(b, 0);
   }

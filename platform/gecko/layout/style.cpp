@@ -621,6 +621,9 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
   std::vector<uint64_t> elementBits((doc.NodeCount() + 63) / 64);
   if (root) {
     bool baseFound = false;
+    // (the <style>s and <link>s in document order, read once the <base> is
+    // known: one walk of a long page's tree, not two)
+    std::vector<const html::Element*> sheetElements;
     for (const html::Node* n = root; n; n = n->NextInTree(root)) {
       const html::Element* e = n->AsElement();
       if (!e) continue;
@@ -629,10 +632,9 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
         baseUrl_ = ResolveUrl(docUrl_, std::string(e->getAttribute("href")));
         baseFound = true;
       }
+      if (e->is(html::Tag::Style) || e->is(html::Tag::Link)) sheetElements.push_back(e);
     }
-    for (const html::Node* n = root; n; n = n->NextInTree(root)) {
-      const html::Element* e = n->AsElement();
-      if (!e) continue;
+    for (const html::Element* e : sheetElements) {
       if (e->is(html::Tag::Style)) {
         if (MediaAttributeMatches(e)) ParseAuthor(e->TextContent(), baseUrl_, 0);
       } else if (e->is(html::Tag::Link)) {
