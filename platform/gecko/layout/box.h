@@ -287,6 +287,15 @@ class PackedVector {
     }
     ++size_;
   }
+  // A new last element, value-initialised, for its caller to fill in
+  // place (one built aside and copied in whole is read back before its
+  // fields' writes have landed).
+  T& emplace_back() {
+    if (size_ == cap_) Reallocate(Grown());
+    T* p = new (Data() + size_) T();
+    ++size_;
+    return *p;
+  }
   template <class It>
   void assign(It first, It last) {
     clear();

@@ -706,27 +706,26 @@ class Builder {
 
   // A float or a positioned box met in the text, at the end of the lines.
   static void AppendBoxItem(Box* lines, InlineItem::Kind kind, Box* b, const ComputedStyle* st) {
-    InlineItem it;
+    b->parent = lines;
+    // (items are made in their place in the list: see PackedVector::emplace_back)
+    InlineItem& it = lines->Content().items.emplace_back();
     it.kind = kind;
     it.box = b;
     it.style = st;
-    b->parent = lines;
-    lines->Content().items.push_back(it);
   }
 
   // An atomic inline (an image, an inline-block) at the end of c's lines.
   void AppendAtomic(Box* c, Box* b, const ComputedStyle* st, const ElementInfo* element,
                     const ElementInfo* link, float shift) {
-    InlineItem it;
+    Box* lines = LinesOf(c);
+    b->parent = lines;
+    InlineItem& it = lines->Content().items.emplace_back();
     it.kind = InlineItem::Atomic;
     it.box = b;
     it.style = st;
     it.element = element;
     it.link = link;
     it.shift = shift;
-    Box* lines = LinesOf(c);
-    b->parent = lines;
-    lines->Content().items.push_back(it);
   }
 
   // Puts a box that is not a table part into container c where its style
@@ -767,18 +766,27 @@ class Builder {
     return true;  // start of the container
   }
 
-  // A text item, its text already the last of the container's: it joins
-  // the item before it when that one is text of the same kind.
-  void AddItem(Box* lines, const InlineItem& it) {
-    if (it.kind == InlineItem::Text && !lines->Items().empty()) {
+  // A text item, its text [start, start + len) already the last of the
+  // container's: it joins the item before it when that one is text of the
+  // same kind.
+  static void AddTextItem(Box* lines, const ComputedStyle* st, const ElementInfo* owner, const ElementInfo* link,
+                          float shift, uint32_t start, uint32_t len) {
+    if (!lines->Items().empty()) {
       InlineItem& last = lines->Content().items.back();
-      if (last.kind == InlineItem::Text && last.style == it.style && last.element == it.element &&
-          last.link == it.link && last.shift == it.shift && last.textStart + last.textLen == it.textStart) {
-        last.textLen += it.textLen;
+      if (last.kind == InlineItem::Text && last.style == st && last.element == owner && last.link == link &&
+          last.shift == shift && last.textStart + last.textLen == start) {
+        last.textLen += len;
         return;
       }
     }
-    lines->Content().items.push_back(it);
+    InlineItem& it = lines->Content().items.emplace_back();
+    it.kind = InlineItem::Text;
+    it.style = st;
+    it.element = owner;
+    it.link = link;
+    it.shift = shift;
+    it.textStart = start;
+    it.textLen = len;
   }
 
   void AppendText(Box* c, std::string_view s, const ComputedStyle* st, const ElementInfo* owner,
@@ -807,17 +815,10 @@ class Builder {
     if (st->textTransform == TextTransform::Capitalize && !LastIsSpace(lines)) capNext = false;
     auto flush = [&]() {
       if (out.empty()) return;
-      InlineItem it;
-      it.kind = InlineItem::Text;
-      it.style = st;
-      it.element = owner;
-      it.link = link;
-      it.shift = shift;
-      it.textStart = uint32_t(lines->Text().size());
-      it.textLen = uint32_t(out.size());
+      const uint32_t start = uint32_t(lines->Text().size()), len = uint32_t(out.size());
       lines->Content().text += out;
       out.clear();
-      AddItem(lines, it);
+      AddTextItem(lines, st, owner, link, shift, start, len);
     };
     if (colLines_ != lines) colLines_ = lines, col_ = 0;
     const bool asItIs = st->textTransform == TextTransform::None;
@@ -847,10 +848,9 @@ class Builder {
         if (ws == WhiteSpace::PreLine)
           while (!out.empty() && out.back() == u' ') out.pop_back();
         flush();
-        InlineItem br;
+        InlineItem& br = lines->Content().items.emplace_back();
         br.kind = InlineItem::Break;
         br.style = st;
-        lines->Content().items.push_back(br);
         space = collapse;
         col_ = 0;
         continue;
@@ -951,12 +951,12 @@ class Builder {
       TrimLines(f.content->children.back());
     if (!f.openedInline) return;
     Box* lines = LinesOf(f.container);
-    InlineItem it;
+    const ComputedStyle* st = &styles_.StyleOf(e);
+    InlineItem& it = lines->Content().items.emplace_back();
     it.kind = InlineItem::Close;
     it.element = f.owner;
-    it.style = &styles_.StyleOf(e);
+    it.style = st;
     it.link = f.link;
-    lines->Content().items.push_back(it);
     const Box* c = ContainerFor(f.container, BoxKind::Block);
     for (size_t k = openInline_.size(); k-- > 0;)
       if (openInline_[k].container == c) {
@@ -967,10 +967,9 @@ class Builder {
 
   // A forced line break (<br>) in the container's lines.
   void AddBreak(Box* container, const ComputedStyle* st) {
-    InlineItem br;
+    InlineItem& br = LinesOf(container)->Content().items.emplace_back();
     br.kind = InlineItem::Break;
     br.style = st;
-    LinesOf(container)->Content().items.push_back(br);
   }
 
   // The box a display other than inline makes.
@@ -996,14 +995,14 @@ class Builder {
   // starts the item's first line.
   void MarkerInside(Box* b, const ComputedStyle* st) {
     Box* lines = LinesOf(b);
-    InlineItem it;
-    it.kind = InlineItem::Text;
-    it.style = st;
-    it.textStart = uint32_t(lines->Text().size());
-    it.textLen = uint32_t(b->Text().size() + 1);
+    const uint32_t start = uint32_t(lines->Text().size()), len = uint32_t(b->Text().size() + 1);
     lines->Content().text += b->Content().text;
     lines->Content().text += u' ';
-    lines->Content().items.push_back(it);
+    InlineItem& it = lines->Content().items.emplace_back();
+    it.kind = InlineItem::Text;
+    it.style = st;
+    it.textStart = start;
+    it.textLen = len;
     b->Content().text.clear();
   }
 
@@ -1200,14 +1199,18 @@ Box* Builder::Build(const html::Document& doc) {
       Push(stack, e, f.container, link, shift, f.depth, true, span, f.container, self);
       if (span) {
         Box* lines = LinesOf(f.container);
-        InlineItem it;
-        it.kind = InlineItem::Open;
-        it.element = self;
-        it.style = st;
-        it.link = link;
-        it.shift = shift;
-        lines->Content().items.push_back(it);
-        openInline_.push_back(OpenInline{ContainerFor(f.container, BoxKind::Block), it});
+        auto fill = [&](InlineItem& it) {
+          it.kind = InlineItem::Open;
+          it.element = self;
+          it.style = st;
+          it.link = link;
+          it.shift = shift;
+        };
+        fill(lines->Content().items.emplace_back());
+        const Box* block = ContainerFor(f.container, BoxKind::Block);
+        OpenInline& open = openInline_.emplace_back();
+        open.container = block;
+        fill(open.item);
       }
       if (Generated(e, PseudoElement::Before))
         GeneratedText(f.container, e, info(), PseudoElement::Before, link, shift);

@@ -495,7 +495,8 @@ void LineBuilder::FinishLine(bool forced, bool last) {
     lineStarted_ = false;
     return;
   }
-  LayoutContext::BuiltLine line{};
+  // (made in its place in the list: see AddToGroup)
+  LayoutContext::BuiltLine& line = built_.emplace_back();
   line.y = y_;
   SetLineHeight(forced, &line);
   // --- horizontal alignment
@@ -578,7 +579,6 @@ void LineBuilder::FinishLine(bool forced, bool last) {
   line.frag0 = uint32_t(frags_.size());
   line.frags = uint32_t(count);
   frags_.insert(frags_.end(), cur_.begin(), cur_.begin() + long(count));
-  built_.push_back(line);
   y_ += line.height;
   cur_.clear();
   x_ = 0;
