@@ -288,18 +288,25 @@ class AncestorFilter {
 class StyleShareTable {
  public:
   static uint64_t Hash(std::string_view key) {
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
+    // (eight bytes at a time into two sums that do not wait for each
+    // other, mixed once at the end: the keys are some dozen words)
+    uint64_t a = 0x9E3779B97F4A7C15ull ^ key.size(), b = 0xC2B2AE3D27D4EB4Full;
     size_t i = 0;
-    for (; i + 8 <= key.size(); i += 8) {
-      uint64_t w;
-      std::memcpy(&w, key.data() + i, 8);
-      h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-      h ^= h >> 29;
+    for (; i + 16 <= key.size(); i += 16) {
+      uint64_t w0, w1;
+      std::memcpy(&w0, key.data() + i, 8);
+      std::memcpy(&w1, key.data() + i + 8, 8);
+      a = ((a << 23) | (a >> 41)) ^ w0;
+      b = ((b << 29) | (b >> 35)) ^ w1;
     }
-    uint64_t tail = 0;
-    if (i < key.size()) std::memcpy(&tail, key.data() + i, key.size() - i);
-    h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
-    return h ^ (h >> 32);
+    uint64_t tail[2] = {0, 0};
+    if (i < key.size()) std::memcpy(tail, key.data() + i, key.size() - i);
+    a = ((a << 23) | (a >> 41)) ^ tail[0];
+    b = ((b << 29) | (b >> 35)) ^ tail[1];
+    uint64_t h = (a ^ (b * 0xC4CEB9FE1A85EC53ull)) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 29);
   }
   size_t size() const { return entries_.size(); }
   const StylePtr* Find(std::string_view key, uint64_t hash) const {
