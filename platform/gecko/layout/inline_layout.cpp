@@ -412,7 +412,8 @@ void LineBuilder::SetLineHeight(bool forced, LayoutContext::BuiltLine* line) {
 // The parts of inline boxes on the line (one opened on an earlier line goes
 // on from the line's start; one still open at its end goes to the line's
 // end, and on to the next), in the order the boxes open. They are gathered
-// aside and sorted there, so that the line takes one block of their number.
+// aside and sorted there, then added to the container's spans (see
+// StoreLines).
 void LineBuilder::CollectSpans(LayoutContext::BuiltLine* line) {
   std::vector<InlineSpan>& stack = spans_;
   std::vector<InlineSpan>& done = lineSpans_;
@@ -561,8 +562,8 @@ void LineBuilder::FinishLine(bool forced, bool last) {
   }
   CollectSpans(&line);
   // --- merge neighbouring text of one item, in place; the line keeps its
-  // fragments until the page is painted, so it gets a copy of just their
-  // number
+  // fragments until the page is painted: just their number goes to the
+  // container's fragments (see StoreLines)
   size_t count = 0;
   for (const Fragment& f : cur_) {
     Fragment* last = count > 0 ? &cur_[count - 1] : nullptr;
