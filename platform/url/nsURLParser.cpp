@@ -1,5 +1,6 @@
 #include "nsURLParser.h"
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -20,33 +21,25 @@ std::string ToLower(std::string s) {
 }
 
 // Characters that stand for themselves in a path (RFC 3986 unreserved,
-// sub-delims, ':' and '@'), plus '/'.
-bool IsPathSafe(unsigned char c) {
-  if (IsAlpha(char(c)) || IsDigit(char(c))) return true;
-  switch (c) {
-    case '-':
-    case '.':
-    case '_':
-    case '~':
-    case '!':
-    case '$':
-    case '&':
-    case '\'':
-    case '(':
-    case ')':
-    case '*':
-    case '+':
-    case ',':
-    case ';':
-    case '=':
-    case ':':
-    case '@':
-    case '/':
-      return true;
-    default:
-      return false;
+// sub-delims, ':' and '@'), plus '/': looked up (every character of every
+// link of a page is asked about).
+// Also the characters of the links ResolveSimpleFileLink joins: in their
+// path the safe ones but ':' and '/', in their fragment the safe ones but
+// ':'.
+enum : uint8_t { kSafe = 1, kInSimplePath = 2, kInSimpleFragment = 4 };
+struct PathSafeTable {
+  uint8_t bits[256] = {};
+  constexpr PathSafeTable() {
+    for (int c = 'a'; c <= 'z'; ++c) bits[c] = kSafe;
+    for (int c = 'A'; c <= 'Z'; ++c) bits[c] = kSafe;
+    for (int c = '0'; c <= '9'; ++c) bits[c] = kSafe;
+    for (const char* p = "-._~!$&'()*+,;=:@/"; *p; ++p) bits[static_cast<unsigned char>(*p)] = kSafe;
+    for (int c = 0; c < 256; ++c)
+      if (bits[c] && c != ':') bits[c] |= c == '/' ? kInSimpleFragment : kInSimplePath | kInSimpleFragment;
   }
-}
+};
+constexpr PathSafeTable kPathSafe;
+bool IsPathSafe(unsigned char c) { return kPathSafe.bits[c] & kSafe; }
 
 void AppendEscaped(std::string& out, unsigned char c) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -401,6 +394,25 @@ bool SchemeOfCleanSpec(const std::string& spec, std::string& scheme) {
   return other == std::string::npos || (stop != std::string::npos && stop < other);
 }
 
+// Whether ref is a link ResolveSimpleFileLink joins (below), and the length
+// of its path (before its '#').
+bool IsSimpleFileRef(const std::string& ref, size_t* pathLen) {
+  const size_t size = ref.size();
+  if (size == 0) return false;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(ref.data());
+  size_t i = 0;
+  while (i < size && (kPathSafe.bits[p[i]] & kInSimplePath)) ++i;
+  const size_t n = i;
+  if (i < size) {
+    if (p[i] != '#') return false;
+    for (++i; i < size; ++i)
+      if (!(kPathSafe.bits[p[i]] & kInSimpleFragment)) return false;
+  }
+  if ((n == 1 && ref[0] == '.') || (n == 2 && ref[0] == '.' && ref[1] == '.')) return false;
+  *pathLen = n;
+  return true;
+}
+
 // The link a page names most: a file beside it ("name.htm", "name.htm#id")
 // or a place in it ("#id"), against a file URL. When ref's characters all
 // stand for themselves, with one path segment that is neither "." nor ".."
@@ -408,14 +420,8 @@ bool SchemeOfCleanSpec(const std::string& spec, std::string& scheme) {
 // folder and ref: this joins them without it. False: another kind of link.
 bool ResolveSimpleFileLink(const nsParsedURL& base, const std::string& ref, std::string& out) {
   if (ref.empty() || !base.IsFile() || !base.hasAuthority || base.opaque) return false;
-  size_t hash = ref.find('#');
-  size_t pathLen = hash == std::string::npos ? ref.size() : hash;
-  for (size_t i = 0; i < ref.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(ref[i]);
-    if (i == hash) continue;
-    if (!IsPathSafe(c) || c == ':' || (i < pathLen && c == '/')) return false;
-  }
-  if ((pathLen == 1 && ref[0] == '.') || (pathLen == 2 && ref[0] == '.' && ref[1] == '.')) return false;
+  size_t pathLen = 0;
+  if (!IsSimpleFileRef(ref, &pathLen)) return false;
   // (the base's path is in its normal form already: a path with no dot
   // segments, safe characters and upper-case escapes)
   size_t slash = base.path.rfind('/');
@@ -472,9 +478,28 @@ std::string NS_ResolveLink(const std::string& base, const std::string& ref) {
 
 nsLinkResolver::nsLinkResolver(std::string base) : m_base(std::move(base)) {
   m_haveBase = NS_ParseURL(m_base, nullptr, m_baseURL) && !m_baseURL.opaque;
+  // What ResolveSimpleFileLink joins a link to, made once for the page.
+  if (m_haveBase && m_baseURL.IsFile() && m_baseURL.hasAuthority) {
+    const size_t slash = m_baseURL.path.rfind('/');
+    if (slash != std::string::npos) {
+      m_simplePage = "file://" + m_baseURL.host + m_baseURL.path;
+      m_simpleFolderSize = 7 + m_baseURL.host.size() + slash + 1;
+      m_haveSimple = true;
+    }
+  }
 }
 
 std::string nsLinkResolver::Resolve(const std::string& ref) const {
+  size_t pathLen = 0;
+  if (m_haveSimple && IsSimpleFileRef(ref, &pathLen)) {
+    // ResolveSimpleFileLink with its parts of the base ready
+    const size_t keep = pathLen == 0 ? m_simplePage.size() : m_simpleFolderSize;
+    std::string out;
+    out.reserve(keep + ref.size());
+    out.append(m_simplePage, 0, keep);
+    out += ref;
+    return out;
+  }
   return ResolveLink(m_base, m_haveBase ? &m_baseURL : nullptr, ref);
 }
 

@@ -61,6 +61,11 @@ class nsLinkResolver {
   std::string m_base;
   nsParsedURL m_baseURL;
   bool m_haveBase = false;
+  // A file base: the link to the page itself, and the length of its part
+  // up to its folder's '/' (a link to a file beside it follows that).
+  bool m_haveSimple = false;
+  std::string m_simplePage;
+  size_t m_simpleFolderSize = 0;
 };
 
 // The local file a file URL (or a drive or UNC path) names, and its

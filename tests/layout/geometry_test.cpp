@@ -198,7 +198,12 @@ TEST(Geometry, CollapsedWhiteSpaceBetweenBlocksMakesNoBoxes) {
 // with vectors of their own move to the new room, and an element pushed
 // from the vector itself while it grows is copied before the old room goes.
 TEST(Boxes, PackedVectorKeepsItsElementsThroughGrowth) {
-  layout::PackedVector<layout::LineBox> lines;
+  // (elements with vectors of their own)
+  struct Line {
+    float y = 0;
+    layout::PackedVector<layout::Fragment> frags;
+  };
+  layout::PackedVector<Line> lines;
   auto check = [&lines](size_t n) {
     ASSERT_EQ(lines.size(), n);
     for (size_t i = 0; i < n; ++i) {
@@ -208,7 +213,7 @@ TEST(Boxes, PackedVectorKeepsItsElementsThroughGrowth) {
     }
   };
   for (size_t i = 0; i < 100; ++i) {
-    layout::LineBox l;
+    Line l;
     l.y = float(i);
     layout::Fragment f;
     f.item = uint32_t(i);
@@ -219,7 +224,7 @@ TEST(Boxes, PackedVectorKeepsItsElementsThroughGrowth) {
   lines.shrink_to_fit();
   EXPECT_EQ(lines.capacity(), 100u);
   check(100);
-  layout::LineBox more;
+  Line more;
   more.y = 100;
   layout::Fragment f;
   f.item = 100;
@@ -235,6 +240,46 @@ TEST(Boxes, PackedVectorKeepsItsElementsThroughGrowth) {
   for (int i = 0; i < 20; ++i) words.push_back(words[0]);
   ASSERT_EQ(words.size(), 21u);
   for (const std::string& w : words) EXPECT_EQ(w, std::string(40, 'w'));
+}
+
+// A page laid out again at other widths comes out as a fresh layout at
+// each: its lines and their pieces, the parts of inline boxes on them
+// (links, backgrounds) and the lines of an inline-block inside a line
+// (laid out while its line container is), narrower, wider and back.
+TEST(Boxes, LinesLaidOutAgainMatchAFreshLayout) {
+  const std::string html =
+      "<p>Some <a href=x.htm>linked <span style='background:#ff0'>words that wrap</span> here</a> and "
+      "<span style='display:inline-block;width:90px;background:#0f0'>a block <a href=y.htm>with a link</a> "
+      "inside</span> more text to wrap over several lines <b>bold <i>and more</i></b>.<br>After a "
+      "break.</p><p><a href=z.htm>second</a></p>";
+  auto doc = html::ParseHtmlUtf8(html);
+  layout::FixedHost host;
+  auto summary = [](const layout::HtmlLayout& l) {
+    std::string s = l.DumpBoxes();
+    const layout::DisplayList d = l.Paint();
+    char line[128];
+    for (const layout::DisplayItem& it : d.items)
+      if (it.kind == layout::ItemKind::Fill) {
+        snprintf(line, sizeof line, "fill %g,%g %gx%g\n", it.rect.x, it.rect.y, it.rect.w, it.rect.h);
+        s += line;
+      }
+    for (const layout::DisplayLink& k : d.links) {
+      snprintf(line, sizeof line, "link %g,%g %gx%g ", k.rect.x, k.rect.y, k.rect.w, k.rect.h);
+      s += line + k.Href() + "\n";
+    }
+    return s;
+  };
+  layout::HtmlLayout again(host);
+  again.Load(*doc, "file:///C:/t/page.htm");
+  for (float width : {120.0f, 600.0f, 120.0f, 50.0f, 300.0f}) {
+    again.Layout(width);
+    layout::HtmlLayout fresh(host);
+    fresh.Load(*doc, "file:///C:/t/page.htm");
+    fresh.Layout(width);
+    const std::string want = summary(fresh);
+    EXPECT_EQ(summary(again), want) << width;
+    EXPECT_NE(want.find("link "), std::string::npos);
+  }
 }
 
 // Links with nothing but an href share one record of it (a long page links

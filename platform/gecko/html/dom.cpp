@@ -239,16 +239,23 @@ void Text::AppendData(std::string_view more) {
 
 // ---------------------------------------------------------------- Element
 
-const Attribute* Element::FindAttribute(std::string_view name) const {
+const Attribute* Element::FindAttributeAmong(std::string_view name) const {
   // Asked for a few names of every element: the names kept are in lower
-  // case, and only the one asked for is folded, character by character
-  // until the first that differs.
-  for (const Attribute& a : attributes()) {
-    const std::string_view kept = a.name();
-    if (kept.size() != name.size()) continue;
-    size_t i = 0;
-    while (i < kept.size() && kept[i] == lowerAscii(name[i])) ++i;
-    if (i == kept.size()) return &a;
+  // case, and only the one asked for is folded, its first letter once and
+  // the others only for a name of its length and first letter.
+  const size_t n = name.size();
+  if (n == 0) {
+    for (const Attribute* a = attrs_, *end = attrs_ + attrCount_; a != end; ++a)
+      if (a->name_->empty()) return a;
+    return nullptr;
+  }
+  const char first = lowerAscii(name[0]);
+  for (const Attribute* a = attrs_, *end = attrs_ + attrCount_; a != end; ++a) {
+    const std::string& kept = *a->name_;
+    if (kept.size() != n || kept[0] != first) continue;
+    size_t i = 1;
+    while (i < n && kept[i] == lowerAscii(name[i])) ++i;
+    if (i == n) return a;
   }
   return nullptr;
 }
@@ -305,9 +312,11 @@ T* Document::Adopt(Args&&... args) {
 }
 
 const std::string* Document::InternName(std::string_view lowerName) {
+  // (class, id, href, name, valign, colspan, align, style... each have a
+  // slot of their own: a page's elements take turns with them)
   const size_t slot = lowerName.empty() ? 0
-                                        : (lowerName.size() + size_t(uint8_t(lowerName[0])) * 3 +
-                                           size_t(uint8_t(lowerName.back()))) & 15;
+                                        : (lowerName.size() + size_t(uint8_t(lowerName[0])) * 5 +
+                                           size_t(uint8_t(lowerName.back()))) & 31;
   const std::string*& recent = recentNames_[slot];
   if (recent && std::string_view(*recent) == lowerName) return recent;
   Tag tag = TagFromName(lowerName);

@@ -290,7 +290,11 @@ class Element : public Node {
   // in the source wins).
   AttributeList attributes() const { return AttributeList(attrs_, attrCount_); }
   // The attribute of that name in any case, or null.
-  const Attribute* FindAttribute(std::string_view name) const;
+  const Attribute* FindAttribute(std::string_view name) const {
+    // (asked of every element for its id, class, style...: told at once
+    // for the many that have no attributes)
+    return attrCount_ ? FindAttributeAmong(name) : nullptr;
+  }
   bool hasAttribute(std::string_view name) const { return FindAttribute(name) != nullptr; }
   // The value, or "" when the attribute is missing.
   std::string_view getAttribute(std::string_view name) const {
@@ -311,6 +315,7 @@ class Element : public Node {
   friend class Document;
   Element(Document* doc, Tag tag, const std::string* name)
       : Node(NodeType::Element, doc), tag_(tag), name_(name) {}
+  const Attribute* FindAttributeAmong(std::string_view name) const;
   Tag tag_;
   uint32_t attrCount_ = 0, attrCapacity_ = 0;
   const std::string* name_;
@@ -448,7 +453,7 @@ class Document : public Node {
   std::unordered_map<std::string_view, std::unique_ptr<std::string>> names_;
   // The names InternName gave last, by their length and first and last
   // letters: a page's elements repeat a handful of attribute names.
-  const std::string* recentNames_[16] = {};
+  const std::string* recentNames_[32] = {};
   unsigned codePage_ = 1252;
   std::string charset_ = "windows-1252";
   mutable bool idIndexValid_ = false;

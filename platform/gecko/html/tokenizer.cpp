@@ -1,6 +1,7 @@
 // The tokenizer: tags, attributes, text, comments, doctype, raw text.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <unordered_set>
 
 #include "dom.h"
@@ -173,7 +174,9 @@ bool Tokenizer::tag(Token& t, bool end) {
   const size_t n = in_.size();
   size_t i = pos_ + (end ? 2 : 1);
   while (i < n && !IsSpace(in_[i]) && in_[i] != '/' && in_[i] != '>') t.name += lowerAscii(in_[i++]);
-  std::unordered_set<std::string> seen;  // used only for tags with many attributes
+  // Made only for a tag with many attributes (an empty set is still a
+  // constructor and a destructor on each of tens of thousands of tags).
+  std::unique_ptr<std::unordered_set<std::string>> seen;
   for (;;) {
     while (i < n && (IsSpace(in_[i]) || in_[i] == '/')) {
       if (in_[i] == '/' && i + 1 < n && in_[i + 1] == '>') t.selfClosing = true;
@@ -224,9 +227,11 @@ bool Tokenizer::tag(Token& t, bool end) {
     if (t.attributes.size() < 16) {
       for (auto& a : t.attributes) dup = dup || a.first == name;
     } else {
-      if (seen.empty())
-        for (auto& a : t.attributes) seen.insert(a.first);
-      dup = !seen.insert(name).second;
+      if (!seen) {
+        seen.reset(new std::unordered_set<std::string>());
+        for (auto& a : t.attributes) seen->insert(a.first);
+      }
+      dup = !seen->insert(name).second;
     }
     if (!dup) t.attributes.Add();
   }

@@ -191,9 +191,14 @@ class TreeBuilder {
   }
 
   void push(Element* e) {
-    Open o{e, e->tag(), 0, 0, 0, 0, 0, 0, 0};
-    if (!stack_.empty()) {
-      const Open& b = stack_.back();
+    // (made in its place on the stack: one built aside field by field and
+    // copied in whole is read back before its fields' writes have landed)
+    stack_.emplace_back();
+    Open& o = stack_.back();
+    o.el = e;
+    o.tag = e->tag();
+    if (stack_.size() > 1) {
+      const Open& b = stack_[stack_.size() - 2];
       o.scope = b.scope;
       o.buttonScope = b.buttonScope;
       o.listScope = b.listScope;
@@ -202,7 +207,7 @@ class TreeBuilder {
       o.liStop = b.liStop;
       o.ddStop = b.ddStop;
     }
-    std::uint32_t me = std::uint32_t(stack_.size() + 1);
+    std::uint32_t me = std::uint32_t(stack_.size());
     unsigned f = Flags().f[static_cast<size_t>(o.tag)];
     if (f & kScope) o.scope = me;
     if (f & kButtonScope) o.buttonScope = me;
@@ -211,7 +216,6 @@ class TreeBuilder {
     if (f & kSpecial) o.special = me;
     if (f & kLiStop) o.liStop = me;
     if (f & kDdStop) o.ddStop = me;
-    stack_.push_back(o);
     const size_t index = e->Index();
     if (index >= openCount_.size()) openCount_.resize(std::max(index + 1, 2 * openCount_.size()));
     ++openCount_[index];

@@ -287,6 +287,15 @@ class PackedVector {
     }
     ++size_;
   }
+  // A new last element, value-initialised, for its caller to fill in
+  // place (one built aside and copied in whole is read back before its
+  // fields' writes have landed).
+  T& emplace_back() {
+    if (size_ == cap_) Reallocate(Grown());
+    T* p = new (Data() + size_) T();
+    ++size_;
+    return *p;
+  }
   template <class It>
   void assign(It first, It last) {
     clear();
@@ -355,10 +364,87 @@ struct InlineSpan {
   bool first = false, last = false;  // the box starts / ends on this line
 };
 
+// A line's fragments or spans: a range of the block its line container's
+// lines lie in (LineList).
+template <class T>
+class LinePieces {
+ public:
+  LinePieces() {}
+  LinePieces(const T* first, size_t n) : first_(first), n_(uint32_t(n)) {}
+  const T* begin() const { return first_; }
+  const T* end() const { return first_ + n_; }
+  size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  const T& operator[](size_t i) const { return first_[i]; }
+  const T& front() const { return first_[0]; }
+  const T& back() const { return first_[n_ - 1]; }
+
+ private:
+  const T* first_ = nullptr;
+  uint32_t n_ = 0;
+};
+
 struct LineBox {
   float y = 0, height = 0, baseline = 0;  // relative to the line container
-  PackedVector<Fragment> frags;
-  PackedVector<InlineSpan> spans;
+  LinePieces<Fragment> frags;
+  LinePieces<InlineSpan> spans;
+};
+static_assert(std::is_trivially_copyable<LineBox>::value && std::is_trivially_destructible<LineBox>::value,
+              "lines are copied into their block and freed with it");
+
+// The lines of a line container with all their fragments and spans, in
+// one block: a page has hundreds of thousands of lines, laid out more than
+// once, and a block for each line's pieces was a call of the heap each.
+class LineList {
+ public:
+  LineList() {}
+  LineList(const LineList&) = delete;
+  LineList& operator=(const LineList&) = delete;
+  ~LineList() { ::operator delete(block_); }
+
+  const LineBox* begin() const { return block_; }
+  const LineBox* end() const { return block_ + n_; }
+  size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  const LineBox& operator[](size_t i) const { return block_[i]; }
+  const LineBox& front() const { return block_[0]; }
+  const LineBox& back() const { return block_[n_ - 1]; }
+  // No lines (the block stays for the next layout).
+  void clear() { n_ = 0; }
+
+  // Room for n lines followed by nf fragments and ns spans, in the block
+  // of the last layout when it is large enough; the lines are set by the
+  // caller, their pieces pointing into the room given.
+  struct Room {
+    LineBox* lines;
+    Fragment* frags;
+    InlineSpan* spans;
+  };
+  Room Reset(size_t n, size_t nf, size_t ns) {
+    static_assert(sizeof(LineBox) % alignof(Fragment) == 0 && sizeof(Fragment) % alignof(InlineSpan) == 0 &&
+                      alignof(LineBox) <= 16,
+                  "the pieces follow the lines in their block");
+    const size_t bytes = n * sizeof(LineBox) + nf * sizeof(Fragment) + ns * sizeof(InlineSpan);
+    if (bytes > UINT32_MAX || n > UINT32_MAX) throw std::bad_alloc();
+    n_ = 0;
+    if (bytes > capBytes_) {
+      ::operator delete(block_);
+      block_ = nullptr;
+      capBytes_ = 0;
+      block_ = static_cast<LineBox*>(::operator new(bytes));
+      capBytes_ = uint32_t(bytes);
+    }
+    n_ = uint32_t(n);
+    Room r;
+    r.lines = block_;
+    r.frags = reinterpret_cast<Fragment*>(block_ + n);
+    r.spans = reinterpret_cast<InlineSpan*>(r.frags + nf);
+    return r;
+  }
+
+ private:
+  LineBox* block_ = nullptr;
+  uint32_t n_ = 0, capBytes_ = 0;
 };
 
 // What a line container holds: its inline content as items, the lines it
@@ -366,7 +452,7 @@ struct LineBox {
 // keeps the text of its marker (outside) here.
 struct LineContent {
   PackedVector<InlineItem> items;
-  PackedVector<LineBox> lines;
+  LineList lines;
   std::u16string text;
 };
 static_assert(sizeof(LineContent) <= 64, "a long page has one per line container: 64 bytes");
@@ -559,7 +645,7 @@ struct Box {
     return std::u16string_view(Text().data() + it.textStart, it.textLen);
   }
   const PackedVector<InlineItem>& Items() const { return content ? content->items : kNoLineContent.items; }
-  const PackedVector<LineBox>& Lines() const { return content ? content->lines : kNoLineContent.lines; }
+  const LineList& Lines() const { return content ? content->lines : kNoLineContent.lines; }
   const std::u16string& Text() const { return content ? content->text : kNoLineContent.text; }
   Box* MarkerBox() const { return kind == BoxKind::Block ? markerBox : nullptr; }
   // Its content, made on first need.

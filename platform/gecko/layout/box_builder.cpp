@@ -328,6 +328,22 @@ class Builder {
     // own (when it has one)
     const ElementInfo* owner = nullptr;
   };
+  // A frame made in its place on the stack (one built aside field by field
+  // and copied in whole is read back before its fields' writes have
+  // landed: a stall on each of hundreds of thousands).
+  static void Push(std::vector<Frame>& stack, const html::Node* node, Box* container, const ElementInfo* link,
+                   float shift, int depth, bool exit, bool openedInline, Box* content, const ElementInfo* owner) {
+    Frame& f = stack.emplace_back();
+    f.node = node;
+    f.container = container;
+    f.link = link;
+    f.shift = shift;
+    f.depth = depth;
+    f.exit = exit;
+    f.openedInline = openedInline;
+    f.content = content;
+    f.owner = owner;
+  }
 
   // The widths a table's <col> and <colgroup> children give (a colgroup
   // without cols gives its own), as many as there can be columns.
@@ -690,27 +706,26 @@ class Builder {
 
   // A float or a positioned box met in the text, at the end of the lines.
   static void AppendBoxItem(Box* lines, InlineItem::Kind kind, Box* b, const ComputedStyle* st) {
-    InlineItem it;
+    b->parent = lines;
+    // (items are made in their place in the list: see PackedVector::emplace_back)
+    InlineItem& it = lines->Content().items.emplace_back();
     it.kind = kind;
     it.box = b;
     it.style = st;
-    b->parent = lines;
-    lines->Content().items.push_back(it);
   }
 
   // An atomic inline (an image, an inline-block) at the end of c's lines.
   void AppendAtomic(Box* c, Box* b, const ComputedStyle* st, const ElementInfo* element,
                     const ElementInfo* link, float shift) {
-    InlineItem it;
+    Box* lines = LinesOf(c);
+    b->parent = lines;
+    InlineItem& it = lines->Content().items.emplace_back();
     it.kind = InlineItem::Atomic;
     it.box = b;
     it.style = st;
     it.element = element;
     it.link = link;
     it.shift = shift;
-    Box* lines = LinesOf(c);
-    b->parent = lines;
-    lines->Content().items.push_back(it);
   }
 
   // Puts a box that is not a table part into container c where its style
@@ -751,18 +766,27 @@ class Builder {
     return true;  // start of the container
   }
 
-  // A text item, its text already the last of the container's: it joins
-  // the item before it when that one is text of the same kind.
-  void AddItem(Box* lines, const InlineItem& it) {
-    if (it.kind == InlineItem::Text && !lines->Items().empty()) {
+  // A text item, its text [start, start + len) already the last of the
+  // container's: it joins the item before it when that one is text of the
+  // same kind.
+  static void AddTextItem(Box* lines, const ComputedStyle* st, const ElementInfo* owner, const ElementInfo* link,
+                          float shift, uint32_t start, uint32_t len) {
+    if (!lines->Items().empty()) {
       InlineItem& last = lines->Content().items.back();
-      if (last.kind == InlineItem::Text && last.style == it.style && last.element == it.element &&
-          last.link == it.link && last.shift == it.shift && last.textStart + last.textLen == it.textStart) {
-        last.textLen += it.textLen;
+      if (last.kind == InlineItem::Text && last.style == st && last.element == owner && last.link == link &&
+          last.shift == shift && last.textStart + last.textLen == start) {
+        last.textLen += len;
         return;
       }
     }
-    lines->Content().items.push_back(it);
+    InlineItem& it = lines->Content().items.emplace_back();
+    it.kind = InlineItem::Text;
+    it.style = st;
+    it.element = owner;
+    it.link = link;
+    it.shift = shift;
+    it.textStart = start;
+    it.textLen = len;
   }
 
   void AppendText(Box* c, std::string_view s, const ComputedStyle* st, const ElementInfo* owner,
@@ -791,17 +815,10 @@ class Builder {
     if (st->textTransform == TextTransform::Capitalize && !LastIsSpace(lines)) capNext = false;
     auto flush = [&]() {
       if (out.empty()) return;
-      InlineItem it;
-      it.kind = InlineItem::Text;
-      it.style = st;
-      it.element = owner;
-      it.link = link;
-      it.shift = shift;
-      it.textStart = uint32_t(lines->Text().size());
-      it.textLen = uint32_t(out.size());
+      const uint32_t start = uint32_t(lines->Text().size()), len = uint32_t(out.size());
       lines->Content().text += out;
       out.clear();
-      AddItem(lines, it);
+      AddTextItem(lines, st, owner, link, shift, start, len);
     };
     if (colLines_ != lines) colLines_ = lines, col_ = 0;
     const bool asItIs = st->textTransform == TextTransform::None;
@@ -831,10 +848,9 @@ class Builder {
         if (ws == WhiteSpace::PreLine)
           while (!out.empty() && out.back() == u' ') out.pop_back();
         flush();
-        InlineItem br;
+        InlineItem& br = lines->Content().items.emplace_back();
         br.kind = InlineItem::Break;
         br.style = st;
-        lines->Content().items.push_back(br);
         space = collapse;
         col_ = 0;
         continue;
@@ -935,12 +951,12 @@ class Builder {
       TrimLines(f.content->children.back());
     if (!f.openedInline) return;
     Box* lines = LinesOf(f.container);
-    InlineItem it;
+    const ComputedStyle* st = &styles_.StyleOf(e);
+    InlineItem& it = lines->Content().items.emplace_back();
     it.kind = InlineItem::Close;
     it.element = f.owner;
-    it.style = &styles_.StyleOf(e);
+    it.style = st;
     it.link = f.link;
-    lines->Content().items.push_back(it);
     const Box* c = ContainerFor(f.container, BoxKind::Block);
     for (size_t k = openInline_.size(); k-- > 0;)
       if (openInline_[k].container == c) {
@@ -951,10 +967,9 @@ class Builder {
 
   // A forced line break (<br>) in the container's lines.
   void AddBreak(Box* container, const ComputedStyle* st) {
-    InlineItem br;
+    InlineItem& br = LinesOf(container)->Content().items.emplace_back();
     br.kind = InlineItem::Break;
     br.style = st;
-    LinesOf(container)->Content().items.push_back(br);
   }
 
   // The box a display other than inline makes.
@@ -980,14 +995,14 @@ class Builder {
   // starts the item's first line.
   void MarkerInside(Box* b, const ComputedStyle* st) {
     Box* lines = LinesOf(b);
-    InlineItem it;
-    it.kind = InlineItem::Text;
-    it.style = st;
-    it.textStart = uint32_t(lines->Text().size());
-    it.textLen = uint32_t(b->Text().size() + 1);
+    const uint32_t start = uint32_t(lines->Text().size()), len = uint32_t(b->Text().size() + 1);
     lines->Content().text += b->Content().text;
     lines->Content().text += u' ';
-    lines->Content().items.push_back(it);
+    InlineItem& it = lines->Content().items.emplace_back();
+    it.kind = InlineItem::Text;
+    it.style = st;
+    it.textStart = start;
+    it.textLen = len;
     b->Content().text.clear();
   }
 
@@ -1099,7 +1114,7 @@ Box* Builder::Build(const html::Document& doc) {
   // rather than every child of a table of thousands of rows.
   std::vector<Frame> stack;
   if (const html::Node* c = rootEl->FirstChild())
-    stack.push_back(Frame{c, root, nullptr, 0, 1, false, false, nullptr, root->element});
+    Push(stack, c, root, nullptr, 0, 1, false, false, nullptr, root->element);
   while (!stack.empty()) {
     Frame f = stack.back();
     stack.pop_back();
@@ -1162,7 +1177,7 @@ Box* Builder::Build(const html::Document& doc) {
       // (a record already made serves; else one is made for texts only)
       const ElementInfo* owner = self ? self : HasText(e) ? info() : nullptr;
       if (const html::Node* c = e->FirstChild())
-        stack.push_back(Frame{c, container, link, shift, f.depth + 1, false, false, nullptr, owner});
+        Push(stack, c, container, link, shift, f.depth + 1, false, false, nullptr, owner);
     };
     if (flat) {
       pushChildren(f.container, f.shift);
@@ -1181,17 +1196,21 @@ Box* Builder::Build(const html::Document& doc) {
       bool span = NeedsSpan(e, *st);
       // (the exit's Close item and ::after text name e as the rest does)
       if (span || HasText(e) || Generated(e, PseudoElement::After)) info();
-      stack.push_back(Frame{e, f.container, link, shift, f.depth, true, span, f.container, self});
+      Push(stack, e, f.container, link, shift, f.depth, true, span, f.container, self);
       if (span) {
         Box* lines = LinesOf(f.container);
-        InlineItem it;
-        it.kind = InlineItem::Open;
-        it.element = self;
-        it.style = st;
-        it.link = link;
-        it.shift = shift;
-        lines->Content().items.push_back(it);
-        openInline_.push_back(OpenInline{ContainerFor(f.container, BoxKind::Block), it});
+        auto fill = [&](InlineItem& it) {
+          it.kind = InlineItem::Open;
+          it.element = self;
+          it.style = st;
+          it.link = link;
+          it.shift = shift;
+        };
+        fill(lines->Content().items.emplace_back());
+        const Box* block = ContainerFor(f.container, BoxKind::Block);
+        OpenInline& open = openInline_.emplace_back();
+        open.container = block;
+        fill(open.item);
       }
       if (Generated(e, PseudoElement::Before))
         GeneratedText(f.container, e, info(), PseudoElement::Before, link, shift);
@@ -1220,7 +1239,7 @@ Box* Builder::Build(const html::Document& doc) {
       FillControl(b, e, control, st, self, link);
       if (control != Control::TextArea) continue;
     }
-    stack.push_back(Frame{e, f.container, link, f.shift, f.depth, true, false, b, self});
+    Push(stack, e, f.container, link, f.shift, f.depth, true, false, b, self);
     GeneratedText(b, e, self, PseudoElement::Before, link, 0);
     pushChildren(b, 0);
   }

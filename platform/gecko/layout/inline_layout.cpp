@@ -3,6 +3,7 @@
 // the text, vertical alignment in line boxes, text-align and text-indent.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "layout/layout_internal.h"
 
@@ -121,28 +122,43 @@ float LastBaseline(const Box* b) {
 class LineBuilder {
  public:
   LineBuilder(Box* lb, float width, float ox, float oy, FloatManager* fm, LayoutContext& ctx, bool first)
-      : lb_(lb), width_(width), ox_(ox), oy_(oy), fm_(fm), ctx_(ctx), firstInBlock_(first) {
+      : lb_(lb),
+        width_(width),
+        ox_(ox),
+        oy_(oy),
+        fm_(fm),
+        ctx_(ctx),
+        firstInBlock_(first),
+        lists_(TakeLists(ctx)),
+        cur_(lists_->line),
+        group_(lists_->group),
+        spans_(lists_->open),
+        lineSpans_(lists_->lineSpans),
+        pendingFloats_(lists_->pendingFloats),
+        positioned_(lists_->positioned),
+        openItems_(lists_->openItems),
+        frags_(lists_->frags),
+        allSpans_(lists_->spans),
+        built_(lists_->built) {
     const ComputedStyle& s = *lb->style;
     blockFont_ = ctx.fonts->Get(s);
     strut_ = LineHeightOf(s, blockFont_);
     if (first) indent_ = s.textIndentPct >= 0 ? width * s.textIndentPct / 100 : s.textIndent;
-    cur_.swap(ctx.spareLine);
-    group_.swap(ctx.spareGroup);
-    spans_.swap(ctx.spareSpans);
-    lineSpans_.swap(ctx.spareLineSpans);
     cur_.clear();
     group_.clear();
+    frags_.clear();
+    allSpans_.clear();
+    built_.clear();
+    pendingFloats_.clear();
+    positioned_.clear();
+    openItems_.clear();
   }
   ~LineBuilder() {
-    // (a builder for an inline-block inside this container may have lent
-    // its lists meanwhile: the larger stay)
-    auto giveBack = [](auto& mine, auto& spare) {
-      if (mine.capacity() > spare.capacity()) spare.swap(mine);
-    };
-    giveBack(cur_, ctx_.spareLine);
-    giveBack(group_, ctx_.spareGroup);
-    giveBack(spans_, ctx_.spareSpans);
-    giveBack(lineSpans_, ctx_.spareLineSpans);
+    try {
+      ctx_.spareLists.push_back(std::move(lists_));
+    } catch (const std::bad_alloc&) {
+      // (the lists go with the builder)
+    }
   }
   LineBuilder(const LineBuilder&) = delete;
   LineBuilder& operator=(const LineBuilder&) = delete;
@@ -150,13 +166,21 @@ class LineBuilder {
   void Run();
 
  private:
+  static std::unique_ptr<LayoutContext::LineLists> TakeLists(LayoutContext& ctx) {
+    if (ctx.spareLists.empty()) return std::unique_ptr<LayoutContext::LineLists>(new LayoutContext::LineLists());
+    std::unique_ptr<LayoutContext::LineLists> l = std::move(ctx.spareLists.back());
+    ctx.spareLists.pop_back();
+    return l;
+  }
   void StartLine();
   void PlaceGroup();
   // forced: ended by a forced break; last: the last line of the container
   // (neither is justified)
   void FinishLine(bool forced, bool last = false);
-  void SetLineHeight(bool forced, LineBox* line);
-  void CollectSpans(LineBox* line);
+  void SetLineHeight(bool forced, LayoutContext::BuiltLine* line);
+  void CollectSpans(LayoutContext::BuiltLine* line);
+  // Gives the container its lines, in one block with their pieces.
+  void StoreLines();
   // The fragment is made in its place in the group: one built aside field
   // by field and copied in whole is read back before its fields' writes
   // have landed, a stall on each of hundreds of thousands.
@@ -197,13 +221,21 @@ class LineBuilder {
   float x_ = 0;  // next x on the current line (relative to left_)
   bool lineStarted_ = false;
   bool firstLine_ = true;
-  std::vector<Fragment> cur_, group_;
-  std::vector<InlineSpan> spans_;      // inline boxes open while a line is finished
-  std::vector<InlineSpan> lineSpans_;  // the finished line's parts of them
   float groupW_ = 0;
-  std::vector<Box*> pendingFloats_;
-  std::vector<Box*> positioned_;     // positioned boxes met on the current line (placed once it is)
-  std::vector<uint32_t> openItems_;  // inline boxes open at the start of the current line
+  // Its lists, lent by the context for its work (see LineLists).
+  std::unique_ptr<LayoutContext::LineLists> lists_;
+  std::vector<Fragment>& cur_;
+  std::vector<Fragment>& group_;
+  std::vector<InlineSpan>& spans_;      // inline boxes open while a line is finished
+  std::vector<InlineSpan>& lineSpans_;  // the finished line's parts of them
+  std::vector<Box*>& pendingFloats_;
+  std::vector<Box*>& positioned_;     // positioned boxes met on the current line (placed once it is)
+  std::vector<uint32_t>& openItems_;  // inline boxes open at the start of the current line
+  // The finished lines and their fragments and spans, given to the
+  // container at the end (StoreLines).
+  std::vector<Fragment>& frags_;
+  std::vector<InlineSpan>& allSpans_;
+  std::vector<LayoutContext::BuiltLine>& built_;
 };
 
 void LineBuilder::StartLine() {
@@ -295,7 +327,7 @@ void LineBuilder::PlaceGroup() {
 // block's font (which a line without text may go without, a quirk), its
 // text, its atomic boxes by their vertical alignment, and its inline boxes
 // with vertical padding or borders. A line that shows nothing is 0 tall.
-void LineBuilder::SetLineHeight(bool forced, LineBox* line) {
+void LineBuilder::SetLineHeight(bool forced, LayoutContext::BuiltLine* line) {
   // (the words of one text share their style and shift: the last answer
   // serves the run of them)
   const ComputedStyle* lastStyle = nullptr;
@@ -380,8 +412,9 @@ void LineBuilder::SetLineHeight(bool forced, LineBox* line) {
 // The parts of inline boxes on the line (one opened on an earlier line goes
 // on from the line's start; one still open at its end goes to the line's
 // end, and on to the next), in the order the boxes open. They are gathered
-// aside and sorted there, so that the line takes one block of their number.
-void LineBuilder::CollectSpans(LineBox* line) {
+// aside and sorted there, then added to the container's spans (see
+// StoreLines).
+void LineBuilder::CollectSpans(LayoutContext::BuiltLine* line) {
   std::vector<InlineSpan>& stack = spans_;
   std::vector<InlineSpan>& done = lineSpans_;
   stack.clear();
@@ -428,7 +461,27 @@ void LineBuilder::CollectSpans(LineBox* line) {
     for (; k > 0 && s.item < done[k - 1].item; --k) done[k] = done[k - 1];
     done[k] = s;
   }
-  line->spans.assign(done.begin(), done.end());
+  line->span0 = uint32_t(allSpans_.size());
+  line->spans = uint32_t(done.size());
+  allSpans_.insert(allSpans_.end(), done.begin(), done.end());
+}
+
+void LineBuilder::StoreLines() {
+  LineList& lines = lb_->Content().lines;
+  const LineList::Room room = lines.Reset(built_.size(), frags_.size(), allSpans_.size());
+  // (all trivially copyable: copied into the raw room)
+  if (!frags_.empty()) std::memcpy(static_cast<void*>(room.frags), frags_.data(), frags_.size() * sizeof(Fragment));
+  if (!allSpans_.empty())
+    std::memcpy(static_cast<void*>(room.spans), allSpans_.data(), allSpans_.size() * sizeof(InlineSpan));
+  for (size_t i = 0; i < built_.size(); ++i) {
+    const LayoutContext::BuiltLine& b = built_[i];
+    LineBox* l = new (room.lines + i) LineBox();
+    l->y = b.y;
+    l->height = b.height;
+    l->baseline = b.baseline;
+    l->frags = LinePieces<Fragment>(room.frags + b.frag0, b.frags);
+    l->spans = LinePieces<InlineSpan>(room.spans + b.span0, b.spans);
+  }
 }
 
 void LineBuilder::FinishLine(bool forced, bool last) {
@@ -443,7 +496,8 @@ void LineBuilder::FinishLine(bool forced, bool last) {
     lineStarted_ = false;
     return;
   }
-  LineBox line;
+  // (made in its place in the list: see AddToGroup)
+  LayoutContext::BuiltLine& line = built_.emplace_back();
   line.y = y_;
   SetLineHeight(forced, &line);
   // --- horizontal alignment
@@ -508,8 +562,8 @@ void LineBuilder::FinishLine(bool forced, bool last) {
   }
   CollectSpans(&line);
   // --- merge neighbouring text of one item, in place; the line keeps its
-  // fragments until the page is painted, so it gets a copy of just their
-  // number
+  // fragments until the page is painted: just their number goes to the
+  // container's fragments (see StoreLines)
   size_t count = 0;
   for (const Fragment& f : cur_) {
     Fragment* last = count > 0 ? &cur_[count - 1] : nullptr;
@@ -523,9 +577,10 @@ void LineBuilder::FinishLine(bool forced, bool last) {
     }
     cur_[count++] = f;
   }
-  line.frags.assign(cur_.begin(), cur_.begin() + long(count));
-  lb_->Content().lines.push_back(std::move(line));
-  y_ += lb_->Lines().back().height;
+  line.frag0 = uint32_t(frags_.size());
+  line.frags = uint32_t(count);
+  frags_.insert(frags_.end(), cur_.begin(), cur_.begin() + long(count));
+  y_ += line.height;
   cur_.clear();
   x_ = 0;
   lineStarted_ = false;
@@ -629,6 +684,7 @@ void LineBuilder::Run() {
   if (!cur_.empty()) FinishLine(false, true);
   for (Box* f : pendingFloats_) PlaceFloat(f, true);  // (laid out when met)
   pendingFloats_.clear();
+  StoreLines();
 }
 
 }  // namespace

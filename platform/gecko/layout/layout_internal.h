@@ -82,10 +82,25 @@ struct LayoutContext {
   // or page box (0 when not known): the containing block of fixed boxes and
   // of absolute ones with no positioned ancestor.
   float layoutWidth = 0, viewportHeight = 0;
-  // The lists a line builder works in, lent from one to the next: a page
-  // has tens of thousands of line containers, laid out more than once.
-  std::vector<Fragment> spareLine, spareGroup;
-  std::vector<InlineSpan> spareSpans, spareLineSpans;
+  // A line as a line builder keeps it until its container's last line is
+  // done: its pieces by their places in the builder's lists.
+  struct BuiltLine {
+    float y, height, baseline;
+    uint32_t frag0, frags, span0, spans;
+  };
+  // The lists a line builder works in (see inline_layout.cpp).
+  struct LineLists {
+    std::vector<Fragment> line, group, frags;
+    std::vector<InlineSpan> open, lineSpans, spans;
+    std::vector<BuiltLine> built;
+    std::vector<Box*> pendingFloats, positioned;
+    std::vector<uint32_t> openItems;
+  };
+  // Lists lent to line builders, one set to each builder at work (one
+  // inside another lays an inline-block out): a page has tens of thousands
+  // of line containers, laid out more than once, and their lists keep
+  // their room from one to the next.
+  std::vector<std::unique_ptr<LineLists>> spareLists;
 };
 
 // Line breaking inside a word: true when a line may break between a and b

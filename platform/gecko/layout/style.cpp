@@ -621,6 +621,9 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
   std::vector<uint64_t> elementBits((doc.NodeCount() + 63) / 64);
   if (root) {
     bool baseFound = false;
+    // (the <style>s and <link>s in document order, read once the <base> is
+    // known: one walk of a long page's tree, not two)
+    std::vector<const html::Element*> sheetElements;
     for (const html::Node* n = root; n; n = n->NextInTree(root)) {
       const html::Element* e = n->AsElement();
       if (!e) continue;
@@ -629,10 +632,9 @@ void StyleEngine::ComputeStyles(const html::Document& doc, int maxDepth) {
         baseUrl_ = ResolveUrl(docUrl_, std::string(e->getAttribute("href")));
         baseFound = true;
       }
+      if (e->is(html::Tag::Style) || e->is(html::Tag::Link)) sheetElements.push_back(e);
     }
-    for (const html::Node* n = root; n; n = n->NextInTree(root)) {
-      const html::Element* e = n->AsElement();
-      if (!e) continue;
+    for (const html::Element* e : sheetElements) {
       if (e->is(html::Tag::Style)) {
         if (MediaAttributeMatches(e)) ParseAuthor(e->TextContent(), baseUrl_, 0);
       } else if (e->is(html::Tag::Link)) {
@@ -779,7 +781,7 @@ void StyleEngine::KeepStylesOnly() {
   // Every style the boxes may point to, each once (elements share styles).
   std::vector<StylePtr> all = std::move(owned_);
   owned_ = std::vector<StylePtr>();
-  for (auto& e : shared_) all.push_back(std::move(e.second));
+  shared_.MoveStylesTo([&all](StylePtr s) { all.push_back(std::move(s)); });
   for (StylePtr& s : kept_) all.push_back(std::move(s));
   for (auto* list : {&before_, &after_})
     for (auto& e : *list) all.push_back(std::move(e.second));
@@ -794,7 +796,7 @@ void StyleEngine::KeepStylesOnly() {
   std::vector<PseudoEntry>().swap(after_);
   // Styles shared by parent style and declarations, and the parsed style=
   // and hint texts, serve the styling of a document only.
-  std::unordered_map<std::string, StylePtr>().swap(shared_);
+  shared_ = StyleShareTable();
   std::unordered_map<std::string, std::vector<Declaration>>().swap(declCache_);
   styledDoc_ = nullptr;
 }
@@ -861,8 +863,7 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
   if (declCache_.size() >= 8192) {
     declCache_.clear();
     // Its keys name declarations of the cache; the styles go on in owned_.
-    for (auto& e : shared_) owned_.push_back(std::move(e.second));
-    shared_.clear();
+    shared_.MoveStylesTo([this](StylePtr s) { owned_.push_back(std::move(s)); });
   }
   std::string hintText = PresentationalHints(*e, table);
   if (!hintText.empty())
@@ -904,6 +905,7 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
   }
   std::string& shareKey = scratchKey_;
   shareKey.clear();
+  uint64_t shareHash = 0;
   if (share) {
     // The parent's address, isRoot, blockAlign and the winners, written in
     // place (each property in `won` once: it is as long as that).
@@ -925,8 +927,8 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
         std::memcpy(out, &win[p], sizeof win[p]);
         out += sizeof win[p];
       }
-    auto found = shared_.find(shareKey);
-    if (found != shared_.end()) return found->second;
+    shareHash = StyleShareTable::Hash(shareKey);
+    if (const StylePtr* found = shared_.Find(shareKey, shareHash)) return *found;
   }
 
   auto s = std::make_shared<ComputedStyle>(InheritFrom(parent));
@@ -936,7 +938,7 @@ StylePtr StyleEngine::ComputeStyle(const html::Element* e, const ComputedStyle& 
   FixUpComputed(s.get(), parent, isRoot);
   // <center> and align= on blocks also align their child blocks.
   if (blockAlign >= 0) s->blockAlign = uint8_t(blockAlign);
-  if (share && shared_.size() < 65536) shared_.emplace(shareKey, s);  // a copy of its own length
+  if (share && shared_.size() < 65536) shared_.Add(shareKey, shareHash, s);
   return s;
 }
 

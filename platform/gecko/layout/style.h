@@ -10,8 +10,10 @@
 //                   parent's (inheritance)
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <string>
@@ -279,6 +281,90 @@ class AncestorFilter {
   std::vector<uint32_t> counts_ = std::vector<uint32_t>(size_t(kMask) + 1);
 };
 
+// Computed styles by a key of bytes (see StyleEngine::ComputeStyle): open
+// addressing over the keys' hashes, the keys side by side in one string
+// (a page asks for an element's style by its key hundreds of thousands of
+// times, and keeps a few thousand).
+class StyleShareTable {
+ public:
+  static uint64_t Hash(std::string_view key) {
+    // (eight bytes at a time into two sums that do not wait for each
+    // other, mixed once at the end: the keys are some dozen words)
+    uint64_t a = 0x9E3779B97F4A7C15ull ^ key.size(), b = 0xC2B2AE3D27D4EB4Full;
+    size_t i = 0;
+    for (; i + 16 <= key.size(); i += 16) {
+      uint64_t w0, w1;
+      std::memcpy(&w0, key.data() + i, 8);
+      std::memcpy(&w1, key.data() + i + 8, 8);
+      a = ((a << 23) | (a >> 41)) ^ w0;
+      b = ((b << 29) | (b >> 35)) ^ w1;
+    }
+    uint64_t tail[2] = {0, 0};
+    if (i < key.size()) std::memcpy(tail, key.data() + i, key.size() - i);
+    a = ((a << 23) | (a >> 41)) ^ tail[0];
+    b = ((b << 29) | (b >> 35)) ^ tail[1];
+    uint64_t h = (a ^ (b * 0xC4CEB9FE1A85EC53ull)) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 29);
+  }
+  size_t size() const { return entries_.size(); }
+  const StylePtr* Find(std::string_view key, uint64_t hash) const {
+    if (slots_.empty()) return nullptr;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = size_t(hash) & mask; slots_[i].entry; i = (i + 1) & mask) {
+      if (slots_[i].hash != hash) continue;
+      const Entry& e = entries_[slots_[i].entry - 1];
+      if (std::string_view(keys_.data() + e.keyAt, e.keyLen) == key) return &e.style;
+    }
+    return nullptr;
+  }
+  // Adds a key not in the table.
+  void Add(std::string_view key, uint64_t hash, StylePtr style) {
+    if (2 * (entries_.size() + 1) > slots_.size()) Grow();
+    entries_.push_back(Entry{keys_.size(), key.size(), std::move(style)});
+    keys_.append(key.data(), key.size());
+    Place(hash, entries_.size());
+  }
+  void clear() {
+    entries_.clear();
+    keys_.clear();
+    std::fill(slots_.begin(), slots_.end(), Slot());
+  }
+  // Hands each style over to f (the table is empty then).
+  template <class F>
+  void MoveStylesTo(F f) {
+    for (Entry& e : entries_) f(std::move(e.style));
+    clear();
+  }
+
+ private:
+  struct Slot {
+    uint64_t hash = 0;
+    size_t entry = 0;  // in entries_, + 1 (0: empty)
+  };
+  struct Entry {
+    size_t keyAt, keyLen;
+    StylePtr style;
+  };
+  void Place(uint64_t hash, size_t entry) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = size_t(hash) & mask;
+    while (slots_[i].entry) i = (i + 1) & mask;
+    slots_[i].hash = hash;
+    slots_[i].entry = entry;
+  }
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot());
+    for (const Slot& s : old)
+      if (s.entry) Place(s.hash, s.entry);
+  }
+  std::vector<Slot> slots_;  // a power of two of them, at most half taken
+  std::vector<Entry> entries_;
+  std::string keys_;
+};
+
 class StyleEngine {
  public:
   // host is used to read linked style sheets and @imports; docUrl is the
@@ -393,7 +479,7 @@ class StyleEngine {
   mutable std::unordered_map<std::string, std::vector<Declaration>> declCache_;
   // Styles by parent style, element fix-ups and winning declarations (their
   // addresses: declCache_'s entries must outlive the keys naming them).
-  mutable std::unordered_map<std::string, StylePtr> shared_;
+  mutable StyleShareTable shared_;
   // ComputeStyle's working lists, kept for the next element.
   struct Match {
     Match() = default;

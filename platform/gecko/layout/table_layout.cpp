@@ -76,7 +76,12 @@ void BuildGrid(Box* t, Grid& g) {
         if (int(busy.size()) < col + cs) busy.resize(col + cs, 0);
         for (int k = col; k < col + cs; ++k) busy[k] = ri + rs;
         c->col = int16_t(col);
-        g.cells.push_back(Slot{c, ri, col, rs, cs});
+        Slot& slot = g.cells.emplace_back();  // (in its place: see PackedVector::emplace_back)
+        slot.cell = c;
+        slot.row = ri;
+        slot.col = col;
+        slot.rowspan = rs;
+        slot.colspan = cs;
         col += cs;
       }
       g.cols = std::max(g.cols, col);
