@@ -12,9 +12,10 @@
 // memory idle in between (a block wastes up to a fifth of itself for it).
 // A freed block goes back to its class's list, so the next page reuses the
 // memory of the last one and the process's size follows its largest page,
-// as with the system heap. Larger blocks, and every block once the range is used up or
-// could not be reserved, go to malloc or have pages of their own (see
-// LargeAlloc); delete tells the small ones by the address.
+// as with the system heap. Larger blocks are whole pages of another range,
+// and every block goes to malloc or has pages of its own once its range is
+// used up or could not be reserved (see LargeAlloc); delete tells the small
+// ones by the address.
 //
 // Several threads lay pages out at once: each keeps a small cache of free
 // blocks per class, filled from and given back to the shared lists a batch
@@ -399,23 +400,24 @@ bool SmallFree(void* p) {
   return true;
 }
 
-// A larger block carries a header that tells where it came from: malloc,
-// or pages of its own. The system heap keeps the memory of the blocks it is
-// given back, and a long page's lists grow through blocks of every size
-// there: pages laid out side by side would leave the process that much
-// larger for good (under Wine, with six threads laying pages out, 40 MB of
-// its 49 MB were free after a conversion). A block of kOwnPagesMin bytes or
-// more has whole pages instead, cut from one reserved range (the page
-// arena, below); once freed they are kept for the next requests, of any
-// size, while those kept come to at most kKeptOwnPagesBytes, else given back
-// to the system. Fresh pages cost more than filling them: the system maps
-// them, zeroes each one at its first touch, and when they go back it stops
-// every processor that runs one of the process's threads to forget them.
-// Under a hypervisor that makes those stops dear, keeping 16 MB rather than
-// 4 MB took a fifth off a conversion's time (six layout threads) and added
-// about 5 MB to its peak, about as much to a short help file's as to a long
-// one's.
-constexpr size_t kOwnPagesMin = 16 * 1024;
+// A larger block carries a header that tells where it came from: pages of
+// the page arena (below), else, once the arena is full, pages of their own
+// (or malloc's, for a small request the small blocks' range had no room
+// for). The system heap keeps the memory of the blocks it is given back,
+// and a long page's lists grow through blocks of every size there: pages
+// laid out side by side would leave the process that much larger for good
+// (under Wine, with six threads laying pages out, 40 MB of its 49 MB were
+// free after a conversion); its lock is also one of the whole process. A
+// block of more than kMaxSmall bytes has whole pages of the arena instead;
+// once freed they are kept for the next requests, of any size, while those
+// kept come to at most kKeptOwnPagesBytes, else given back to the system.
+// Fresh pages cost more than filling them: the system maps them, zeroes
+// each one at its first touch, and when they go back it stops every
+// processor that runs one of the process's threads to forget them. Under a
+// hypervisor that makes those stops dear, keeping 16 MB rather than 4 MB of
+// blocks (each kept for its own size) took a fifth off a conversion's time
+// (six layout threads); kept pages that serve any size take 12 MB to do more.
+constexpr size_t kOwnPagesMin = kMaxSmall + 1;
 constexpr size_t kKeptOwnPagesBytes = size_t(12) << 20;
 constexpr size_t kKeptOwnPagesMax = size_t(4) << 20;  // a larger block's pages are never kept
 enum class LargeKind : uint64_t {
