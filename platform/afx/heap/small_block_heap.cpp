@@ -144,14 +144,21 @@ unsigned long long g_retiredAllocations = 0;
 // let go, where a lock that spun and yielded kept them turning (thousands
 // of yields a conversion with six layout threads).
 SRWLOCK g_heapLock = SRWLOCK_INIT;
+// The page arena's (below), apart: the blocks of more than kMaxSmall bytes,
+// tens of thousands a conversion, do not queue behind the small blocks'
+// refills, nor these behind them.
+SRWLOCK g_arenaLock = SRWLOCK_INIT;
 
-class Lock {
+template <SRWLOCK* L>
+class SlimLock {
  public:
-  Lock() { AcquireSRWLockExclusive(&g_heapLock); }
-  ~Lock() { ReleaseSRWLockExclusive(&g_heapLock); }
-  Lock(const Lock&) = delete;
-  Lock& operator=(const Lock&) = delete;
+  SlimLock() { AcquireSRWLockExclusive(L); }
+  ~SlimLock() { ReleaseSRWLockExclusive(L); }
+  SlimLock(const SlimLock&) = delete;
+  SlimLock& operator=(const SlimLock&) = delete;
 };
+using Lock = SlimLock<&g_heapLock>;
+using ArenaLock = SlimLock<&g_arenaLock>;
 
 // A fresh run for class c (the lock held); null when none is left.
 char* NewRun(size_t c) {
@@ -480,9 +487,9 @@ struct PageArena {
   uint64_t filled[2][kBinWords];
   size_t keptPages = 0;
 };
-PageArena g_arena;  // under the heap's lock
+PageArena g_arena;  // under the arena's lock
 
-// The range and its tables, at the first request (the lock held).
+// The range and its tables, at the first request (the arena's lock held).
 bool ArenaReady() {
   PageArena& a = g_arena;
   if (a.base) return true;
@@ -590,7 +597,7 @@ uint32_t FindFree(int family, uint32_t pages) {
   return kNoSpan;
 }
 
-// The longest kept span (the lock held), kNoSpan if none.
+// The longest kept span (the arena's lock held), kNoSpan if none.
 uint32_t LongestKept() {
   PageArena& a = g_arena;
   for (size_t w = kBinWords; w-- > 0;) {
@@ -615,7 +622,7 @@ struct GiveBack {
   uint32_t pages[kMost];
   int count = 0;
   bool Full() const { return count == kMost; }
-  // (the lock held)
+  // (the arena's lock held)
   void Take(uint32_t span) {
     const uint32_t n = SpanPages(g_arena.tag[span]);
     UnlinkFree(span);
@@ -633,7 +640,7 @@ struct GiveBack {
       bytes += size_t(pages[i]) * kPage;
     }
     if (count) {
-      Lock lock;
+      ArenaLock lock;
       for (int i = 0; i < count; ++i) AddFree(first[i], pages[i], kSpanGivenBack);
     }
     count = 0;
@@ -648,7 +655,7 @@ void* ArenaAlloc(size_t total) {
   GiveBack giveBack;
   uint32_t span;
   {
-    Lock lock;
+    ArenaLock lock;
     if (!ArenaReady()) return nullptr;
     PageArena& a = g_arena;
     span = FindFree(0, pages);
@@ -683,7 +690,7 @@ void* ArenaAlloc(size_t total) {
   if (span == kNoSpan) return nullptr;
   char* p = g_arena.base + size_t(span) * kPage;
   if (!VirtualAlloc(p, size_t(pages) * kPage, MEM_COMMIT, PAGE_READWRITE)) {
-    Lock lock;
+    ArenaLock lock;
     AddFree(span, pages, kSpanGivenBack);
     return nullptr;
   }
@@ -698,7 +705,7 @@ void ArenaFree(void* p) {
   PageArena& a = g_arena;
   uint32_t span, pages;
   {
-    Lock lock;
+    ArenaLock lock;
     span = uint32_t((static_cast<char*>(p) - a.base) / kPage);
     pages = SpanPages(a.tag[span]);
     if (size_t(pages) * kPage <= kKeptOwnPagesMax && (a.keptPages + pages) * kPage <= kKeptOwnPagesBytes) {
@@ -707,7 +714,7 @@ void ArenaFree(void* p) {
     }
   }
   VirtualFree(p, size_t(pages) * kPage, MEM_DECOMMIT);
-  Lock lock;
+  ArenaLock lock;
   AddFree(span, pages, kSpanGivenBack);
 }
 
@@ -836,7 +843,7 @@ unsigned long long SmallBlockHeapReleaseKept() {
   for (;;) {
     GiveBack giveBack;
     {
-      Lock lock;
+      ArenaLock lock;
       if (!g_arena.base) return 0;
       while (!giveBack.Full()) {
         const uint32_t longest = LongestKept();
