@@ -143,11 +143,14 @@ unsigned long long g_retiredAllocations = 0;
 // machine, a page fault in a fresh run): waiters then sleep until it is
 // let go, where a lock that spun and yielded kept them turning (thousands
 // of yields a conversion with six layout threads).
-SRWLOCK g_heapLock = SRWLOCK_INIT;
+// Each on a cache line of its own: the system's release of a slim lock
+// takes a lock it keeps by a hash of the lock's address, and two locks that
+// meet in it are waited on as one.
+alignas(64) SRWLOCK g_heapLock = SRWLOCK_INIT;
 // The page arena's (below), apart: the blocks of more than kMaxSmall bytes,
 // tens of thousands a conversion, do not queue behind the small blocks'
 // refills, nor these behind them.
-SRWLOCK g_arenaLock = SRWLOCK_INIT;
+alignas(64) SRWLOCK g_arenaLock = SRWLOCK_INIT;
 
 template <SRWLOCK* L>
 class SlimLock {
