@@ -477,6 +477,9 @@ inline uint32_t BinOf(uint32_t pages) {
   return kExactBins + 4 * (log - unsigned(Log2(kExactBins))) + ((pages >> (log - 2)) & 3);
 }
 
+// Constant-initialised, like the heap above: blocks come from it from the
+// first allocation of the process on, before any constructor runs (one run
+// later would forget them).
 struct PageArena {
   char* base = nullptr;
   bool tried = false;
@@ -486,11 +489,12 @@ struct PageArena {
   uint32_t* tag = nullptr;
   uint32_t* next = nullptr;
   uint32_t* prev = nullptr;
-  uint32_t heads[2][kBins];  // kept, given back
-  uint64_t filled[2][kBinWords];
+  uint32_t heads[2][kBins] = {};  // kept, given back (set up by ArenaReady)
+  uint64_t filled[2][kBinWords] = {};
   size_t keptPages = 0;
 };
 PageArena g_arena;  // under the arena's lock
+static_assert((PageArena(), true), "the arena is made before any constructor runs");
 
 // The range and its tables, at the first request (the arena's lock held).
 bool ArenaReady() {
