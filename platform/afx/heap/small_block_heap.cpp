@@ -29,6 +29,7 @@
 #include <windows.h>
 #include <intrin.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -464,6 +465,7 @@ constexpr size_t kPage = 4096;
 constexpr size_t kArenaBytes = size_t(1) << 30;
 constexpr uint32_t kArenaPages = uint32_t(kArenaBytes / kPage);
 constexpr uint32_t kNoSpan = 0xFFFFFFFFu;
+constexpr uint32_t kCommitStretch = 64;  // pages never used, committed at once
 enum SpanState : uint32_t { kSpanUsed = 1, kSpanKept = 2, kSpanGivenBack = 3 };
 // Free spans by length: one list for each length below kExactBins pages,
 // then four to each doubling (a list's first span that fits is taken
@@ -484,6 +486,7 @@ struct PageArena {
   char* base = nullptr;
   bool tried = false;
   uint32_t top = 0;  // pages before it have been spans
+  uint32_t committedTop = 0;  // pages from |top| up to it are committed, never used
   // By page: at a span's first and last page its length << 2 | its state;
   // at a free span's first page its neighbours in its list.
   uint32_t* tag = nullptr;
@@ -661,6 +664,7 @@ void* ArenaAlloc(size_t total) {
   const uint32_t pages = uint32_t((total + kPage - 1) / kPage);
   GiveBack giveBack;
   uint32_t span;
+  bool fresh = true;  // to be committed
   {
     ArenaLock lock;
     if (!ArenaReady()) return nullptr;
@@ -688,14 +692,27 @@ void* ArenaAlloc(size_t total) {
       MarkSpan(span, pages, kSpanUsed);
       if (n > pages) LinkFree(span + pages, n - pages, kSpanGivenBack);
     } else if (kArenaPages - a.top >= pages) {
+      // Pages never used are committed a stretch at a time, under the lock
+      // (the next requests take them as committed): a request each was a
+      // call to the system each, while the first pages of the run fill the
+      // arena. (Pages committed and never touched take no memory.)
+      if (a.top + pages > a.committedTop) {
+        const uint32_t from = std::max(a.top, a.committedTop);
+        const uint32_t to = std::min(kArenaPages, std::max(a.top + pages, a.committedTop + kCommitStretch));
+        if (!VirtualAlloc(a.base + size_t(from) * kPage, size_t(to - from) * kPage, MEM_COMMIT, PAGE_READWRITE))
+          return nullptr;
+        a.committedTop = to;
+      }
       span = a.top;
       a.top += pages;
       MarkSpan(span, pages, kSpanUsed);
+      fresh = false;
     }
   }
   giveBack.Now();
   if (span == kNoSpan) return nullptr;
   char* p = g_arena.base + size_t(span) * kPage;
+  if (!fresh) return p;
   if (!VirtualAlloc(p, size_t(pages) * kPage, MEM_COMMIT, PAGE_READWRITE)) {
     ArenaLock lock;
     AddFree(span, pages, kSpanGivenBack);
