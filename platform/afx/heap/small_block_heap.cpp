@@ -699,14 +699,15 @@ void* ArenaAlloc(size_t total) {
       if (a.top + pages > a.committedTop) {
         const uint32_t from = std::max(a.top, a.committedTop);
         const uint32_t to = std::min(kArenaPages, std::max(a.top + pages, a.committedTop + kCommitStretch));
-        if (!VirtualAlloc(a.base + size_t(from) * kPage, size_t(to - from) * kPage, MEM_COMMIT, PAGE_READWRITE))
-          return nullptr;
-        a.committedTop = to;
+        if (VirtualAlloc(a.base + size_t(from) * kPage, size_t(to - from) * kPage, MEM_COMMIT, PAGE_READWRITE))
+          a.committedTop = to;
       }
-      span = a.top;
-      a.top += pages;
-      MarkSpan(span, pages, kSpanUsed);
-      fresh = false;
+      if (a.top + pages <= a.committedTop) {  // (else none: the spans taken still go back)
+        span = a.top;
+        a.top += pages;
+        MarkSpan(span, pages, kSpanUsed);
+        fresh = false;
+      }
     }
   }
   giveBack.Now();
