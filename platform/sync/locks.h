@@ -3,6 +3,11 @@
 //   tw::Mutex       a lock for std::lock_guard and std::unique_lock.
 //   tw::Condition   waits on a Mutex held by a std::unique_lock until a
 //                   predicate holds; notify_one and notify_all wake waiters.
+//                   What the predicate reads changes under the Mutex.
+//   tw::SharedHold  holds a Mutex for reading: threads that only read what
+//                   it guards hold it together, a writer (lock()) alone.
+//                   (The native builds have no shared mode: a hold there
+//                   is a writer's.)
 //
 // On Windows these are the system's slim reader/writer lock and condition
 // variable: they need no kernel object, are made and dropped for nothing,
@@ -15,6 +20,7 @@
 // queue behind. Elsewhere (the native builds) they are the standard ones.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 
 #ifdef _WIN32
@@ -30,6 +36,8 @@ class Mutex {
   void lock() { AcquireSRWLockExclusive(&lock_); }
   bool try_lock() { return TryAcquireSRWLockExclusive(&lock_) != 0; }
   void unlock() { ReleaseSRWLockExclusive(&lock_); }
+  void lock_shared() { AcquireSRWLockShared(&lock_); }
+  void unlock_shared() { ReleaseSRWLockShared(&lock_); }
 
  private:
   friend class Condition;
@@ -43,13 +51,39 @@ class Condition {
   Condition& operator=(const Condition&) = delete;
   template <typename Predicate>
   void wait(std::unique_lock<Mutex>& hold, Predicate done) {
-    while (!done()) SleepConditionVariableSRW(&condition_, &hold.mutex()->lock_, INFINITE, 0);
+    while (!done()) {
+      // Counted while the lock is held: a notifier that changed what |done|
+      // reads under the lock sees the count.
+      waiters_.fetch_add(1, std::memory_order_relaxed);
+      SleepConditionVariableSRW(&condition_, &hold.mutex()->lock_, INFINITE, 0);
+      waiters_.fetch_sub(1, std::memory_order_relaxed);
+    }
   }
-  void notify_one() { WakeConditionVariable(&condition_); }
-  void notify_all() { WakeAllConditionVariable(&condition_); }
+  // Nothing when no thread waits: the system's wake takes a lock of its
+  // own, one the whole process shares (by a hash of the address), that
+  // threads spin on where the system is emulated; most notifies find no
+  // thread waiting.
+  void notify_one() {
+    if (waiters_.load(std::memory_order_relaxed)) WakeConditionVariable(&condition_);
+  }
+  void notify_all() {
+    if (waiters_.load(std::memory_order_relaxed)) WakeAllConditionVariable(&condition_);
+  }
 
  private:
   CONDITION_VARIABLE condition_ = CONDITION_VARIABLE_INIT;
+  std::atomic<int> waiters_{0};
+};
+
+class SharedHold {
+ public:
+  explicit SharedHold(Mutex& m) : m_(m) { m_.lock_shared(); }
+  ~SharedHold() { m_.unlock_shared(); }
+  SharedHold(const SharedHold&) = delete;
+  SharedHold& operator=(const SharedHold&) = delete;
+
+ private:
+  Mutex& m_;
 };
 
 }  // namespace tw
@@ -60,5 +94,15 @@ class Condition {
 namespace tw {
 using Mutex = std::mutex;
 using Condition = std::condition_variable;
+class SharedHold {
+ public:
+  explicit SharedHold(Mutex& m) : m_(m) { m_.lock(); }
+  ~SharedHold() { m_.unlock(); }
+  SharedHold(const SharedHold&) = delete;
+  SharedHold& operator=(const SharedHold&) = delete;
+
+ private:
+  Mutex& m_;
+};
 }  // namespace tw
 #endif

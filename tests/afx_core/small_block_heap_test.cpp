@@ -131,14 +131,14 @@ TEST(SmallBlockHeap, ImpossibleSizeThrowsOrReturnsNull) {
     EXPECT_EQ(::operator new(huge, std::nothrow), nullptr);
 }
 
-// Blocks of 16 KB and more have pages of their own, in sizes of two steps
-// to each doubling; some freed ones are kept for the next request of their
-// size, the rest go back to the system. Sizes either side of each step
-// stay apart and intact, whether their pages were kept or fresh.
+// Blocks of more than 4 KB are runs of whole pages; the pages of some freed
+// ones are kept for later requests, the rest go back to the system. Sizes
+// either side of page and step boundaries stay apart and intact, whether
+// their pages were kept or fresh.
 TEST(SmallBlockHeap, BlocksOfTheirOwnPagesStayIntactAcrossReuse) {
     std::vector<size_t> sizes;
-    for (size_t step : {size_t(16) << 10, size_t(24) << 10, size_t(64) << 10, size_t(96) << 10,
-                        size_t(128) << 10, size_t(192) << 10,
+    for (size_t step : {size_t(4) << 10, size_t(8) << 10, size_t(16) << 10, size_t(24) << 10,
+                        size_t(64) << 10, size_t(96) << 10, size_t(128) << 10, size_t(192) << 10,
                         size_t(3) << 20, size_t(4) << 20, size_t(6) << 20})
         for (size_t size : {step - 64, step - 32, step - 1, step, step + 1})
             sizes.push_back(size);
@@ -179,25 +179,49 @@ size_t WorkingSet() {
 
 }  // namespace
 
-// Blocks kept for reuse (64 KB ones here) make way for large fresh ones no
-// kept block fits, as a long page asks for them: the process does not grow
-// by both.
+// Blocks kept for reuse (64 KB ones here, each between two blocks still in
+// use, so that no large block fits in their pages) make way for large fresh
+// ones, as a long page asks for them: the process does not grow by both.
 TEST(SmallBlockHeap, LargeFreshBlocksTakeThePlaceOfKeptBlocksOfOtherSizes) {
+    tw::heap::ReleaseKeptBlocks();
     std::vector<void*> small;
-    for (int i = 0; i < 256; ++i) {
+    for (int i = 0; i < 320; ++i) {
         small.push_back(::operator new(60 << 10));
         std::memset(small.back(), 1, 60 << 10);
     }
-    for (void* p : small) ::operator delete(p);  // up to 16 MB of them kept
+    for (size_t i = 0; i < small.size(); i += 2) ::operator delete(small[i]);  // 10 MB of them kept
     const long long before = static_cast<long long>(WorkingSet());
     std::vector<void*> large;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 8; ++i) {
         large.push_back(::operator new(1 << 20));
         std::memset(large.back(), 2, 1 << 20);
     }
     const long long grown = static_cast<long long>(WorkingSet()) - before;
     for (void* p : large) ::operator delete(p);
-    EXPECT_LT(grown, 4ll << 20);  // without the trade, 9 MB and more
+    for (size_t i = 1; i < small.size(); i += 2) ::operator delete(small[i]);
+    EXPECT_LT(grown, 3ll << 20);  // without the trade, 8 MB
+}
+
+// Freed pages are kept whatever the size that freed them: neighbours join,
+// and a kept span serves smaller requests and, joined again, a larger one.
+TEST(SmallBlockHeap, KeptPagesServeRequestsOfOtherSizes) {
+    tw::heap::ReleaseKeptBlocks();  // nothing kept: the pages below are the only ones
+    unsigned char* const whole = static_cast<unsigned char*>(::operator new(1 << 20));
+    ::operator delete(whole);
+    std::vector<unsigned char*> parts;
+    for (int i = 0; i < 6; ++i) {
+        parts.push_back(static_cast<unsigned char*>(::operator new(100 << 10)));
+        std::memset(parts.back(), 0x40 + i, 100 << 10);
+    }
+    for (unsigned char* p : parts)
+        EXPECT_TRUE(p >= whole && p + (100 << 10) <= whole + (1 << 20)) << "a part came from fresh pages";
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t at : {size_t(0), size_t(100 << 10) - 1})
+            EXPECT_EQ(parts[i][at], 0x40 + i) << "parts overlap";
+    for (unsigned char* p : parts) ::operator delete(p);
+    void* again = ::operator new(900 << 10);  // the parts joined with the rest
+    EXPECT_EQ(again, whole);
+    ::operator delete(again);
 }
 
 // Runs whose blocks are all free go back to the system, and blocks of

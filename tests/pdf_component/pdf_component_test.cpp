@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -902,4 +903,57 @@ TEST(PdfLayoutHostImages, LargeImagesShownByOnePageAreNotKept) {
     host.ReleaseLater(later);
     EXPECT_EQ(host.CachedImagePixels(), kSmall + kLarge);
     DeleteFileA(large.c_str());
+}
+
+// The conversion's threads hand pages to each other through tw::Condition,
+// which asks the system to wake a thread only when one waits: two threads
+// that hand a token back and forth thousands of times, each sleeping in
+// between, miss no wake (a lost one hangs this test).
+TEST(SyncLocks, ConditionHandOffsLoseNoWake) {
+    tw::Mutex lock;
+    tw::Condition toA, toB;
+    int turn = 0;  // even: A's, odd: B's
+    const int kRounds = 20000;
+    std::thread b([&] {
+        for (int i = 0; i < kRounds; ++i) {
+            std::unique_lock<tw::Mutex> hold(lock);
+            toB.wait(hold, [&] { return turn % 2 == 1; });
+            ++turn;
+            toA.notify_one();
+        }
+    });
+    for (int i = 0; i < kRounds; ++i) {
+        std::unique_lock<tw::Mutex> hold(lock);
+        toA.wait(hold, [&] { return turn % 2 == 0; });
+        ++turn;
+        hold.unlock();
+        toB.notify_all();  // after the lock is let go, as the pools do
+    }
+    {
+        std::unique_lock<tw::Mutex> hold(lock);
+        toA.wait(hold, [&] { return turn == 2 * kRounds; });
+    }
+    b.join();
+    EXPECT_EQ(turn, 2 * kRounds);
+}
+
+// Readers hold the layout host's lock together: a second reader gets in
+// while the first holds it (were the holds exclusive, this would hang).
+TEST(SyncLocks, SharedHoldsAdmitEachOther) {
+    tw::Mutex lock;
+    std::atomic<bool> firstIn{false}, secondIn{false};
+    std::thread first([&] {
+        tw::SharedHold read(lock);
+        firstIn = true;
+        while (!secondIn) std::this_thread::yield();
+    });
+    while (!firstIn) std::this_thread::yield();
+    {
+        tw::SharedHold read(lock);
+        secondIn = true;
+    }
+    first.join();
+    // A writer gets in once both are gone.
+    std::unique_lock<tw::Mutex> hold(lock);
+    EXPECT_TRUE(secondIn);
 }

@@ -269,8 +269,11 @@ void CSPMDIFrameWnd::OnClose() {
     if (COleClientItem* pItem = GetActiveOleItem()) pItem->Deactivate();
     // The frame's state is saved while the bars still exist.
     m_Impl.OnCloseFrame();
+    // A close that goes through destroys the window and deletes this object:
+    // only its window, kept here, tells whether the close was refused.
+    const HWND hWnd = m_hWnd;
     CMDIFrameWnd::OnClose();
-    if (::IsWindow(m_hWnd)) m_bClosing = FALSE;  // the close was refused
+    if (::IsWindow(hWnd)) m_bClosing = FALSE;  // the close was refused
 }
 
 void CSPMDIFrameWnd::OnSize(UINT nType, int cx, int cy) {

@@ -12,9 +12,10 @@
 // memory idle in between (a block wastes up to a fifth of itself for it).
 // A freed block goes back to its class's list, so the next page reuses the
 // memory of the last one and the process's size follows its largest page,
-// as with the system heap. Larger blocks, and every block once the range is used up or
-// could not be reserved, go to malloc or have pages of their own (see
-// LargeAlloc); delete tells the small ones by the address.
+// as with the system heap. Larger blocks are whole pages of another range,
+// and every block goes to malloc or has pages of its own once its range is
+// used up or could not be reserved (see LargeAlloc); delete tells the small
+// ones by the address.
 //
 // Several threads lay pages out at once: each keeps a small cache of free
 // blocks per class, filled from and given back to the shared lists a batch
@@ -28,6 +29,7 @@
 #include <windows.h>
 #include <intrin.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -142,15 +144,25 @@ unsigned long long g_retiredAllocations = 0;
 // machine, a page fault in a fresh run): waiters then sleep until it is
 // let go, where a lock that spun and yielded kept them turning (thousands
 // of yields a conversion with six layout threads).
-SRWLOCK g_heapLock = SRWLOCK_INIT;
+// Each on a cache line of its own: the system's release of a slim lock
+// takes a lock it keeps by a hash of the lock's address, and two locks that
+// meet in it are waited on as one.
+alignas(64) SRWLOCK g_heapLock = SRWLOCK_INIT;
+// The page arena's (below), apart: the blocks of more than kMaxSmall bytes,
+// tens of thousands a conversion, do not queue behind the small blocks'
+// refills, nor these behind them.
+alignas(64) SRWLOCK g_arenaLock = SRWLOCK_INIT;
 
-class Lock {
+template <SRWLOCK* L>
+class SlimLock {
  public:
-  Lock() { AcquireSRWLockExclusive(&g_heapLock); }
-  ~Lock() { ReleaseSRWLockExclusive(&g_heapLock); }
-  Lock(const Lock&) = delete;
-  Lock& operator=(const Lock&) = delete;
+  SlimLock() { AcquireSRWLockExclusive(L); }
+  ~SlimLock() { ReleaseSRWLockExclusive(L); }
+  SlimLock(const SlimLock&) = delete;
+  SlimLock& operator=(const SlimLock&) = delete;
 };
+using Lock = SlimLock<&g_heapLock>;
+using ArenaLock = SlimLock<&g_arenaLock>;
 
 // A fresh run for class c (the lock held); null when none is left.
 char* NewRun(size_t c) {
@@ -399,107 +411,350 @@ bool SmallFree(void* p) {
   return true;
 }
 
-// A larger block carries a header that tells where it came from: malloc,
-// or pages of its own. The system heap keeps the memory of the blocks it is
-// given back, and a long page's lists grow through blocks of every size
-// there: pages laid out side by side would leave the process that much
-// larger for good (under Wine, with six threads laying pages out, 40 MB of
-// its 49 MB were free after a conversion). A block of kOwnPagesMin bytes or
-// more has pages of its own instead, in sizes of two steps to each
-// doubling. A freed one is kept for the next request of its size while
-// those kept come to at most kKeptOwnPagesBytes, else given back to the
-// system. Fresh pages cost more than filling them: the system maps them,
-// zeroes each one at its first touch, and when they go back it stops every
+// A larger block carries a header that tells where it came from: pages of
+// the page arena (below), else, once the arena is full, pages of their own
+// (or malloc's, for a small request the small blocks' range had no room
+// for). The system heap keeps the memory of the blocks it is given back,
+// and a long page's lists grow through blocks of every size there: pages
+// laid out side by side would leave the process that much larger for good
+// (under Wine, with six threads laying pages out, 40 MB of its 49 MB were
+// free after a conversion); its lock is also one of the whole process. A
+// block of more than kMaxSmall bytes has whole pages of the arena instead;
+// once freed they are kept for the next requests, of any size, while those
+// kept come to at most kKeptOwnPagesBytes, else given back to the system.
+// Fresh pages cost more than filling them: the system maps them, zeroes
+// each one at its first touch, and when they go back it stops every
 // processor that runs one of the process's threads to forget them. Under a
-// hypervisor that makes those stops dear, keeping 16 MB rather than 4 MB
-// took a fifth off a conversion's time (six layout threads) and added about
-// 5 MB to its peak, about as much to a short help file's as to a long one's.
-constexpr size_t kOwnPagesMin = 16 * 1024;
-constexpr size_t kKeptOwnPagesBytes = size_t(16) << 20;
-constexpr size_t kKeptOwnPagesMax = size_t(4) << 20;  // larger ones are never kept
-// The sizes kept: kOwnPagesMin, 1.5 and 2 times it, ... kKeptOwnPagesMax.
-constexpr size_t kOwnPagesClasses = 2 * Log2(kKeptOwnPagesMax / kOwnPagesMin) + 1;
-static_assert((kOwnPagesMin & (kOwnPagesMin - 1)) == 0 && (kKeptOwnPagesMax & (kKeptOwnPagesMax - 1)) == 0,
-              "the sizes kept are counted in doublings of kOwnPagesMin");
-enum class LargeKind : uint64_t { kMalloc = 0x6d616c6c6f63ull, kOwnPages = 0x70616765730aull };
+// hypervisor that makes those stops dear, keeping 16 MB rather than 4 MB of
+// blocks (each kept for its own size) took a fifth off a conversion's time
+// (six layout threads); kept pages that serve any size take 12 MB to do more.
+constexpr size_t kOwnPagesMin = kMaxSmall + 1;
+constexpr size_t kKeptOwnPagesBytes = size_t(12) << 20;
+constexpr size_t kKeptOwnPagesMax = size_t(4) << 20;  // a larger block's pages are never kept
+enum class LargeKind : uint64_t {
+  kMalloc = 0x6d616c6c6f63ull,
+  kOwnPages = 0x70616765730aull,  // a reservation of its own (the arena was full)
+  kArena = 0x6172656e610aull,
+};
 struct alignas(16) LargeHeader {
   LargeKind kind;
   uint64_t bytes;  // asked for
-  LargeHeader* nextKept;
 };
 
-// The pages taken for a block of |total| bytes (header included): a power
-// of two or one and a half of one, from kOwnPagesMin on; and the index of
-// that size among those kept (meaningful up to kKeptOwnPagesMax).
-struct OwnPagesFit {
-  size_t size, kept;
-};
-inline OwnPagesFit FitOwnPages(size_t total) {
-  size_t whole = kOwnPagesMin, kept = 0;
-  for (; whole < total && whole <= (~size_t(0) >> 2); whole *= 2, kept += 2)
-    if (whole + whole / 2 >= total) return {whole + whole / 2, kept + 1};
-  return {whole < total ? total : whole, kept};
-}
-
-// The size of the blocks kept at index k.
-inline size_t KeptSize(size_t k) {
-  const size_t whole = kOwnPagesMin << (k / 2);
-  return k & 1 ? whole + whole / 2 : whole;
-}
-
-// A request of at least this many bytes that no kept block serves trades
-// kept blocks of other sizes for its fresh pages, as many bytes as it takes
-// (the largest first), so that the process does not grow by them. Such
-// requests come from long pages (an arena's largest chunks, their lists):
-// while one is laid out, the blocks kept from the pages before it are of
-// sizes it does not ask for, and they would lie idle at the process's peak.
+// A request of at least this many bytes that no kept span serves gives
+// kept spans back to the system, as many bytes as it takes (the largest
+// first), before it takes fresh pages, so that the process does not grow by
+// both. Such requests come from long pages (an arena's largest chunks,
+// their lists): while one is laid out, the pages kept from the pages before
+// it are cut to sizes it does not ask for, and they would lie idle at the
+// process's peak.
 constexpr size_t kTradeKeptFrom = 256 * 1024;
 
-struct KeptOwnPages {
-  LargeHeader* lists[kOwnPagesClasses] = {};
-  size_t bytes = 0;
+// The page arena. Blocks are runs of whole pages of one reserved range, its
+// spans: in use, free and kept (committed), or free and given back
+// (decommitted: address room only, committed again when it is cut). A freed
+// span joins the free spans of its kind either side of it, so the pages kept
+// serve requests of any size, not only of the size that freed them: the
+// blocks of a page's lists, its arenas' chunks and its PDF contents come
+// and go in sizes that seldom repeat. A request takes the smallest kept
+// span that fits (the rest stays kept), else fresh pages: the smallest
+// given-back span that fits, else pages never used. What is known of the
+// pages lies in tables beside the range (not in the pages: a given-back
+// span has no memory), written at each span's first and last page.
+constexpr size_t kPage = 4096;
+constexpr size_t kArenaBytes = size_t(1) << 30;
+constexpr uint32_t kArenaPages = uint32_t(kArenaBytes / kPage);
+constexpr uint32_t kNoSpan = 0xFFFFFFFFu;
+constexpr uint32_t kCommitStretch = 64;  // pages never used, committed at once
+enum SpanState : uint32_t { kSpanUsed = 1, kSpanKept = 2, kSpanGivenBack = 3 };
+// Free spans by length: one list for each length below kExactBins pages,
+// then four to each doubling (a list's first span that fits is taken
+// there, the smallest of an exact list's).
+constexpr uint32_t kExactBins = 64;
+constexpr uint32_t kBins = kExactBins + 4 * (Log2(kArenaPages) - Log2(kExactBins) + 1);
+constexpr size_t kBinWords = (kBins + 63) / 64;
+inline uint32_t BinOf(uint32_t pages) {
+  if (pages < kExactBins) return pages;
+  const unsigned log = 31u - unsigned(__builtin_clz(pages));
+  return kExactBins + 4 * (log - unsigned(Log2(kExactBins))) + ((pages >> (log - 2)) & 3);
+}
+
+// Constant-initialised, like the heap above: blocks come from it from the
+// first allocation of the process on, before any constructor runs (one run
+// later would forget them).
+struct PageArena {
+  char* base = nullptr;
+  bool tried = false;
+  uint32_t top = 0;  // pages before it have been spans
+  uint32_t committedTop = 0;  // pages from |top| up to it are committed, never used
+  // By page: at a span's first and last page its length << 2 | its state;
+  // at a free span's first page its neighbours in its list.
+  uint32_t* tag = nullptr;
+  uint32_t* next = nullptr;
+  uint32_t* prev = nullptr;
+  uint32_t heads[2][kBins] = {};  // kept, given back (set up by ArenaReady)
+  uint64_t filled[2][kBinWords] = {};
+  size_t keptPages = 0;
 };
-KeptOwnPages g_kept;  // under the heap's lock
+PageArena g_arena;  // under the arena's lock
+static_assert((PageArena(), true), "the arena is made before any constructor runs");
+
+// The range and its tables, at the first request (the arena's lock held).
+bool ArenaReady() {
+  PageArena& a = g_arena;
+  if (a.base) return true;
+  if (a.tried) return false;
+  a.tried = true;
+  // The tables' pages come into memory as spans are written in them.
+  char* tables = static_cast<char*>(
+      VirtualAlloc(nullptr, size_t(kArenaPages) * 3 * sizeof(uint32_t), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  if (!tables) return false;
+  char* base = static_cast<char*>(VirtualAlloc(nullptr, kArenaBytes, MEM_RESERVE, PAGE_NOACCESS));
+  if (!base) {
+    VirtualFree(tables, 0, MEM_RELEASE);
+    return false;
+  }
+  a.tag = reinterpret_cast<uint32_t*>(tables);
+  a.next = a.tag + kArenaPages;
+  a.prev = a.next + kArenaPages;
+  for (auto& family : a.heads)
+    for (uint32_t& head : family) head = kNoSpan;
+  a.base = base;
+  return true;
+}
+
+inline uint32_t SpanPages(uint32_t tag) { return tag >> 2; }
+inline uint32_t SpanStateOf(uint32_t tag) { return tag & 3; }
+
+void MarkSpan(uint32_t first, uint32_t pages, uint32_t state) {
+  g_arena.tag[first] = g_arena.tag[first + pages - 1] = pages << 2 | state;
+}
+
+void LinkFree(uint32_t first, uint32_t pages, uint32_t state) {
+  PageArena& a = g_arena;
+  MarkSpan(first, pages, state);
+  const int family = state == kSpanKept ? 0 : 1;
+  const uint32_t bin = BinOf(pages);
+  const uint32_t head = a.heads[family][bin];
+  a.next[first] = head;
+  a.prev[first] = kNoSpan;
+  if (head != kNoSpan) a.prev[head] = first;
+  a.heads[family][bin] = first;
+  a.filled[family][bin / 64] |= uint64_t(1) << (bin % 64);
+  if (state == kSpanKept) a.keptPages += pages;
+}
+
+void UnlinkFree(uint32_t first) {
+  PageArena& a = g_arena;
+  const uint32_t tag = a.tag[first];
+  const int family = SpanStateOf(tag) == kSpanKept ? 0 : 1;
+  const uint32_t bin = BinOf(SpanPages(tag));
+  const uint32_t n = a.next[first], p = a.prev[first];
+  if (p != kNoSpan)
+    a.next[p] = n;
+  else
+    a.heads[family][bin] = n;
+  if (n != kNoSpan) a.prev[n] = p;
+  if (a.heads[family][bin] == kNoSpan) a.filled[family][bin / 64] &= ~(uint64_t(1) << (bin % 64));
+  if (family == 0) a.keptPages -= SpanPages(tag);
+}
+
+// A free span of the state, joined with the free spans of that state either
+// side of it.
+void AddFree(uint32_t first, uint32_t pages, uint32_t state) {
+  PageArena& a = g_arena;
+  if (first > 0 && SpanStateOf(a.tag[first - 1]) == state) {
+    const uint32_t before = SpanPages(a.tag[first - 1]);
+    first -= before;
+    UnlinkFree(first);
+    pages += before;
+  }
+  const uint32_t after = first + pages;
+  if (after < a.top && SpanStateOf(a.tag[after]) == state) {
+    pages += SpanPages(a.tag[after]);
+    UnlinkFree(after);
+  }
+  LinkFree(first, pages, state);
+}
+
+// The smallest free span of the family of at least |pages| (about: the
+// first that fits in the first list that has one), kNoSpan if none.
+uint32_t FindFree(int family, uint32_t pages) {
+  PageArena& a = g_arena;
+  uint32_t bin = BinOf(pages);
+  // Its own list holds longer spans too (above the exact lists): the
+  // smallest one that fits.
+  uint32_t best = kNoSpan, bestPages = 0;
+  for (uint32_t s = a.heads[family][bin]; s != kNoSpan; s = a.next[s]) {
+    const uint32_t n = SpanPages(a.tag[s]);
+    if (n >= pages && (best == kNoSpan || n < bestPages)) {
+      best = s;
+      bestPages = n;
+      if (n == pages) break;
+    }
+  }
+  if (best != kNoSpan) return best;
+  // Every span of a later list fits.
+  for (++bin; bin < kBins;) {
+    const uint64_t word = a.filled[family][bin / 64] >> (bin % 64);
+    if (!word) {
+      bin = (bin / 64 + 1) * 64;
+      continue;
+    }
+    bin += unsigned(__builtin_ctzll(word));
+    return a.heads[family][bin];
+  }
+  return kNoSpan;
+}
+
+// The longest kept span (the arena's lock held), kNoSpan if none.
+uint32_t LongestKept() {
+  PageArena& a = g_arena;
+  for (size_t w = kBinWords; w-- > 0;) {
+    if (!a.filled[0][w]) continue;
+    const uint32_t bin = uint32_t(w * 64 + 63 - unsigned(__builtin_clzll(a.filled[0][w])));
+    uint32_t best = kNoSpan, bestPages = 0;
+    for (uint32_t s = a.heads[0][bin]; s != kNoSpan; s = a.next[s])
+      if (SpanPages(a.tag[s]) > bestPages) {
+        best = s;
+        bestPages = SpanPages(a.tag[s]);
+      }
+    return best;
+  }
+  return kNoSpan;
+}
+
+// Spans taken out of the kept ones to be given back, a few at a time: marked
+// in use meanwhile, so that no span joins them while the lock is let go.
+struct GiveBack {
+  static constexpr int kMost = 16;
+  uint32_t first[kMost];
+  uint32_t pages[kMost];
+  int count = 0;
+  bool Full() const { return count == kMost; }
+  // (the arena's lock held)
+  void Take(uint32_t span) {
+    const uint32_t n = SpanPages(g_arena.tag[span]);
+    UnlinkFree(span);
+    MarkSpan(span, n, kSpanUsed);
+    first[count] = span;
+    pages[count] = n;
+    ++count;
+  }
+  // Without the lock: the pages go, and their spans join the given-back
+  // ones. The bytes given back.
+  unsigned long long Now() {
+    unsigned long long bytes = 0;
+    for (int i = 0; i < count; ++i) {
+      VirtualFree(g_arena.base + size_t(first[i]) * kPage, size_t(pages[i]) * kPage, MEM_DECOMMIT);
+      bytes += size_t(pages[i]) * kPage;
+    }
+    if (count) {
+      ArenaLock lock;
+      for (int i = 0; i < count; ++i) AddFree(first[i], pages[i], kSpanGivenBack);
+    }
+    count = 0;
+    return bytes;
+  }
+};
+
+// Pages of the arena for a block of |total| bytes, null when it has no room.
+void* ArenaAlloc(size_t total) {
+  if (total > kArenaBytes) return nullptr;
+  const uint32_t pages = uint32_t((total + kPage - 1) / kPage);
+  GiveBack giveBack;
+  uint32_t span;
+  bool fresh = true;  // to be committed
+  {
+    ArenaLock lock;
+    if (!ArenaReady()) return nullptr;
+    PageArena& a = g_arena;
+    span = FindFree(0, pages);
+    if (span != kNoSpan) {
+      const uint32_t n = SpanPages(a.tag[span]);
+      UnlinkFree(span);
+      MarkSpan(span, pages, kSpanUsed);
+      if (n > pages) LinkFree(span + pages, n - pages, kSpanKept);
+      return a.base + size_t(span) * kPage;
+    }
+    if (total >= kTradeKeptFrom)
+      for (size_t want = pages; want && !giveBack.Full();) {
+        const uint32_t longest = LongestKept();
+        if (longest == kNoSpan) break;
+        const size_t n = SpanPages(a.tag[longest]);
+        want -= want < n ? want : n;
+        giveBack.Take(longest);
+      }
+    span = FindFree(1, pages);
+    if (span != kNoSpan) {
+      const uint32_t n = SpanPages(a.tag[span]);
+      UnlinkFree(span);
+      MarkSpan(span, pages, kSpanUsed);
+      if (n > pages) LinkFree(span + pages, n - pages, kSpanGivenBack);
+    } else if (kArenaPages - a.top >= pages) {
+      // Pages never used are committed a stretch at a time, under the lock
+      // (the next requests take them as committed): a request each was a
+      // call to the system each, while the first pages of the run fill the
+      // arena. (Pages committed and never touched take no memory.)
+      if (a.top + pages > a.committedTop) {
+        const uint32_t from = std::max(a.top, a.committedTop);
+        const uint32_t to = std::min(kArenaPages, std::max(a.top + pages, a.committedTop + kCommitStretch));
+        if (VirtualAlloc(a.base + size_t(from) * kPage, size_t(to - from) * kPage, MEM_COMMIT, PAGE_READWRITE))
+          a.committedTop = to;
+      }
+      if (a.top + pages <= a.committedTop) {  // (else none: the spans taken still go back)
+        span = a.top;
+        a.top += pages;
+        MarkSpan(span, pages, kSpanUsed);
+        fresh = false;
+      }
+    }
+  }
+  giveBack.Now();
+  if (span == kNoSpan) return nullptr;
+  char* p = g_arena.base + size_t(span) * kPage;
+  if (!fresh) return p;
+  if (!VirtualAlloc(p, size_t(pages) * kPage, MEM_COMMIT, PAGE_READWRITE)) {
+    ArenaLock lock;
+    AddFree(span, pages, kSpanGivenBack);
+    return nullptr;
+  }
+  return p;
+}
+
+// A freed block's pages are kept, joined with the kept spans either side,
+// unless the block is larger than kKeptOwnPagesMax or the kept pages would
+// then come to more than kKeptOwnPagesBytes: they go back then (and join the
+// given-back spans either side).
+void ArenaFree(void* p) {
+  PageArena& a = g_arena;
+  uint32_t span, pages;
+  {
+    ArenaLock lock;
+    span = uint32_t((static_cast<char*>(p) - a.base) / kPage);
+    pages = SpanPages(a.tag[span]);
+    if (size_t(pages) * kPage <= kKeptOwnPagesMax && (a.keptPages + pages) * kPage <= kKeptOwnPagesBytes) {
+      AddFree(span, pages, kSpanKept);
+      return;
+    }
+  }
+  VirtualFree(p, size_t(pages) * kPage, MEM_DECOMMIT);
+  ArenaLock lock;
+  AddFree(span, pages, kSpanGivenBack);
+}
 
 void* LargeAlloc(size_t n) {
   if (n > (~size_t(0) >> 2)) return nullptr;
   const size_t total = n + sizeof(LargeHeader);
   LargeHeader* h = nullptr;
   if (n >= kOwnPagesMin) {
-    const OwnPagesFit fit = FitOwnPages(total);
-    LargeHeader* traded = nullptr;
-    if (fit.size <= kKeptOwnPagesMax || fit.size >= kTradeKeptFrom) {
-      Lock lock;
-      if (fit.size <= kKeptOwnPagesMax) {
-        LargeHeader*& list = g_kept.lists[fit.kept];
-        if (list) {
-          h = list;
-          list = h->nextKept;
-          g_kept.bytes -= fit.size;
-        }
-      }
-      if (!h && fit.size >= kTradeKeptFrom) {
-        size_t want = fit.size;
-        for (size_t k = kOwnPagesClasses; k-- > 0 && want;) {
-          const size_t size = KeptSize(k);
-          while (LargeHeader* e = want ? g_kept.lists[k] : nullptr) {
-            g_kept.lists[k] = e->nextKept;
-            g_kept.bytes -= size;
-            want -= want < size ? want : size;
-            e->nextKept = traded;
-            traded = e;
-          }
-        }
-      }
+    if ((h = static_cast<LargeHeader*>(ArenaAlloc(total)))) {
+      h->kind = LargeKind::kArena;
+    } else {
+      h = static_cast<LargeHeader*>(VirtualAlloc(nullptr, total, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+      if (!h) return nullptr;
+      h->kind = LargeKind::kOwnPages;
     }
-    while (traded) {
-      LargeHeader* next = traded->nextKept;
-      VirtualFree(traded, 0, MEM_RELEASE);
-      traded = next;
-    }
-    if (!h) h = static_cast<LargeHeader*>(VirtualAlloc(nullptr, fit.size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    if (!h) return nullptr;
-    h->kind = LargeKind::kOwnPages;
   } else {
     h = static_cast<LargeHeader*>(std::malloc(total));
     if (!h) return nullptr;
@@ -511,22 +766,12 @@ void* LargeAlloc(size_t n) {
 
 void LargeFree(void* p) {
   LargeHeader* h = static_cast<LargeHeader*>(p) - 1;
-  if (h->kind != LargeKind::kOwnPages) {
+  if (h->kind == LargeKind::kArena)
+    ArenaFree(h);
+  else if (h->kind == LargeKind::kOwnPages)
+    VirtualFree(h, 0, MEM_RELEASE);
+  else
     std::free(h);
-    return;
-  }
-  const OwnPagesFit fit = FitOwnPages(size_t(h->bytes) + sizeof(LargeHeader));
-  if (fit.size <= kKeptOwnPagesMax) {
-    Lock lock;
-    if (g_kept.bytes + fit.size <= kKeptOwnPagesBytes) {
-      LargeHeader*& list = g_kept.lists[fit.kept];
-      h->nextKept = list;
-      list = h;
-      g_kept.bytes += fit.size;
-      return;
-    }
-  }
-  VirtualFree(h, 0, MEM_RELEASE);
 }
 
 void* Allocate(size_t n) noexcept {
@@ -619,24 +864,21 @@ unsigned long long SmallBlockHeapTrim() {
 }
 
 unsigned long long SmallBlockHeapReleaseKept() {
-  LargeHeader* all = nullptr;
-  unsigned long long bytes;
-  {
-    Lock lock;
-    bytes = g_kept.bytes;
-    for (LargeHeader*& list : g_kept.lists)
-      while (LargeHeader* h = list) {
-        list = h->nextKept;
-        h->nextKept = all;
-        all = h;
+  unsigned long long bytes = 0;
+  for (;;) {
+    GiveBack giveBack;
+    {
+      ArenaLock lock;
+      if (!g_arena.base) return 0;
+      while (!giveBack.Full()) {
+        const uint32_t longest = LongestKept();
+        if (longest == kNoSpan) break;
+        giveBack.Take(longest);
       }
-    g_kept.bytes = 0;
+    }
+    if (!giveBack.count) return bytes;
+    bytes += giveBack.Now();
   }
-  while (LargeHeader* h = all) {
-    all = h->nextKept;
-    VirtualFree(h, 0, MEM_RELEASE);
-  }
-  return bytes;
 }
 
 #include "replaced_new_delete.h"
