@@ -559,6 +559,16 @@ void UnlinkFree(uint32_t first) {
   if (family == 0) a.keptPages -= SpanPages(tag);
 }
 
+// Takes the first |pages| of the free span |first| for use; the rest of it
+// stays free in the state |rest| (whose pages its family keeps committed or
+// gave back).
+void TakeFromSpan(uint32_t first, uint32_t pages, uint32_t rest) {
+  const uint32_t n = SpanPages(g_arena.tag[first]);
+  UnlinkFree(first);
+  MarkSpan(first, pages, kSpanUsed);
+  if (n > pages) LinkFree(first + pages, n - pages, rest);
+}
+
 // A free span of the state, joined with the free spans of that state either
 // side of it.
 void AddFree(uint32_t first, uint32_t pages, uint32_t state) {
@@ -671,10 +681,7 @@ void* ArenaAlloc(size_t total) {
     PageArena& a = g_arena;
     span = FindFree(0, pages);
     if (span != kNoSpan) {
-      const uint32_t n = SpanPages(a.tag[span]);
-      UnlinkFree(span);
-      MarkSpan(span, pages, kSpanUsed);
-      if (n > pages) LinkFree(span + pages, n - pages, kSpanKept);
+      TakeFromSpan(span, pages, kSpanKept);
       return a.base + size_t(span) * kPage;
     }
     if (total >= kTradeKeptFrom)
@@ -687,10 +694,7 @@ void* ArenaAlloc(size_t total) {
       }
     span = FindFree(1, pages);
     if (span != kNoSpan) {
-      const uint32_t n = SpanPages(a.tag[span]);
-      UnlinkFree(span);
-      MarkSpan(span, pages, kSpanUsed);
-      if (n > pages) LinkFree(span + pages, n - pages, kSpanGivenBack);
+      TakeFromSpan(span, pages, kSpanGivenBack);
     } else if (kArenaPages - a.top >= pages) {
       // Pages never used are committed a stretch at a time, under the lock
       // (the next requests take them as committed): a request each was a

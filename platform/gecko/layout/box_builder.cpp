@@ -705,13 +705,23 @@ class Builder {
   }
 
   // A float or a positioned box met in the text, at the end of the lines.
-  static void AppendBoxItem(Box* lines, InlineItem::Kind kind, Box* b, const ComputedStyle* st) {
-    b->parent = lines;
-    // (items are made in their place in the list: see PackedVector::emplace_back)
+  // A new item at the end of the lines, made in its place in the list (see
+  // PackedVector::emplace_back).
+  static InlineItem& NewItem(Box* lines, InlineItem::Kind kind, const ComputedStyle* st,
+                             const ElementInfo* element = nullptr, const ElementInfo* link = nullptr,
+                             float shift = 0) {
     InlineItem& it = lines->Content().items.emplace_back();
     it.kind = kind;
-    it.box = b;
     it.style = st;
+    it.element = element;
+    it.link = link;
+    it.shift = shift;
+    return it;
+  }
+
+  static void AppendBoxItem(Box* lines, InlineItem::Kind kind, Box* b, const ComputedStyle* st) {
+    b->parent = lines;
+    NewItem(lines, kind, st).box = b;
   }
 
   // An atomic inline (an image, an inline-block) at the end of c's lines.
@@ -719,13 +729,7 @@ class Builder {
                     const ElementInfo* link, float shift) {
     Box* lines = LinesOf(c);
     b->parent = lines;
-    InlineItem& it = lines->Content().items.emplace_back();
-    it.kind = InlineItem::Atomic;
-    it.box = b;
-    it.style = st;
-    it.element = element;
-    it.link = link;
-    it.shift = shift;
+    NewItem(lines, InlineItem::Atomic, st, element, link, shift).box = b;
   }
 
   // Puts a box that is not a table part into container c where its style
@@ -779,12 +783,7 @@ class Builder {
         return;
       }
     }
-    InlineItem& it = lines->Content().items.emplace_back();
-    it.kind = InlineItem::Text;
-    it.style = st;
-    it.element = owner;
-    it.link = link;
-    it.shift = shift;
+    InlineItem& it = NewItem(lines, InlineItem::Text, st, owner, link, shift);
     it.textStart = start;
     it.textLen = len;
   }
@@ -848,9 +847,7 @@ class Builder {
         if (ws == WhiteSpace::PreLine)
           while (!out.empty() && out.back() == u' ') out.pop_back();
         flush();
-        InlineItem& br = lines->Content().items.emplace_back();
-        br.kind = InlineItem::Break;
-        br.style = st;
+        NewItem(lines, InlineItem::Break, st);
         space = collapse;
         col_ = 0;
         continue;
@@ -952,11 +949,7 @@ class Builder {
     if (!f.openedInline) return;
     Box* lines = LinesOf(f.container);
     const ComputedStyle* st = &styles_.StyleOf(e);
-    InlineItem& it = lines->Content().items.emplace_back();
-    it.kind = InlineItem::Close;
-    it.element = f.owner;
-    it.style = st;
-    it.link = f.link;
+    NewItem(lines, InlineItem::Close, st, f.owner, f.link);
     const Box* c = ContainerFor(f.container, BoxKind::Block);
     for (size_t k = openInline_.size(); k-- > 0;)
       if (openInline_[k].container == c) {
@@ -967,9 +960,7 @@ class Builder {
 
   // A forced line break (<br>) in the container's lines.
   void AddBreak(Box* container, const ComputedStyle* st) {
-    InlineItem& br = LinesOf(container)->Content().items.emplace_back();
-    br.kind = InlineItem::Break;
-    br.style = st;
+    NewItem(LinesOf(container), InlineItem::Break, st);
   }
 
   // The box a display other than inline makes.
@@ -998,9 +989,7 @@ class Builder {
     const uint32_t start = uint32_t(lines->Text().size()), len = uint32_t(b->Text().size() + 1);
     lines->Content().text += b->Content().text;
     lines->Content().text += u' ';
-    InlineItem& it = lines->Content().items.emplace_back();
-    it.kind = InlineItem::Text;
-    it.style = st;
+    InlineItem& it = NewItem(lines, InlineItem::Text, st);
     it.textStart = start;
     it.textLen = len;
     b->Content().text.clear();
