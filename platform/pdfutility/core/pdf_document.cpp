@@ -95,19 +95,6 @@ void AppendOperation(std::string& out, std::initializer_list<double> numbers, st
   out.append(line, size_t(at - line));
 }
 
-// The two hex digits of each byte value, side by side.
-struct HexPairs {
-  char text[512];
-  constexpr HexPairs() : text() {
-    const char digits[] = "0123456789ABCDEF";
-    for (int i = 0; i < 256; ++i) {
-      text[2 * i] = digits[i >> 4];
-      text[2 * i + 1] = digits[i & 15];
-    }
-  }
-};
-constexpr HexPairs kHexPairs;
-
 // "BT /F<number> <size> Tf ": a text object begun in the page's font of that
 // number, written at |at| (room for kMaxFontSelectionChars); its end returned.
 constexpr size_t kMaxFontSelectionChars = 2 * kMaxNumberChars + 16;
@@ -421,7 +408,6 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
     put(" Td ", 4);
   }
   if (style.bold) put("2 Tr ", 5);
-  static const char kHex[] = "0123456789ABCDEF";
   if (entry.seen.empty() && !entry.glyphs.empty()) {
     for (const auto& g : entry.glyphs) {
       if (size_t(g.first >> 6) >= entry.seen.size()) entry.seen.resize(size_t(g.first >> 6) + 1, 0);
@@ -459,8 +445,8 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
       units += ttf.AdvanceWidth(g);
     }
     for (size_t i = 0; i < count; ++i, at += 4) {
-      std::memcpy(at, kHexPairs.text + 2 * (glyphs[i] >> 8), 2);
-      std::memcpy(at + 2, kHexPairs.text + 2 * (glyphs[i] & 0xFF), 2);
+      std::memcpy(at, HexPair(uint8_t(glyphs[i] >> 8)), 2);
+      std::memcpy(at + 2, HexPair(uint8_t(glyphs[i])), 2);
     }
   }
   put("> Tj ET", 7);
@@ -476,10 +462,7 @@ double Page::ShowTextIn(int used, double size, double x, double y, const char32_
     std::string actual = "/Span <</ActualText <FEFF";
     std::string utf16;
     for (size_t i = 0; i < n; ++i) AppendUtf16be(utf16, text[i]);
-    for (unsigned char b : utf16) {
-      actual += kHex[b >> 4];
-      actual += kHex[b & 15];
-    }
+    for (unsigned char b : utf16) actual.append(HexPair(b), 2);
     actual += ">>> BDC ";
     out.insert(runStart, actual);
     out += " EMC";
@@ -947,10 +930,8 @@ int DocumentWriter::WriteUriAnnotation(const Page::PendingUri& uri) {
     if (c > 0x20 && c < 0x7F) {
       ascii += static_cast<char>(c);
     } else {
-      static const char kHex[] = "0123456789ABCDEF";
       ascii += '%';
-      ascii += kHex[c >> 4];
-      ascii += kHex[c & 15];
+      ascii.append(HexPair(c), 2);
     }
   }
   Object action = Object::Dictionary();

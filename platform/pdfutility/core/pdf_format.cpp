@@ -136,8 +136,6 @@ std::string FormatNumber(double value, int decimals) {
   return s;
 }
 
-static const char kHexDigits[] = "0123456789ABCDEF";
-
 void AppendName(std::string& out, const std::string& name) {
   out += '/';
   for (unsigned char c : name) {
@@ -147,8 +145,7 @@ void AppendName(std::string& out, const std::string& name) {
       out += static_cast<char>(c);
     } else {
       out += '#';
-      out += kHexDigits[c >> 4];
-      out += kHexDigits[c & 15];
+      out.append(HexPair(c), 2);
     }
   }
 }
@@ -188,10 +185,7 @@ void AppendLiteral(std::string& out, const std::string& bytes) {
 
 void AppendHex(std::string& out, const std::string& bytes) {
   out += '<';
-  for (unsigned char c : bytes) {
-    out += kHexDigits[c >> 4];
-    out += kHexDigits[c & 15];
-  }
+  for (unsigned char c : bytes) out.append(HexPair(c), 2);
   out += '>';
 }
 

@@ -67,6 +67,21 @@ inline char* WriteNumber(char* at, double value, int decimals = 4) {
   return WriteScaled(at, ScaledNumber(value, decimals), decimals);
 }
 
+// The two hex digits (upper case) of each byte value, side by side:
+// HexPair(b) points at b's two.
+struct HexPairTable {
+  char text[512];
+  constexpr HexPairTable() : text() {
+    const char digits[] = "0123456789ABCDEF";
+    for (int i = 0; i < 256; ++i) {
+      text[2 * i] = digits[i >> 4];
+      text[2 * i + 1] = digits[i & 15];
+    }
+  }
+};
+inline constexpr HexPairTable kHexPairs;
+inline const char* HexPair(unsigned char b) { return kHexPairs.text + 2 * b; }
+
 void AppendName(std::string& out, const std::string& name);
 void AppendLiteral(std::string& out, const std::string& bytes);
 void AppendHex(std::string& out, const std::string& bytes);
