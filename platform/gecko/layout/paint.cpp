@@ -1118,16 +1118,11 @@ struct BreakCollector {
         return it;
       }
     };
-    Cursor afterKept{lines, numbers}, afterTop{lines, numbers};
-    // the bottom of the first line starting at or below y; -1 when none
-    auto lineAfterFrom = [&](Cursor& cursor, float y) {
-      auto it = cursor.Find(Band{y - 0.5f, -1e30f});
-      return it == lines.end() ? -1.0f : it->second;
-    };
-    auto lineAfter = [&](float y) {
-      auto it = std::lower_bound(lines.begin(), lines.end(), Band{y - 0.5f, -1e30f});
-      return it == lines.end() ? -1.0f : it->second;
-    };
+    Cursor afterKept{lines, numbers}, afterTop{lines, numbers}, across{lines, numbers};
+    // the first line starting at or below y (lines.end() when none), and
+    // its bottom (-1 when none)
+    auto firstLineFrom = [&](Cursor& cursor, float y) { return cursor.Find(Band{y - 0.5f, -1e30f}); };
+    auto bottomOf = [&](std::vector<Band>::const_iterator line) { return line == lines.end() ? -1.0f : line->second; };
     // the top of the last line ending at or above y; -1 when none
     auto lineBefore = [&](float y) {
       float top = -1;
@@ -1140,7 +1135,7 @@ struct BreakCollector {
       return top;
     };
     for (const Band& k : keepWithNext) {
-      float next = lineAfterFrom(afterKept, k.second);
+      float next = bottomOf(firstLineFrom(afterKept, k.second));
       if (next > k.first) soft->push_back({k.first, next});
     }
     // only a line of the box's own: an empty box kept with the line after
@@ -1149,8 +1144,8 @@ struct BreakCollector {
     // first line may break like any block)
     std::sort(emptyTops.begin(), emptyTops.end());
     for (const Band& b : keepTopWithLine) {
-      auto line = afterTop.Find(Band{b.first - 0.5f, -1e30f});
-      float next = line == lines.end() ? -1.0f : line->second;
+      auto line = firstLineFrom(afterTop, b.first);
+      float next = bottomOf(line);
       auto empty = std::lower_bound(emptyTops.begin(), emptyTops.end(), b.first - 0.5f);
       if (empty != emptyTops.end() && *empty < next) {
         if (line != lines.end() && *empty < line->first - 0.5f) next = *empty;
@@ -1158,7 +1153,7 @@ struct BreakCollector {
       if (next > b.first && next <= b.second + 0.5f) soft->push_back({b.first, next});
     }
     for (float y : keepAcross) {
-      float prev = lineBefore(y), next = lineAfter(y);
+      float prev = lineBefore(y), next = bottomOf(firstLineFrom(across, y));
       if (prev >= 0 && next > prev) soft->push_back({prev, next});
     }
   }
