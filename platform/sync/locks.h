@@ -4,10 +4,6 @@
 //   tw::Condition   waits on a Mutex held by a std::unique_lock until a
 //                   predicate holds; notify_one and notify_all wake waiters.
 //                   What the predicate reads changes under the Mutex.
-//   tw::SharedHold  holds a Mutex for reading: threads that only read what
-//                   it guards hold it together, a writer (lock()) alone.
-//                   (The native builds have no shared mode: a hold there
-//                   is a writer's.)
 //
 // On Windows these are the system's slim reader/writer lock and condition
 // variable: they need no kernel object, are made and dropped for nothing,
@@ -36,8 +32,6 @@ class Mutex {
   void lock() { AcquireSRWLockExclusive(&lock_); }
   bool try_lock() { return TryAcquireSRWLockExclusive(&lock_) != 0; }
   void unlock() { ReleaseSRWLockExclusive(&lock_); }
-  void lock_shared() { AcquireSRWLockShared(&lock_); }
-  void unlock_shared() { ReleaseSRWLockShared(&lock_); }
 
  private:
   friend class Condition;
@@ -75,17 +69,6 @@ class Condition {
   std::atomic<int> waiters_{0};
 };
 
-class SharedHold {
- public:
-  explicit SharedHold(Mutex& m) : m_(m) { m_.lock_shared(); }
-  ~SharedHold() { m_.unlock_shared(); }
-  SharedHold(const SharedHold&) = delete;
-  SharedHold& operator=(const SharedHold&) = delete;
-
- private:
-  Mutex& m_;
-};
-
 }  // namespace tw
 
 #else
@@ -94,15 +77,5 @@ class SharedHold {
 namespace tw {
 using Mutex = std::mutex;
 using Condition = std::condition_variable;
-class SharedHold {
- public:
-  explicit SharedHold(Mutex& m) : m_(m) { m_.lock(); }
-  ~SharedHold() { m_.unlock(); }
-  SharedHold(const SharedHold&) = delete;
-  SharedHold& operator=(const SharedHold&) = delete;
-
- private:
-  Mutex& m_;
-};
 }  // namespace tw
 #endif

@@ -936,24 +936,3 @@ TEST(SyncLocks, ConditionHandOffsLoseNoWake) {
     b.join();
     EXPECT_EQ(turn, 2 * kRounds);
 }
-
-// Readers hold the layout host's lock together: a second reader gets in
-// while the first holds it (were the holds exclusive, this would hang).
-TEST(SyncLocks, SharedHoldsAdmitEachOther) {
-    tw::Mutex lock;
-    std::atomic<bool> firstIn{false}, secondIn{false};
-    std::thread first([&] {
-        tw::SharedHold read(lock);
-        firstIn = true;
-        while (!secondIn) std::this_thread::yield();
-    });
-    while (!firstIn) std::this_thread::yield();
-    {
-        tw::SharedHold read(lock);
-        secondIn = true;
-    }
-    first.join();
-    // A writer gets in once both are gone.
-    std::unique_lock<tw::Mutex> hold(lock);
-    EXPECT_TRUE(secondIn);
-}

@@ -169,16 +169,6 @@ std::string PdfLayoutHost::ResolveFamilyLocked(const std::string& css) {
 
 std::shared_ptr<const TrueTypeFont> PdfLayoutHost::FontFor(const std::string& face, int weight, bool italic,
                                                            std::string* usedFace) {
-  {
-    // The painters ask for every font of each PDF page: one loaded before
-    // is looked up beside the other readers.
-    tw::SharedHold read(lock_);
-    auto it = loaded_.find(std::forward_as_tuple(face, weight, italic));
-    if (it != loaded_.end()) {
-      if (usedFace) *usedFace = it->second.font ? it->second.face : face;
-      return it->second.font;
-    }
-  }
   std::lock_guard<tw::Mutex> hold(lock_);
   return FontForLocked(face, weight, italic, usedFace);
 }
@@ -188,8 +178,6 @@ std::shared_ptr<const TrueTypeFont> PdfLayoutHost::FontForLocked(const std::stri
   std::string used;
   std::shared_ptr<const TrueTypeFont> font = fonts_.Load(face, weight, italic, &used);
   if (usedFace) *usedFace = font ? used : face;
-  // (the font source keeps every answer: this one holds for good)
-  if (loaded_.size() < 4096) loaded_.emplace(std::make_tuple(face, weight, italic), LoadedFont{font, used});
   return font;
 }
 
@@ -198,18 +186,8 @@ const PdfLayoutHost::Fallback* PdfLayoutHost::FallbackFor(const TrueTypeFont* fo
   if (!font || cp <= 0x20 || (cp >= 0x7F && cp <= 0xA0) || cp == 0x200B || cp == 0xFEFF ||
       (cp >= 0x2000 && cp <= 0x200F) || font->GlyphForCodePoint(cp) != 0)
     return nullptr;
-  auto key = std::make_tuple(cp, weight, italic);
-  {
-    // A character met before: its choice, beside the other readers.
-    tw::SharedHold read(lock_);
-    auto it = fallbackChoice_.find(key);
-    if (it != fallbackChoice_.end()) {
-      if (it->second < 0) return nullptr;
-      auto found = fallbackFonts_.find(std::make_tuple(size_t(it->second), weight, italic));
-      if (found != fallbackFonts_.end()) return found->second.get();
-    }
-  }
   std::lock_guard<tw::Mutex> hold(lock_);
+  auto key = std::make_tuple(cp, weight, italic);
   auto it = fallbackChoice_.find(key);
   int choice = -1;
   if (it != fallbackChoice_.end()) {
@@ -245,35 +223,22 @@ tw::layout::FontHandle PdfLayoutHost::OpenFont(const tw::layout::FontRequest& re
                                                tw::layout::FontMetrics* metrics) {
   const int weight = std::max(100, std::min(900, request.weight));
   const float size = std::max(1.0f, std::min(2000.0f, request.size));
-  PdfHostFont* f = nullptr;
-  {
-    // Every layout opens its fonts: one open before is looked up beside the
-    // other readers. (An open font stays as made.)
-    tw::SharedHold read(lock_);
-    auto family = families_.find(request.family);
-    if (family != families_.end()) {
-      auto it = open_.find(std::forward_as_tuple(family->second, weight, request.italic, size));
-      if (it != open_.end()) f = it->second.get();
-    }
-  }
-  std::unique_lock<tw::Mutex> hold(lock_, std::defer_lock);
-  if (!f) {
-    hold.lock();
-    const std::string face = ResolveFamilyLocked(request.family);
-    auto key = std::make_tuple(face, weight, request.italic, size);
-    auto it = open_.find(key);
-    if (it != open_.end()) {
-      f = it->second.get();
-    } else {
-      tw::stats::count(tw::stats::Count::FontOpens);
-      std::unique_ptr<PdfHostFont> made(new PdfHostFont());
-      made->ttf = FontForLocked(face, weight, request.italic, &made->face);
-      made->size = size;
-      made->weight = weight;
-      made->italic = request.italic;
-      f = made.get();
-      open_[key] = std::move(made);
-    }
+  std::lock_guard<tw::Mutex> hold(lock_);
+  const std::string face = ResolveFamilyLocked(request.family);
+  auto key = std::make_tuple(face, weight, request.italic, size);
+  auto it = open_.find(key);
+  PdfHostFont* f;
+  if (it != open_.end()) {
+    f = it->second.get();
+  } else {
+    tw::stats::count(tw::stats::Count::FontOpens);
+    std::unique_ptr<PdfHostFont> made(new PdfHostFont());
+    made->ttf = FontForLocked(face, weight, request.italic, &made->face);
+    made->size = size;
+    made->weight = weight;
+    made->italic = request.italic;
+    f = made.get();
+    open_[key] = std::move(made);
   }
   if (metrics) {
     metrics->face = f->face;
@@ -451,7 +416,7 @@ void PdfLayoutHost::ReleaseImage(tw::layout::ImageHandle image) {
 }
 
 bool PdfLayoutHost::KnownMissing(const std::string& url) const {
-  tw::SharedHold read(lock_);
+  std::lock_guard<tw::Mutex> hold(lock_);
   return missing_.count(url) != 0;
 }
 
@@ -476,7 +441,7 @@ std::shared_ptr<const tw::layout::StyleSheet> PdfLayoutHost::LoadStyleSheet(cons
     return nullptr;
   }
   {
-    tw::SharedHold read(lock_);
+    std::lock_guard<tw::Mutex> hold(lock_);
     auto it = sheets_.find(url);
     if (it != sheets_.end() && it->second.stamp == stamp) return it->second.sheet;
     if (sheetBytes_ + stamp.size > tw::layout::GdiHost::kMaxCachedSheetBytes ||

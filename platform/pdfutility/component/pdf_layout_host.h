@@ -164,21 +164,13 @@ class PdfLayoutHost : public tw::layout::LayoutHost {
   // lock, which sleeps without a round trip to a server where the system
   // is emulated (the C++ library's mutex of this tool chain is a kernel
   // event underneath: its waits came to a second, summed over six layout
-  // threads, in a conversion of 539 pages). What was found before (fonts,
-  // fallback choices, style sheets, missing files) is looked up in a
-  // shared hold (tw::SharedHold), the threads together; the rest alone.
+  // threads, in a conversion of 539 pages).
   mutable tw::Mutex lock_;
   std::set<std::string> decoding_;  // image URLs a thread is decoding, the lock let go
   tw::Condition decoded_;
   tw::layout::GdiHost gdi_;
   GdiFontSource fonts_;
-  std::map<std::tuple<std::string, int, bool, float>, std::unique_ptr<PdfHostFont>, std::less<>> open_;
-  // FontFor's answers by face, weight and slant.
-  struct LoadedFont {
-    std::shared_ptr<const TrueTypeFont> font;
-    std::string face;  // the face read
-  };
-  std::map<std::tuple<std::string, int, bool>, LoadedFont, std::less<>> loaded_;
+  std::map<std::tuple<std::string, int, bool, float>, std::unique_ptr<PdfHostFont>> open_;
   std::map<std::string, std::string> families_;  // CSS family list -> face
   // Fallback faces as loaded (null: not installed) and the choice per
   // character, weight and slant (-1: none).
