@@ -23,7 +23,7 @@ std::string ToLower(std::string s) {
 // Characters that stand for themselves in a path (RFC 3986 unreserved,
 // sub-delims, ':' and '@'), plus '/': looked up (every character of every
 // link of a page is asked about).
-// Also the characters of the links ResolveSimpleFileLink joins: in their
+// Also the characters of the links nsLinkResolver joins without a parse: in their
 // path the safe ones but ':' and '/', in their fragment the safe ones but
 // ':'.
 enum : uint8_t { kSafe = 1, kInSimplePath = 2, kInSimpleFragment = 4 };
@@ -394,7 +394,8 @@ bool SchemeOfCleanSpec(const std::string& spec, std::string& scheme) {
   return other == std::string::npos || (stop != std::string::npos && stop < other);
 }
 
-// Whether ref is a link ResolveSimpleFileLink joins (below), and the length
+// Whether ref is a link nsLinkResolver::Resolve joins to its page's folder
+// without a parse (below), and the length
 // of its path (before its '#').
 bool IsSimpleFileRef(const std::string& ref, size_t* pathLen) {
   const size_t size = ref.size();
@@ -413,34 +414,9 @@ bool IsSimpleFileRef(const std::string& ref, size_t* pathLen) {
   return true;
 }
 
-// The link a page names most: a file beside it ("name.htm", "name.htm#id")
-// or a place in it ("#id"), against a file URL. When ref's characters all
-// stand for themselves, with one path segment that is neither "." nor ".."
-// and no ':', '?', '%' or '\\', the parse below would only join the base's
-// folder and ref: this joins them without it. False: another kind of link.
-bool ResolveSimpleFileLink(const nsParsedURL& base, const std::string& ref, std::string& out) {
-  if (ref.empty() || !base.IsFile() || !base.hasAuthority || base.opaque) return false;
-  size_t pathLen = 0;
-  if (!IsSimpleFileRef(ref, &pathLen)) return false;
-  // (the base's path is in its normal form already: a path with no dot
-  // segments, safe characters and upper-case escapes)
-  size_t slash = base.path.rfind('/');
-  if (slash == std::string::npos) return false;
-  size_t folder = pathLen == 0 ? base.path.size() : slash + 1;
-  out.clear();
-  out.reserve(7 + base.host.size() + folder + ref.size());
-  out += "file://";
-  out += base.host;
-  out.append(base.path, 0, folder);
-  out += ref;
-  return true;
-}
-
 // NS_ResolveLink with the base parsed (null: it could not be, or is
 // opaque).
 std::string ResolveLink(const std::string& base, const nsParsedURL* baseURL, const std::string& ref) {
-  std::string simple;
-  if (baseURL && ResolveSimpleFileLink(*baseURL, ref, simple)) return simple;
   std::string spec = CleanSpec(ref);
   if (spec.empty()) return base;
   std::string scheme;
@@ -471,14 +447,19 @@ bool NS_URLScheme(const std::string& spec, std::string& scheme) {
 }
 
 std::string NS_ResolveLink(const std::string& base, const std::string& ref) {
-  nsParsedURL baseURL;
-  const bool haveBase = NS_ParseURL(base, nullptr, baseURL) && !baseURL.opaque;
-  return ResolveLink(base, haveBase ? &baseURL : nullptr, ref);
+  return nsLinkResolver(base).Resolve(ref);
 }
 
 nsLinkResolver::nsLinkResolver(std::string base) : m_base(std::move(base)) {
   m_haveBase = NS_ParseURL(m_base, nullptr, m_baseURL) && !m_baseURL.opaque;
-  // What ResolveSimpleFileLink joins a link to, made once for the page.
+  // The link a page names most is a file beside it ("name.htm",
+  // "name.htm#id") or a place in it ("#id"), against a file URL. When the
+  // link's characters all stand for themselves, with one path segment that
+  // is neither "." nor ".." and no ':', '?', '%' or '\\', the full parse
+  // would only join the base's folder (or the whole page, for "#id") and
+  // the link; those two are made here once, and Resolve joins them. (The
+  // base's path is in its normal form already: no dot segments, safe
+  // characters and upper-case escapes.)
   if (m_haveBase && m_baseURL.IsFile() && m_baseURL.hasAuthority) {
     const size_t slash = m_baseURL.path.rfind('/');
     if (slash != std::string::npos) {
@@ -492,7 +473,6 @@ nsLinkResolver::nsLinkResolver(std::string base) : m_base(std::move(base)) {
 std::string nsLinkResolver::Resolve(const std::string& ref) const {
   size_t pathLen = 0;
   if (m_haveSimple && IsSimpleFileRef(ref, &pathLen)) {
-    // ResolveSimpleFileLink with its parts of the base ready
     const size_t keep = pathLen == 0 ? m_simplePage.size() : m_simpleFolderSize;
     std::string out;
     out.reserve(keep + ref.size());
